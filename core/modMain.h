@@ -1,0 +1,147 @@
+#pragma once
+// The shared module: the catalogue of the eight collections, the settings records and the
+// state shared by the windows, with the helpers they call. Windows reach each other only
+// through what is here.
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+
+class QAbstractButton;
+class QAction;
+class QTabWidget;
+class QWidget;
+
+namespace modMain {
+
+constexpr int CollectionCount = 8;
+constexpr int BookListSize = 66; // widened from 65 so that both Corinthians fit
+constexpr int QueryWordCount = 7;
+constexpr int JoinCount = 6;
+constexpr int BibleCollection = 6;
+constexpr int QuranCollection = 7;
+constexpr int NewTestamentStart = 39;
+
+// ---- catalogue (filled by InitCatalogue) ----
+extern QString DbFile[CollectionCount];
+extern QString AuthorName[CollectionCount];
+extern QString PageTotal[CollectionCount];
+extern QString TabDescription[CollectionCount];
+extern QString TabCaption[CollectionCount];  // caption of the collection's tab
+extern QString DataCaption[CollectionCount]; // caption of its navigation bar
+extern QString BookList[BookListSize][CollectionCount];
+extern QString OldQueryText[QueryWordCount][CollectionCount];
+extern QString OldQueryJoin[JoinCount][CollectionCount];
+void InitCatalogue();
+
+// ---- settings ----
+// A "value" holds the text read from the store until the options dialog puts a number or a
+// true/false value there; whoever applies it converts it.
+using Value = QVariant;
+
+struct SettingsRecord
+{
+    QString MainFontName;
+    Value MainFontSize, MainColor;
+    qint16 MainBold = 0, MainUnderline = 0, MainItalic = 0;
+    Value BackColor;
+    QString NoteFontName;
+    Value NoteFontSize, NoteColor;
+    qint16 NoteBold = 0, NoteUnderline = 0, NoteItalic = 0;
+    Value NoteBackColor, NoteHeight;
+    QString IndexFontName;
+    Value IndexFontSize;
+    qint16 IndexBold = 0, IndexUnderline = 0, IndexItalic = 0;
+    std::array<QString, QueryWordCount> QueryFont;
+    std::array<Value, QueryWordCount> QueryFontSize, QueryColor, QueryBold, QueryUnderline, QueryItalic,
+        QueryStrikeThru;
+    Value PrintPaperMarginSize, NumPagesToPrint;
+    QString ReportName;
+    Value NumIndexItems, OptionNumPagesToPrint, PrintFontSize;
+};
+
+struct AppStateRecord
+{
+    qint32 WindowTop = 0, WindowWidth = 0, WindowHeight = 0, WindowLeft = 0;
+    QString DataPath; // ends in the folder separator once located
+};
+
+extern SettingsRecord Settings;
+extern AppStateRecord AppState;
+
+// Numeric value of a text: the decimal number at its start, 0 when there is none.
+double NumericValue(const QString& text);
+// Numeric value of a value cell (text, number or true/false; true is -1).
+double ValueNumber(const Value& v);
+// A style flag held as text ("-1", "0", any number) or as true/false.
+bool ValueIsTrue(const Value& v);
+// Readings of the load table.
+qint32 WholeNumberReading(const QString& text);
+qint16 FlagReading(const QString& text);
+
+// Reads every key with its default, then locates the data folder. False when the user
+// cancelled the search for the data folder: the program must end at once.
+bool LoadSettings();
+// Writes every key back; the main window's geometry is given in twips.
+void SaveSettings(const QRect& mainWindowTwips);
+
+bool FileExists(const QString& path);
+
+// Where the data folder is searched for on this platform; tests inject their own.
+struct FolderCandidates
+{
+    QStringList driveChain;     // up to five removable-volume folders
+    QStringList installFolders; // in order; a later one that holds the stores wins
+    QString currentFolder;      // ends with a separator
+    QString defaultPath;        // default of "Path"
+    QString fixedFolder;        // the last place LoadDatabases looks
+    QString openDialogFolder;
+};
+FolderCandidates PlatformCandidates();
+void SetFolderCandidatesForTesting(const FolderCandidates* candidates); // nullptr restores
+const FolderCandidates& Candidates();
+bool LocateDataFolder();
+
+// ---- shared state ----
+extern bool FoundMode[CollectionCount];
+extern bool DbLoaded[CollectionCount];
+extern QString QuerySQL[CollectionCount];
+extern QString SearchWord[QueryWordCount];
+extern bool OptionsOpen;
+extern bool LookupOpen;
+extern QString HelpFile;
+
+// ---- start-up and shut-down ----
+// Catalogue, settings and data folder, help file. False: end the program now.
+bool StartUp();
+void ChooseHelpFile();
+// Steps run when the main window unloads: help window closed, temporary store deleted,
+// settings saved. Every step runs whatever the one before did.
+void ShutDown(QWidget* mainWindow, const QRect& mainWindowTwips);
+
+// ---- helpers used by the windows ----
+void ShowProgress(const QString& message, int value);
+void CenterForm(QWidget* form);
+void RestoreMainWindow(QWidget* mainWindow);
+
+// The main window registers the commands that the found-page switch governs.
+struct FoundCommands
+{
+    QTabWidget* tabMain = nullptr;
+    std::array<QAbstractButton*, 6> cmdMain{};
+    std::array<QAction*, 4> mnuSearch{};
+    QAction* mnuTool0 = nullptr;
+};
+void RegisterFoundCommands(const FoundCommands& commands);
+void SetFoundMode(bool enabled);
+void RefreshFoundCommands();
+
+} // namespace modMain
+
+namespace modMain {
+// The progress window: shown without blocking, fed by ShowProgress, then unloaded.
+void ShowWorking();
+void UnloadWorking();
+} // namespace modMain

@@ -1,0 +1,110 @@
+#pragma once
+// A data control: a store file, a record source (a table name or a query in the store's
+// dialect), and a record cursor over its result with the Validate/Reposition events and
+// bound columns. Errors are thrown as StoreError.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+
+class StoreError : public std::runtime_error
+{
+public:
+    explicit StoreError(const QString& description)
+        : std::runtime_error(description.toStdString()), m_description(description)
+    {
+    }
+    // Says what was wrong, naming the file or the place in a query text.
+    const QString& description() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+class Recordset;
+
+class DataControl : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DataControl(int index = 0, QObject* parent = nullptr);
+    ~DataControl() override; // writes a pending bound edit back
+
+    int index() const;
+
+    void setDatabaseName(const QString& path); // "" unbinds; opened at the next refresh
+    QString databaseName() const;
+    void setRecordSource(const QString& source); // "holytext" or a SELECT in the store's dialect
+    QString recordSource() const;
+    void setReadOnly(bool readOnly);
+    bool readOnly() const;
+    void setCaption(const QString& caption);
+    QString caption() const;
+
+    // Opens the store if needed and runs the record source: new record set, current record
+    // = first, Reposition raised. Throws StoreError for a bad file or a rejected text.
+    void refresh();
+    bool isOpen() const;
+    // Writes a pending bound edit back and closes the store file.
+    void close();
+
+    Recordset& recordset();
+
+    // A bound column. show() gets the column's value after every change of record (a Null
+    // value is an invalid QVariant). For a writable control, takeEdit() is asked when the
+    // record is left or the control closes; it returns the edited text when the user changed it.
+    void bind(const QString& column, std::function<void(const QVariant&)> show,
+              std::function<std::optional<QString>()> takeEdit = {});
+    // Writes a pending bound edit of the current record now.
+    void flushEdits();
+
+signals:
+    void validate();                 // before the current record changes
+    void reposition(int index);      // after it changed
+    void captionChanged(const QString& caption);
+    // A bound edit could not be written back (for example a read-only store file).
+    void writeFailed(const QString& message);
+
+private:
+    friend class Recordset;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+class Recordset
+{
+public:
+    void moveFirst(); // throws on an empty set
+    void moveLast();
+    void moveNext();     // past the last record: eof() true, no current record
+    void movePrevious(); // before the first: bof() true
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrent() const;
+
+    // Criteria in the store's dialect: "index = 5", "holytext like '*w*'", "note like '*w*'".
+    // A match becomes the current record (Reposition raised); otherwise noMatch() is true
+    // and the current record stays where it was.
+    void findFirst(const QString& criteria);
+    void findNext(const QString& criteria);
+    void findPrevious(const QString& criteria);
+    bool noMatch() const;
+
+    // Value of a column in the current record; throws StoreError when there is none.
+    QVariant field(const QString& name) const;
+    int recordCount() const;
+    int absolutePosition() const; // 0-based; -1 without a current record
+
+private:
+    friend class DataControl;
+    explicit Recordset(DataControl* owner) : m_owner(owner) {}
+    DataControl* m_owner;
+};
+
+} // namespace platform

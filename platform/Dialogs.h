@@ -1,0 +1,66 @@
+#pragma once
+// The one seam for every modal interaction. Production code opens the real Qt dialog;
+// tests switch on test mode, queue answers in advance and read back what was asked.
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QWidget;
+class QPrinter;
+
+namespace platform {
+
+class Dialogs
+{
+public:
+    enum class Icon { None, Information, Exclamation, Warning, Critical, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    // Same numbers as the classic message box results.
+    enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+    // The title untitled message boxes show.
+    static QString programTitle();
+
+    // An empty title shows the program's title.
+    static int message(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+                       const QString& title = {}, QWidget* parent = nullptr);
+
+    // filter is in the classic "Description (*.ext)|*.ext" form. Returns "" when cancelled.
+    static QString openFileName(const QString& title, const QString& filter, const QString& folder,
+                                QWidget* parent = nullptr);
+    static QString saveFileName(const QString& title, const QString& filter, const QString& folder,
+                                QWidget* parent = nullptr);
+    // Shows the print dialog for printer; false when cancelled. selectionChosen opens it with
+    // "selection" preselected; page ranges are never offered.
+    static bool print(QPrinter* printer, bool selectionChosen, QWidget* parent = nullptr);
+    static std::optional<QFont> font(const QFont& initial, QWidget* parent = nullptr);
+    static std::optional<QColor> color(const QColor& initial, QWidget* parent = nullptr);
+
+    // What a dialog was asked, as recorded in test mode.
+    struct Asked
+    {
+        QString kind; // "message", "open", "save", "print", "font", "color"
+        QString text; // message text, or the filter of a file dialog
+        QString title;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        QString folder;
+        bool selectionChosen = false;
+    };
+
+    // Test mode: nothing opens; each call takes the next queued answer of its kind
+    // (message: Answer; open/save: QString, "" cancels; print: bool; font: QFont or invalid
+    // QVariant to cancel; color: QColor or invalid to cancel). With nothing queued a message
+    // answers Ok and every other dialog is cancelled.
+    static void setTestMode(bool on);
+    static bool testMode();
+    static void queueAnswer(const QVariant& answer);
+    static QList<Asked> asked();
+    static void clearAsked(); // also drops queued answers
+};
+
+} // namespace platform

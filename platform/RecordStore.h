@@ -1,0 +1,33 @@
+#pragma once
+// Store files as a whole: creating, filling and checking them, for the library builder and
+// the importers. A store is an SQLite file with the table
+//   holytext(holytext TEXT, "index" INTEGER UNIQUE, note TEXT)
+// plus whatever search index prepareForSearch() adds.
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace platform::RecordStore {
+
+struct Page
+{
+    int index = 0;
+    QString text;
+    QVariant note; // invalid QVariant = Null
+};
+
+// Creates an empty store at path, replacing any file there. Throws StoreError.
+void create(const QString& path);
+// Writes pages in one transaction (insert or replace by index). Throws StoreError.
+void writePages(const QString& path, const std::vector<Page>& pages);
+// All pages in index order. Throws StoreError.
+std::vector<Page> readPages(const QString& path);
+// Builds or refreshes the search index the reader uses; idempotent. Throws StoreError.
+void prepareForSearch(const QString& path);
+// "" when path is a usable store, else a message naming the file and what is wrong.
+QString check(const QString& path);
+// True when the file starts like an Access/Jet database.
+bool isJetFile(const QString& path);
+
+} // namespace platform::RecordStore
