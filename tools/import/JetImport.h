@@ -1,0 +1,25 @@
+#pragma once
+// Bringing an Access/Jet store over into our own store format.
+
+#include <QString>
+
+namespace importers {
+
+struct JetTable
+{
+    QString table = QStringLiteral("holytext");
+    QString textColumn = QStringLiteral("holytext");
+    QString indexColumn = QStringLiteral("index");
+    QString noteColumn = QStringLiteral("note"); // "" when the table has no notes
+};
+
+// Reads the Jet file at jetPath and writes a store at storePath. On failure returns false
+// and sets *error to a message naming the file and the record; storePath is then untouched.
+bool importJet(const QString& jetPath, const QString& storePath, const JetTable& table, bool replace,
+               QString* error);
+
+// Converts the Jet file at path into a store at the same path, keeping the original beside it
+// as a backup (path + ".jet.bak"); study notes are carried over. On failure nothing changes.
+bool convertJetInPlace(const QString& path, QString* backupPath, QString* error);
+
+} // namespace importers
