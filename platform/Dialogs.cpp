@@ -1,0 +1,253 @@
+#include "Dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+bool inTestMode = false;
+QList<QVariant> queued;
+QList<Dialogs::Asked> askedLog;
+
+using Accepts = bool (*)(const QVariant&);
+
+// Takes the first queued answer that this kind of dialog can use.
+std::optional<QVariant> takeAnswer(Accepts accepts)
+{
+    for (qsizetype i = 0; i < queued.size(); ++i) {
+        if (accepts(queued.at(i)))
+            return queued.takeAt(i);
+    }
+    return std::nullopt;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return v.metaType().flags().testFlag(QMetaType::IsEnumeration);
+    }
+}
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+bool isFlag(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
+bool isFontOrNone(const QVariant& v) { return !v.isValid() || v.typeId() == QMetaType::QFont; }
+bool isColorOrNone(const QVariant& v) { return !v.isValid() || v.typeId() == QMetaType::QColor; }
+
+QString shownTitle(const QString& title) { return title.isEmpty() ? Dialogs::programTitle() : title; }
+
+void record(const QString& kind, const QString& text, const QString& title, const QString& folder = {})
+{
+    Dialogs::Asked a;
+    a.kind = kind;
+    a.text = text;
+    a.title = title;
+    a.folder = folder;
+    askedLog.append(a);
+}
+
+// "Text files (*.txt)|*.txt|All (*.*)|*.*" -> "Text files (*.txt);;All (*.*)"
+QString qtFilter(const QString& classic)
+{
+    const QStringList parts = classic.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts.at(i);
+        const QString patterns = i + 1 < parts.size() ? parts.at(i + 1) : QString();
+        QString spaced = patterns;
+        spaced.replace(u';', u' ');
+        if (patterns.isEmpty() || description.contains(u'(' + patterns + u')')
+            || description.contains(u'(' + spaced + u')'))
+            out.append(description);
+        else
+            out.append(description + u" ("_s + spaced + u')');
+    }
+    return out.join(u";;"_s);
+}
+
+QMessageBox::Icon qtIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Exclamation:
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    case Dialogs::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qtButtons(Dialogs::Buttons buttons)
+{
+    switch (buttons) {
+    case Dialogs::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Dialogs::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Dialogs::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Dialogs::Buttons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+int answerOf(int standardButton)
+{
+    switch (standardButton) {
+    case QMessageBox::Cancel:
+        return Dialogs::Cancel;
+    case QMessageBox::Yes:
+        return Dialogs::Yes;
+    case QMessageBox::No:
+        return Dialogs::No;
+    default:
+        return Dialogs::Ok;
+    }
+}
+} // namespace
+
+QString Dialogs::programTitle() { return u"Orvani Search"_s; }
+
+int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title, QWidget* parent)
+{
+    if (inTestMode) {
+        Asked a;
+        a.kind = u"message"_s;
+        a.text = text;
+        a.title = shownTitle(title);
+        a.icon = icon;
+        a.buttons = buttons;
+        askedLog.append(a);
+        const auto answer = takeAnswer(isNumber);
+        return answer ? answer->toInt() : Ok;
+    }
+    QMessageBox box(qtIcon(icon), shownTitle(title), text, qtButtons(buttons), parent);
+    switch (buttons) {
+    case Buttons::OkCancel:
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case Buttons::YesNoCancel:
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case Buttons::Ok:
+        break;
+    }
+    return answerOf(box.exec());
+}
+
+QString Dialogs::openFileName(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
+{
+    if (inTestMode) {
+        record(u"open"_s, filter, title, folder);
+        const auto answer = takeAnswer(isText);
+        return answer ? answer->toString() : QString();
+    }
+    return QFileDialog::getOpenFileName(parent, title, folder, qtFilter(filter));
+}
+
+QString Dialogs::saveFileName(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
+{
+    if (inTestMode) {
+        record(u"save"_s, filter, title, folder);
+        const auto answer = takeAnswer(isText);
+        return answer ? answer->toString() : QString();
+    }
+    return QFileDialog::getSaveFileName(parent, title, folder, qtFilter(filter));
+}
+
+bool Dialogs::print(QPrinter* printer, bool selectionChosen, QWidget* parent)
+{
+    if (inTestMode) {
+        Asked a;
+        a.kind = u"print"_s;
+        a.selectionChosen = selectionChosen;
+        askedLog.append(a);
+        const auto answer = takeAnswer(isFlag);
+        return answer ? answer->toBool() : false;
+    }
+    if (!printer)
+        return false;
+    QPrintDialog dialog(printer, parent);
+    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+    options |= QAbstractPrintDialog::PrintSelection;
+    options &= ~QAbstractPrintDialog::PrintPageRange;
+    dialog.setOptions(options);
+    dialog.setPrintRange(selectionChosen ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QFont> Dialogs::font(const QFont& initial, QWidget* parent)
+{
+    if (inTestMode) {
+        record(u"font"_s, initial.family(), {});
+        const auto answer = takeAnswer(isFontOrNone);
+        if (!answer || !answer->isValid())
+            return std::nullopt;
+        return answer->value<QFont>();
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QColor> Dialogs::color(const QColor& initial, QWidget* parent)
+{
+    if (inTestMode) {
+        record(u"color"_s, initial.name(), {});
+        const auto answer = takeAnswer(isColorOrNone);
+        if (!answer || !answer->isValid())
+            return std::nullopt;
+        return answer->value<QColor>();
+    }
+    const QColor chosen = QColorDialog::getColor(initial, parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+void Dialogs::setTestMode(bool on)
+{
+    inTestMode = on;
+    if (!on) {
+        queued.clear();
+        askedLog.clear();
+    }
+}
+
+bool Dialogs::testMode() { return inTestMode; }
+
+void Dialogs::queueAnswer(const QVariant& answer) { queued.append(answer); }
+
+QList<Dialogs::Asked> Dialogs::asked() { return askedLog; }
+
+void Dialogs::clearAsked()
+{
+    askedLog.clear();
+    queued.clear();
+}
+
+} // namespace platform
