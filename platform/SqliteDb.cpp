@@ -1,0 +1,271 @@
+#include "SqliteDb.h"
+
+#include "DataControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace platform::sqlite {
+
+namespace {
+
+QString nativeName(const QString& path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+Database::Database(const QString& path, Mode mode) : m_path(path)
+{
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    if (mode != Mode::Create && !QFileInfo(path).isFile())
+        throw StoreError(u"The store file %1 was not found."_s.arg(nativeName(path)));
+
+    const QByteArray name = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                     : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw StoreError(u"The store file %1 could not be opened: %2"_s.arg(nativeName(path), message));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    // The page store and the note store share one file: a writer waits briefly for a
+    // reader's step instead of failing at once.
+    sqlite3_busy_timeout(m_db, 2000);
+}
+
+Database::~Database() { close(); }
+
+Database::Database(Database&& other) noexcept : m_db(other.m_db), m_path(std::move(other.m_path))
+{
+    other.m_db = nullptr;
+}
+
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = other.m_db;
+        m_path = std::move(other.m_path);
+        other.m_db = nullptr;
+    }
+    return *this;
+}
+
+void Database::close()
+{
+    // The _v2 variant defers the release while statements are still alive.
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+
+void Database::exec(const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : errorMessage();
+        sqlite3_free(err);
+        throw StoreError(u"The store file %1 could not be used: %2"_s.arg(nativeName(m_path), message));
+    }
+}
+
+QString Database::errorMessage() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"not open"_s;
+}
+
+void Database::fail(const QString& what) const
+{
+    throw StoreError(u"%1 in the store file %2: %3"_s.arg(what, nativeName(m_path), errorMessage()));
+}
+
+bool Database::tableExists(const char* name)
+{
+    Statement s(*this, "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
+    s.bindText(1, QString::fromUtf8(name));
+    Statement::Reset r(s);
+    return s.step();
+}
+
+QStringList Database::columnsOf(const char* table)
+{
+    Statement s(*this, "SELECT name FROM pragma_table_info(?)");
+    s.bindText(1, QString::fromUtf8(table));
+    Statement::Reset r(s);
+    QStringList names;
+    while (s.step())
+        names << s.columnText(0);
+    return names;
+}
+
+Statement::Statement(Database& db, const char* sql) : m_db(&db)
+{
+    if (sqlite3_prepare_v3(db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) != SQLITE_OK) {
+        m_stmt = nullptr;
+        db.fail(u"A statement could not be prepared"_s);
+    }
+}
+
+Statement::Statement(Database& db, const QString& sql) : Statement(db, sql.toUtf8().constData()) {}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+void Statement::bindText(int i, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        m_db->fail(u"A value could not be bound"_s);
+}
+
+void Statement::bindInt(int i, qint64 value)
+{
+    if (sqlite3_bind_int64(m_stmt, i, value) != SQLITE_OK)
+        m_db->fail(u"A value could not be bound"_s);
+}
+
+void Statement::bindNull(int i)
+{
+    if (sqlite3_bind_null(m_stmt, i) != SQLITE_OK)
+        m_db->fail(u"A value could not be bound"_s);
+}
+
+void Statement::bindVariant(int i, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        bindNull(i);
+    else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+        bindInt(i, value.toLongLong());
+    else
+        bindText(i, value.toString());
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
+    sqlite3_reset(m_stmt);
+    throw StoreError(u"The store file %1 could not be read or written: %2"_s.arg(nativeName(m_db->path()), message));
+}
+
+void Statement::reset()
+{
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+int Statement::columnType(int col) const { return sqlite3_column_type(m_stmt, col); }
+
+qint64 Statement::columnInt(int col) const { return sqlite3_column_int64(m_stmt, col); }
+
+QString Statement::columnText(int col) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, col));
+}
+
+QVariant Statement::columnValue(int col) const
+{
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_stmt, col)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, col));
+    default: return QVariant(columnText(col));
+    }
+}
+
+} // namespace platform::sqlite
+
+#include "JetLike.h"
+
+namespace platform::sqlite {
+
+namespace {
+
+QString argText(sqlite3_value* v)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+}
+
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray folded = JetLike::fold(argText(argv[0])).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+void deletePattern(void* p) { delete static_cast<JetLike::Pattern*>(p); }
+
+// Like SQL's LIKE, a Null on either side gives Null, which a WHERE reads as false.
+void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // The pattern is the same for every row of a statement: compile it once.
+    auto* pattern = static_cast<JetLike::Pattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern) {
+        pattern = new JetLike::Pattern(argText(argv[0]));
+        sqlite3_set_auxdata(ctx, 0, pattern, deletePattern);
+        pattern = static_cast<JetLike::Pattern*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, pattern->matches(argText(argv[1])) ? 1 : 0);
+}
+
+} // namespace
+
+void registerStoreFunctions(Database& db)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    if (sqlite3_create_function_v2(db.handle(), "osearch_fold", 1, flags, nullptr, foldFunction, nullptr,
+                                   nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_create_function_v2(db.handle(), "osearch_like", 2, flags, nullptr, likeFunction, nullptr,
+                                      nullptr, nullptr)
+            != SQLITE_OK)
+        db.fail(u"The search functions could not be registered"_s);
+}
+
+} // namespace platform::sqlite
