@@ -2,10 +2,14 @@
 // A styled text box over Qt's rich text widget. Positions count characters from 0 over the
 // plain text; colours are BGR integers; margins are in twips.
 
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVariant>
+#include <memory>
 
 class QPrinter;
+class QTextDocument;
 
 namespace platform {
 
@@ -39,6 +43,7 @@ public:
     // First match of what at or after start and before end (end < 0: the end of the text),
     // or -1. With options 0 letter case is ignored and a match may lie inside a word.
     // The match becomes the selection.
+    enum FindOption { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
     int find(const QString& what, int start = 0, int end = -1, int options = 0);
 
     // Prints the selection, or the whole text when nothing is selected, in its styles.
@@ -48,7 +53,21 @@ public:
 
     void setBackColor(qint64 bgr);
     void setBaseFont(const QString& name, double points);
-    void setRightMargin(double twips); // lines wrap at this position
+    void setRightMargin(double twips); // lines wrap at this position; 0 or less: at the view's edge
+    double rightMargin() const;
+
+    // The style that replacement text takes (setText); the main style puts its own here.
+    void setTextFormat(const QTextCharFormat& format);
+    QTextCharFormat textFormat() const;
+
+    // Styles count characters from start without touching the selection. Calls between
+    // beginStyling() and endStyling() form one edit, laid out once at the end.
+    void beginStyling();
+    void styleRange(int start, int count, const QTextCharFormat& format);
+    void endStyling();
+
+    // What selPrint puts on paper: a copy of the selection, or of the whole text, with styles.
+    std::unique_ptr<QTextDocument> documentToPrint() const;
 
 signals:
     // button: 1 left, 2 right, 4 middle (or-ed); shift: 1 shift, 2 ctrl, 4 alt; x, y in twips
@@ -58,6 +77,18 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void mergeOnSelection(const QTextCharFormat& format);
+    void onContentsChange();
+
+    mutable QString m_plain;
+    mutable bool m_plainValid = false;
+    bool m_formatOnly = false; // format edits leave the cached plain text valid
+    int m_stylingDepth = 0;
+    QTextCursor m_styleCursor;
+    QTextCharFormat m_textFormat;
+    double m_rightMargin = 0;
 };
 
 } // namespace platform

@@ -1,0 +1,372 @@
+#include "RichTextView.h"
+
+#include "Twips.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Leading decimal number of a text (blanks skipped), 0 when it does not start with one.
+double leadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    const qsizetype begin = i;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    bool digits = false;
+    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        ++i;
+        digits = true;
+    }
+    if (i < n && text.at(i) == u'.') {
+        ++i;
+        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    return text.mid(begin, i - begin).toDouble();
+}
+
+double pointsOf(const QVariant& points)
+{
+    if (points.typeId() == QMetaType::QString)
+        return leadingNumber(points.toString());
+    if (points.typeId() == QMetaType::Bool)
+        return points.toBool() ? -1 : 0;
+    return points.toDouble();
+}
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+int buttonsOf(Qt::MouseButtons buttons)
+{
+    int b = 0;
+    if (buttons & Qt::LeftButton)
+        b |= 1;
+    if (buttons & Qt::RightButton)
+        b |= 2;
+    if (buttons & Qt::MiddleButton)
+        b |= 4;
+    return b;
+}
+
+int shiftOf(Qt::KeyboardModifiers modifiers)
+{
+    int s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= 1;
+    if (modifiers & Qt::ControlModifier)
+        s |= 2;
+    if (modifiers & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+} // namespace
+
+RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
+{
+    // A data-bound page: the user reads and selects, never types.
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabChangesFocus(true);
+    setAcceptRichText(false);
+    setUndoRedoEnabled(false);
+    // The owner shows its own popup on a right press.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setMouseTracking(true);
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextView::onContentsChange);
+}
+
+void RichTextView::onContentsChange()
+{
+    if (!m_formatOnly)
+        m_plainValid = false;
+}
+
+QString RichTextView::text() const
+{
+    if (!m_plainValid) {
+        m_plain = document()->toPlainText();
+        m_plainValid = true;
+    }
+    return m_plain;
+}
+
+void RichTextView::setText(const QString& text)
+{
+    // Not QTextEdit::setPlainText: that would spread the format at the caret, a highlight
+    // perhaps, over the whole new page.
+    document()->setPlainText(text);
+    if (!m_textFormat.isEmpty() && !text.isEmpty()) {
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        m_formatOnly = true;
+        all.setCharFormat(m_textFormat);
+        m_formatOnly = false;
+    }
+    setTextCursor(QTextCursor(document()));
+}
+
+int RichTextView::textLength() const { return int(text().size()); }
+
+int RichTextView::selStart() const
+{
+    const QTextCursor c = textCursor();
+    return std::min(c.anchor(), c.position());
+}
+
+void RichTextView::setSelStart(int position)
+{
+    QTextCursor c(document());
+    c.setPosition(std::clamp(position, 0, textLength()));
+    setTextCursor(c);
+}
+
+int RichTextView::selLength() const
+{
+    const QTextCursor c = textCursor();
+    return std::abs(c.position() - c.anchor());
+}
+
+void RichTextView::setSelLength(int count)
+{
+    const int start = selStart();
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(std::clamp(start + std::max(count, 0), start, textLength()), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextView::selText() const { return text().mid(selStart(), selLength()); }
+
+void RichTextView::mergeOnSelection(const QTextCharFormat& format)
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return;
+    m_formatOnly = true;
+    c.mergeCharFormat(format);
+    m_formatOnly = false;
+}
+
+void RichTextView::setSelColor(qint64 bgr)
+{
+    QTextCharFormat f;
+    f.setForeground(Twips::colorFromBgr(bgr));
+    mergeOnSelection(f);
+}
+
+void RichTextView::setSelFontName(const QString& name)
+{
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{name});
+    mergeOnSelection(f);
+}
+
+void RichTextView::setSelFontSize(const QVariant& points)
+{
+    // Qt cannot show a size of 0 or less; such a size leaves the characters as they are.
+    const double size = pointsOf(points);
+    if (!(size > 0) || !std::isfinite(size))
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(size);
+    mergeOnSelection(f);
+}
+
+void RichTextView::setSelBold(bool on)
+{
+    QTextCharFormat f;
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeOnSelection(f);
+}
+
+void RichTextView::setSelItalic(bool on)
+{
+    QTextCharFormat f;
+    f.setFontItalic(on);
+    mergeOnSelection(f);
+}
+
+void RichTextView::setSelUnderline(bool on)
+{
+    QTextCharFormat f;
+    f.setFontUnderline(on);
+    mergeOnSelection(f);
+}
+
+void RichTextView::setSelStrikeThru(bool on)
+{
+    QTextCharFormat f;
+    f.setFontStrikeOut(on);
+    mergeOnSelection(f);
+}
+
+int RichTextView::find(const QString& what, int start, int end, int options)
+{
+    const QString& plain = text();
+    const int length = int(plain.size());
+    if (end < 0 || end > length)
+        end = length;
+    start = std::max(start, 0);
+    // An empty text would match everywhere and never move a caller's scan forward.
+    if (what.isEmpty() || start >= end)
+        return -1;
+    const Qt::CaseSensitivity cs = (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int width = int(what.size());
+    qsizetype from = start;
+    while (true) {
+        const qsizetype at = plain.indexOf(what, from, cs);
+        if (at < 0 || at + width > end)
+            return -1;
+        const bool whole = !(options & WholeWord) ||
+                           ((at == 0 || !isWordChar(plain.at(at - 1))) &&
+                            (at + width >= length || !isWordChar(plain.at(at + width))));
+        if (whole) {
+            if (!(options & NoHighlight)) {
+                QTextCursor c(document());
+                c.setPosition(int(at));
+                c.setPosition(int(at) + width, QTextCursor::KeepAnchor);
+                setTextCursor(c);
+            }
+            return int(at);
+        }
+        from = at + 1;
+    }
+}
+
+std::unique_ptr<QTextDocument> RichTextView::documentToPrint() const
+{
+    std::unique_ptr<QTextDocument> doc;
+    const QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        doc = std::make_unique<QTextDocument>();
+        doc->setDefaultFont(document()->defaultFont());
+        QTextCursor(doc.get()).insertFragment(c.selection());
+    } else {
+        doc.reset(document()->clone());
+    }
+    return doc;
+}
+
+void RichTextView::selPrint(QPrinter* printer)
+{
+    if (!printer)
+        return;
+    documentToPrint()->print(printer);
+}
+
+bool RichTextView::saveFile(const QString& fileName, int form)
+{
+    if (form != 1 || fileName.isEmpty())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(text().toUtf8());
+    return file.commit();
+}
+
+void RichTextView::setBackColor(qint64 bgr)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Twips::colorFromBgr(bgr));
+    setPalette(p);
+}
+
+void RichTextView::setBaseFont(const QString& name, double points)
+{
+    QFont f = font();
+    f.setFamilies(QStringList{name});
+    if (points > 0)
+        f.setPointSizeF(points);
+    setFont(f);
+    document()->setDefaultFont(f);
+}
+
+void RichTextView::setRightMargin(double twips)
+{
+    m_rightMargin = twips;
+    const int px = Twips::toPixelsX(twips);
+    if (px > 0) {
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        setLineWrapColumnOrWidth(px);
+    } else {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+}
+
+double RichTextView::rightMargin() const { return m_rightMargin; }
+
+void RichTextView::setTextFormat(const QTextCharFormat& format) { m_textFormat = format; }
+
+QTextCharFormat RichTextView::textFormat() const { return m_textFormat; }
+
+void RichTextView::beginStyling()
+{
+    if (m_stylingDepth++ == 0) {
+        m_styleCursor = QTextCursor(document());
+        m_styleCursor.beginEditBlock();
+    }
+}
+
+void RichTextView::styleRange(int start, int count, const QTextCharFormat& format)
+{
+    const int length = textLength();
+    start = std::clamp(start, 0, length);
+    const int stop = std::clamp(start + std::max(count, 0), start, length);
+    if (stop == start)
+        return;
+    QTextCursor c = m_stylingDepth > 0 ? m_styleCursor : QTextCursor(document());
+    c.setPosition(start);
+    c.setPosition(stop, QTextCursor::KeepAnchor);
+    m_formatOnly = true;
+    c.mergeCharFormat(format);
+    m_formatOnly = false;
+}
+
+void RichTextView::endStyling()
+{
+    if (m_stylingDepth == 0 || --m_stylingDepth > 0)
+        return;
+    m_formatOnly = true;
+    m_styleCursor.endEditBlock();
+    m_formatOnly = false;
+    m_styleCursor = QTextCursor();
+}
+
+void RichTextView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+    emit mouseMoved(buttonsOf(event->buttons()), shiftOf(event->modifiers()), Twips::fromPixelsX(at.x()),
+                    Twips::fromPixelsY(at.y()));
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void RichTextView::mousePressEvent(QMouseEvent* event)
+{
+    // The button that was pressed, as a mouse-down reports it, not all those held.
+    const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+    emit mousePressed(buttonsOf(event->button()), shiftOf(event->modifiers()), Twips::fromPixelsX(at.x()),
+                      Twips::fromPixelsY(at.y()));
+    QTextEdit::mousePressEvent(event);
+}
+
+} // namespace platform
