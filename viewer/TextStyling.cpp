@@ -1,0 +1,150 @@
+#include "TextStyling.h"
+
+#include "RichTextView.h"
+#include "Twips.h"
+
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <cmath>
+#include <optional>
+
+namespace viewer {
+
+using modMain::SettingsRecord;
+using modMain::Value;
+
+namespace {
+
+QColor colorOf(const Value& v)
+{
+    // Only the low 24 bits are a colour; a value beyond any integer is no colour at all.
+    const double n = std::trunc(modMain::ValueNumber(v));
+    if (!std::isfinite(n) || std::fabs(n) > 9.0e15)
+        return platform::Twips::colorFromBgr(0);
+    return platform::Twips::colorFromBgr(qint64(n));
+}
+
+// Attributes that the stored style gives; strike-through only where the style has one.
+struct Style
+{
+    QColor color;
+    QString fontName;
+    double points = 0;
+    bool bold = false, italic = false, underline = false;
+    std::optional<bool> strikeThru;
+};
+
+QTextCharFormat formatOf(const Style& s)
+{
+    QTextCharFormat f;
+    f.setForeground(s.color);
+    // An empty name or a size Qt cannot show leaves that attribute as the characters have it.
+    if (!s.fontName.isEmpty())
+        f.setFontFamilies(QStringList{s.fontName});
+    if (s.points > 0 && std::isfinite(s.points))
+        f.setFontPointSize(s.points);
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    if (s.strikeThru)
+        f.setFontStrikeOut(*s.strikeThru);
+    return f;
+}
+
+QTextCharFormat searchWordFormat(const SettingsRecord& s, int k)
+{
+    Style style;
+    style.color = colorOf(s.QueryColor[k]);
+    style.fontName = s.QueryFont[k];
+    style.points = modMain::ValueNumber(s.QueryFontSize[k]);
+    style.bold = modMain::ValueIsTrue(s.QueryBold[k]);
+    style.strikeThru = modMain::ValueIsTrue(s.QueryStrikeThru[k]);
+    style.italic = modMain::ValueIsTrue(s.QueryItalic[k]);
+    style.underline = modMain::ValueIsTrue(s.QueryUnderline[k]);
+    return formatOf(style);
+}
+
+} // namespace
+
+void ApplyMainStyle(platform::RichTextView& view, const SettingsRecord& settings)
+{
+    view.setBackColor(platform::Twips::bgrFromColor(colorOf(settings.BackColor)));
+
+    Style style;
+    style.color = colorOf(settings.MainColor);
+    style.fontName = settings.MainFontName;
+    style.points = modMain::ValueNumber(settings.MainFontSize);
+    style.bold = settings.MainBold != 0;
+    style.underline = settings.MainUnderline != 0;
+    style.italic = settings.MainItalic != 0;
+    const QTextCharFormat format = formatOf(style);
+
+    view.beginStyling();
+    view.styleRange(0, view.textLength(), format);
+    view.endStyling();
+    // The next page the view is given starts in the same look, free of highlights.
+    view.setTextFormat(format);
+    view.setSelStart(0);
+}
+
+void ApplyNoteStyle(QPlainTextEdit& note, const SettingsRecord& settings)
+{
+    QPalette p = note.palette();
+    p.setColor(QPalette::Text, colorOf(settings.NoteColor));
+    p.setColor(QPalette::Base, colorOf(settings.NoteBackColor));
+    note.setPalette(p);
+
+    QFont f = note.font();
+    if (!settings.NoteFontName.isEmpty())
+        f.setFamilies(QStringList{settings.NoteFontName});
+    const double points = modMain::ValueNumber(settings.NoteFontSize);
+    if (points > 0 && std::isfinite(points))
+        f.setPointSizeF(points);
+    f.setItalic(settings.NoteItalic != 0);
+    f.setUnderline(settings.NoteUnderline != 0);
+    f.setBold(settings.NoteBold != 0);
+    note.setFont(f);
+}
+
+void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[modMain::QueryWordCount],
+                          const SettingsRecord& settings)
+{
+    const int length = view.textLength();
+    // A view that is not on screen stays off it; one that is comes back with its focus.
+    const bool shown = !view.isHidden();
+    const bool focused = view.hasFocus();
+    if (shown)
+        view.hide();
+
+    // Positions are full ints, so a page of any length is highlighted to its end.
+    int lastMatch = -1;
+    view.beginStyling();
+    for (int k = 0; k < modMain::QueryWordCount; ++k) {
+        const QString& w = words[k];
+        if (w.isEmpty())
+            continue;
+        const QTextCharFormat format = searchWordFormat(settings, k);
+        int s = 0;
+        while (true) {
+            const int at = view.find(w, s, length, platform::RichTextView::NoHighlight);
+            if (at < 0)
+                break;
+            view.styleRange(at, int(w.size()), format);
+            lastMatch = at;
+            s = at + int(w.size());
+        }
+    }
+    view.endStyling();
+    // Each match was selected and its selection cleared: the caret rests where the last began.
+    if (lastMatch >= 0)
+        view.setSelStart(lastMatch);
+
+    if (shown) {
+        view.show();
+        if (focused)
+            view.setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace viewer
