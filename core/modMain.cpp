@@ -93,6 +93,24 @@ double ValueNumber(const Value& v)
 
 bool ValueIsTrue(const Value& v) { return ValueNumber(v) != 0; }
 
+QString ValueText(const Value& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Fifteen digits: enough for a colour or a font size, and no binary noise in the text.
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
 qint32 WholeNumberReading(const QString& text)
 {
     qint64 r = 0;

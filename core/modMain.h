@@ -80,6 +80,14 @@ bool ValueIsTrue(const Value& v);
 // Readings of the load table.
 qint32 WholeNumberReading(const QString& text);
 qint16 FlagReading(const QString& text);
+// The text a value cell is written as: text unchanged, a number in decimal, true "-1", false "0".
+QString ValueText(const Value& v);
+
+// Screen size in twips, as the window defaults and CenterForm see it; tests pin it
+// (0, 0 restores the screen's own).
+double ScreenWidthTwips();
+double ScreenHeightTwips();
+void SetScreenSizeForTesting(double widthTwips, double heightTwips);
 
 // Reads every key with its default, then locates the data folder. False when the user
 // cancelled the search for the data folder: the program must end at once.
@@ -103,6 +111,8 @@ FolderCandidates PlatformCandidates();
 void SetFolderCandidatesForTesting(const FolderCandidates* candidates); // nullptr restores
 const FolderCandidates& Candidates();
 bool LocateDataFolder();
+// The folder separator that data folders end in.
+QString FolderSeparator();
 
 // ---- shared state ----
 extern bool FoundMode[CollectionCount];
@@ -125,6 +135,9 @@ void ShutDown(QWidget* mainWindow, const QRect& mainWindowTwips);
 void ShowProgress(const QString& message, int value);
 void CenterForm(QWidget* form);
 void RestoreMainWindow(QWidget* mainWindow);
+// A window's position (frame) and size (client area) in twips, the form SaveSettings takes and
+// RestoreMainWindow gives back.
+QRect WindowTwips(const QWidget* window);
 
 // The main window registers the commands that the found-page switch governs.
 struct FoundCommands

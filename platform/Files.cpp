@@ -1,0 +1,115 @@
+#include "Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace platform::Files {
+
+namespace {
+QStringList readOnlyFolders;
+
+bool isUnder(const QString& path, const QString& folder)
+{
+    const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return p == f || p.startsWith(f + u'/');
+}
+} // namespace
+
+QString findCaseInsensitive(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    if (info.exists())
+        return path;
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return {};
+    const QDir dir = info.dir();
+    if (!dir.exists())
+        return {};
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+bool canOpenForReading(const QString& path)
+{
+    const QString found = findCaseInsensitive(path);
+    if (found.isEmpty() || QFileInfo(found).isDir())
+        return false;
+    QFile file(found);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    return true;
+}
+
+bool removeFile(const QString& path)
+{
+    const QString found = findCaseInsensitive(path);
+    if (found.isEmpty() || QFileInfo(found).isDir())
+        return false;
+    return QFile::remove(found);
+}
+
+QStringList filesWithSuffix(const QString& folder, const QString& suffix)
+{
+    QStringList out;
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.endsWith(suffix, Qt::CaseInsensitive))
+            out.append(dir.filePath(entry));
+    }
+    return out;
+}
+
+bool canWrite(const QString& path)
+{
+    for (const QString& folder : std::as_const(readOnlyFolders)) {
+        if (isUnder(path, folder))
+            return false;
+    }
+    return QFileInfo(path).isWritable();
+}
+
+void setReadOnlyFoldersForTesting(const QStringList& folders) { readOnlyFolders = folders; }
+
+QStringList removableVolumeFolders(const QStringList& roots, int limit)
+{
+    QStringList out;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo& volume : volumes) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        const QString rootPath = QDir::cleanPath(volume.rootPath());
+        const QString parent = QFileInfo(rootPath).path();
+        const bool underRoot = std::any_of(roots.cbegin(), roots.cend(), [&](const QString& r) {
+            return QDir::cleanPath(r) == parent;
+        });
+        if (!underRoot)
+            continue;
+        const QString folder = findCaseInsensitive(rootPath + u"/osearch"_s);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            out.append(QDir::cleanPath(folder) + u'/');
+    }
+    out.sort();
+    out.removeDuplicates();
+    if (out.size() > limit)
+        out = out.mid(0, limit);
+    return out;
+}
+
+} // namespace platform::Files

@@ -1,0 +1,33 @@
+#pragma once
+// File-system helpers in the system's terms. File names are matched without regard to letter
+// case, as the collection stores and the help file were named on a case-blind file system.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::Files {
+
+// The existing file or folder that path names, its last part matched without regard to letter
+// case (an exact match wins). Empty when there is none.
+QString findCaseInsensitive(const QString& path);
+
+// True when path names a file (not a folder) that opens for reading; every error gives false.
+bool canOpenForReading(const QString& path);
+
+// Deletes the file that path names, its name matched without regard to letter case.
+bool removeFile(const QString& path);
+
+// The files of folder whose names end in suffix (".mdb"), any letter case, sorted by name.
+QStringList filesWithSuffix(const QString& folder, const QString& suffix);
+
+// Whether the user may change path (a file, or a folder: create files in it).
+bool canWrite(const QString& path);
+// Paths under any of these folders count as read-only (tests run as a user who can write
+// anywhere). An empty list restores the real check.
+void setReadOnlyFoldersForTesting(const QStringList& folders);
+
+// The "osearch" folder (any letter case) at the top of each mounted removable volume under
+// the given roots, each ending in "/", sorted, at most limit of them.
+QStringList removableVolumeFolders(const QStringList& roots, int limit);
+
+} // namespace platform::Files

@@ -1,0 +1,28 @@
+#pragma once
+// The help window: shows the HTML help document in a browser window owned by the main window.
+// A help file name that names no file falls back to the copy built into the program.
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+class QTextBrowser;
+
+namespace platform {
+
+class HelpViewer
+{
+public:
+    // Opens the help window of owner on the contents of helpFile, or brings it to the front.
+    static void showContents(QWidget* owner, const QString& helpFile);
+    // Closes the help window that showContents opened for owner, if any.
+    static void quit(QWidget* owner);
+
+    // The document that showContents shows for helpFile.
+    static QUrl resolve(const QString& helpFile);
+    static QUrl builtInCopy(); // qrc:/help/osearch.html
+    // The open help window of owner, or nullptr.
+    static QTextBrowser* window(QWidget* owner);
+};
+
+} // namespace platform
