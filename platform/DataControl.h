@@ -61,8 +61,14 @@ public:
     // record is left or the control closes; it returns the edited text when the user changed it.
     void bind(const QString& column, std::function<void(const QVariant&)> show,
               std::function<std::optional<QString>()> takeEdit = {});
+    // The same, tied to a context object (usually the bound widget): once it is destroyed
+    // the column is neither shown nor asked for an edit.
+    void bind(const QString& column, QObject* context, std::function<void(const QVariant&)> show,
+              std::function<std::optional<QString>()> takeEdit = {});
     // Writes a pending bound edit of the current record now.
     void flushEdits();
+    // The store file has the trigram index of RecordStore::prepareForSearch (else queries scan).
+    bool hasSearchIndex() const;
 
 signals:
     void validate();                 // before the current record changes
@@ -73,6 +79,11 @@ signals:
 
 private:
     friend class Recordset;
+    void showBound();
+    // Leaves the current record (Validate, write-back) for newPos (-1 before the first,
+    // recordCount() after the last), then shows it (bound columns, Reposition).
+    void moveTo(qsizetype newPos);
+    void find(const QString& criteria, qsizetype from, int step);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

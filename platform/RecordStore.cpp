@@ -18,39 +18,6 @@ namespace {
 
 QString nativeName(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Missing table or columns, as a message naming the file; "" when the schema is usable.
-QString schemaProblem(Database& db)
-{
-    if (!db.tableExists("holytext"))
-        return u"The store file %1 has no table holytext."_s.arg(nativeName(db.path()));
-    const QStringList have = db.columnsOf("holytext");
-    QStringList missing;
-    for (const QString& column : {u"holytext"_s, u"index"_s, u"note"_s}) {
-        if (!have.contains(column, Qt::CaseInsensitive))
-            missing << column;
-    }
-    if (!missing.isEmpty())
-        return u"The table holytext in the store file %1 lacks the column %2."_s.arg(nativeName(db.path()),
-                                                                                    missing.join(u", "_s));
-    return {};
-}
-
-Database openChecked(const QString& path, Database::Mode mode)
-{
-    Database db(path, mode);
-    // Reading the schema is the first real read: it tells a file that is no database.
-    QString problem;
-    try {
-        problem = schemaProblem(db);
-    } catch (const StoreError&) {
-        throw StoreError(u"The store file %1 is not a usable store: %2"_s.arg(nativeName(path), db.errorMessage()));
-    }
-    if (!problem.isEmpty())
-        throw StoreError(problem);
-    sqlite::registerStoreFunctions(db);
-    return db;
-}
-
 class Transaction
 {
 public:
@@ -92,7 +59,7 @@ void create(const QString& path)
 
 void writePages(const QString& path, const std::vector<Page>& pages)
 {
-    Database db = openChecked(path, Database::Mode::ReadWrite);
+    Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
     if (db.isReadOnly())
         throw StoreError(u"The store file %1 is read-only; the pages could not be saved."_s.arg(nativeName(path)));
     Transaction tx(db);
@@ -112,7 +79,7 @@ void writePages(const QString& path, const std::vector<Page>& pages)
 
 std::vector<Page> readPages(const QString& path)
 {
-    Database db = openChecked(path, Database::Mode::ReadOnly);
+    Database db = sqlite::openStore(path, Database::Mode::ReadOnly);
     Statement s(db, "SELECT \"index\", holytext, note FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
     Statement::Reset r(s);
     std::vector<Page> pages;
@@ -130,7 +97,7 @@ std::vector<Page> readPages(const QString& path)
 
 void prepareForSearch(const QString& path)
 {
-    Database db = openChecked(path, Database::Mode::ReadWrite);
+    Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
     if (db.isReadOnly())
         throw StoreError(u"The store file %1 is read-only; its search index could not be built."_s.arg(nativeName(path)));
     Transaction tx(db);
@@ -164,7 +131,7 @@ void prepareForSearch(const QString& path)
 QString check(const QString& path)
 {
     try {
-        Database db = openChecked(path, Database::Mode::ReadOnly);
+        Database db = sqlite::openStore(path, Database::Mode::ReadOnly);
         Statement s(db, "PRAGMA quick_check");
         Statement::Reset r(s);
         if (s.step()) {

@@ -211,6 +211,8 @@ QVariant Statement::columnValue(int col) const
 
 #include "JetLike.h"
 
+using namespace Qt::StringLiterals;
+
 namespace platform::sqlite {
 
 namespace {
@@ -255,6 +257,44 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 } // namespace
+
+namespace {
+
+// Missing table or columns, as a message naming the file; "" when the schema is usable.
+QString schemaProblem(Database& db)
+{
+    if (!db.tableExists("holytext"))
+        return u"The store file %1 has no table holytext."_s.arg(nativeName(db.path()));
+    const QStringList have = db.columnsOf("holytext");
+    QStringList missing;
+    for (const QString& column : {u"holytext"_s, u"index"_s, u"note"_s}) {
+        if (!have.contains(column, Qt::CaseInsensitive))
+            missing << column;
+    }
+    if (!missing.isEmpty())
+        return u"The table holytext in the store file %1 lacks the column %2."_s.arg(nativeName(db.path()),
+                                                                                    missing.join(u", "_s));
+    return {};
+}
+
+} // namespace
+
+Database openStore(const QString& path, Database::Mode mode)
+{
+    Database db(path, mode);
+    // Reading the schema is the first real read: it tells a file that is no database.
+    QString problem;
+    try {
+        problem = schemaProblem(db);
+    } catch (const StoreError&) {
+        throw StoreError(u"The store file %1 is not a usable store: %2"_s.arg(nativeName(path), db.errorMessage()));
+    }
+    if (!problem.isEmpty())
+        throw StoreError(problem);
+    sqlite::registerStoreFunctions(db);
+    return db;
+}
+
 
 void registerStoreFunctions(Database& db)
 {

@@ -101,4 +101,7 @@ namespace platform::sqlite {
 // Registers osearch_fold(text) and osearch_like(pattern, value), the store's own
 // deterministic functions over JetLike, on a connection.
 void registerStoreFunctions(Database& db);
+// Opens a store file and checks it has the table holytext with its three columns; the
+// store functions are registered. Throws StoreError naming the file.
+Database openStore(const QString& path, Database::Mode mode);
 } // namespace platform::sqlite

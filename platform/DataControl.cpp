@@ -1,0 +1,447 @@
+#include "DataControl.h"
+
+#include "QueryDialect.h"
+#include "SqliteDb.h"
+
+#include <QDir>
+#include <QPointer>
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+using QueryDialect::Column;
+using sqlite::Database;
+using sqlite::Statement;
+
+namespace {
+
+struct Row
+{
+    qint64 rowid = 0;
+    qint64 page = 0;
+};
+
+struct Binding
+{
+    Column column = Column::Holytext;
+    std::function<void(const QVariant&)> show;
+    std::function<std::optional<QString>()> takeEdit;
+    bool guarded = false;
+    QPointer<QObject> context;
+
+    bool alive() const { return !guarded || context; }
+};
+
+QString noCurrentRecord() { return u"No current record."_s; }
+
+int slot(Column c) { return int(c); }
+
+} // namespace
+
+struct DataControl::Impl
+{
+    explicit Impl(DataControl* owner, int idx) : index(idx), recordset(owner) {}
+
+    int index;
+    QString databaseName;
+    QString recordSource;
+    QString caption;
+    bool readOnly = false;
+
+    // The open store and what it was opened as.
+    std::unique_ptr<Database> db;
+    QString openPath;
+    bool openReadOnly = false;
+    bool searchIndex = false;
+    std::unique_ptr<Statement> fetch;
+    std::unique_ptr<Statement> update[3];
+
+    QueryDialect::Query query;
+    std::vector<Row> rows; // in page order
+    qsizetype pos = -1;
+    bool bof = true;
+    bool eof = true;
+    bool noMatch = false;
+
+    // Values of the current record, read once per record.
+    bool loaded = false;
+    std::array<QVariant, 3> values;
+
+    std::vector<Binding> bindings;
+    Recordset recordset;
+
+    bool hasCurrent() const { return pos >= 0 && pos < qsizetype(rows.size()); }
+};
+
+namespace {
+
+std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* searchIndex)
+{
+    auto db = std::make_unique<Database>(
+        sqlite::openStore(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
+    // Without its triggers the index could be stale: then it is not trusted at all.
+    Statement s(*db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search') "
+                     "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
+                     "'holytext_search_au'))");
+    Statement::Reset r(s);
+    *searchIndex = s.step() && s.columnInt(0) == 4;
+    return db;
+}
+
+std::vector<Row> runQuery(Database& db, const std::optional<QueryDialect::Condition>& where, bool searchIndex)
+{
+    QVariantList params;
+    QString sql = u"SELECT rowid, \"index\" FROM holytext WHERE \"index\" IS NOT NULL"_s;
+    if (where)
+        sql += u" AND "_s + QueryDialect::toSql(*where, searchIndex, params);
+    sql += u" ORDER BY \"index\""_s;
+    Statement s(db, sql);
+    for (int i = 0; i < params.size(); ++i)
+        s.bindVariant(i + 1, params[i]);
+    Statement::Reset r(s);
+    std::vector<Row> rows;
+    while (s.step())
+        rows.push_back({s.columnInt(0), s.columnInt(1)});
+    return rows;
+}
+
+} // namespace
+
+DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this, index)) {}
+
+DataControl::~DataControl()
+{
+    // close() reports a failed write through writeFailed and does not throw.
+    close();
+}
+
+int DataControl::index() const { return d->index; }
+
+void DataControl::setDatabaseName(const QString& path)
+{
+    if (path.isEmpty() && d->db)
+        close();
+    d->databaseName = path;
+}
+
+QString DataControl::databaseName() const { return d->databaseName; }
+
+void DataControl::setRecordSource(const QString& source) { d->recordSource = source; }
+
+QString DataControl::recordSource() const { return d->recordSource; }
+
+void DataControl::setReadOnly(bool readOnly) { d->readOnly = readOnly; }
+
+bool DataControl::readOnly() const { return d->readOnly; }
+
+void DataControl::setCaption(const QString& caption)
+{
+    if (caption == d->caption)
+        return;
+    d->caption = caption;
+    emit captionChanged(caption);
+}
+
+QString DataControl::caption() const { return d->caption; }
+
+bool DataControl::isOpen() const { return d->db != nullptr; }
+
+bool DataControl::hasSearchIndex() const { return d->db && d->searchIndex; }
+
+Recordset& DataControl::recordset() { return d->recordset; }
+
+void DataControl::refresh()
+{
+    if (d->databaseName.isEmpty())
+        throw StoreError(u"No store file is set for this data control."_s);
+    // Everything that can fail comes first, so a rejected text leaves the record set as it was.
+    const QueryDialect::Query query = QueryDialect::parseRecordSource(d->recordSource);
+
+    std::unique_ptr<Database> newDb;
+    bool newIndex = d->searchIndex;
+    if (!d->db || d->openPath != d->databaseName || d->openReadOnly != d->readOnly)
+        newDb = openFor(d->databaseName, d->readOnly, &newIndex);
+    Database& db = newDb ? *newDb : *d->db;
+    std::vector<Row> rows = runQuery(db, query.where, newIndex);
+
+    if (!rows.empty())
+        emit validate();
+    flushEdits();
+
+    if (newDb) {
+        d->fetch.reset();
+        for (auto& u : d->update)
+            u.reset();
+        d->db = std::move(newDb);
+        d->openPath = d->databaseName;
+        d->openReadOnly = d->readOnly;
+        d->searchIndex = newIndex;
+    }
+    d->query = query;
+    d->rows = std::move(rows);
+    d->pos = d->rows.empty() ? -1 : 0;
+    d->bof = d->eof = d->rows.empty();
+    d->noMatch = false;
+    d->loaded = false;
+    showBound();
+    if (d->hasCurrent())
+        emit reposition(d->index);
+}
+
+void DataControl::close()
+{
+    if (!d->db)
+        return;
+    flushEdits();
+    d->fetch.reset();
+    for (auto& u : d->update)
+        u.reset();
+    d->db.reset();
+    d->openPath.clear();
+    d->rows.clear();
+    d->pos = -1;
+    d->bof = d->eof = true;
+    d->loaded = false;
+}
+
+void DataControl::bind(const QString& column, std::function<void(const QVariant&)> show,
+                       std::function<std::optional<QString>()> takeEdit)
+{
+    const auto c = QueryDialect::columnFromName(column);
+    if (!c)
+        throw StoreError(u"There is no column \"%1\" to bind."_s.arg(column));
+    Binding b;
+    b.column = *c;
+    b.show = std::move(show);
+    b.takeEdit = std::move(takeEdit);
+    d->bindings.push_back(std::move(b));
+    if (d->hasCurrent() && d->bindings.back().show)
+        d->bindings.back().show(d->recordset.field(column));
+}
+
+void DataControl::bind(const QString& column, QObject* context, std::function<void(const QVariant&)> show,
+                       std::function<std::optional<QString>()> takeEdit)
+{
+    bind(column, std::move(show), std::move(takeEdit));
+    d->bindings.back().guarded = true;
+    d->bindings.back().context = context;
+}
+
+void DataControl::flushEdits()
+{
+    if (d->readOnly || !d->db || !d->hasCurrent())
+        return;
+    for (const Binding& b : d->bindings) {
+        if (!b.takeEdit || !b.alive())
+            continue;
+        const std::optional<QString> edit = b.takeEdit();
+        if (!edit)
+            continue;
+        const Row row = d->rows[size_t(d->pos)];
+        const QString failure = u"The %1 of page %2 could not be saved in the store file %3: %4"_s;
+        const QString what = b.column == Column::Note ? u"study note"_s : QueryDialect::columnName(b.column);
+        const QString file = QDir::toNativeSeparators(d->openPath);
+        if (d->db->isReadOnly()) {
+            emit writeFailed(failure.arg(what).arg(row.page).arg(file, u"the file is read-only."_s));
+            continue;
+        }
+        try {
+            auto& stmt = d->update[slot(b.column)];
+            if (!stmt) {
+                const QString sql = u"UPDATE holytext SET \"%1\" = ? WHERE rowid = ?"_s.arg(QueryDialect::columnName(b.column));
+                stmt = std::make_unique<Statement>(*d->db, sql);
+            }
+            Statement::Reset r(*stmt);
+            if (b.column == Column::Index)
+                stmt->bindInt(1, edit->toLongLong());
+            else
+                stmt->bindText(1, *edit);
+            stmt->bindInt(2, row.rowid);
+            stmt->step();
+            d->loaded = false;
+        } catch (const StoreError& e) {
+            emit writeFailed(failure.arg(what).arg(row.page).arg(file, e.description()));
+        }
+    }
+}
+
+void DataControl::showBound()
+{
+    for (const Binding& b : d->bindings) {
+        if (!b.show || !b.alive())
+            continue;
+        QVariant v;
+        if (d->hasCurrent()) {
+            try {
+                v = d->recordset.field(QueryDialect::columnName(b.column));
+            } catch (const StoreError&) {
+                // A column the record source does not select shows as empty.
+            }
+        }
+        b.show(v);
+    }
+}
+
+void DataControl::moveTo(qsizetype newPos)
+{
+    const qsizetype n = qsizetype(d->rows.size());
+    const bool landing = newPos >= 0 && newPos < n;
+    if (landing)
+        emit validate();
+    flushEdits();
+    d->pos = std::clamp<qsizetype>(newPos, -1, n);
+    d->bof = d->pos < 0 || n == 0;
+    d->eof = d->pos >= n || n == 0;
+    d->loaded = false;
+    showBound();
+    if (landing)
+        emit reposition(d->index);
+}
+
+// --- Recordset ---
+
+void Recordset::moveFirst()
+{
+    auto& d = *m_owner->d;
+    if (d.rows.empty())
+        throw StoreError(noCurrentRecord());
+    m_owner->moveTo(0);
+}
+
+void Recordset::moveLast()
+{
+    auto& d = *m_owner->d;
+    if (d.rows.empty())
+        throw StoreError(noCurrentRecord());
+    m_owner->moveTo(qsizetype(d.rows.size()) - 1);
+}
+
+void Recordset::moveNext()
+{
+    auto& d = *m_owner->d;
+    if (d.eof)
+        throw StoreError(noCurrentRecord());
+    m_owner->moveTo(d.pos + 1);
+}
+
+void Recordset::movePrevious()
+{
+    auto& d = *m_owner->d;
+    if (d.bof)
+        throw StoreError(noCurrentRecord());
+    m_owner->moveTo(d.pos - 1);
+}
+
+bool Recordset::bof() const { return m_owner->d->bof; }
+
+bool Recordset::eof() const { return m_owner->d->eof; }
+
+bool Recordset::hasCurrent() const { return m_owner->d->hasCurrent(); }
+
+void Recordset::findFirst(const QString& criteria) { m_owner->find(criteria, 0, +1); }
+
+void Recordset::findNext(const QString& criteria)
+{
+    const auto& d = *m_owner->d;
+    m_owner->find(criteria, d.pos + 1, +1);
+}
+
+void Recordset::findPrevious(const QString& criteria)
+{
+    const auto& d = *m_owner->d;
+    const qsizetype from = d.pos < 0 ? -1 : std::min<qsizetype>(d.pos, qsizetype(d.rows.size())) - 1;
+    m_owner->find(criteria, from, -1);
+}
+
+bool Recordset::noMatch() const { return m_owner->d->noMatch; }
+
+void DataControl::find(const QString& criteria, qsizetype from, int step)
+{
+    if (!d->db)
+        throw StoreError(u"The data control has no open store; refresh it first."_s);
+    const QueryDialect::Condition c = QueryDialect::parseCriteria(criteria);
+    std::function<bool(const QueryDialect::Condition&)> usesUnselected = [&](const QueryDialect::Condition& x) {
+        if (x.kind == QueryDialect::Condition::Kind::And || x.kind == QueryDialect::Condition::Kind::Or)
+            return std::any_of(x.operands.begin(), x.operands.end(), usesUnselected);
+        return !d->query.selects(x.column);
+    };
+    if (usesUnselected(c))
+        throw StoreError(u"The criteria \"%1\" name a column that the record source does not select."_s.arg(criteria));
+
+    const qsizetype n = qsizetype(d->rows.size());
+    qsizetype found = -1;
+    if (c.kind == QueryDialect::Condition::Kind::Equals) {
+        // Page order makes "index = n" a binary search.
+        const auto it = std::lower_bound(d->rows.begin(), d->rows.end(), c.number,
+                                         [](const Row& r, qint64 page) { return r.page < page; });
+        if (it != d->rows.end() && it->page == c.number) {
+            const qsizetype at = qsizetype(it - d->rows.begin());
+            if (step > 0 ? at >= from : at <= from)
+                found = at;
+        }
+    } else {
+        QVariantList params;
+        const QString sql = u"SELECT rowid FROM holytext WHERE \"index\" IS NOT NULL AND "_s
+                          + QueryDialect::toSql(c, d->searchIndex, params);
+        Statement s(*d->db, sql);
+        for (int i = 0; i < params.size(); ++i)
+            s.bindVariant(i + 1, params[i]);
+        std::unordered_set<qint64> matching;
+        {
+            Statement::Reset r(s);
+            while (s.step())
+                matching.insert(s.columnInt(0));
+        }
+        for (qsizetype i = std::max<qsizetype>(from, -1); i >= 0 && i < n; i += step) {
+            if (matching.count(d->rows[size_t(i)].rowid)) {
+                found = i;
+                break;
+            }
+        }
+    }
+    d->noMatch = found < 0;
+    if (found >= 0)
+        moveTo(found);
+}
+
+QVariant Recordset::field(const QString& name) const
+{
+    auto& d = *m_owner->d;
+    const auto c = QueryDialect::columnFromName(name);
+    if (!c || !d.query.selects(*c))
+        throw StoreError(u"Item not found in this collection: the record source has no field \"%1\"."_s.arg(name));
+    if (!d.hasCurrent())
+        throw StoreError(noCurrentRecord());
+    if (!d.loaded) {
+        if (!d.fetch)
+            d.fetch = std::make_unique<Statement>(*d.db, "SELECT holytext, \"index\", note FROM holytext WHERE rowid = ?");
+        Statement::Reset r(*d.fetch);
+        d.fetch->bindInt(1, d.rows[size_t(d.pos)].rowid);
+        if (!d.fetch->step())
+            throw StoreError(u"The record of page %1 has been deleted from the store file %2."_s
+                                 .arg(d.rows[size_t(d.pos)].page)
+                                 .arg(QDir::toNativeSeparators(d.openPath)));
+        // Text columns come back as text whatever SQLite stored; Null stays an invalid QVariant.
+        for (const Column col : {Column::Holytext, Column::Note}) {
+            const QVariant v = d.fetch->columnValue(col == Column::Holytext ? 0 : 2);
+            d.values[slot(col)] = v.isValid() ? QVariant(v.toString()) : QVariant();
+        }
+        d.values[slot(Column::Index)] = QVariant(int(d.fetch->columnInt(1)));
+        d.loaded = true;
+    }
+    return d.values[slot(*c)];
+}
+
+int Recordset::recordCount() const { return int(m_owner->d->rows.size()); }
+
+int Recordset::absolutePosition() const
+{
+    const auto& d = *m_owner->d;
+    return d.hasCurrent() ? int(d.pos) : -1;
+}
+
+} // namespace platform

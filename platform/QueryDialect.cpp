@@ -1,0 +1,428 @@
+#include "QueryDialect.h"
+
+#include "DataControl.h"
+#include "JetLike.h"
+
+using namespace Qt::StringLiterals;
+
+namespace platform::QueryDialect {
+
+namespace {
+
+enum class Tok { Name, String, Number, Comma, LParen, RParen, Star, Equals, Semicolon, End };
+
+struct Token
+{
+    Tok kind = Tok::End;
+    QString text;  // Name: as written; String: the value, undoubled
+    qsizetype pos = 0; // 0-based offset in the text
+};
+
+// Messages count characters from 1, as a user reads them.
+QString at(qsizetype pos) { return u"at character %1"_s.arg(pos + 1); }
+
+class Lexer
+{
+public:
+    Lexer(const QString& text, const QString& what) : m_text(text), m_what(what) {}
+
+    [[noreturn]] void fail(const QString& reason) const
+    {
+        throw StoreError(u"Syntax error in %1: %2."_s.arg(m_what, reason));
+    }
+
+    std::vector<Token> run()
+    {
+        std::vector<Token> out;
+        qsizetype i = 0;
+        const qsizetype n = m_text.size();
+        while (true) {
+            while (i < n && m_text[i].isSpace())
+                ++i;
+            Token t;
+            t.pos = i;
+            if (i >= n) {
+                out.push_back(t);
+                return out;
+            }
+            const QChar c = m_text[i];
+            if (c.isLetter() || c == u'_') {
+                qsizetype j = i;
+                while (j < n && (m_text[j].isLetterOrNumber() || m_text[j] == u'_'))
+                    ++j;
+                t.kind = Tok::Name;
+                t.text = m_text.mid(i, j - i);
+                i = j;
+            } else if (c.isDigit() || (c == u'-' && i + 1 < n && m_text[i + 1].isDigit())) {
+                qsizetype j = i + 1;
+                while (j < n && m_text[j].isDigit())
+                    ++j;
+                if (j < n && (m_text[j].isLetter() || m_text[j] == u'.'))
+                    fail(u"\"%1\" is not a whole number (%2)"_s.arg(wordAt(i), at(i)));
+                t.kind = Tok::Number;
+                t.text = m_text.mid(i, j - i);
+                i = j;
+            } else if (c == u'"' || c == u'\'') {
+                QString value;
+                qsizetype j = i + 1;
+                bool closed = false;
+                while (j < n) {
+                    if (m_text[j] == c) {
+                        if (j + 1 < n && m_text[j + 1] == c) {
+                            value += c;
+                            j += 2;
+                            continue;
+                        }
+                        closed = true;
+                        ++j;
+                        break;
+                    }
+                    value += m_text[j++];
+                }
+                if (!closed)
+                    fail(u"the text starting %1 has no closing quote"_s.arg(at(i)));
+                t.kind = Tok::String;
+                t.text = value;
+                i = j;
+            } else {
+                switch (c.unicode()) {
+                case u',': t.kind = Tok::Comma; break;
+                case u'(': t.kind = Tok::LParen; break;
+                case u')': t.kind = Tok::RParen; break;
+                case u'*': t.kind = Tok::Star; break;
+                case u'=': t.kind = Tok::Equals; break;
+                case u';': t.kind = Tok::Semicolon; break;
+                default: fail(u"unexpected \"%1\" %2"_s.arg(c, at(i)));
+                }
+                t.text = c;
+                ++i;
+            }
+            out.push_back(t);
+        }
+    }
+
+    QString wordAt(qsizetype i) const
+    {
+        qsizetype j = i;
+        while (j < m_text.size() && !m_text[j].isSpace() && m_text[j] != u')' && m_text[j] != u',')
+            ++j;
+        return m_text.mid(i, j - i);
+    }
+
+private:
+    const QString& m_text;
+    QString m_what;
+};
+
+class Parser
+{
+public:
+    Parser(const QString& text, const QString& what) : m_lexer(text, what), m_tokens(m_lexer.run()) {}
+
+    Query recordSource()
+    {
+        Query q;
+        if (isKeyword(peek(), u"SELECT")) {
+            ++m_i;
+            if (peek().kind == Tok::Star) {
+                ++m_i;
+                q.columns = {Column::Holytext, Column::Index, Column::Note};
+            } else {
+                while (true) {
+                    q.columns.push_back(column());
+                    if (peek().kind != Tok::Comma)
+                        break;
+                    ++m_i;
+                }
+            }
+            expectKeyword(u"FROM");
+            table();
+            if (isKeyword(peek(), u"WHERE")) {
+                ++m_i;
+                q.where = orExpr();
+            }
+        } else if (peek().kind == Tok::End) {
+            m_lexer.fail(u"the record source is empty"_s);
+        } else {
+            table();
+            q.columns = {Column::Holytext, Column::Index, Column::Note};
+        }
+        if (peek().kind == Tok::Semicolon)
+            ++m_i;
+        expectEnd();
+        return q;
+    }
+
+    Condition criteria()
+    {
+        if (peek().kind == Tok::End)
+            m_lexer.fail(u"the criteria are empty"_s);
+        Condition c = orExpr();
+        expectEnd();
+        return c;
+    }
+
+private:
+    const Token& peek() const { return m_tokens[size_t(m_i)]; }
+
+    static bool isKeyword(const Token& t, QStringView word)
+    {
+        return t.kind == Tok::Name && t.text.compare(word, Qt::CaseInsensitive) == 0;
+    }
+
+    QString shown(const Token& t) const
+    {
+        switch (t.kind) {
+        case Tok::End: return u"the end of the text"_s;
+        case Tok::String: return u"the text \"%1\" %2"_s.arg(t.text, at(t.pos));
+        default: return u"\"%1\" %2"_s.arg(t.text, at(t.pos));
+        }
+    }
+
+    [[noreturn]] void expected(const QString& what) const
+    {
+        m_lexer.fail(u"expected %1 but found %2"_s.arg(what, shown(peek())));
+    }
+
+    void expectKeyword(QStringView word)
+    {
+        if (!isKeyword(peek(), word))
+            expected(word.toString());
+        ++m_i;
+    }
+
+    void expectEnd()
+    {
+        if (peek().kind != Tok::End)
+            m_lexer.fail(u"unexpected %1"_s.arg(shown(peek())));
+    }
+
+    void table()
+    {
+        const Token& t = peek();
+        if (t.kind != Tok::Name)
+            expected(u"the table name holytext"_s);
+        if (t.text.compare(u"holytext", Qt::CaseInsensitive) != 0)
+            m_lexer.fail(u"there is no table \"%1\" (%2); the store has only holytext"_s.arg(t.text, at(t.pos)));
+        ++m_i;
+    }
+
+    Column column()
+    {
+        const Token& t = peek();
+        if (t.kind != Tok::Name)
+            expected(u"a column name"_s);
+        const auto c = columnFromName(t.text);
+        if (!c)
+            m_lexer.fail(u"there is no column \"%1\" (%2)"_s.arg(t.text, at(t.pos)));
+        ++m_i;
+        return *c;
+    }
+
+    Condition orExpr()
+    {
+        Condition first = andExpr();
+        if (!isKeyword(peek(), u"OR"))
+            return first;
+        Condition c;
+        c.kind = Condition::Kind::Or;
+        c.operands.push_back(std::move(first));
+        while (isKeyword(peek(), u"OR")) {
+            ++m_i;
+            c.operands.push_back(andExpr());
+        }
+        return c;
+    }
+
+    Condition andExpr()
+    {
+        Condition first = primary();
+        if (!isKeyword(peek(), u"AND"))
+            return first;
+        Condition c;
+        c.kind = Condition::Kind::And;
+        c.operands.push_back(std::move(first));
+        while (isKeyword(peek(), u"AND")) {
+            ++m_i;
+            c.operands.push_back(primary());
+        }
+        return c;
+    }
+
+    Condition primary()
+    {
+        if (peek().kind == Tok::LParen) {
+            const qsizetype open = peek().pos;
+            ++m_i;
+            Condition c = orExpr();
+            if (peek().kind != Tok::RParen)
+                m_lexer.fail(u"the bracket %1 is not closed: expected \")\" but found %2"_s.arg(at(open), shown(peek())));
+            ++m_i;
+            return c;
+        }
+        return term();
+    }
+
+    Condition term()
+    {
+        const Token& name = peek();
+        if (name.kind != Tok::Name || isKeyword(name, u"AND") || isKeyword(name, u"OR"))
+            expected(u"a column name"_s);
+        Condition c;
+        c.column = column();
+        if (isKeyword(peek(), u"LIKE")) {
+            ++m_i;
+            const Token& lit = peek();
+            if (lit.kind != Tok::String)
+                expected(u"a quoted pattern after LIKE"_s);
+            const JetLike::Pattern pattern(lit.text);
+            if (!pattern.isValid())
+                m_lexer.fail(u"the pattern \"%1\" %2 has a \"[\" without \"]\""_s.arg(lit.text, at(lit.pos)));
+            c.kind = Condition::Kind::Like;
+            c.pattern = lit.text;
+            ++m_i;
+            return c;
+        }
+        if (peek().kind == Tok::Equals) {
+            ++m_i;
+            const Token& num = peek();
+            if (num.kind != Tok::Number)
+                expected(u"a whole number after \"=\""_s);
+            if (c.column != Column::Index)
+                m_lexer.fail(u"the column %1 holds text and cannot equal the number %2 (%3)"_s.arg(
+                    columnName(c.column), num.text, at(num.pos)));
+            bool ok = false;
+            c.number = num.text.toLongLong(&ok);
+            if (!ok)
+                m_lexer.fail(u"the number %1 %2 is too large"_s.arg(num.text, at(num.pos)));
+            c.kind = Condition::Kind::Equals;
+            ++m_i;
+            return c;
+        }
+        expected(u"LIKE or \"=\""_s);
+    }
+
+    Lexer m_lexer;
+    std::vector<Token> m_tokens;
+    qsizetype m_i = 0;
+};
+
+QString valueText(const QVariant& v) { return v.toString(); }
+
+} // namespace
+
+QString columnName(Column c)
+{
+    switch (c) {
+    case Column::Holytext: return u"holytext"_s;
+    case Column::Index: return u"index"_s;
+    case Column::Note: return u"note"_s;
+    }
+    return {};
+}
+
+std::optional<Column> columnFromName(QStringView name)
+{
+    for (const Column c : {Column::Holytext, Column::Index, Column::Note}) {
+        if (name.compare(columnName(c), Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString Condition::describe() const
+{
+    switch (kind) {
+    case Kind::Like: return u"%1 like \"%2\""_s.arg(columnName(column), pattern);
+    case Kind::Equals: return u"%1 = %2"_s.arg(columnName(column)).arg(number);
+    case Kind::And:
+    case Kind::Or: {
+        QStringList parts;
+        for (const Condition& o : operands)
+            parts << ((o.kind == Kind::And || o.kind == Kind::Or) ? u"(%1)"_s.arg(o.describe()) : o.describe());
+        return parts.join(kind == Kind::And ? u" AND "_s : u" OR "_s);
+    }
+    }
+    return {};
+}
+
+bool Query::selects(Column c) const { return std::find(columns.begin(), columns.end(), c) != columns.end(); }
+
+Query parseRecordSource(const QString& text) { return Parser(text, u"the query"_s).recordSource(); }
+
+Condition parseCriteria(const QString& text) { return Parser(text, u"the criteria"_s).criteria(); }
+
+bool evaluate(const Condition& c, const std::function<QVariant(Column)>& value)
+{
+    switch (c.kind) {
+    case Condition::Kind::Like: {
+        const QVariant v = value(c.column);
+        return v.isValid() && !v.isNull() && JetLike::matches(c.pattern, valueText(v));
+    }
+    case Condition::Kind::Equals: {
+        const QVariant v = value(c.column);
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        return v.isValid() && !v.isNull() && ok && n == c.number;
+    }
+    case Condition::Kind::And:
+        for (const Condition& o : c.operands) {
+            if (!evaluate(o, value))
+                return false;
+        }
+        return true;
+    case Condition::Kind::Or:
+        for (const Condition& o : c.operands) {
+            if (evaluate(o, value))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+QString searchIndexQuery(const QString& pattern)
+{
+    const JetLike::Pattern p(pattern);
+    if (!p.isValid())
+        return {};
+    QStringList phrases;
+    for (const QString& run : p.literalRuns()) {
+        // Trigrams count code points, not UTF-16 units.
+        if (run.toUcs4().size() >= 3)
+            phrases << u"\"%1\""_s.arg(QString(run).replace(u'"', u"\"\""_s));
+    }
+    return phrases.join(u' ');
+}
+
+QString toSql(const Condition& c, bool searchIndex, QVariantList& params)
+{
+    switch (c.kind) {
+    case Condition::Kind::Like: {
+        const QString valueSql = c.column == Column::Index ? u"CAST(\"index\" AS TEXT)"_s
+                                                           : columnName(c.column);
+        const QString prefilter = (searchIndex && c.column == Column::Holytext) ? searchIndexQuery(c.pattern)
+                                                                               : QString();
+        QString sql;
+        if (!prefilter.isEmpty()) {
+            params << prefilter;
+            sql = u"\"index\" IN (SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?) AND "_s;
+        }
+        params << c.pattern;
+        return u"(%1osearch_like(?, %2))"_s.arg(sql, valueSql);
+    }
+    case Condition::Kind::Equals:
+        params << c.number;
+        return u"(\"index\" = ?)"_s;
+    case Condition::Kind::And:
+    case Condition::Kind::Or: {
+        QStringList parts;
+        for (const Condition& o : c.operands)
+            parts << toSql(o, searchIndex, params);
+        return u"(%1)"_s.arg(parts.join(c.kind == Condition::Kind::And ? u" AND "_s : u" OR "_s));
+    }
+    }
+    return {};
+}
+
+} // namespace platform::QueryDialect
