@@ -19,7 +19,11 @@ QPointer<QTextBrowser> ownerless;
 const QString WindowName = u"HelpViewer"_s;
 } // namespace
 
-QUrl HelpViewer::builtInCopy() { return QUrl(u"qrc:/help/osearch.html"_s); }
+QUrl HelpViewer::builtInCopy()
+{
+    initHelpResource();
+    return QUrl(u"qrc:/help/osearch.html"_s);
+}
 
 QUrl HelpViewer::resolve(const QString& helpFile)
 {
@@ -38,7 +42,6 @@ QTextBrowser* HelpViewer::window(QWidget* owner)
 
 void HelpViewer::showContents(QWidget* owner, const QString& helpFile)
 {
-    initHelpResource();
     QTextBrowser* browser = window(owner);
     if (!browser) {
         browser = new QTextBrowser(owner);
