@@ -1,0 +1,330 @@
+#include "Dialogs.h"
+#include "Files.h"
+#include "HelpViewer.h"
+#include "SettingsStore.h"
+#include "Twips.h"
+#include "modMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using platform::SettingsStore;
+
+// Folders of the fixture: S stored path, D1/D2 removable drives, I1/I2 installation folders,
+// C current folder, U the user's own folder, X anywhere else.
+class tst_DataFolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void fileExists_data();
+    void fileExists();
+    void searchOrder_data();
+    void searchOrder();
+    void openDialogPicksAnyStore();
+    void cancelledSearchEndsStartUp();
+    void readOnlyLibraryCopiedOnce();
+    void writableLibraryUsedInPlace();
+    void helpFileChoice_data();
+    void helpFileChoice();
+    void builtInHelpCopy();
+    void shutDownDeletesTemporaryStoreAndSaves_data();
+    void shutDownDeletesTemporaryStoreAndSaves();
+
+private:
+    QString folder(const QString& key) const { return root->path() + u'/' + key + u'/'; }
+    void makeFile(const QString& path, const QByteArray& content = "store");
+    std::unique_ptr<QTemporaryDir> root;
+    modMain::FolderCandidates candidates;
+    QString oldCurrent;
+};
+
+void tst_DataFolder::makeFile(const QString& path, const QByteArray& content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+void tst_DataFolder::init()
+{
+    root = std::make_unique<QTemporaryDir>();
+    QVERIFY(root->isValid());
+    for (const char16_t* key : {u"S", u"D1", u"D2", u"I1", u"I2", u"C", u"X"})
+        QVERIFY(QDir().mkpath(folder(QString::fromUtf16(key))));
+    oldCurrent = QDir::currentPath();
+    QDir::setCurrent(folder(u"C"_s));
+    candidates = {};
+    candidates.driveChain = {folder(u"D1"_s), folder(u"D2"_s)};
+    candidates.installFolders = {folder(u"I1"_s), folder(u"I2"_s)};
+    candidates.currentFolder = folder(u"C"_s);
+    candidates.defaultPath = folder(u"U"_s);
+    candidates.fixedFolder = folder(u"U"_s);
+    candidates.openDialogFolder = folder(u"U"_s);
+    modMain::SetFolderCandidatesForTesting(&candidates);
+    SettingsStore::setFileForTesting(root->filePath(u"settings.ini"_s));
+    Dialogs::setTestMode(true);
+    Dialogs::clearAsked();
+    modMain::Settings = {};
+    modMain::AppState = {};
+}
+
+void tst_DataFolder::cleanup()
+{
+    platform::Files::setReadOnlyFoldersForTesting({});
+    modMain::SetFolderCandidatesForTesting(nullptr);
+    SettingsStore::setFileForTesting({});
+    Dialogs::setTestMode(false);
+    QDir::setCurrent(oldCurrent);
+    root.reset();
+}
+
+void tst_DataFolder::fileExists_data()
+{
+    QTest::addColumn<QString>("path"); // relative to the fixture's root, or as given when absolute
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("file") << u"S/Zenthar.mdb"_s << true;
+    QTest::newRow("name in another case") << u"S/zenthar.MDB"_s << true;
+    QTest::newRow("relative to the current folder") << u"=here.txt"_s << true;
+    QTest::newRow("folder") << u"S"_s << false;
+    QTest::newRow("folder with separator") << u"S/"_s << false;
+    QTest::newRow("missing file") << u"S/Quorvale.mdb"_s << false;
+    QTest::newRow("missing folder") << u"Nowhere/Zenthar.mdb"_s << false;
+    QTest::newRow("empty path") << QString() << false;
+}
+
+void tst_DataFolder::fileExists()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, expected);
+    makeFile(folder(u"S"_s) + u"Zenthar.mdb"_s);
+    makeFile(folder(u"C"_s) + u"here.txt"_s);
+    QString p;
+    if (path.startsWith(u'='))
+        p = path.mid(1);
+    else if (!path.isEmpty())
+        p = root->path() + u'/' + path;
+    QCOMPARE(modMain::FileExists(p), expected);
+}
+
+void tst_DataFolder::searchOrder_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("holding");
+    QTest::addColumn<bool>("drives");
+    QTest::addColumn<QString>("expected"); // empty: nowhere found, the user is asked
+    const bool drives = true;
+    QTest::newRow("stored folder") << u"S/"_s << QStringList{u"S"_s, u"D1"_s} << drives << u"S"_s;
+    QTest::newRow("stored path without separator moves down the drives")
+        << u"S"_s << QStringList{u"S"_s, u"D2"_s} << drives << u"D2"_s;
+    QTest::newRow("stored path without separator, no drives, gets one")
+        << u"S"_s << QStringList{u"S"_s} << !drives << u"S"_s;
+    QTest::newRow("first drive holding the stores") << u"S/"_s << QStringList{u"D1"_s, u"D2"_s} << drives << u"D1"_s;
+    QTest::newRow("install folder wins over stored path") << u"S/"_s << QStringList{u"S"_s, u"I1"_s} << drives
+                                                          << u"I1"_s;
+    QTest::newRow("second install folder wins") << u"S/"_s << QStringList{u"S"_s, u"I1"_s, u"I2"_s} << drives
+                                                << u"I2"_s;
+    QTest::newRow("current folder wins over all")
+        << u"S/"_s << QStringList{u"S"_s, u"D1"_s, u"I1"_s, u"I2"_s, u"C"_s} << drives << u"C"_s;
+    QTest::newRow("nowhere") << u"S/"_s << QStringList{} << drives << QString();
+}
+
+void tst_DataFolder::searchOrder()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, holding);
+    QFETCH(bool, drives);
+    QFETCH(QString, expected);
+    if (!drives) {
+        candidates.driveChain.clear();
+        modMain::SetFolderCandidatesForTesting(&candidates);
+    }
+    // The probe is found whatever the letter case of its name.
+    for (const QString& key : std::as_const(holding))
+        makeFile(folder(key) + (key == u"I2"_s ? u"ZENTHAR.MDB"_s : u"Zenthar.mdb"_s));
+    modMain::AppState.DataPath = root->path() + u'/' + stored;
+
+    const bool found = modMain::LocateDataFolder();
+    if (expected.isEmpty()) {
+        QVERIFY(!found);
+        QCOMPARE(Dialogs::asked().size(), 2);
+        QCOMPARE(Dialogs::asked().at(0).kind, u"open"_s);
+        return;
+    }
+    QVERIFY(found);
+    QCOMPARE(modMain::AppState.DataPath, folder(expected));
+    QVERIFY(Dialogs::asked().isEmpty());
+}
+
+void tst_DataFolder::openDialogPicksAnyStore()
+{
+    makeFile(folder(u"X"_s) + u"Quran.mdb"_s);
+    Dialogs::queueAnswer(folder(u"X"_s) + u"Quran.mdb"_s);
+    modMain::AppState.DataPath = folder(u"S"_s);
+    QVERIFY(modMain::LocateDataFolder());
+    QCOMPARE(modMain::AppState.DataPath, folder(u"X"_s));
+    const auto asked = Dialogs::asked();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).kind, u"open"_s);
+    QCOMPARE(asked.at(0).title, u"Locate ANY Orvani Database"_s);
+    QCOMPARE(asked.at(0).text, u"Databses (*.mdb)|*.mdb"_s);
+    QCOMPARE(asked.at(0).folder, folder(u"U"_s));
+}
+
+void tst_DataFolder::cancelledSearchEndsStartUp()
+{
+    Dialogs::queueAnswer(QString());
+    QVERIFY(!modMain::StartUp());
+    const auto asked = Dialogs::asked();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(1).kind, u"message"_s);
+    QCOMPARE(asked.at(1).text, u"Please make sure that the *.mdb files are located in the Orvani Search folder "
+                               u"(usually C:\\Program Files\\OSearch)."_s);
+    QCOMPARE(asked.at(1).icon, Dialogs::Icon::Critical);
+    QCOMPARE(asked.at(1).buttons, Dialogs::Buttons::Ok);
+    QCOMPARE(asked.at(1).title, u"Orvani Search"_s);
+    // Nothing is written to the store on this way out.
+    QVERIFY(SettingsStore::keys().isEmpty());
+    QVERIFY(!QFile::exists(root->filePath(u"settings.ini"_s)));
+}
+
+void tst_DataFolder::readOnlyLibraryCopiedOnce()
+{
+    const QString library = folder(u"I1"_s);
+    makeFile(library + u"Zenthar.mdb"_s, "zenthar pages");
+    makeFile(library + u"Bible.mdb"_s, "bible pages");
+    makeFile(library + u"osearch.html"_s, "<html>help</html>");
+    makeFile(library + u"unrelated.txt"_s);
+    platform::Files::setReadOnlyFoldersForTesting({library});
+    modMain::AppState.DataPath = folder(u"S"_s);
+
+    QVERIFY(modMain::LocateDataFolder());
+    const QString user = folder(u"U"_s);
+    QCOMPARE(modMain::AppState.DataPath, user);
+    for (const char16_t* name : {u"Zenthar.mdb", u"Bible.mdb", u"osearch.html"}) {
+        QFile original(library + QString::fromUtf16(name));
+        QFile copy(user + QString::fromUtf16(name));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
+        QCOMPARE(copy.readAll(), original.readAll());
+        QVERIFY(platform::Files::canWrite(copy.fileName()));
+    }
+    QVERIFY(!QFile::exists(user + u"unrelated.txt"_s));
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::asked().at(0).kind, u"message"_s);
+    QCOMPARE(Dialogs::asked().at(0).icon, Dialogs::Icon::Information);
+    QVERIFY(Dialogs::asked().at(0).text.contains(QDir::toNativeSeparators(user)));
+
+    // The next start: notes written into the copy stay, and nobody is told again.
+    makeFile(user + u"Zenthar.mdb"_s, "zenthar pages with notes");
+    Dialogs::clearAsked();
+    QVERIFY(modMain::LocateDataFolder());
+    QCOMPARE(modMain::AppState.DataPath, user);
+    QFile kept(user + u"Zenthar.mdb"_s);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("zenthar pages with notes"));
+    QVERIFY(Dialogs::asked().isEmpty());
+}
+
+void tst_DataFolder::writableLibraryUsedInPlace()
+{
+    makeFile(folder(u"I1"_s) + u"Zenthar.mdb"_s);
+    modMain::AppState.DataPath = folder(u"S"_s);
+    QVERIFY(modMain::LocateDataFolder());
+    QCOMPARE(modMain::AppState.DataPath, folder(u"I1"_s));
+    QVERIFY(!QDir(folder(u"U"_s)).exists());
+    QVERIFY(Dialogs::asked().isEmpty());
+}
+
+void tst_DataFolder::helpFileChoice_data()
+{
+    QTest::addColumn<QString>("inData");    // name of the help file in the data folder, if any
+    QTest::addColumn<QString>("inCurrent"); // name of the help file in the current folder, if any
+    QTest::addColumn<QString>("expected");  // "data", "current" or "bare"
+    QTest::newRow("both: data folder wins") << u"osearch.html"_s << u"osearch.html"_s << u"data"_s;
+    QTest::newRow("data folder, other letter case") << u"OSearch.HTML"_s << QString() << u"data"_s;
+    QTest::newRow("current folder only") << QString() << u"osearch.html"_s << u"current"_s;
+    QTest::newRow("nowhere") << QString() << QString() << u"bare"_s;
+}
+
+void tst_DataFolder::helpFileChoice()
+{
+    QFETCH(QString, inData);
+    QFETCH(QString, inCurrent);
+    QFETCH(QString, expected);
+    modMain::AppState.DataPath = folder(u"S"_s);
+    if (!inData.isEmpty())
+        makeFile(folder(u"S"_s) + inData, "<html>data</html>");
+    if (!inCurrent.isEmpty())
+        makeFile(folder(u"C"_s) + inCurrent, "<html>current</html>");
+    modMain::ChooseHelpFile();
+    if (expected == u"data"_s) {
+        QCOMPARE(modMain::HelpFile, folder(u"S"_s) + u"osearch.html"_s);
+        QCOMPARE(platform::HelpViewer::resolve(modMain::HelpFile),
+                 QUrl::fromLocalFile(QFileInfo(folder(u"S"_s) + inData).absoluteFilePath()));
+    } else {
+        QCOMPARE(modMain::HelpFile, u"osearch.html"_s);
+        QCOMPARE(platform::HelpViewer::resolve(modMain::HelpFile) == platform::HelpViewer::builtInCopy(),
+                 expected == u"bare"_s);
+    }
+}
+
+void tst_DataFolder::builtInHelpCopy()
+{
+    const QUrl url = platform::HelpViewer::builtInCopy();
+    QFile page(u":"_s + url.path());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char16_t* part : {u"Texts and licences", u"engKJV2006eb", u"quran-json", u"CC-BY-4.0", u"Ctrl+Y",
+                                 u"Orrendale"})
+        QVERIFY2(html.contains(QString::fromUtf16(part)), qPrintable(QString::fromUtf16(part)));
+}
+
+void tst_DataFolder::shutDownDeletesTemporaryStoreAndSaves_data()
+{
+    QTest::addColumn<QString>("leftover");
+    QTest::newRow("temporary store left over") << u"holytext.MDB"_s;
+    QTest::newRow("in another letter case") << u"holytext.mdb"_s;
+    QTest::newRow("none") << QString();
+}
+
+void tst_DataFolder::shutDownDeletesTemporaryStoreAndSaves()
+{
+    QFETCH(QString, leftover);
+    const QString data = folder(u"S"_s);
+    makeFile(data + u"Zenthar.mdb"_s);
+    if (!leftover.isEmpty())
+        makeFile(data + leftover);
+    modMain::InitCatalogue();
+    QVERIFY(SettingsStore::write(u"Path"_s, data));
+    QVERIFY(modMain::LoadSettings());
+    QCOMPARE(modMain::AppState.DataPath, data);
+    modMain::ChooseHelpFile();
+
+    QWidget mainWindow;
+    platform::HelpViewer::showContents(&mainWindow, modMain::HelpFile);
+    QVERIFY(platform::HelpViewer::window(&mainWindow));
+
+    modMain::ShutDown(&mainWindow, QRect(600, 300, 9000, 7000));
+    QVERIFY(!platform::HelpViewer::window(&mainWindow));
+    if (!leftover.isEmpty())
+        QVERIFY(!QFile::exists(data + leftover));
+    QVERIFY(QFile::exists(data + u"Zenthar.mdb"_s));
+    QCOMPARE(SettingsStore::keys().size(), 80);
+    QCOMPARE(SettingsStore::read(u"Path"_s, {}), data);
+    QCOMPARE(SettingsStore::read(u"WindowLeft"_s, {}), u"600"_s);
+    QCOMPARE(SettingsStore::read(u"WindowTop"_s, {}), u"300"_s);
+    QCOMPARE(SettingsStore::read(u"WindowWidth"_s, {}), u"9000"_s);
+    QCOMPARE(SettingsStore::read(u"WindowHeight"_s, {}), u"7000"_s);
+}
+
+QTEST_MAIN(tst_DataFolder)
+#include "tst_datafolder.moc"
