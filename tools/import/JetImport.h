@@ -1,7 +1,10 @@
 #pragma once
 // Bringing an Access/Jet store over into our own store format.
 
+#include "RecordStore.h"
+
 #include <QString>
+#include <vector>
 
 namespace importers {
 
@@ -9,7 +12,7 @@ struct JetTable
 {
     QString table = QStringLiteral("holytext");
     QString textColumn = QStringLiteral("holytext");
-    QString indexColumn = QStringLiteral("index");
+    QString indexColumn = QStringLiteral("index"); // "" numbers the records 1, 2, ... in table order
     QString noteColumn = QStringLiteral("note"); // "" when the table has no notes
 };
 
@@ -19,7 +22,12 @@ bool importJet(const QString& jetPath, const QString& storePath, const JetTable&
                QString* error);
 
 // Converts the Jet file at path into a store at the same path, keeping the original beside it
-// as a backup (path + ".jet.bak"); study notes are carried over. On failure nothing changes.
+// as a backup (path + ".jet.bak"; path + ".jet.bak.2" and so on when an older backup is
+// there); study notes are carried over. On failure nothing changes.
 bool convertJetInPlace(const QString& path, QString* backupPath, QString* error);
+
+// The pages the table holds, checked (page numbers whole, in range, not repeated; text valid).
+// Throws ImportError.
+std::vector<platform::RecordStore::Page> readJetPages(const QString& jetPath, const JetTable& table);
 
 } // namespace importers

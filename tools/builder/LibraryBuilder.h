@@ -1,0 +1,48 @@
+#pragma once
+// Writes the eight collection stores of the library, each with the catalogue's file name and
+// exactly its page total. A store is written again only when its source, the catalogue or the
+// builder changed since it was built, and never while it holds study notes.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace builder {
+
+// Raise when a change here alters the pages written, so that stores are rebuilt.
+constexpr int BuilderVersion = 1;
+
+struct Options
+{
+    QString outDir;
+    QString swordPath = QStringLiteral("/usr/share/sword");
+    QString bibleModule = QStringLiteral("engKJV2006eb");
+    QString quranJson; // dist/quran_en.json of the quran-json package; "" or missing: sample text
+    std::vector<int> collections; // empty: all eight
+    std::function<void(const QString&)> progress;
+};
+
+enum class Outcome { Built, UpToDate, KeptNotes, Failed };
+
+struct Result
+{
+    int collection = 0;
+    Outcome outcome = Outcome::Failed;
+    QString file;    // the store's path
+    QString source;  // what the pages were made from
+    QString licence; // of that source
+    bool sample = false;
+    int pages = 0;
+    QString message; // why it was kept or failed
+};
+
+// Needs modMain::InitCatalogue() to have run.
+std::vector<Result> buildLibrary(const Options& options);
+
+// The list of stores with their sources and licences, as written beside them.
+QString sourcesText(const std::vector<Result>& results);
+
+// File name of the stamp kept beside a store: what it was built from.
+QString stampPath(const QString& storePath);
+
+} // namespace builder

@@ -1,0 +1,112 @@
+// osearch-build-library: writes the eight collection stores into a folder.
+
+#include "LibraryBuilder.h"
+#include "modMain.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void out(const QString& line)
+{
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Writes the file only when its content changes, so that a run with nothing to do touches nothing.
+bool writeIfChanged(const QString& path, const QByteArray& content)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == content)
+        return true;
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"osearch-build-library"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Writes the eight collection stores of Orvani Search into a folder. A store is rewritten only when "
+        u"its source changed, and never while it holds study notes."_s);
+    parser.addHelpOption();
+    const QCommandLineOption outOption(u"out"_s, u"Folder to write the stores into."_s, u"folder"_s);
+    const QCommandLineOption swordOption(u"sword-path"_s, u"SWORD library folder (holds mods.d)."_s, u"folder"_s,
+                                         u"/usr/share/sword"_s);
+    const QCommandLineOption bibleOption(u"bible-module"_s, u"SWORD Bible module for the Bible store."_s,
+                                         u"module"_s, u"engKJV2006eb"_s);
+    const QCommandLineOption quranOption(u"quran-json"_s, u"dist/quran_en.json of the npm package quran-json."_s,
+                                         u"file"_s);
+    const QCommandLineOption collectionOption(u"collection"_s, u"Build only this collection (0-7); repeatable."_s,
+                                              u"n"_s);
+    const QCommandLineOption quietOption(u"quiet"_s, u"Say only what went wrong."_s);
+    parser.addOptions({outOption, swordOption, bibleOption, quranOption, collectionOption, quietOption});
+    parser.process(app);
+    if (!parser.isSet(outOption)) {
+        std::fputs("osearch-build-library: --out is required\n", stderr);
+        return 2;
+    }
+
+    modMain::InitCatalogue();
+    builder::Options options;
+    options.outDir = parser.value(outOption);
+    options.swordPath = parser.value(swordOption);
+    options.bibleModule = parser.value(bibleOption);
+    options.quranJson = parser.value(quranOption);
+    for (const QString& c : parser.values(collectionOption)) {
+        bool ok = false;
+        const int n = c.toInt(&ok);
+        if (!ok || n < 0 || n >= modMain::CollectionCount) {
+            std::fprintf(stderr, "osearch-build-library: no collection %s\n", c.toLocal8Bit().constData());
+            return 2;
+        }
+        options.collections.push_back(n);
+    }
+    const bool quiet = parser.isSet(quietOption);
+    options.progress = [quiet](const QString& line) {
+        if (!quiet || line.contains(u"FAILED"_s))
+            out(line);
+    };
+
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<builder::Result> results = builder::buildLibrary(options);
+    int failed = 0, built = 0;
+    for (const builder::Result& r : results) {
+        failed += r.outcome == builder::Outcome::Failed;
+        built += r.outcome == builder::Outcome::Built;
+    }
+    if (options.collections.empty() && failed == 0) {
+        const QString sources = QDir(options.outDir).filePath(u"SOURCES.txt"_s);
+        if (!writeIfChanged(sources, builder::sourcesText(results).toUtf8())) {
+            out(u"Cannot write %1."_s.arg(sources));
+            ++failed;
+        }
+    }
+    if (!quiet) {
+        for (const builder::Result& r : results) {
+            if (!r.sample && r.outcome != builder::Outcome::Failed)
+                out(u"%1: %2; licence: %3"_s.arg(modMain::DbFile[r.collection], r.source, r.licence));
+        }
+        out(u"Library in %1: %2 store(s) written, %3 failed, %4 s."_s.arg(QDir::toNativeSeparators(options.outDir))
+                .arg(built)
+                .arg(failed)
+                .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+    }
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,90 @@
+#include "StoreWriter.h"
+
+#include "DataControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace importers {
+
+namespace RS = platform::RecordStore;
+
+QString shownName(const QString& path) { return u"\"%1\""_s.arg(QDir::toNativeSeparators(path)); }
+
+std::vector<int> notedPages(const QString& storePath)
+{
+    std::vector<int> noted;
+    try {
+        for (const Page& page : RS::readPages(storePath)) {
+            if (page.note.isValid() && !page.note.isNull() && !page.note.toString().isEmpty())
+                noted.push_back(page.index);
+        }
+    } catch (const platform::StoreError& e) {
+        throw ImportError(e.description());
+    }
+    return noted;
+}
+
+void checkTarget(const QString& storePath, bool replace)
+{
+    const QFileInfo info(storePath);
+    if (!info.exists())
+        return;
+    if (!info.isFile())
+        throw ImportError(u"%1 is not a file; nothing was written."_s.arg(shownName(storePath)));
+    // A file that is not a store holds no notes of ours; it may still be replaced when asked.
+    if (RS::check(storePath).isEmpty()) {
+        const std::vector<int> noted = notedPages(storePath);
+        if (!noted.empty()) {
+            throw ImportError(u"%1 holds study notes on %2 page(s) (the first on page %3) that would be lost; "
+                              u"the store was left as it is."_s.arg(shownName(storePath))
+                                  .arg(noted.size())
+                                  .arg(noted.front()));
+        }
+    }
+    if (!replace)
+        throw ImportError(u"%1 exists already; it was left as it is (ask to replace it)."_s.arg(shownName(storePath)));
+}
+
+void writeStoreFile(const QString& storePath, const std::vector<Page>& pages)
+{
+    const QFileInfo target(storePath);
+    // Reserve a unique name beside the target, so that the final rename stays on one file system.
+    QTemporaryFile reserve(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX.tmp"_s);
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        throw ImportError(u"Cannot write beside %1: %2"_s.arg(shownName(storePath), reserve.errorString()));
+    const QString temp = reserve.fileName();
+    reserve.close();
+    auto discard = [&] {
+        QFile::remove(temp);
+        QFile::remove(temp + u"-journal"_s);
+    };
+    try {
+        RS::create(temp);
+        RS::writePages(temp, pages);
+        RS::prepareForSearch(temp);
+        const QString problem = RS::check(temp);
+        if (!problem.isEmpty())
+            throw ImportError(problem);
+    } catch (const platform::StoreError& e) {
+        discard();
+        throw ImportError(u"Writing %1 failed: %2"_s.arg(shownName(storePath), e.description()));
+    } catch (...) {
+        discard();
+        throw;
+    }
+    // rename() replaces the target in one step, so a reader never sees half a store.
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(storePath).constData()) != 0) {
+        discard();
+        throw ImportError(u"Cannot put the new store in place of %1."_s.arg(shownName(storePath)));
+    }
+}
+
+} // namespace importers
