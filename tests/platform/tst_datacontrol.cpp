@@ -1,0 +1,598 @@
+#include "DataControl.h"
+#include "JetLike.h"
+#include "QueryDialect.h"
+#include "RecordStore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace platform;
+
+namespace {
+
+const QString allPages = u"SELECT holytext, index FROM HOLYTEXT"_s;
+
+// Pages 10, 20, 30, 40, 50, written out of order; notes on 20 and 40.
+std::vector<RecordStore::Page> fivePages()
+{
+    return {{30, u"Grace and peace"_s, {}},
+            {10, u"In the beginning was the Word"_s, {}},
+            {50, u"Amazing grace"_s, {}},
+            {20, u"The light shineth in darkness"_s, u"see John"_s},
+            {40, u"Blessed are the peacemakers"_s, u"x"_s}};
+}
+
+QList<int> foundPages(DataControl& dc)
+{
+    QList<int> pages;
+    auto& rs = dc.recordset();
+    if (rs.recordCount() == 0)
+        return pages;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        pages << rs.field(u"index"_s).toInt();
+    return pages;
+}
+
+int currentPage(DataControl& dc) { return dc.recordset().field(u"index"_s).toInt(); }
+
+// A page text and a note bound the way the main window binds them.
+struct NoteBox
+{
+    QString shown;
+    std::optional<QString> edit;
+    int shows = 0;
+    int asked = 0;
+
+    void bindTo(DataControl& dc)
+    {
+        dc.bind(u"note"_s, [this](const QVariant& v) { shown = v.toString(); ++shows; },
+                [this]() -> std::optional<QString> {
+                    ++asked;
+                    return std::exchange(edit, std::nullopt);
+                });
+    }
+};
+
+QString noteOf(const QString& file, int page)
+{
+    for (const auto& p : RecordStore::readPages(file)) {
+        if (p.index == page)
+            return p.note.isValid() ? p.note.toString() : u"<null>"_s;
+    }
+    return u"<no page>"_s;
+}
+
+} // namespace
+
+class TestDataControl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void recordSourcesGiveAscendingPages_data();
+    void recordSourcesGiveAscendingPages();
+    void moves();
+    void emptySet();
+    void rejectedSourceKeepsRecordSet();
+    void fields();
+
+    void finds_data();
+    void finds();
+
+    void eventOrder();
+    void boundColumnsFollowEveryMove();
+
+    void noteWriteBack_data();
+    void noteWriteBack();
+    void readOnlyControlNeverWrites();
+    void twoControlsOnOneFile();
+    void failedWriteIsReported();
+    void writeProtectedFile();
+
+    void prefilterNeverChangesResult_data();
+    void prefilterNeverChangesResult();
+
+private:
+    QString makeStore(const QString& name, const std::vector<RecordStore::Page>& pages, bool index = true);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_file;
+};
+
+QString TestDataControl::makeStore(const QString& name, const std::vector<RecordStore::Page>& pages, bool index)
+{
+    const QString file = m_dir->filePath(name);
+    RecordStore::create(file);
+    RecordStore::writePages(file, pages);
+    if (index)
+        RecordStore::prepareForSearch(file);
+    return file;
+}
+
+void TestDataControl::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_file = makeStore(u"Zenthar.mdb"_s, fivePages());
+}
+
+void TestDataControl::recordSourcesGiveAscendingPages_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("table name") << u"holytext"_s << QList<int>{10, 20, 30, 40, 50};
+    QTest::newRow("all pages query") << allPages << QList<int>{10, 20, 30, 40, 50};
+    QTest::newRow("query result in page order")
+        << u"SELECT holytext,index FROM holytext WHERE holytext like \"*grace*\"OR holytext LIKE \"*light*\""_s
+        << QList<int>{20, 30, 50};
+    QTest::newRow("a OR (b AND c)")
+        << u"SELECT holytext,index FROM holytext WHERE holytext like \"*word*\"OR holytext LIKE \"*grace*\"AND holytext LIKE \"*peace*\""_s
+        << QList<int>{10, 30};
+    QTest::newRow("nothing found") << u"SELECT holytext,index FROM holytext WHERE holytext like \"*zebra*\""_s
+                                   << QList<int>{};
+}
+
+void TestDataControl::recordSourcesGiveAscendingPages()
+{
+    QFETCH(QString, source);
+    QFETCH(QList<int>, pages);
+    DataControl dc(3);
+    dc.setDatabaseName(m_file);
+    dc.setReadOnly(true);
+    dc.setRecordSource(source);
+    QSignalSpy reposition(&dc, &DataControl::reposition);
+    dc.refresh();
+    QVERIFY(dc.isOpen());
+    QCOMPARE(dc.recordset().recordCount(), pages.size());
+    if (!pages.isEmpty()) {
+        // Refresh makes the first record current and says so.
+        QCOMPARE(reposition.size(), 1);
+        QCOMPARE(reposition.at(0).at(0).toInt(), 3);
+        QCOMPARE(currentPage(dc), pages.first());
+    }
+    QCOMPARE(foundPages(dc), pages);
+}
+
+void TestDataControl::moves()
+{
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(u"holytext"_s);
+    dc.refresh();
+    auto& rs = dc.recordset();
+    QVERIFY(!rs.bof() && !rs.eof());
+    QCOMPARE(rs.absolutePosition(), 0);
+
+    rs.moveLast();
+    QCOMPARE(currentPage(dc), 50);
+    rs.moveNext();
+    QVERIFY(rs.eof() && !rs.bof() && !rs.hasCurrent());
+    QCOMPARE(rs.absolutePosition(), -1);
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.field(u"index"_s));
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.moveNext());
+    rs.movePrevious();
+    QCOMPARE(currentPage(dc), 50);
+    QVERIFY(!rs.eof());
+
+    rs.moveFirst();
+    rs.moveNext();
+    QCOMPARE(currentPage(dc), 20);
+    rs.movePrevious();
+    rs.movePrevious();
+    QVERIFY(rs.bof() && !rs.eof() && !rs.hasCurrent());
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.movePrevious());
+    rs.moveNext();
+    QCOMPARE(currentPage(dc), 10);
+    QVERIFY(!rs.bof());
+}
+
+void TestDataControl::emptySet()
+{
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*zebra*\""_s);
+    QSignalSpy validate(&dc, &DataControl::validate);
+    QSignalSpy reposition(&dc, &DataControl::reposition);
+    dc.refresh();
+    auto& rs = dc.recordset();
+    QVERIFY(rs.bof() && rs.eof() && !rs.hasCurrent());
+    QCOMPARE(rs.recordCount(), 0);
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.moveFirst());
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.moveLast());
+    rs.findFirst(u"index = 10"_s);
+    QVERIFY(rs.noMatch());
+    // Validate and Reposition come in pairs, around a record that becomes current.
+    QCOMPARE(validate.size(), 0);
+    QCOMPARE(reposition.size(), 0);
+}
+
+void TestDataControl::rejectedSourceKeepsRecordSet()
+{
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(u"holytext"_s);
+    dc.refresh();
+    dc.recordset().moveLast();
+    dc.setRecordSource(u"SELECT holytext,index FROM holytext WHERE AND holytext LIKE \"*b*\""_s);
+    try {
+        dc.refresh();
+        QFAIL("accepted");
+    } catch (const StoreError& e) {
+        QVERIFY2(e.description().contains(u"at character 43"_s), qPrintable(e.description()));
+    }
+    QCOMPARE(dc.recordset().recordCount(), 5);
+    QCOMPARE(currentPage(dc), 50);
+
+    // Without a store file nothing can be opened.
+    DataControl unbound;
+    unbound.setRecordSource(u"holytext"_s);
+    QVERIFY_THROWS_EXCEPTION(StoreError, unbound.refresh());
+    QVERIFY_THROWS_EXCEPTION(StoreError, unbound.recordset().findFirst(u"index = 1"_s));
+}
+
+void TestDataControl::fields()
+{
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(u"holytext"_s);
+    dc.refresh();
+    auto& rs = dc.recordset();
+    rs.findFirst(u"index = 20"_s);
+    QCOMPARE(rs.field(u"HOLYTEXT"_s), QVariant(u"The light shineth in darkness"_s));
+    QCOMPARE(rs.field(u"Note"_s), QVariant(u"see John"_s));
+    QCOMPARE(rs.field(u"index"_s).typeId(), QMetaType::Int);
+    rs.findFirst(u"index = 10"_s);
+    QVERIFY(!rs.field(u"note"_s).isValid()); // Null
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.field(u"verse"_s));
+
+    // A column the record source leaves out is not a field of it.
+    dc.setRecordSource(allPages);
+    dc.refresh();
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.field(u"note"_s));
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.findFirst(u"note like '*x*'"_s));
+}
+
+void TestDataControl::finds_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("startPage"); // 0: stay on the first record
+    QTest::addColumn<QString>("how");   // first, next, previous
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<int>("expected"); // 0: no match
+
+    QTest::newRow("index = n") << u"holytext"_s << 0 << u"first"_s << u"index = 40"_s << 40;
+    QTest::newRow("index = n, missing page") << u"holytext"_s << 30 << u"first"_s << u"index = 35"_s << 0;
+    QTest::newRow("index = n, outside a query result")
+        << u"SELECT holytext,index FROM holytext WHERE holytext like \"*grace*\""_s << 0 << u"first"_s
+        << u"index = 20"_s << 0;
+    QTest::newRow("find first starts at the top") << u"holytext"_s << 50 << u"first"_s
+                                                  << u"holytext like '*grace*'"_s << 30;
+    QTest::newRow("find next skips the current record") << u"holytext"_s << 30 << u"next"_s
+                                                        << u"holytext like '*grace*'"_s << 50;
+    QTest::newRow("find next at the last match") << u"holytext"_s << 50 << u"next"_s
+                                                 << u"holytext like '*grace*'"_s << 0;
+    QTest::newRow("find next of index = n behind") << u"holytext"_s << 40 << u"next"_s << u"index = 20"_s << 0;
+    QTest::newRow("find previous") << u"holytext"_s << 50 << u"previous"_s << u"holytext like '*peace*'"_s << 40;
+    QTest::newRow("find previous, none before") << u"holytext"_s << 30 << u"previous"_s
+                                                << u"holytext like '*grace*'"_s << 0;
+    QTest::newRow("note like") << u"holytext"_s << 0 << u"first"_s << u"note like '*john*'"_s << 20;
+    QTest::newRow("note like, Null notes skipped") << u"holytext"_s << 0 << u"first"_s << u"note like '*'"_s << 20;
+    QTest::newRow("like with apostrophe doubled") << u"holytext"_s << 0 << u"first"_s
+                                                  << u"holytext like '*don''t*'"_s << 0;
+}
+
+void TestDataControl::finds()
+{
+    QFETCH(QString, source);
+    QFETCH(int, startPage);
+    QFETCH(QString, how);
+    QFETCH(QString, criteria);
+    QFETCH(int, expected);
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(source);
+    dc.refresh();
+    auto& rs = dc.recordset();
+    if (startPage)
+        rs.findFirst(u"index = %1"_s.arg(startPage));
+    const int before = currentPage(dc);
+    QSignalSpy reposition(&dc, &DataControl::reposition);
+    if (how == u"first"_s)
+        rs.findFirst(criteria);
+    else if (how == u"next"_s)
+        rs.findNext(criteria);
+    else
+        rs.findPrevious(criteria);
+    QCOMPARE(rs.noMatch(), expected == 0);
+    QCOMPARE(currentPage(dc), expected ? expected : before);
+    QCOMPARE(reposition.size(), expected ? 1 : 0);
+    // The flag is cleared by the next successful find.
+    if (expected == 0) {
+        rs.findFirst(u"index = %1"_s.arg(before));
+        QVERIFY(!rs.noMatch());
+    }
+}
+
+void TestDataControl::eventOrder()
+{
+    DataControl dc(5);
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(u"holytext"_s);
+    QStringList log;
+    connect(&dc, &DataControl::validate, this, [&] { log << u"validate"_s; });
+    connect(&dc, &DataControl::reposition, this, [&](int i) {
+        log << u"reposition %1 at %2"_s.arg(i).arg(currentPage(dc));
+    });
+    dc.bind(u"note"_s, [&](const QVariant&) { log << u"show"_s; },
+            [&]() -> std::optional<QString> {
+                log << u"edit asked"_s;
+                return std::nullopt;
+            });
+    dc.refresh();
+    QCOMPARE(log, (QStringList{u"validate"_s, u"show"_s, u"reposition 5 at 10"_s}));
+    log.clear();
+    dc.recordset().moveNext();
+    QCOMPARE(log, (QStringList{u"validate"_s, u"edit asked"_s, u"show"_s, u"reposition 5 at 20"_s}));
+    log.clear();
+    dc.recordset().findNext(u"holytext like '*zebra*'"_s); // no match: nothing happens
+    dc.recordset().moveLast();
+    dc.recordset().moveNext(); // to after the last: no current record to report
+    QCOMPARE(log, (QStringList{u"validate"_s, u"edit asked"_s, u"show"_s, u"reposition 5 at 50"_s,
+                               u"edit asked"_s, u"show"_s}));
+}
+
+void TestDataControl::boundColumnsFollowEveryMove()
+{
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setReadOnly(true);
+    dc.setRecordSource(u"holytext"_s);
+    QString page;
+    QVariant lastValue;
+    {
+        QObject widget;
+        dc.bind(u"holytext"_s, &widget, [&](const QVariant& v) { page = v.toString(); lastValue = v; });
+        dc.refresh();
+        QCOMPARE(page, u"In the beginning was the Word"_s);
+        dc.recordset().findFirst(u"index = 50"_s);
+        QCOMPARE(page, u"Amazing grace"_s);
+        dc.recordset().moveNext();
+        QVERIFY(!lastValue.isValid()); // no current record shows as empty
+    }
+    // Once the widget is gone its column is no longer shown.
+    dc.recordset().moveFirst();
+    QVERIFY(!lastValue.isValid());
+}
+
+void TestDataControl::noteWriteBack_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("leaving by a move") << u"move"_s;
+    QTest::newRow("leaving by a find") << u"find"_s;
+    QTest::newRow("leaving to after the last") << u"eof"_s;
+    QTest::newRow("refresh") << u"refresh"_s;
+    QTest::newRow("close") << u"close"_s;
+    QTest::newRow("destruction, without any move") << u"destroy"_s;
+    QTest::newRow("unbinding the store file") << u"unbind"_s;
+    QTest::newRow("flush") << u"flush"_s;
+}
+
+void TestDataControl::noteWriteBack()
+{
+    QFETCH(QString, trigger);
+    NoteBox box;
+    {
+        auto dc = std::make_unique<DataControl>(0);
+        dc->setDatabaseName(m_file);
+        dc->setRecordSource(u"holytext"_s);
+        box.bindTo(*dc);
+        dc->refresh();
+        auto& rs = dc->recordset();
+        rs.findFirst(u"index = 50"_s);
+        QCOMPARE(box.shown, QString());
+        box.edit = u"It's my \"note\"; DROP TABLE holytext"_s;
+        if (trigger == u"move"_s)
+            rs.movePrevious();
+        else if (trigger == u"find"_s)
+            rs.findFirst(u"index = 10"_s);
+        else if (trigger == u"eof"_s)
+            rs.moveNext();
+        else if (trigger == u"refresh"_s)
+            dc->refresh();
+        else if (trigger == u"close"_s)
+            dc->close();
+        else if (trigger == u"destroy"_s)
+            dc.reset();
+        else if (trigger == u"unbind"_s)
+            dc->setDatabaseName(QString());
+        else
+            dc->flushEdits();
+        QVERIFY(!box.edit);
+        if (trigger == u"move"_s) {
+            rs.moveNext(); // back on page 50: the saved note is shown
+            QCOMPARE(box.shown, u"It's my \"note\"; DROP TABLE holytext"_s);
+        }
+    }
+    QCOMPARE(noteOf(m_file, 50), u"It's my \"note\"; DROP TABLE holytext"_s);
+    QCOMPARE(noteOf(m_file, 40), u"x"_s);
+    QCOMPARE(RecordStore::readPages(m_file).size(), size_t(5));
+}
+
+void TestDataControl::readOnlyControlNeverWrites()
+{
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setReadOnly(true);
+    dc.setRecordSource(u"holytext"_s);
+    NoteBox box;
+    box.bindTo(dc);
+    dc.refresh();
+    box.edit = u"changed"_s;
+    dc.recordset().moveNext();
+    dc.close();
+    QCOMPARE(box.asked, 0);
+    QCOMPARE(noteOf(m_file, 10), u"<null>"_s);
+}
+
+void TestDataControl::twoControlsOnOneFile()
+{
+    // The page store and the note store of one collection, as the main window holds them.
+    DataControl data(2), note(2);
+    for (DataControl* dc : {&data, &note}) {
+        dc->setDatabaseName(m_file);
+        dc->setRecordSource(u"holytext"_s);
+    }
+    data.setReadOnly(true);
+    NoteBox box;
+    box.bindTo(note);
+    connect(&data, &DataControl::reposition, this, [&](int) {
+        note.recordset().findFirst(u"index = %1"_s.arg(currentPage(data)));
+    });
+    note.refresh();
+    data.refresh();
+    QSignalSpy failed(&note, &DataControl::writeFailed);
+    for (int i = 0; i < 4; ++i) {
+        box.edit = u"note %1"_s.arg(i);
+        data.recordset().moveNext();
+        // The reader holds no lock between calls, so every write went through.
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(data.recordset().field(u"note"_s), note.recordset().field(u"note"_s));
+    }
+    QCOMPARE(noteOf(m_file, 40), u"note 3"_s);
+    QCOMPARE(currentPage(data), 50);
+    QCOMPARE(box.shown, QString()); // page 50 has no note
+}
+
+void TestDataControl::failedWriteIsReported()
+{
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(u"holytext"_s);
+    NoteBox box;
+    box.bindTo(dc);
+    dc.refresh();
+    QSignalSpy failed(&dc, &DataControl::writeFailed);
+
+    // Another program holds the file locked for writing.
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(m_file).constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    box.edit = u"lost?"_s;
+    dc.recordset().moveNext();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    QCOMPARE(failed.size(), 1);
+    const QString message = failed.at(0).at(0).toString();
+    QVERIFY2(message.contains(u"could not be saved"_s) && message.contains(u"Zenthar.mdb"_s)
+                 && message.contains(u"page 10"_s),
+             qPrintable(message));
+    QCOMPARE(currentPage(dc), 20); // the move itself went on
+}
+
+void TestDataControl::writeProtectedFile()
+{
+    QVERIFY(QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    if (::access(QFile::encodeName(m_file).constData(), W_OK) == 0)
+        QSKIP("running with rights that ignore write protection");
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(u"holytext"_s);
+    NoteBox box;
+    box.bindTo(dc);
+    dc.refresh(); // a read-only store still reads
+    QCOMPARE(dc.recordset().recordCount(), 5);
+    QSignalSpy failed(&dc, &DataControl::writeFailed);
+    box.edit = u"kept?"_s;
+    dc.close();
+    QCOMPARE(failed.size(), 1);
+    const QString message = failed.at(0).at(0).toString();
+    QVERIFY2(message.contains(u"could not be saved"_s) && message.contains(u"Zenthar.mdb"_s), qPrintable(message));
+}
+
+void TestDataControl::prefilterNeverChangesResult_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("two words AND") << u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s;
+    QTest::newRow("seven words mixed")
+        << u"(holytext like \"*light*\"OR holytext LIKE \"*darkness*\"AND holytext LIKE \"*God*\") AND holytext like \"*said*\"OR holytext LIKE \"*water*\"AND holytext LIKE \"*earth*\"AND holytext LIKE \"*heaven*\""_s;
+    QTest::newRow("upper case word") << u"holytext like \"*PEACE*\""_s;
+    QTest::newRow("case beyond ASCII") << u"holytext like \"*QUR'ÁN*\""_s;
+    QTest::newRow("German sharp s and capitals") << u"holytext like \"*STRASSE*\"OR holytext LIKE \"*straße*\""_s;
+    QTest::newRow("Greek final sigma") << u"holytext like \"*ΛΟΓΟΣ*\""_s;
+    QTest::newRow("short word") << u"holytext like \"*ox*\""_s;
+    QTest::newRow("question mark inside") << u"holytext like \"*p?ace*\""_s;
+    QTest::newRow("digits") << u"holytext like \"*3:1# *\""_s;
+    QTest::newRow("class") << u"holytext like \"*[lw]ight*\""_s;
+    QTest::newRow("negated class") << u"holytext like \"*[!l]ight*\""_s;
+    QTest::newRow("quoted star") << u"holytext like \"*a[*]b*\""_s;
+    QTest::newRow("double quote in word") << u"holytext like \"*say \"\"amen\"\"*\""_s;
+    QTest::newRow("anchored start") << u"holytext like \"In the*\""_s;
+    QTest::newRow("anchored end") << u"holytext like \"*--Genesis\""_s;
+    QTest::newRow("whole value") << u"holytext like \"peace\""_s;
+    QTest::newRow("runs in order") << u"holytext like \"*earth*heaven*\""_s;
+    QTest::newRow("with a page number") << u"holytext like \"*the*\"AND index = 7"_s;
+    QTest::newRow("note only") << u"note like \"*peace*\""_s;
+    QTest::newRow("star only") << u"holytext like \"*\""_s;
+}
+
+void TestDataControl::prefilterNeverChangesResult()
+{
+    QFETCH(QString, condition);
+    const QStringList words = {u"light"_s, u"darkness"_s, u"God"_s, u"said"_s, u"water"_s, u"earth"_s,
+                               u"heaven"_s, u"peace"_s, u"justice"_s, u"ox"_s, u"place"_s, u"wight"_s,
+                               u"night"_s};
+    const QStringList odd = {u"QUR'ÁN"_s, u"qur'án"_s, u"Straße"_s, u"STRASSE"_s, u"ὁ λόγος"_s, u"ΛΌΓΟΣ"_s,
+                             u"λογος"_s, u"3:16 "_s, u"a*b"_s, u"say \"amen\""_s, u"PEACE"_s, u"Pe ace"_s};
+    std::vector<RecordStore::Page> pages;
+    quint32 seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    for (int i = 1; i <= 300; ++i) {
+        QStringList text;
+        const int n = 3 + int(next() % 12);
+        for (int w = 0; w < n; ++w)
+            text << (next() % 9 == 0 ? odd[int(next() % odd.size())] : words[int(next() % words.size())]);
+        if (i % 10 == 0)
+            text << u"--Genesis"_s;
+        pages.push_back({i, i == 77 ? u"peace"_s : (i < 5 ? u"In the "_s : QString()) + text.join(u' '),
+                         i % 4 ? QVariant() : QVariant(text.first())});
+    }
+    const QString indexed = makeStore(u"Indexed.mdb"_s, pages, true);
+    const QString plain = makeStore(u"Plain.mdb"_s, pages, false);
+
+    // The oracle: the matcher over every page, outside SQLite.
+    const auto where = QueryDialect::parseCriteria(condition);
+    QList<int> expected;
+    for (const auto& p : pages) {
+        const auto value = [&p](QueryDialect::Column c) -> QVariant {
+            switch (c) {
+            case QueryDialect::Column::Holytext: return p.text;
+            case QueryDialect::Column::Index: return p.index;
+            case QueryDialect::Column::Note: return p.note;
+            }
+            return {};
+        };
+        if (QueryDialect::evaluate(where, value))
+            expected << p.index;
+    }
+    std::sort(expected.begin(), expected.end());
+
+    for (const QString& file : {indexed, plain}) {
+        DataControl dc;
+        dc.setDatabaseName(file);
+        dc.setReadOnly(true);
+        dc.setRecordSource(u"SELECT * FROM holytext WHERE "_s + condition);
+        dc.refresh();
+        QCOMPARE(dc.hasSearchIndex(), file == indexed);
+        QCOMPARE(foundPages(dc), expected);
+    }
+    if (condition == u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s)
+        QVERIFY(expected.size() > 3); // the fixture really exercises the query
+}
+
+QTEST_GUILESS_MAIN(TestDataControl)
+#include "tst_datacontrol.moc"
