@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -89,17 +88,26 @@ void setReadOnlyFoldersForTesting(const QStringList& folders) { readOnlyFolders 
 
 QStringList removableVolumeFolders(const QStringList& roots, int limit)
 {
-    QStringList out;
+    QStringList mountPoints;
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     for (const QStorageInfo& volume : volumes) {
-        if (!volume.isValid() || !volume.isReady())
-            continue;
-        const QString rootPath = QDir::cleanPath(volume.rootPath());
-        const QString parent = QFileInfo(rootPath).path();
-        const bool underRoot = std::any_of(roots.cbegin(), roots.cend(), [&](const QString& r) {
-            return QDir::cleanPath(r) == parent;
-        });
-        if (!underRoot)
+        if (volume.isValid() && volume.isReady())
+            mountPoints.append(volume.rootPath());
+    }
+    return osearchFoldersOn(mountPoints, roots, limit);
+}
+
+QStringList osearchFoldersOn(const QStringList& mountPoints, const QStringList& roots, int limit)
+{
+    QStringList cleanRoots;
+    for (const QString& r : roots)
+        cleanRoots.append(QDir::cleanPath(r));
+    QStringList out;
+    for (const QString& mountPoint : mountPoints) {
+        const QString rootPath = QDir::cleanPath(mountPoint);
+        // Only volumes mounted directly under one of the roots: a removable drive, not the
+        // system's own disks.
+        if (!cleanRoots.contains(QFileInfo(rootPath).path()))
             continue;
         const QString folder = findCaseInsensitive(rootPath + u"/osearch"_s);
         if (!folder.isEmpty() && QFileInfo(folder).isDir())

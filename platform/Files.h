@@ -29,5 +29,7 @@ void setReadOnlyFoldersForTesting(const QStringList& folders);
 // The "osearch" folder (any letter case) at the top of each mounted removable volume under
 // the given roots, each ending in "/", sorted, at most limit of them.
 QStringList removableVolumeFolders(const QStringList& roots, int limit);
+// The same choice over the given mount points.
+QStringList osearchFoldersOn(const QStringList& mountPoints, const QStringList& roots, int limit);
 
 } // namespace platform::Files

@@ -26,6 +26,7 @@ private slots:
     void cleanup();
     void fileExists_data();
     void fileExists();
+    void removableVolumes();
     void searchOrder_data();
     void searchOrder();
     void openDialogPicksAnyStore();
@@ -113,6 +114,31 @@ void tst_DataFolder::fileExists()
     else if (!path.isEmpty())
         p = root->path() + u'/' + path;
     QCOMPARE(modMain::FileExists(p), expected);
+}
+
+void tst_DataFolder::removableVolumes()
+{
+    const QString media = root->path() + u"/media/alice"_s;
+    const QString elsewhere = root->path() + u"/mnt"_s;
+    QStringList mounts;
+    // Seven volumes with a library folder in assorted letter cases, one without, one with a
+    // file of that name, and one mounted outside the removable roots.
+    for (const char16_t* v : {u"G", u"B", u"F", u"A", u"E", u"C", u"D"}) {
+        const QString volume = media + u'/' + QString::fromUtf16(v);
+        QVERIFY(QDir().mkpath(volume + (v[0] == u'B' ? u"/OSearch"_s : u"/osearch"_s)));
+        mounts.append(volume);
+    }
+    QVERIFY(QDir().mkpath(media + u"/Empty"_s));
+    mounts.append(media + u"/Empty"_s);
+    makeFile(media + u"/Plain/osearch"_s);
+    mounts.append(media + u"/Plain"_s);
+    QVERIFY(QDir().mkpath(elsewhere + u"/Disk/osearch"_s));
+    mounts.append(elsewhere + u"/Disk"_s);
+    mounts.append(u"/"_s);
+
+    const QStringList found = platform::Files::osearchFoldersOn(mounts, {media, root->path() + u"/run/media/alice"_s}, 5);
+    QCOMPARE(found, (QStringList{media + u"/A/osearch/"_s, media + u"/B/OSearch/"_s, media + u"/C/osearch/"_s,
+                                 media + u"/D/osearch/"_s, media + u"/E/osearch/"_s}));
 }
 
 void tst_DataFolder::searchOrder_data()

@@ -1,0 +1,97 @@
+#include "Dialogs.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+
+class tst_Dialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void nothingQueued();
+    void answersGoToTheirOwnKind();
+    void messageRecordsWhatWasAsked();
+    void clearingDropsAnswers();
+};
+
+void tst_Dialogs::init()
+{
+    Dialogs::setTestMode(true);
+    Dialogs::clearAsked();
+}
+
+void tst_Dialogs::cleanup() { Dialogs::setTestMode(false); }
+
+void tst_Dialogs::nothingQueued()
+{
+    QCOMPARE(Dialogs::message(u"Sure?"_s, Dialogs::Icon::Question, Dialogs::Buttons::YesNo), int(Dialogs::Ok));
+    QCOMPARE(Dialogs::openFileName(u"Open"_s, u"Text (*.txt)|*.txt"_s, u"/tmp"_s), QString());
+    QCOMPARE(Dialogs::saveFileName(u"Save"_s, u"Text (*.txt)|*.txt"_s, u"/tmp"_s), QString());
+    QVERIFY(!Dialogs::print(nullptr, true));
+    QVERIFY(!Dialogs::font(QFont()));
+    QVERIFY(!Dialogs::color(Qt::red));
+    const auto asked = Dialogs::asked();
+    QCOMPARE(asked.size(), 6);
+    QStringList kinds;
+    for (const auto& a : asked)
+        kinds.append(a.kind);
+    QCOMPARE(kinds, (QStringList{u"message"_s, u"open"_s, u"save"_s, u"print"_s, u"font"_s, u"color"_s}));
+    QVERIFY(asked.at(3).selectionChosen);
+}
+
+void tst_Dialogs::answersGoToTheirOwnKind()
+{
+    // Queued out of order: each dialog takes the first answer it can use.
+    Dialogs::queueAnswer(u"/data/export.txt"_s);
+    Dialogs::queueAnswer(QColor(Qt::blue));
+    Dialogs::queueAnswer(Dialogs::No);
+    Dialogs::queueAnswer(true);
+    Dialogs::queueAnswer(QFont(u"Serif"_s, 14));
+    Dialogs::queueAnswer(QVariant()); // cancels the next font or colour dialog
+
+    QCOMPARE(Dialogs::message(u"Save?"_s, Dialogs::Icon::Question, Dialogs::Buttons::YesNo), int(Dialogs::No));
+    QVERIFY(Dialogs::print(nullptr, false));
+    const auto font = Dialogs::font(QFont());
+    QVERIFY(font);
+    QCOMPARE(font->family(), u"Serif"_s);
+    QCOMPARE(font->pointSize(), 14);
+    // The colour comes before the cancel in the queue.
+    const auto colour = Dialogs::color(Qt::red);
+    QVERIFY(colour);
+    QCOMPARE(*colour, QColor(Qt::blue));
+    QVERIFY(!Dialogs::font(QFont()));
+    QCOMPARE(Dialogs::saveFileName(u"Export"_s, u"Text (*.txt)|*.txt"_s, u"/data"_s), u"/data/export.txt"_s);
+    QCOMPARE(Dialogs::openFileName(u"Open"_s, u"Text (*.txt)|*.txt"_s, u"/data"_s), QString());
+}
+
+void tst_Dialogs::messageRecordsWhatWasAsked()
+{
+    Dialogs::message(u"No title of its own"_s, Dialogs::Icon::Information);
+    Dialogs::message(u"With a title"_s, Dialogs::Icon::Exclamation, Dialogs::Buttons::OkCancel, u"Search"_s);
+    const auto asked = Dialogs::asked();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(0).text, u"No title of its own"_s);
+    QCOMPARE(asked.at(0).title, u"Orvani Search"_s);
+    QCOMPARE(asked.at(0).icon, Dialogs::Icon::Information);
+    QCOMPARE(asked.at(0).buttons, Dialogs::Buttons::Ok);
+    QCOMPARE(asked.at(1).title, u"Search"_s);
+    QCOMPARE(asked.at(1).icon, Dialogs::Icon::Exclamation);
+    QCOMPARE(asked.at(1).buttons, Dialogs::Buttons::OkCancel);
+    QCOMPARE(Dialogs::programTitle(), u"Orvani Search"_s);
+}
+
+void tst_Dialogs::clearingDropsAnswers()
+{
+    Dialogs::queueAnswer(Dialogs::Cancel);
+    Dialogs::message(u"one"_s);
+    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::clearAsked();
+    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(Dialogs::message(u"two"_s, Dialogs::Icon::None, Dialogs::Buttons::YesNo), int(Dialogs::Ok));
+}
+
+QTEST_MAIN(tst_Dialogs)
+#include "tst_dialogs.moc"
