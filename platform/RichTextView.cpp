@@ -1,5 +1,6 @@
 #include "RichTextView.h"
 
+#include "DataControl.h"
 #include "Twips.h"
 
 #include <QMouseEvent>
@@ -122,6 +123,11 @@ void RichTextView::setText(const QString& text)
         m_formatOnly = false;
     }
     setTextCursor(QTextCursor(document()));
+}
+
+void RichTextView::bindTo(DataControl& control, const QString& column)
+{
+    control.bind(column, this, [this](const QVariant& value) { setText(value.toString()); });
 }
 
 int RichTextView::textLength() const { return int(text().size()); }

@@ -1,3 +1,5 @@
+#include "DataControl.h"
+#include "RecordStore.h"
 #include "RichTextView.h"
 #include "Twips.h"
 
@@ -60,6 +62,7 @@ private slots:
     void fontSizeForms_data();
     void fontSizeForms();
     void setTextReplacesTextAndStyles();
+    void boundViewFollowsTheRecordCursor();
     void textFollowsEveryChange();
     void saveFileWritesPlainText();
     void saveFileFailsOnUnwritablePath_data();
@@ -298,6 +301,40 @@ void TestRichTextView::setTextReplacesTextAndStyles()
         QVERIFY(formatAt(v, pos).fontItalic());
     }
     QCOMPARE(v.find(u"IRD"_s), 2);
+}
+
+void TestRichTextView::boundViewFollowsTheRecordCursor()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString store = dir.filePath(u"bible.db"_s);
+    platform::RecordStore::create(store);
+    platform::RecordStore::writePages(store, {{1, u"In the beginning"_s, {}}, {2, u"And the earth"_s, {}}});
+
+    platform::DataControl data;
+    data.setDatabaseName(store);
+    data.setRecordSource(u"holytext"_s);
+    data.setReadOnly(true);
+    auto view = std::make_unique<RichTextView>();
+    QTextCharFormat look;
+    look.setFontPointSize(14);
+    view->setTextFormat(look);
+    view->bindTo(data);
+    data.refresh();
+    QCOMPARE(view->text(), u"In the beginning"_s);
+
+    view->setSelStart(0);
+    view->setSelLength(2);
+    view->setSelBold(true);
+    data.recordset().moveNext();
+    QCOMPARE(view->text(), u"And the earth"_s);
+    QCOMPARE(view->find(u"earth"_s), 8);
+    QVERIFY(formatAt(*view, 0).fontWeight() != QFont::Bold);
+    QCOMPARE(formatAt(*view, 0).fontPointSize(), 14.0);
+
+    view.reset(); // a view that is gone is no longer shown anything
+    data.recordset().movePrevious();
+    QVERIFY(data.recordset().hasCurrent());
 }
 
 void TestRichTextView::textFollowsEveryChange()
