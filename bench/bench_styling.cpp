@@ -47,8 +47,9 @@ SettingsRecord storedSettings()
 const QString& page()
 {
     static const QString text = [] {
-        const QString verse = u"In the beginning was the Word, and the Word was with God, and the Word was God. "
-                              u"All things were made by him; in him was life, and the life was the light of men. "_s;
+        const QString verse =
+            u"In the beginning was the Word, and the Word was with God, and the Word was God. "
+            u"All things were made by him; in him was life, and the life was the light of men. "_s;
         QString t;
         while (t.size() < 1470)
             t += verse;
@@ -57,7 +58,7 @@ const QString& page()
     return text;
 }
 
-const QString words[QueryWordCount] = {u"word"_s, u"god"_s, u"life"_s, u"light"_s,
+const QString words[QueryWordCount] = {u"word"_s, u"god"_s,       u"life"_s, u"light"_s,
                                        u"made"_s, u"beginning"_s, u"with"_s};
 
 int matchCount()
@@ -69,8 +70,7 @@ int matchCount()
 }
 
 // A shown window with the page views stacked as tabs are: one visible, the others hidden.
-struct MainWindowLike
-{
+struct MainWindowLike {
     QWidget window;
     std::array<RichTextView*, 8> views{};
     std::array<QPlainTextEdit*, 8> notes{};

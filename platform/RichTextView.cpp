@@ -52,7 +52,10 @@ double pointsOf(const QVariant& points)
     return points.toDouble();
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 int buttonsOf(Qt::MouseButtons buttons)
 {
@@ -130,7 +133,10 @@ void RichTextView::bindTo(DataControl& control, const QString& column)
     control.bind(column, this, [this](const QVariant& value) { setText(value.toString()); });
 }
 
-int RichTextView::textLength() const { return int(text().size()); }
+int RichTextView::textLength() const
+{
+    return int(text().size());
+}
 
 int RichTextView::selStart() const
 {
@@ -160,7 +166,10 @@ void RichTextView::setSelLength(int count)
     setTextCursor(c);
 }
 
-QString RichTextView::selText() const { return text().mid(selStart(), selLength()); }
+QString RichTextView::selText() const
+{
+    return text().mid(selStart(), selLength());
+}
 
 void RichTextView::mergeOnSelection(const QTextCharFormat& format)
 {
@@ -242,9 +251,9 @@ int RichTextView::find(const QString& what, int start, int end, int options)
         const qsizetype at = plain.indexOf(what, from, cs);
         if (at < 0 || at + width > end)
             return -1;
-        const bool whole = !(options & WholeWord) ||
-                           ((at == 0 || !isWordChar(plain.at(at - 1))) &&
-                            (at + width >= length || !isWordChar(plain.at(at + width))));
+        const bool whole =
+            !(options & WholeWord) || ((at == 0 || !isWordChar(plain.at(at - 1))) &&
+                                       (at + width >= length || !isWordChar(plain.at(at + width))));
         if (whole) {
             if (!(options & NoHighlight)) {
                 QTextCursor c(document());
@@ -319,11 +328,20 @@ void RichTextView::setRightMargin(double twips)
     }
 }
 
-double RichTextView::rightMargin() const { return m_rightMargin; }
+double RichTextView::rightMargin() const
+{
+    return m_rightMargin;
+}
 
-void RichTextView::setTextFormat(const QTextCharFormat& format) { m_textFormat = format; }
+void RichTextView::setTextFormat(const QTextCharFormat& format)
+{
+    m_textFormat = format;
+}
 
-QTextCharFormat RichTextView::textFormat() const { return m_textFormat; }
+QTextCharFormat RichTextView::textFormat() const
+{
+    return m_textFormat;
+}
 
 void RichTextView::beginStyling()
 {

@@ -26,8 +26,7 @@ QColor colorOf(const Value& v)
 }
 
 // Attributes that the stored style gives; strike-through only where the style has one.
-struct Style
-{
+struct Style {
     QColor color;
     QString fontName;
     double points = 0;

@@ -34,7 +34,10 @@ QTextCharFormat formatAt(const QTextDocument* doc, int pos)
     return block.charFormat();
 }
 
-QTextCharFormat formatAt(const RichTextView& v, int pos) { return formatAt(v.document(), pos); }
+QTextCharFormat formatAt(const RichTextView& v, int pos)
+{
+    return formatAt(v.document(), pos);
+}
 
 using StyleOp = std::function<void(RichTextView&)>;
 using StyleCheck = std::function<bool(const QTextCharFormat&)>;
@@ -153,8 +156,8 @@ void TestRichTextView::find_data()
     QTest::newRow("match case option") << page << u"Lord"_s << 0 << -1 << 4 << 29;
     QTest::newRow("whole word option skips lordship") << page << u"lord"_s << 30 << -1 << 2 << -1;
     QTest::newRow("whole word option before an apostrophe") << page << u"lord"_s << 5 << -1 << 2 << 29;
-    QTest::newRow("no overlap in a scan from the end of a match") << u"xaaaa"_s << u"aa"_s << 3 << -1 << 0
-                                                               << 3;
+    QTest::newRow("no overlap in a scan from the end of a match")
+        << u"xaaaa"_s << u"aa"_s << 3 << -1 << 0 << 3;
 }
 
 void TestRichTextView::find()
@@ -192,18 +195,20 @@ void TestRichTextView::styleOpsStyleExactlyTheSelection_data()
     QTest::addColumn<StyleOp>("op");
     QTest::addColumn<StyleCheck>("styled");
 
-    QTest::newRow("colour, BGR") << StyleOp([](RichTextView& v) { v.setSelColor(16711680); })
-                                 << StyleCheck([](const QTextCharFormat& f) {
-                                        return f.foreground().color() == QColor(0, 0, 255);
-                                    });
-    QTest::newRow("font name") << StyleOp([](RichTextView& v) { v.setSelFontName(u"Times New Roman"_s); })
-                               << StyleCheck([](const QTextCharFormat& f) {
-                                      return f.fontFamilies().toStringList() == QStringList{u"Times New Roman"_s};
-                                  });
-    QTest::newRow("font size") << StyleOp([](RichTextView& v) { v.setSelFontSize(17.5); })
-                               << StyleCheck([](const QTextCharFormat& f) { return f.fontPointSize() == 17.5; });
-    QTest::newRow("bold") << StyleOp([](RichTextView& v) { v.setSelBold(true); })
-                          << StyleCheck([](const QTextCharFormat& f) { return f.fontWeight() == QFont::Bold; });
+    QTest::newRow("colour, BGR") << StyleOp([](RichTextView& v) {
+        v.setSelColor(16711680);
+    }) << StyleCheck([](const QTextCharFormat& f) { return f.foreground().color() == QColor(0, 0, 255); });
+    QTest::newRow("font name") << StyleOp([](RichTextView& v) {
+        v.setSelFontName(u"Times New Roman"_s);
+    }) << StyleCheck([](const QTextCharFormat& f) {
+        return f.fontFamilies().toStringList() == QStringList{u"Times New Roman"_s};
+    });
+    QTest::newRow("font size") << StyleOp([](RichTextView& v) {
+        v.setSelFontSize(17.5);
+    }) << StyleCheck([](const QTextCharFormat& f) { return f.fontPointSize() == 17.5; });
+    QTest::newRow("bold") << StyleOp([](RichTextView& v) {
+        v.setSelBold(true);
+    }) << StyleCheck([](const QTextCharFormat& f) { return f.fontWeight() == QFont::Bold; });
     QTest::newRow("italic") << StyleOp([](RichTextView& v) { v.setSelItalic(true); })
                             << StyleCheck([](const QTextCharFormat& f) { return f.fontItalic(); });
     QTest::newRow("underline") << StyleOp([](RichTextView& v) { v.setSelUnderline(true); })
@@ -491,10 +496,9 @@ void TestRichTextView::mouseEventsReportButtonsShiftAndTwips_data()
                                   << Qt::KeyboardModifiers() << 2 << 2 << 0;
     QTest::newRow("left with shift") << Qt::LeftButton << Qt::MouseButtons(Qt::LeftButton)
                                      << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << 1 << 1;
-    QTest::newRow("right pressed while left held") << Qt::RightButton
-                                                   << (Qt::LeftButton | Qt::RightButton)
-                                                   << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
-                                                   << 2 << 3 << 6;
+    QTest::newRow("right pressed while left held")
+        << Qt::RightButton << (Qt::LeftButton | Qt::RightButton)
+        << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << 2 << 3 << 6;
 }
 
 void TestRichTextView::mouseEventsReportButtonsShiftAndTwips()

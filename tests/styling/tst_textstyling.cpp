@@ -28,8 +28,14 @@ QTextCharFormat formatAt(const RichTextView& v, int pos)
 }
 
 constexpr double MainSize = 12;
-double wordSize(int k) { return 20 + k; }
-qint64 wordColor(int k) { return 0x102030 + 0x010101 * k; }
+double wordSize(int k)
+{
+    return 20 + k;
+}
+qint64 wordColor(int k)
+{
+    return 0x102030 + 0x010101 * k;
+}
 
 // Settings as they are read at start: every value cell holds text. Each search-word style
 // has its own size and colour, so a character tells which style it has.
@@ -75,8 +81,7 @@ QString styleMap(const RichTextView& v)
     return map;
 }
 
-struct Words
-{
+struct Words {
     QString w[QueryWordCount];
 };
 
@@ -134,10 +139,10 @@ void TestTextStyling::highlights_data()
 
     QTest::newRow("Lord: any letter case, inside longer words")
         << u"lord LORD lordship Lor"_s << QStringList{u"Lord"_s} << u"0000.0000.0000........"_s;
-    QTest::newRow("aa in xaaaa: two occurrences, 1-2 and 3-4") << u"xaaaa"_s << QStringList{u"aa"_s}
-                                                               << u".0000"_s;
-    QTest::newRow("aa in xaaa: no overlapping second match") << u"xaaa"_s << QStringList{u"aa"_s}
-                                                             << u".00."_s;
+    QTest::newRow("aa in xaaaa: two occurrences, 1-2 and 3-4")
+        << u"xaaaa"_s << QStringList{u"aa"_s} << u".0000"_s;
+    QTest::newRow("aa in xaaa: no overlapping second match")
+        << u"xaaa"_s << QStringList{u"aa"_s} << u".00."_s;
     QTest::newRow("word at the first character") << u"God is"_s << QStringList{u"god"_s} << u"000..."_s;
     QTest::newRow("word at the last character") << u"the end"_s << QStringList{u"END"_s} << u"....000"_s;
     QTest::newRow("god 0, goddess 1: goddess wholly in style 1")
@@ -149,9 +154,8 @@ void TestTextStyling::highlights_data()
     QTest::newRow("empty words skipped, later ones applied")
         << u"this is it"_s << QStringList{QString(), QString(), QString(), u"is"_s} << u"..33.33..."_s;
     QTest::newRow("word not on the page") << u"peace"_s << QStringList{u"war"_s} << u"....."_s;
-    QTest::newRow("seventh word, the find text") << u"a b c"_s
-                                                 << QStringList{u"a"_s, {}, {}, {}, {}, {}, u"c"_s}
-                                                 << u"0...6"_s;
+    QTest::newRow("seventh word, the find text")
+        << u"a b c"_s << QStringList{u"a"_s, {}, {}, {}, {}, {}, u"c"_s} << u"0...6"_s;
 }
 
 void TestTextStyling::highlights()
@@ -202,10 +206,18 @@ void TestTextStyling::styleFlagForms()
     // Start from the opposite, so that a flag that is not applied shows.
     s.QueryBold[k] = s.QueryItalic[k] = s.QueryUnderline[k] = s.QueryStrikeThru[k] = QVariant(!on);
     switch (attribute) {
-    case 0: s.QueryBold[k] = flag; break;
-    case 1: s.QueryItalic[k] = flag; break;
-    case 2: s.QueryUnderline[k] = flag; break;
-    default: s.QueryStrikeThru[k] = flag; break;
+    case 0:
+        s.QueryBold[k] = flag;
+        break;
+    case 1:
+        s.QueryItalic[k] = flag;
+        break;
+    case 2:
+        s.QueryUnderline[k] = flag;
+        break;
+    default:
+        s.QueryStrikeThru[k] = flag;
+        break;
     }
     RichTextView v;
     v.setText(u"in the light"_s);
@@ -231,11 +243,11 @@ void TestTextStyling::colourAndSizeForms_data()
     QTest::addColumn<double>("wantSize");
 
     QTest::newRow("text as read") << QVariant(u"255"_s) << QVariant(u"13"_s) << QColor(255, 0, 0) << 13.0;
-    QTest::newRow("numbers from the options dialog") << QVariant(16711680) << QVariant(18) << QColor(0, 0, 255)
-                                                     << 18.0;
+    QTest::newRow("numbers from the options dialog")
+        << QVariant(16711680) << QVariant(18) << QColor(0, 0, 255) << 18.0;
     QTest::newRow("fractional size") << QVariant(65280.0) << QVariant(10.5) << QColor(0, 255, 0) << 10.5;
-    QTest::newRow("text with a tail") << QVariant(u" 65535 "_s) << QVariant(u"14 pt"_s) << QColor(255, 255, 0)
-                                      << 14.0;
+    QTest::newRow("text with a tail")
+        << QVariant(u" 65535 "_s) << QVariant(u"14 pt"_s) << QColor(255, 255, 0) << 14.0;
     // A size Qt cannot show keeps the main size; no number gives black.
     QTest::newRow("no number") << QVariant(u"red"_s) << QVariant(u"big"_s) << QColor(0, 0, 0) << MainSize;
 }
@@ -415,10 +427,11 @@ void TestTextStyling::mainStyleValueForms_data()
 
     QTest::newRow("text as read") << QVariant(u"12"_s) << QVariant(u"0"_s) << QVariant(u"12632256"_s) << 12.0
                                   << QColor(0, 0, 0) << QColor(192, 192, 192);
-    QTest::newRow("numbers from the options dialog") << QVariant(16) << QVariant(8421504) << QVariant(16777215)
-                                                     << 16.0 << QColor(128, 128, 128) << QColor(255, 255, 255);
-    QTest::newRow("fractional size as text") << QVariant(u"9.5"_s) << QVariant(16711680.0) << QVariant(0) << 9.5
-                                             << QColor(0, 0, 255) << QColor(0, 0, 0);
+    QTest::newRow("numbers from the options dialog")
+        << QVariant(16) << QVariant(8421504) << QVariant(16777215) << 16.0 << QColor(128, 128, 128)
+        << QColor(255, 255, 255);
+    QTest::newRow("fractional size as text") << QVariant(u"9.5"_s) << QVariant(16711680.0) << QVariant(0)
+                                             << 9.5 << QColor(0, 0, 255) << QColor(0, 0, 0);
 }
 
 void TestTextStyling::mainStyleValueForms()
@@ -465,8 +478,9 @@ void TestTextStyling::noteStyle_data()
     QTest::addColumn<QColor>("wantColor");
     QTest::addColumn<QColor>("wantBack");
 
-    QTest::newRow("defaults as read") << QVariant(u"12"_s) << QVariant(u"16767215"_s) << QVariant(u"16711680"_s)
-                                      << 1 << 12.0 << QColor(239, 216, 255) << QColor(0, 0, 255);
+    QTest::newRow("defaults as read")
+        << QVariant(u"12"_s) << QVariant(u"16767215"_s) << QVariant(u"16711680"_s) << 1 << 12.0
+        << QColor(239, 216, 255) << QColor(0, 0, 255);
     QTest::newRow("numbers, italic and underlined") << QVariant(15.5) << QVariant(255) << QVariant(65535) << 6
                                                     << 15.5 << QColor(255, 0, 0) << QColor(255, 255, 0);
 }
