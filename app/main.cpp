@@ -1,3 +1,4 @@
+#include "frmMain.h"
 #include "modMain.h"
 
 #include <QApplication>
@@ -8,5 +9,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvani Search"));
     if (!modMain::StartUp())
         return 0;
-    return 0;
+
+    frmMain main;
+    main.Form_Load();
+    // The store of the first collection was missing: the window has unloaded already.
+    if (main.unloaded())
+        return 0;
+    main.show();
+    return app.exec();
 }

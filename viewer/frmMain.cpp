@@ -1,0 +1,420 @@
+// Construction of the main window, its menus, its buttons and its unload.
+
+#include "frmMain.h"
+
+#include "DataControl.h"
+#include "DataControlBar.h"
+#include "Dialogs.h"
+#include "HelpViewer.h"
+#include "RichTextView.h"
+#include "Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using platform::DataControl;
+using platform::Dialogs;
+namespace Twips = platform::Twips;
+
+namespace {
+QString withoutMnemonic(QString caption)
+{
+    // "&&" stands for a literal ampersand
+    caption.replace(u"&&"_s, u"\x01"_s);
+    caption.remove(u'&');
+    caption.replace(u"\x01"_s, u"&"_s);
+    return caption;
+}
+
+const QString ButtonCaptions[viewer::ButtonCount] = {
+    u"&Find Text"_s,
+    u"Advanced &Search"_s,
+    u"Show &Previous Found Page"_s,
+    u"Show &Next Found Page"_s,
+    u"Show &All Adjacent Pages (Reset)"_s,
+    u"View Study &Note"_s,
+};
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(u"frmMain"_s);
+    setWindowTitle(u"Orvani Search for Windows 95"_s);
+    setAccessibleName(u"Orvani Search"_s);
+    buildControls();
+    buildMenus();
+    buildShortcuts();
+
+    // The window's own checks keep it at least 1000 x 1000 twips; the layout's minimum would
+    // stop that check from ever seeing a smaller size.
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+
+    modMain::FoundCommands found;
+    found.tabMain = m_tabMain;
+    for (int k = 0; k < viewer::ButtonCount; ++k)
+        found.cmdMain[k] = m_cmdMain[k];
+    for (int k = 0; k < 4; ++k)
+        found.mnuSearch[k] = m_mnuSearch[k];
+    found.mnuTool0 = m_mnuTool[0];
+    modMain::RegisterFoundCommands(found);
+}
+
+frmMain::~frmMain()
+{
+    modMain::RegisterFoundCommands({});
+    // The data controls write a pending note back from the note boxes when they go, so they
+    // go while the boxes still exist.
+    for (int i = 0; i < N; ++i) {
+        delete m_note[i];
+        delete m_data[i];
+    }
+}
+
+void frmMain::buildControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(u"client"_s);
+    setCentralWidget(m_client);
+
+    m_tabMain = new QTabWidget(m_client);
+    m_tabMain->setObjectName(u"tabMain"_s);
+    m_tabMain->setAccessibleName(u"Collections"_s);
+    for (int i = 0; i < N; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(u"tabPage_%1"_s.arg(i));
+        m_tabMain->addTab(page, modMain::TabCaption[i]);
+    }
+    m_tabMain->hide(); // until the first layout
+
+    const int barWidth = Twips::toPixelsX(viewer::DataControlWidth);
+    const int barHeight = Twips::toPixelsY(viewer::DataControlHeight);
+    for (int i = 0; i < N; ++i) {
+        // The page views, note boxes and navigation bars lie over the tab control itself, so
+        // that their twips are measured from its top left corner as the layout computes them.
+        auto* view = new platform::RichTextView(m_tabMain);
+        view->setObjectName(u"txtholytext_%1"_s.arg(i));
+        view->setAccessibleName(modMain::AuthorName[i] + u" page"_s);
+        view->setReadOnly(true);
+        view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        view->setFocusPolicy(Qt::StrongFocus);
+        view->hide();
+        m_txtholytext[i] = view;
+
+        auto* noteBox = new QPlainTextEdit(m_tabMain);
+        noteBox->setObjectName(u"txtNote_%1"_s.arg(i));
+        noteBox->setAccessibleName(modMain::AuthorName[i] + u" study note"_s);
+        noteBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        noteBox->setTabChangesFocus(true);
+        noteBox->hide();
+        m_txtNote[i] = noteBox;
+
+        auto* data = new DataControl(i, this);
+        data->setObjectName(u"data_%1"_s.arg(i));
+        data->setReadOnly(true);
+        data->setRecordSource(u"holytext"_s);
+        data->setCaption(modMain::DataCaption[i]);
+        m_data[i] = data;
+
+        auto* note = new DataControl(i, this);
+        note->setObjectName(u"note_%1"_s.arg(i));
+        note->setReadOnly(false);
+        note->setRecordSource(u"holytext"_s);
+        m_note[i] = note;
+
+        auto* bar = new platform::DataControlBar(data, m_tabMain);
+        bar->setObjectName(u"data_%1"_s.arg(i));
+        bar->resize(barWidth, barHeight);
+        bar->hide();
+        m_dataBar[i] = bar;
+
+        data->bind(u"holytext"_s, view, [view](const QVariant& v) { view->setText(v.toString()); });
+        note->bind(
+            u"note"_s, noteBox,
+            [noteBox](const QVariant& v) {
+                noteBox->setPlainText(v.toString());
+                noteBox->document()->setModified(false);
+            },
+            [noteBox]() -> std::optional<QString> {
+                if (!noteBox->document()->isModified())
+                    return std::nullopt;
+                noteBox->document()->setModified(false);
+                return noteBox->toPlainText();
+            });
+
+        connect(data, &DataControl::validate, this, [this, i] { data_Validate(i); });
+        connect(data, &DataControl::reposition, this, [this, i](int) { data_Reposition(i); });
+        connect(note, &DataControl::writeFailed, this,
+                [this, i](const QString& message) { noteWriteFailed(i, message); });
+    }
+
+    m_pnlPage = new QLabel(m_tabMain);
+    m_pnlPage->setObjectName(u"pnlPage"_s);
+    m_pnlPage->setAccessibleName(u"Page"_s);
+    m_pnlPage->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pnlPage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pnlPage->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_pnlPage->setFocusPolicy(Qt::TabFocus);
+    m_pnlPage->resize(m_pnlPage->width(), Twips::toPixelsY(viewer::PageCaptionHeight));
+
+    const int buttonHeight = Twips::toPixelsY(500);
+    for (int k = 0; k < viewer::ButtonCount; ++k) {
+        auto* b = new QPushButton(ButtonCaptions[k], m_client);
+        b->setObjectName(u"cmdMain_%1"_s.arg(k));
+        b->setAccessibleName(withoutMnemonic(ButtonCaptions[k]));
+        b->setAutoDefault(false);
+        b->resize(b->width(), buttonHeight);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdMain_Click(k); });
+        m_cmdMain[k] = b;
+    }
+    // Their commands arrive with the search dialogs.
+    m_cmdMain[0]->setEnabled(false);
+    m_cmdMain[1]->setEnabled(false);
+
+    m_statMain = statusBar();
+    m_statMain->setObjectName(u"statMain"_s);
+    m_statMain->setAccessibleName(u"Status"_s);
+    m_statMain->setSizeGripEnabled(false);
+    // A widget, not a status message, so that the tips of the menus do not wipe it out.
+    m_statText = new QLabel(u"Orvani Search"_s, m_statMain);
+    m_statText->setObjectName(u"statMainText"_s);
+    m_statText->setAccessibleName(u"Status"_s);
+    m_statMain->addWidget(m_statText, 1);
+
+    connect(m_tabMain, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
+}
+
+void frmMain::buildMenus()
+{
+    struct Item
+    {
+        QString caption;
+        QKeySequence keys;
+    };
+    const auto fill = [this](const QString& title, const QString& name, const QList<Item>& items,
+                             QAction** out) {
+        QMenu* menu = menuBar()->addMenu(title);
+        menu->setObjectName(name + u"Menu"_s);
+        for (int k = 0; k < items.size(); ++k) {
+            QAction* a = nullptr;
+            if (items[k].caption == u"-"_s) {
+                a = menu->addSeparator();
+            } else {
+                a = menu->addAction(items[k].caption);
+                a->setShortcut(items[k].keys);
+            }
+            a->setObjectName(u"%1_%2"_s.arg(name).arg(k));
+            out[k] = a;
+        }
+    };
+    const QKeySequence none;
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+
+    fill(u"&File"_s, u"mnuFile"_s,
+         {{u"&Print"_s, ctrl(Qt::Key_P)},
+          {u"-"_s, none},
+          {u"&Export to Text File"_s, none},
+          {u"-"_s, none},
+          {u"E&xit"_s, ctrl(Qt::Key_X)}},
+         m_mnuFile.data());
+    fill(u"&Edit"_s, u"mnuEdit"_s, {{u"&Copy"_s, ctrl(Qt::Key_C)}}, m_mnuEdit.data());
+    fill(u"&Search"_s, u"mnuSearch"_s,
+         {{u"&Search (Query) for many pages"_s, ctrl(Qt::Key_S)},
+          {u"Find P&revious"_s, ctrl(Qt::Key_R)},
+          {u"Find &Next"_s, ctrl(Qt::Key_N)},
+          {u"Show &All Adjacent Pages"_s, ctrl(Qt::Key_A)},
+          {u"-"_s, none},
+          {u"&Find text on current page only"_s, none},
+          {u"&Find text on any one page"_s, ctrl(Qt::Key_F)},
+          {u"-"_s, none},
+          {u"Find text in your &notes"_s, ctrl(Qt::Key_Y)}},
+         m_mnuSearch.data());
+    fill(u"&Tools"_s, u"mnuTool"_s,
+         {{u"Make &Index"_s, ctrl(Qt::Key_I)}, {u"&Options (Color/Size etc..)"_s, ctrl(Qt::Key_O)}},
+         m_mnuTool.data());
+    fill(u"&Help"_s, u"mnuHelp"_s, {{u"&Contents"_s, none}, {u"-"_s, none}, {u"&About"_s, none}},
+         m_mnuHelp.data());
+
+    // Their commands arrive with printing, the search dialogs, the index, the options and the
+    // About box.
+    for (QAction* a : {m_mnuFile[0], m_mnuFile[2], m_mnuEdit[0], m_mnuSearch[0], m_mnuSearch[5],
+                       m_mnuSearch[6], m_mnuSearch[8], m_mnuTool[0], m_mnuTool[1], m_mnuHelp[2]})
+        a->setEnabled(false);
+
+    connect(m_mnuFile[4], &QAction::triggered, this, [this] { mnuFile_Click(4); });
+    // A menu item that stands for a button presses it.
+    for (int k = 0; k < 4; ++k)
+        connect(m_mnuSearch[k], &QAction::triggered, this, [this, k] { m_cmdMain[k + 1]->click(); });
+    connect(m_mnuHelp[0], &QAction::triggered, this, [this] { mnuHelp_Click(0); });
+}
+
+void frmMain::buildShortcuts()
+{
+    const QKeySequence keys[4] = {QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::ALT | Qt::Key_PageUp),
+                                  QKeySequence(Qt::ALT | Qt::Key_PageDown), QKeySequence(Qt::ALT | Qt::Key_End)};
+    const QString names[4] = {u"First page"_s, u"Previous page"_s, u"Next page"_s, u"Last page"_s};
+    for (int k = 0; k < 4; ++k) {
+        auto* a = new QAction(names[k], this);
+        a->setObjectName(u"navigation_%1"_s.arg(k));
+        a->setShortcut(keys[k]);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, k] {
+            const int t = m_tabMain->currentIndex();
+            if (t < 0 || !modMain::DbLoaded[t])
+                return;
+            platform::DataControlBar* bar = m_dataBar[t];
+            switch (k) {
+            case 0: bar->moveFirst(); break;
+            case 1: bar->movePrevious(); break;
+            case 2: bar->moveNext(); break;
+            default: bar->moveLast(); break;
+            }
+        });
+        m_navigation[k] = a;
+    }
+    const auto text = [&keys](int k) { return keys[k].toString(QKeySequence::NativeText); };
+    for (platform::DataControlBar* bar : m_dataBar)
+        bar->setShortcutTexts(text(0), text(1), text(2), text(3));
+}
+
+QString frmMain::statMainText() const { return m_statText->text(); }
+
+void frmMain::SetBusyPointer(bool busy)
+{
+    // One state, as the screen's pointer has, however many steps ask for it.
+    static bool pushed = false;
+    if (busy && !pushed) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        pushed = true;
+    } else if (!busy && pushed) {
+        QApplication::restoreOverrideCursor();
+        pushed = false;
+    }
+}
+
+void frmMain::cmdMain_Click(int k)
+{
+    SetBusyPointer(true);
+    const int t = m_tabMain->currentIndex();
+    switch (k) {
+    case 2:
+    case 3:
+        try {
+            platform::Recordset& rs = m_data[t]->recordset();
+            bool atEnd = false;
+            if (k == 2) {
+                rs.movePrevious();
+                if ((atEnd = rs.bof()))
+                    rs.moveFirst();
+            } else {
+                rs.moveNext();
+                if ((atEnd = rs.eof()))
+                    rs.moveLast();
+            }
+            if (atEnd) {
+                FormatText();
+                QApplication::beep();
+                Dialogs::message(u"There are no more pages containing your query."_s,
+                                 Dialogs::Icon::Information);
+            }
+            ColorText();
+        } catch (const platform::StoreError& e) {
+            Dialogs::message(u"Error in Moving to Found Page: \n\n"_s + e.description());
+        }
+        break;
+    case 4: {
+        modMain::SetFoundMode(false);
+        try {
+            const QString remembered = m_data[t]->recordset().field(u"index"_s).toString();
+            m_data[t]->setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
+            m_data[t]->refresh();
+            bool ok = false;
+            const qlonglong page = remembered.toLongLong(&ok);
+            if (ok)
+                m_data[t]->recordset().findFirst(u"index = "_s + QString::number(page));
+        } catch (const std::exception&) {
+            // the page store stays where the refresh left it
+        }
+        break;
+    }
+    case 5:
+        ToggleStudyNote();
+        break;
+    default:
+        break;
+    }
+    SetBusyPointer(false);
+}
+
+void frmMain::ToggleStudyNote()
+{
+    const int t = m_tabMain->currentIndex();
+    if (NotesHidden) {
+        m_cmdMain[5]->setText(u"Hide Study Note"_s);
+        NotesHidden = false;
+        MainFormResize();
+        if (modMain::DbLoaded[t]) {
+            m_txtNote[t]->show();
+            m_txtNote[t]->setFocus();
+        }
+    } else {
+        m_cmdMain[5]->setText(u"View Study Note"_s);
+        NotesHidden = true;
+        MainFormResize();
+    }
+    m_cmdMain[5]->setAccessibleName(withoutMnemonic(m_cmdMain[5]->text()));
+    MoveDataControl(t);
+}
+
+void frmMain::mnuFile_Click(int k)
+{
+    if (k == 4)
+        close();
+}
+
+void frmMain::mnuHelp_Click(int k)
+{
+    if (k == 0)
+        platform::HelpViewer::showContents(this, modMain::HelpFile);
+}
+
+QRect frmMain::geometryTwips() const
+{
+    // The form RestoreMainWindow gives back at the next start.
+    return modMain::WindowTwips(this);
+}
+
+void frmMain::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    // Every note the user typed reaches its store file before the program ends.
+    for (int i = 0; i < N; ++i) {
+        try {
+            if (m_note[i]->isOpen())
+                m_note[i]->close();
+        } catch (const std::exception&) {
+        }
+    }
+    modMain::ShutDown(this, geometryTwips());
+    hide();
+    QCoreApplication::quit();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // The unload cannot be cancelled.
+    Unload();
+    event->accept();
+}

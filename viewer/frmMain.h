@@ -1,0 +1,136 @@
+#pragma once
+// The main window: one tab per collection with its page view, study-note box and navigation
+// bar; the row of six command buttons; the menu bar; the status bar.
+
+#include "Layout.h"
+#include "modMain.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace platform {
+class DataControl;
+class DataControlBar;
+class RichTextView;
+} // namespace platform
+
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int N = modMain::CollectionCount;
+
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ---- load and layout ----
+    // The load sequence: progress window, stored geometry, stores, layout, texts.
+    void Form_Load();
+    // What the window does when its size changes.
+    void Form_Resize();
+    void MainFormResize();
+    void MoveDataControl(int n);
+    void ScreenSetup();
+
+    // ---- stores and navigation ----
+    void LoadDatabases();
+    void CheckDataBaseExistance();
+    void CheckNoteExistance();
+
+    // ---- text looks ----
+    void FormatText();
+    void ColorText();
+
+    // The main window's unload: pending notes written, then the shut-down of the program.
+    // Runs once, whichever way the window goes.
+    void Unload();
+    bool unloaded() const { return m_unloaded; }
+
+    // The window's geometry in twips, as the settings keep it.
+    QRect geometryTwips() const;
+
+    // ---- controls, for the dialogs and for tests ----
+    QTabWidget* tabMain() const { return m_tabMain; }
+    platform::RichTextView* txtholytext(int i) const { return m_txtholytext[i]; }
+    QPlainTextEdit* txtNote(int i) const { return m_txtNote[i]; }
+    platform::DataControl& data(int i) const { return *m_data[i]; }
+    platform::DataControl& note(int i) const { return *m_note[i]; }
+    platform::DataControlBar* dataBar(int i) const { return m_dataBar[i]; }
+    QLabel* pnlPage() const { return m_pnlPage; }
+    QStatusBar* statMain() const { return m_statMain; }
+    QPushButton* cmdMain(int k) const { return m_cmdMain[k]; }
+    QAction* mnuFile(int k) const { return m_mnuFile[k]; }
+    QAction* mnuEdit(int k) const { return m_mnuEdit[k]; }
+    QAction* mnuSearch(int k) const { return m_mnuSearch[k]; }
+    QAction* mnuTool(int k) const { return m_mnuTool[k]; }
+    QAction* mnuHelp(int k) const { return m_mnuHelp[k]; }
+    // Go to the first, previous, next and last page of the current tab (keyboard shortcuts).
+    QAction* navigationAction(int k) const { return m_navigation[k]; }
+
+    // The text of the status bar.
+    QString statMainText() const;
+
+    bool MainLoading = false;
+    bool NotesHidden = true;
+
+    // The busy (hourglass) or the default mouse pointer, for the whole application.
+    static void SetBusyPointer(bool busy);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildShortcuts();
+
+    void cmdMain_Click(int k);
+    void mnuFile_Click(int k);
+    void mnuHelp_Click(int k);
+    void ToggleStudyNote();
+
+    void data_Validate(int i);
+    void data_Reposition(int i);
+    void tabMain_Click(int previousTab);
+    void onTabChanged(int current);
+    void noteWriteFailed(int i, const QString& message);
+
+    QString pageCaption(int t) const;
+    bool offerJetConversion(int i, const QString& path);
+    void reportMissingStore(int t);
+    void applyLayout(const viewer::MainLayout& layout);
+    void placeTwips(QWidget* w, const viewer::TwipsRect& r);
+    viewer::TwipsRect rectTwips(const QWidget* w) const;
+
+    QTabWidget* m_tabMain = nullptr;
+    std::array<platform::RichTextView*, N> m_txtholytext{};
+    std::array<QPlainTextEdit*, N> m_txtNote{};
+    std::array<platform::DataControl*, N> m_data{};
+    std::array<platform::DataControl*, N> m_note{};
+    std::array<platform::DataControlBar*, N> m_dataBar{};
+    QLabel* m_pnlPage = nullptr;
+    QStatusBar* m_statMain = nullptr;
+    QLabel* m_statText = nullptr;
+    QWidget* m_client = nullptr;
+    std::array<QPushButton*, viewer::ButtonCount> m_cmdMain{};
+    std::array<QAction*, 5> m_mnuFile{};
+    std::array<QAction*, 1> m_mnuEdit{};
+    std::array<QAction*, 9> m_mnuSearch{};
+    std::array<QAction*, 2> m_mnuTool{};
+    std::array<QAction*, 3> m_mnuHelp{};
+    std::array<QAction*, 4> m_navigation{};
+
+    int m_previousTab = 0;
+    bool m_unloaded = false;
+    bool m_inResize = false;
+};

@@ -1,0 +1,220 @@
+// The load sequence, the layout of the window and the looks of its texts.
+
+#include "frmMain.h"
+
+#include "DataControl.h"
+#include "DataControlBar.h"
+#include "RichTextView.h"
+#include "TextStyling.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QWindowStateChangeEvent>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+namespace Twips = platform::Twips;
+using viewer::TwipsRect;
+
+void frmMain::Form_Load()
+{
+    using modMain::ShowProgress;
+    MainLoading = true;
+    modMain::ShowWorking();
+    QCoreApplication::processEvents();
+
+    ShowProgress(u"Assigning Settings"_s, 30);
+    modMain::RestoreMainWindow(this);
+
+    ShowProgress(u"Loading Databases"_s, 65);
+    LoadDatabases();
+
+    ShowProgress(u"Assigning Values"_s, 70);
+    modMain::SetFoundMode(false);
+
+    ShowProgress(u"Creating Screen"_s, 80);
+    MainLoading = false;
+    NotesHidden = true;
+    ScreenSetup();
+
+    ShowProgress(u"Data Control Inits"_s, 85);
+    MoveDataControl(0);
+
+    ShowProgress(u"Coloring Text"_s, 95);
+    ColorText();
+
+    modMain::UnloadWorking();
+
+    // Tab 0 is current from the start, so no change of tab would ever report its store
+    // missing: the program cannot run without it and says so now.
+    CheckDataBaseExistance();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        // Restoring does not always change the size, yet the window was left alone meanwhile.
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+            Form_Resize();
+    }
+}
+
+void frmMain::Form_Resize()
+{
+    if (m_inResize || m_unloaded)
+        return;
+    if (isMinimized())
+        return;
+    m_inResize = true;
+    const QRect frame = frameGeometry();
+    const QSize margins = frame.size() - size();
+    const double widthTwips = Twips::fromPixelsX(frame.width());
+    const double heightTwips = Twips::fromPixelsY(frame.height());
+    QSize wanted = size();
+    // The outer size is kept at 1000 twips at least; the frame is part of it.
+    if (widthTwips < viewer::MinimumWindowSize)
+        wanted.setWidth(int(std::ceil(viewer::SnapToMinimum(widthTwips) / Twips::perPixelX())) - margins.width());
+    if (heightTwips < viewer::MinimumWindowSize)
+        wanted.setHeight(int(std::ceil(viewer::SnapToMinimum(heightTwips) / Twips::perPixelY())) -
+                         margins.height());
+    if (wanted != size())
+        resize(wanted);
+    QCoreApplication::processEvents();
+    m_inResize = false;
+    MainFormResize();
+}
+
+TwipsRect frmMain::rectTwips(const QWidget* w) const
+{
+    const QRect g = w->geometry();
+    return {Twips::fromPixelsX(g.x()), Twips::fromPixelsY(g.y()), Twips::fromPixelsX(g.width()),
+            Twips::fromPixelsY(g.height())};
+}
+
+void frmMain::placeTwips(QWidget* w, const TwipsRect& r)
+{
+    // Edges are rounded, not sizes, so that boxes that meet in twips meet in pixels.
+    const int left = Twips::toPixelsX(r.left);
+    const int top = Twips::toPixelsY(r.top);
+    const int right = Twips::toPixelsX(r.right());
+    const int bottom = Twips::toPixelsY(r.bottom());
+    w->setGeometry(left, top, qMax(0, right - left), qMax(0, bottom - top));
+}
+
+void frmMain::MainFormResize()
+{
+    using modMain::DbLoaded;
+    SetBusyPointer(true);
+    if (MainLoading)
+        return;
+
+    const int t = m_tabMain->currentIndex();
+    const QString caption = windowTitle();
+    setWindowTitle(u"Resizing Tab control..."_s);
+    m_tabMain->hide();
+
+    viewer::LayoutInput in;
+    const QRect frame = frameGeometry();
+    in.windowWidth = Twips::fromPixelsX(frame.width());
+    in.windowHeight = Twips::fromPixelsY(frame.height());
+    in.twipsPerPixelX = Twips::perPixelX();
+    in.twipsPerPixelY = Twips::perPixelY();
+    in.buttonHeight = rectTwips(m_cmdMain[0]).height;
+    in.dataWidth = rectTwips(m_dataBar[0]).width;
+    in.dataHeight = rectTwips(m_dataBar[0]).height;
+    in.noteHeight = modMain::ValueNumber(modMain::Settings.NoteHeight);
+    in.notesHidden = NotesHidden;
+    const viewer::MainLayout l = viewer::ComputeMainLayout(in);
+
+    if (l.fits) {
+        placeTwips(m_tabMain, l.tabMain);
+        for (int k = 0; k < viewer::ButtonCount; ++k)
+            placeTwips(m_cmdMain[k], l.cmdMain[k]);
+
+        setWindowTitle(u"Repositioning Data Control..."_s);
+        for (int i = 0; i < N; ++i) {
+            if (!DbLoaded[i])
+                continue;
+            m_txtNote[i]->hide();
+            m_txtholytext[i]->hide();
+            setWindowTitle(viewer::RepositioningCaption(i));
+            placeTwips(m_txtholytext[i], l.page);
+            m_txtholytext[i]->setRightMargin(l.rightMargin);
+            MoveDataControl(t);
+            if (l.noteShown)
+                placeTwips(m_txtNote[i], l.note);
+        }
+    }
+
+    setWindowTitle(caption);
+    m_tabMain->move(0, 0);
+    m_tabMain->show();
+    // A collection without its store keeps its page view out of sight.
+    if (t >= 0 && DbLoaded[t]) {
+        m_txtholytext[t]->show();
+        if (!NotesHidden)
+            m_txtNote[t]->show();
+    }
+
+    const double panelWidth = rectTwips(m_tabMain).width - rectTwips(m_dataBar[0]).width - 500;
+    m_pnlPage->resize(qMax(0, Twips::toPixelsX(panelWidth)), Twips::toPixelsY(viewer::PageCaptionHeight));
+    SetBusyPointer(false);
+}
+
+void frmMain::MoveDataControl(int n)
+{
+    if (n < 0 || n >= N || !modMain::DbLoaded[n])
+        return;
+    for (platform::DataControlBar* bar : m_dataBar)
+        bar->hide();
+
+    const TwipsRect bar0 = rectTwips(m_dataBar[0]);
+    const TwipsRect place =
+        viewer::PlaceDataControl(rectTwips(m_tabMain).height, Twips::perPixelY(), bar0.width, bar0.height);
+    placeTwips(m_dataBar[n], place);
+
+    const int t = m_tabMain->currentIndex();
+    const TwipsRect current = (t == n || t < 0) ? place : rectTwips(m_dataBar[t]);
+    m_pnlPage->move(Twips::toPixelsX(current.left + current.width + 70), Twips::toPixelsY(current.top));
+    m_dataBar[n]->show();
+}
+
+void frmMain::ScreenSetup()
+{
+    MainFormResize();
+    FormatText();
+}
+
+void frmMain::FormatText()
+{
+    QCoreApplication::processEvents();
+    for (int i = 0; i < N; ++i) {
+        if (!modMain::DbLoaded[i])
+            continue;
+        viewer::ApplyMainStyle(*m_txtholytext[i], modMain::Settings);
+        viewer::ApplyNoteStyle(*m_txtNote[i], modMain::Settings);
+    }
+}
+
+void frmMain::ColorText()
+{
+    const int t = m_tabMain->currentIndex();
+    if (t < 0 || !modMain::FoundMode[t])
+        return;
+    SetBusyPointer(true);
+    viewer::HighlightSearchWords(*m_txtholytext[t], modMain::SearchWord, modMain::Settings);
+    SetBusyPointer(false);
+}
