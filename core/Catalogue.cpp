@@ -14,8 +14,7 @@ QString OldQueryJoin[JoinCount][CollectionCount];
 
 namespace {
 
-struct CollectionRow
-{
+struct CollectionRow {
     const char16_t* dbFile;
     const char16_t* authorName;
     const char16_t* pageTotal;
@@ -44,9 +43,9 @@ const CollectionRow Rows[CollectionCount] = {
 // Every page of a work carries its title, and a query limited to a work looks for the title
 // in the page text: so no title may occur inside another title of the same collection.
 const char16_t* const Works0[] = {u"The Book of the Gate"};
-const char16_t* const Works1[] = {u"Hymns of the First Light", u"The Hidden Garden", u"Epistle to the Seeker",
-                                  u"Book of the Covenant",     u"Tablets of the Mountain", u"The Seven Stations",
-                                  u"Prayers of Quorvale"};
+const char16_t* const Works1[] = {
+    u"Hymns of the First Light", u"The Hidden Garden",  u"Epistle to the Seeker", u"Book of the Covenant",
+    u"Tablets of the Mountain",  u"The Seven Stations", u"Prayers of Quorvale"};
 const char16_t* const Works2[] = {u"Talks in the Western Cities",
                                   u"Answers at the Table",
                                   u"Letters to the Northern Assemblies",
@@ -58,32 +57,82 @@ const char16_t* const Works2[] = {u"Talks in the Western Cities",
                                   u"Counsels to the Young",
                                   u"Lamps of Guidance",
                                   u"The Will and Testament of Miravent"};
-const char16_t* const Works3[] = {u"The Day of Promise",      u"The Order Unfolded",    u"Letters to the East",
-                                  u"Guidance for Assemblies", u"The Advent of Justice", u"The Age of Trial",
-                                  u"Messages to the Friends", u"The Path of Unity"};
+const char16_t* const Works3[] = {
+    u"The Day of Promise",    u"The Order Unfolded", u"Letters to the East",     u"Guidance for Assemblies",
+    u"The Advent of Justice", u"The Age of Trial",   u"Messages to the Friends", u"The Path of Unity"};
 const char16_t* const Works4[] = {u"Messages of the Supreme Council", u"The Promise of Peace",
                                   u"Compilation on Prayer", u"Compilation on Education",
                                   u"The Role of the Assemblies"};
 
 // Both Corinthians have a place, so the New Testament runs from 39 to 65.
-const char16_t* const Bible[BookListSize] = {
-    u"Genesis",        u"Exodus",          u"Leviticus",        u"Numbers",         u"Deuteronomy",
-    u"Joshua",         u"Judges",          u"Ruth",             u"Samuel I",        u"Samuel II",
-    u"Kings I",        u"Kings II",        u"Chronicles I",     u"Chronicles II",   u"Ezra",
-    u"Nehemiah",       u"Esther",          u"Job",              u"Psalms",          u"Proverbs",
-    u"Ecclesiastes",   u"Song of Solomon", u"Isaiah",           u"Jeremiah",        u"Lamentations",
-    u"Ezekiel",        u"Daniel",          u"Hosea",            u"Joel",            u"Amos",
-    u"Obadiah",        u"Jonah",           u"Micah",            u"Nahum",           u"Habakkuk",
-    u"Zephaniah",      u"Haggai",          u"Zechariah",        u"Malachi",         u"Matthew",
-    u"Mark",           u"Luke",            u"John",             u"Acts",            u"Romans",
-    u"Corinthians I",  u"Corinthians II",  u"Galatians",        u"Ephesians",       u"Philippians",
-    u"Colossians",     u"Thessalonians I", u"Thessalonians II", u"Timothy I",       u"Timothy II",
-    u"Titus",          u"Philemon",        u"Hebrews",          u"James",           u"Peter I",
-    u"Peter II",       u"John I",          u"John II",          u"John III",        u"Jude",
-    u"Revelation"};
+const char16_t* const Bible[BookListSize] = {u"Genesis",
+                                             u"Exodus",
+                                             u"Leviticus",
+                                             u"Numbers",
+                                             u"Deuteronomy",
+                                             u"Joshua",
+                                             u"Judges",
+                                             u"Ruth",
+                                             u"Samuel I",
+                                             u"Samuel II",
+                                             u"Kings I",
+                                             u"Kings II",
+                                             u"Chronicles I",
+                                             u"Chronicles II",
+                                             u"Ezra",
+                                             u"Nehemiah",
+                                             u"Esther",
+                                             u"Job",
+                                             u"Psalms",
+                                             u"Proverbs",
+                                             u"Ecclesiastes",
+                                             u"Song of Solomon",
+                                             u"Isaiah",
+                                             u"Jeremiah",
+                                             u"Lamentations",
+                                             u"Ezekiel",
+                                             u"Daniel",
+                                             u"Hosea",
+                                             u"Joel",
+                                             u"Amos",
+                                             u"Obadiah",
+                                             u"Jonah",
+                                             u"Micah",
+                                             u"Nahum",
+                                             u"Habakkuk",
+                                             u"Zephaniah",
+                                             u"Haggai",
+                                             u"Zechariah",
+                                             u"Malachi",
+                                             u"Matthew",
+                                             u"Mark",
+                                             u"Luke",
+                                             u"John",
+                                             u"Acts",
+                                             u"Romans",
+                                             u"Corinthians I",
+                                             u"Corinthians II",
+                                             u"Galatians",
+                                             u"Ephesians",
+                                             u"Philippians",
+                                             u"Colossians",
+                                             u"Thessalonians I",
+                                             u"Thessalonians II",
+                                             u"Timothy I",
+                                             u"Timothy II",
+                                             u"Titus",
+                                             u"Philemon",
+                                             u"Hebrews",
+                                             u"James",
+                                             u"Peter I",
+                                             u"Peter II",
+                                             u"John I",
+                                             u"John II",
+                                             u"John III",
+                                             u"Jude",
+                                             u"Revelation"};
 
-template <std::size_t N>
-void fillWorks(int collection, const char16_t* const (&titles)[N])
+template <std::size_t N> void fillWorks(int collection, const char16_t* const (&titles)[N])
 {
     static_assert(N <= std::size_t(BookListSize));
     for (std::size_t i = 0; i < N; ++i)

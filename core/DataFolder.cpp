@@ -23,9 +23,15 @@ FolderCandidates current;
 
 const QString Probe = u"zenthar.mdb"_s;
 
-bool probeIn(const QString& folder) { return FileExists(folder + Probe); }
+bool probeIn(const QString& folder)
+{
+    return FileExists(folder + Probe);
+}
 
-bool endsWithSeparator(const QString& path) { return path.endsWith(u'/') || path.endsWith(u'\\'); }
+bool endsWithSeparator(const QString& path)
+{
+    return path.endsWith(u'/') || path.endsWith(u'\\');
+}
 
 QString withSeparator(const QString& folder)
 {
@@ -48,7 +54,8 @@ bool storesWritable(const QString& folder)
 
 bool sameFolder(const QString& a, const QString& b)
 {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 // Copies the stores and the help file of a read-only library into the user's own folder;
@@ -71,7 +78,8 @@ bool copyLibrary(const QString& from, const QString& to)
             continue;
         }
         // A copy of a read-only file is read-only too; the notes must go in.
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        QFile::setPermissions(target,
+                              QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }
     return ok;
 }
@@ -81,7 +89,8 @@ void preferWritableCopy()
 {
     const QString userFolder = withSeparator(Candidates().defaultPath);
     const QString found = AppState.DataPath;
-    if (Files::filesWithSuffix(found, u".mdb"_s).isEmpty() || sameFolder(found, userFolder) || storesWritable(found))
+    if (Files::filesWithSuffix(found, u".mdb"_s).isEmpty() || sameFolder(found, userFolder) ||
+        storesWritable(found))
         return;
     if (probeIn(userFolder)) {
         AppState.DataPath = userFolder;
@@ -90,11 +99,11 @@ void preferWritableCopy()
     if (!copyLibrary(found, userFolder))
         return;
     AppState.DataPath = userFolder;
-    Dialogs::message(u"The Orvani library in "_s + QDir::toNativeSeparators(found)
-                         + u" cannot be written to, so study notes could not be saved there. It has been copied to "_s
-                         + QDir::toNativeSeparators(userFolder)
-                         + u", and that copy will be used from now on."_s,
-                     Dialogs::Icon::Information);
+    Dialogs::message(
+        u"The Orvani library in "_s + QDir::toNativeSeparators(found) +
+            u" cannot be written to, so study notes could not be saved there. It has been copied to "_s +
+            QDir::toNativeSeparators(userFolder) + u", and that copy will be used from now on."_s,
+        Dialogs::Icon::Information);
 }
 } // namespace
 
@@ -129,7 +138,8 @@ FolderCandidates PlatformCandidates()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = QDir::home().dirName();
-    c.driveChain = Files::removableVolumeFolders({u"/media/"_s + user, u"/run/media/"_s + user, u"/media"_s}, 5);
+    c.driveChain =
+        Files::removableVolumeFolders({u"/media/"_s + user, u"/run/media/"_s + user, u"/media"_s}, 5);
     c.installFolders = {u"/usr/share/osearch/"_s};
     // A local build's library, beside the executable, wins over a system-wide one.
     if (QCoreApplication::instance())
@@ -179,8 +189,8 @@ bool LocateDataFolder()
         path += FolderSeparator();
 
     if (!probeIn(path)) {
-        const QString chosen = Dialogs::openFileName(u"Locate ANY Orvani Database"_s, u"Databses (*.mdb)|*.mdb"_s,
-                                                     c.openDialogFolder);
+        const QString chosen = Dialogs::openFileName(u"Locate ANY Orvani Database"_s,
+                                                     u"Databses (*.mdb)|*.mdb"_s, c.openDialogFolder);
         if (chosen.isEmpty()) {
             Dialogs::message(u"Please make sure that the *.mdb files are located in the Orvani Search folder "
                              u"(usually C:\\Program Files\\OSearch)."_s,

@@ -12,17 +12,35 @@ namespace {
 double pinnedScreenWidth = 0;
 double pinnedScreenHeight = 0;
 
-QString indexed(const char16_t* stem, int k) { return QString::fromUtf16(stem) + QString::number(k); }
+QString indexed(const char16_t* stem, int k)
+{
+    return QString::fromUtf16(stem) + QString::number(k);
+}
 
-QString read(const QString& key, const QString& defaultText) { return SettingsStore::read(key, defaultText); }
-QString read(const char16_t* key, const QString& defaultText) { return read(QString::fromUtf16(key), defaultText); }
-qint16 flag(const char16_t* key, const QString& defaultText) { return FlagReading(read(key, defaultText)); }
-qint32 whole(const char16_t* key, const QString& defaultText) { return WholeNumberReading(read(key, defaultText)); }
+QString read(const QString& key, const QString& defaultText)
+{
+    return SettingsStore::read(key, defaultText);
+}
+QString read(const char16_t* key, const QString& defaultText)
+{
+    return read(QString::fromUtf16(key), defaultText);
+}
+qint16 flag(const char16_t* key, const QString& defaultText)
+{
+    return FlagReading(read(key, defaultText));
+}
+qint32 whole(const char16_t* key, const QString& defaultText)
+{
+    return WholeNumberReading(read(key, defaultText));
+}
 
-const char16_t* const QueryColorDefaults[QueryWordCount] = {u"255",    u"16711680", u"4227200", u"65280",
-                                                            u"128",    u"3278280",  u"12615808"};
+const char16_t* const QueryColorDefaults[QueryWordCount] = {u"255", u"16711680", u"4227200", u"65280",
+                                                            u"128", u"3278280",  u"12615808"};
 
-QString flagText(qint16 f) { return QString::number(f); }
+QString flagText(qint16 f)
+{
+    return QString::number(f);
+}
 
 // Writes keys in order and stops at the first one the store refuses.
 class Writer
@@ -44,8 +62,14 @@ private:
 };
 } // namespace
 
-double ScreenWidthTwips() { return pinnedScreenWidth > 0 ? pinnedScreenWidth : platform::Twips::screenWidth(); }
-double ScreenHeightTwips() { return pinnedScreenHeight > 0 ? pinnedScreenHeight : platform::Twips::screenHeight(); }
+double ScreenWidthTwips()
+{
+    return pinnedScreenWidth > 0 ? pinnedScreenWidth : platform::Twips::screenWidth();
+}
+double ScreenHeightTwips()
+{
+    return pinnedScreenHeight > 0 ? pinnedScreenHeight : platform::Twips::screenHeight();
+}
 
 void SetScreenSizeForTesting(double widthTwips, double heightTwips)
 {

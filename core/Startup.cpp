@@ -20,8 +20,7 @@ namespace modMain {
 namespace {
 const QString HelpName = u"osearch.html"_s;
 
-struct RegisteredCommands
-{
+struct RegisteredCommands {
     QPointer<QTabWidget> tabMain;
     std::array<QPointer<QAbstractButton>, 6> cmdMain;
     std::array<QPointer<QAction>, 4> mnuSearch;
@@ -48,8 +47,7 @@ void setFoundCommandsEnabled(bool enabled)
     }
 }
 
-template <typename Step>
-void ignoringErrors(Step step)
+template <typename Step> void ignoringErrors(Step step)
 {
     try {
         step();
@@ -114,7 +112,8 @@ QRect WindowTwips(const QWidget* window)
     if (!window)
         return {};
     const QPoint position = window->pos();
-    return QRect(int(std::lround(Twips::fromPixelsX(position.x()))), int(std::lround(Twips::fromPixelsY(position.y()))),
+    return QRect(int(std::lround(Twips::fromPixelsX(position.x()))),
+                 int(std::lround(Twips::fromPixelsY(position.y()))),
                  int(std::lround(Twips::fromPixelsX(window->width()))),
                  int(std::lround(Twips::fromPixelsY(window->height()))));
 }

@@ -16,7 +16,8 @@ QPointer<frmWorking> loaded;
 
 QRect twipsRect(int left, int top, int width, int height)
 {
-    return QRect(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width), Twips::toPixelsY(height));
+    return QRect(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                 Twips::toPixelsY(height));
 }
 
 frmWorking* load()
@@ -58,7 +59,10 @@ frmWorking::frmWorking(QWidget* parent)
 
 namespace modMain {
 
-frmWorking* WorkingWindow() { return loaded.data(); }
+frmWorking* WorkingWindow()
+{
+    return loaded.data();
+}
 
 void ShowWorking()
 {
@@ -67,7 +71,10 @@ void ShowWorking()
     form->raise();
 }
 
-void UnloadWorking() { delete loaded.data(); }
+void UnloadWorking()
+{
+    delete loaded.data();
+}
 
 void ShowProgress(const QString& message, int value)
 {

@@ -17,8 +17,14 @@ bool LookupOpen = false;
 QString HelpFile = QStringLiteral("osearch.html");
 
 namespace {
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Whole-number conversion rounds halves to even, as the classic conversions do; false when the
 // value does not fit.
@@ -91,7 +97,10 @@ double ValueNumber(const Value& v)
     }
 }
 
-bool ValueIsTrue(const Value& v) { return ValueNumber(v) != 0; }
+bool ValueIsTrue(const Value& v)
+{
+    return ValueNumber(v) != 0;
+}
 
 QString ValueText(const Value& v)
 {
@@ -114,7 +123,8 @@ QString ValueText(const Value& v)
 qint32 WholeNumberReading(const QString& text)
 {
     qint64 r = 0;
-    if (!roundToRange(NumericValue(text), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), r))
+    if (!roundToRange(NumericValue(text), std::numeric_limits<qint32>::min(),
+                      std::numeric_limits<qint32>::max(), r))
         return 0;
     return qint32(r);
 }
@@ -122,7 +132,8 @@ qint32 WholeNumberReading(const QString& text)
 qint16 FlagReading(const QString& text)
 {
     qint64 r = 0;
-    if (!roundToRange(NumericValue(text), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), r))
+    if (!roundToRange(NumericValue(text), std::numeric_limits<qint16>::min(),
+                      std::numeric_limits<qint16>::max(), r))
         return 0;
     return qint16(r);
 }

@@ -41,12 +41,27 @@ bool isNumber(const QVariant& v)
         return v.metaType().flags().testFlag(QMetaType::IsEnumeration);
     }
 }
-bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
-bool isFlag(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
-bool isFontOrNone(const QVariant& v) { return !v.isValid() || v.typeId() == QMetaType::QFont; }
-bool isColorOrNone(const QVariant& v) { return !v.isValid() || v.typeId() == QMetaType::QColor; }
+bool isText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+bool isFlag(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Bool;
+}
+bool isFontOrNone(const QVariant& v)
+{
+    return !v.isValid() || v.typeId() == QMetaType::QFont;
+}
+bool isColorOrNone(const QVariant& v)
+{
+    return !v.isValid() || v.typeId() == QMetaType::QColor;
+}
 
-QString shownTitle(const QString& title) { return title.isEmpty() ? Dialogs::programTitle() : title; }
+QString shownTitle(const QString& title)
+{
+    return title.isEmpty() ? Dialogs::programTitle() : title;
+}
 
 void record(const QString& kind, const QString& text, const QString& title, const QString& folder = {})
 {
@@ -68,8 +83,8 @@ QString qtFilter(const QString& classic)
         const QString patterns = i + 1 < parts.size() ? parts.at(i + 1) : QString();
         QString spaced = patterns;
         spaced.replace(u';', u' ');
-        if (patterns.isEmpty() || description.contains(u'(' + patterns + u')')
-            || description.contains(u'(' + spaced + u')'))
+        if (patterns.isEmpty() || description.contains(u'(' + patterns + u')') ||
+            description.contains(u'(' + spaced + u')'))
             out.append(description);
         else
             out.append(description + u" ("_s + spaced + u')');
@@ -125,7 +140,10 @@ int answerOf(int standardButton)
 }
 } // namespace
 
-QString Dialogs::programTitle() { return u"Orvani Search"_s; }
+QString Dialogs::programTitle()
+{
+    return u"Orvani Search"_s;
+}
 
 int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title, QWidget* parent)
 {
@@ -157,7 +175,8 @@ int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QStr
     return answerOf(box.exec());
 }
 
-QString Dialogs::openFileName(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
+QString Dialogs::openFileName(const QString& title, const QString& filter, const QString& folder,
+                              QWidget* parent)
 {
     if (inTestMode) {
         record(u"open"_s, filter, title, folder);
@@ -167,7 +186,8 @@ QString Dialogs::openFileName(const QString& title, const QString& filter, const
     return QFileDialog::getOpenFileName(parent, title, folder, qtFilter(filter));
 }
 
-QString Dialogs::saveFileName(const QString& title, const QString& filter, const QString& folder, QWidget* parent)
+QString Dialogs::saveFileName(const QString& title, const QString& filter, const QString& folder,
+                              QWidget* parent)
 {
     if (inTestMode) {
         record(u"save"_s, filter, title, folder);
@@ -238,11 +258,20 @@ void Dialogs::setTestMode(bool on)
     }
 }
 
-bool Dialogs::testMode() { return inTestMode; }
+bool Dialogs::testMode()
+{
+    return inTestMode;
+}
 
-void Dialogs::queueAnswer(const QVariant& answer) { queued.append(answer); }
+void Dialogs::queueAnswer(const QVariant& answer)
+{
+    queued.append(answer);
+}
 
-QList<Dialogs::Asked> Dialogs::asked() { return askedLog; }
+QList<Dialogs::Asked> Dialogs::asked()
+{
+    return askedLog;
+}
 
 void Dialogs::clearAsked()
 {

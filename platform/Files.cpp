@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-
 using namespace Qt::StringLiterals;
 
 namespace platform::Files {
@@ -84,7 +83,10 @@ bool canWrite(const QString& path)
     return QFileInfo(path).isWritable();
 }
 
-void setReadOnlyFoldersForTesting(const QStringList& folders) { readOnlyFolders = folders; }
+void setReadOnlyFoldersForTesting(const QStringList& folders)
+{
+    readOnlyFolders = folders;
+}
 
 QStringList removableVolumeFolders(const QStringList& roots, int limit)
 {

@@ -8,7 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-static void initHelpResource() { Q_INIT_RESOURCE(HelpViewer); }
+static void initHelpResource()
+{
+    Q_INIT_RESOURCE(HelpViewer);
+}
 
 namespace platform {
 

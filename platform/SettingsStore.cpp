@@ -50,9 +50,18 @@ QString asText(const QVariant& v)
 }
 } // namespace
 
-QString SettingsStore::organisation() { return u"Orrendale"_s; }
-QString SettingsStore::application() { return u"Orrendale"_s; }
-QString SettingsStore::section() { return u"Orvani_Search"_s; }
+QString SettingsStore::organisation()
+{
+    return u"Orrendale"_s;
+}
+QString SettingsStore::application()
+{
+    return u"Orrendale"_s;
+}
+QString SettingsStore::section()
+{
+    return u"Orvani_Search"_s;
+}
 
 QString SettingsStore::read(const QString& key, const QString& defaultText)
 {
@@ -63,7 +72,10 @@ QString SettingsStore::read(const QString& key, const QString& defaultText)
     return asText(settings().value(k));
 }
 
-bool SettingsStore::contains(const QString& key) { return !storedKey(key).isEmpty(); }
+bool SettingsStore::contains(const QString& key)
+{
+    return !storedKey(key).isEmpty();
+}
 
 bool SettingsStore::write(const QString& key, const QString& text)
 {
@@ -87,9 +99,15 @@ bool SettingsStore::sync()
     return s.status() == QSettings::NoError;
 }
 
-QStringList SettingsStore::keys() { return settings().childKeys(); }
+QStringList SettingsStore::keys()
+{
+    return settings().childKeys();
+}
 
-QString SettingsStore::location() { return settings().fileName(); }
+QString SettingsStore::location()
+{
+    return settings().fileName();
+}
 
 void SettingsStore::setFileForTesting(const QString& iniPath)
 {
@@ -100,8 +118,14 @@ void SettingsStore::setFileForTesting(const QString& iniPath)
     clearLogs();
 }
 
-QStringList SettingsStore::readLog() { return reads; }
-QStringList SettingsStore::writeLog() { return writes; }
+QStringList SettingsStore::readLog()
+{
+    return reads;
+}
+QStringList SettingsStore::writeLog()
+{
+    return writes;
+}
 
 void SettingsStore::clearLogs()
 {

@@ -136,7 +136,8 @@ void tst_DataFolder::removableVolumes()
     mounts.append(elsewhere + u"/Disk"_s);
     mounts.append(u"/"_s);
 
-    const QStringList found = platform::Files::osearchFoldersOn(mounts, {media, root->path() + u"/run/media/alice"_s}, 5);
+    const QStringList found =
+        platform::Files::osearchFoldersOn(mounts, {media, root->path() + u"/run/media/alice"_s}, 5);
     QCOMPARE(found, (QStringList{media + u"/A/osearch/"_s, media + u"/B/OSearch/"_s, media + u"/C/osearch/"_s,
                                  media + u"/D/osearch/"_s, media + u"/E/osearch/"_s}));
 }
@@ -153,11 +154,12 @@ void tst_DataFolder::searchOrder_data()
         << u"S"_s << QStringList{u"S"_s, u"D2"_s} << drives << u"D2"_s;
     QTest::newRow("stored path without separator, no drives, gets one")
         << u"S"_s << QStringList{u"S"_s} << !drives << u"S"_s;
-    QTest::newRow("first drive holding the stores") << u"S/"_s << QStringList{u"D1"_s, u"D2"_s} << drives << u"D1"_s;
-    QTest::newRow("install folder wins over stored path") << u"S/"_s << QStringList{u"S"_s, u"I1"_s} << drives
-                                                          << u"I1"_s;
-    QTest::newRow("second install folder wins") << u"S/"_s << QStringList{u"S"_s, u"I1"_s, u"I2"_s} << drives
-                                                << u"I2"_s;
+    QTest::newRow("first drive holding the stores")
+        << u"S/"_s << QStringList{u"D1"_s, u"D2"_s} << drives << u"D1"_s;
+    QTest::newRow("install folder wins over stored path")
+        << u"S/"_s << QStringList{u"S"_s, u"I1"_s} << drives << u"I1"_s;
+    QTest::newRow("second install folder wins")
+        << u"S/"_s << QStringList{u"S"_s, u"I1"_s, u"I2"_s} << drives << u"I2"_s;
     QTest::newRow("current folder wins over all")
         << u"S/"_s << QStringList{u"S"_s, u"D1"_s, u"I1"_s, u"I2"_s, u"C"_s} << drives << u"C"_s;
     QTest::newRow("nowhere") << u"S/"_s << QStringList{} << drives << QString();
@@ -212,8 +214,9 @@ void tst_DataFolder::cancelledSearchEndsStartUp()
     const auto asked = Dialogs::asked();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked.at(1).kind, u"message"_s);
-    QCOMPARE(asked.at(1).text, u"Please make sure that the *.mdb files are located in the Orvani Search folder "
-                               u"(usually C:\\Program Files\\OSearch)."_s);
+    QCOMPARE(asked.at(1).text,
+             u"Please make sure that the *.mdb files are located in the Orvani Search folder "
+             u"(usually C:\\Program Files\\OSearch)."_s);
     QCOMPARE(asked.at(1).icon, Dialogs::Icon::Critical);
     QCOMPARE(asked.at(1).buttons, Dialogs::Buttons::Ok);
     QCOMPARE(asked.at(1).title, u"Orvani Search"_s);
@@ -309,8 +312,8 @@ void tst_DataFolder::builtInHelpCopy()
     QFile page(u":"_s + url.path());
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
-    for (const char16_t* part : {u"Texts and licences", u"engKJV2006eb", u"quran-json", u"CC-BY-4.0", u"Ctrl+Y",
-                                 u"Orrendale"})
+    for (const char16_t* part :
+         {u"Texts and licences", u"engKJV2006eb", u"quran-json", u"CC-BY-4.0", u"Ctrl+Y", u"Orrendale"})
         QVERIFY2(html.contains(QString::fromUtf16(part)), qPrintable(QString::fromUtf16(part)));
 }
 

@@ -23,11 +23,15 @@ void tst_Dialogs::init()
     Dialogs::clearAsked();
 }
 
-void tst_Dialogs::cleanup() { Dialogs::setTestMode(false); }
+void tst_Dialogs::cleanup()
+{
+    Dialogs::setTestMode(false);
+}
 
 void tst_Dialogs::nothingQueued()
 {
-    QCOMPARE(Dialogs::message(u"Sure?"_s, Dialogs::Icon::Question, Dialogs::Buttons::YesNo), int(Dialogs::Ok));
+    QCOMPARE(Dialogs::message(u"Sure?"_s, Dialogs::Icon::Question, Dialogs::Buttons::YesNo),
+             int(Dialogs::Ok));
     QCOMPARE(Dialogs::openFileName(u"Open"_s, u"Text (*.txt)|*.txt"_s, u"/tmp"_s), QString());
     QCOMPARE(Dialogs::saveFileName(u"Save"_s, u"Text (*.txt)|*.txt"_s, u"/tmp"_s), QString());
     QVERIFY(!Dialogs::print(nullptr, true));
@@ -52,7 +56,8 @@ void tst_Dialogs::answersGoToTheirOwnKind()
     Dialogs::queueAnswer(QFont(u"Serif"_s, 14));
     Dialogs::queueAnswer(QVariant()); // cancels the next font or colour dialog
 
-    QCOMPARE(Dialogs::message(u"Save?"_s, Dialogs::Icon::Question, Dialogs::Buttons::YesNo), int(Dialogs::No));
+    QCOMPARE(Dialogs::message(u"Save?"_s, Dialogs::Icon::Question, Dialogs::Buttons::YesNo),
+             int(Dialogs::No));
     QVERIFY(Dialogs::print(nullptr, false));
     const auto font = Dialogs::font(QFont());
     QVERIFY(font);

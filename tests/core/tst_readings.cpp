@@ -141,11 +141,13 @@ void tst_Readings::catalogueRows()
     modMain::InitCatalogue();
     const QStringList files = {u"Zenthar.mdb"_s, u"Quorvale.mdb"_s, u"Miravent.mdb"_s, u"Taldrin.mdb"_s,
                                u"Various.mdb"_s, u"Hindu.mdb"_s,    u"Bible.mdb"_s,    u"Quran.mdb"_s};
-    const QStringList names = {u"The Zenthar"_s, u"Quorvale"_s,       u"Miravent"_s,  u"Taldrin Osperane"_s,
+    const QStringList names = {u"The Zenthar"_s,  u"Quorvale"_s,       u"Miravent"_s,  u"Taldrin Osperane"_s,
                                u"Other Orvani"_s, u"Hindu Writings"_s, u"The Bible"_s, u"The Qur\u00e1n"_s};
-    const QStringList totals = {u"201"_s, u"1724"_s, u"1450"_s, u"1464"_s, u"1151"_s, u"126"_s, u"3098"_s, u"686"_s};
-    const QStringList tabs = {u"The Zenthar"_s,        u"Quorvale"_s,       u"Miravent"_s,  u"Taldrin Osperane"_s,
-                              u"Institutions/other"_s, u"Hindu Writings"_s, u"The Bible"_s, u"The Qur\u00e1n"_s};
+    const QStringList totals = {u"201"_s,  u"1724"_s, u"1450"_s, u"1464"_s,
+                                u"1151"_s, u"126"_s,  u"3098"_s, u"686"_s};
+    const QStringList tabs = {u"The Zenthar"_s,      u"Quorvale"_s,           u"Miravent"_s,
+                              u"Taldrin Osperane"_s, u"Institutions/other"_s, u"Hindu Writings"_s,
+                              u"The Bible"_s,        u"The Qur\u00e1n"_s};
     const QStringList bars = {u"The Zenthar"_s,     u"Quorvale"_s,       u"Miravent"_s, u"Taldrin Osperane"_s,
                               u"Various Authors"_s, u"Hindu Writings"_s, u"Bible"_s,    u"Qur\u00e1n"_s};
     for (int c = 0; c < modMain::CollectionCount; ++c) {

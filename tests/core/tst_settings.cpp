@@ -19,34 +19,35 @@ namespace {
 const QStringList LoadOrder = [] {
     QStringList keys = {u"WindowTop"_s, u"WindowWidth"_s, u"WindowLeft"_s, u"WindowHeight"_s};
     for (int k = 0; k < 7; ++k) {
-        for (const char16_t* stem :
-             {u"QueryFont", u"QueryFontSize", u"QueryBold", u"QueryItalic", u"QueryUnderline", u"QueryStrikeThru"})
+        for (const char16_t* stem : {u"QueryFont", u"QueryFontSize", u"QueryBold", u"QueryItalic",
+                                     u"QueryUnderline", u"QueryStrikeThru"})
             keys.append(QString::fromUtf16(stem) + QString::number(k));
     }
     for (int k = 0; k < 7; ++k)
         keys.append(u"QueryColor"_s + QString::number(k));
     keys << u"BackColor"_s << u"MainColor"_s << u"MainUnderline"_s << u"MainItalic"_s << u"MainBold"_s
-         << u"MainFontSize"_s << u"MainFontName"_s << u"NoteBackColor"_s << u"NoteColor"_s << u"NoteUnderline"_s
-         << u"NoteItalic"_s << u"NoteBold"_s << u"NoteFontSize"_s << u"NoteFontName"_s << u"NoteHeight"_s
-         << u"IndexUnderline"_s << u"IndexItalic"_s << u"IndexBold"_s << u"IndexFontSize"_s << u"IndexFontName"_s
-         << u"OptionNumPagesToPrint"_s << u"NumPagesToPrint"_s << u"PrintPaperMarginSize"_s << u"PrintFontSize"_s
-         << u"Reportname"_s << u"NumIndexItems"_s << u"Path"_s;
+         << u"MainFontSize"_s << u"MainFontName"_s << u"NoteBackColor"_s << u"NoteColor"_s
+         << u"NoteUnderline"_s << u"NoteItalic"_s << u"NoteBold"_s << u"NoteFontSize"_s << u"NoteFontName"_s
+         << u"NoteHeight"_s << u"IndexUnderline"_s << u"IndexItalic"_s << u"IndexBold"_s << u"IndexFontSize"_s
+         << u"IndexFontName"_s << u"OptionNumPagesToPrint"_s << u"NumPagesToPrint"_s
+         << u"PrintPaperMarginSize"_s << u"PrintFontSize"_s << u"Reportname"_s << u"NumIndexItems"_s
+         << u"Path"_s;
     return keys;
 }();
 
 const QStringList SaveOrder = [] {
     QStringList keys = {u"Path"_s, u"WindowTop"_s, u"WindowWidth"_s, u"WindowLeft"_s, u"WindowHeight"_s};
     for (int k = 0; k < 7; ++k) {
-        for (const char16_t* stem : {u"QueryFont", u"QueryFontSize", u"QueryColor", u"QueryBold", u"QueryItalic",
-                                     u"QueryUnderline", u"QueryStrikeThru"})
+        for (const char16_t* stem : {u"QueryFont", u"QueryFontSize", u"QueryColor", u"QueryBold",
+                                     u"QueryItalic", u"QueryUnderline", u"QueryStrikeThru"})
             keys.append(QString::fromUtf16(stem) + QString::number(k));
     }
     keys << u"BackColor"_s << u"MainColor"_s << u"MainItalic"_s << u"MainUnderline"_s << u"MainBold"_s
          << u"MainFontSize"_s << u"MainFontName"_s << u"NoteBackColor"_s << u"NoteColor"_s << u"NoteItalic"_s
          << u"NoteUnderline"_s << u"NoteBold"_s << u"NoteFontSize"_s << u"NoteFontName"_s << u"NoteHeight"_s
-         << u"IndexItalic"_s << u"IndexUnderline"_s << u"IndexBold"_s << u"IndexFontSize"_s << u"IndexFontName"_s
-         << u"PrintPaperMarginSize"_s << u"NumPagesToPrint"_s << u"PrintFontSize"_s << u"ReportName"_s
-         << u"NumIndexItems"_s << u"OptionNumPagesToPrint"_s;
+         << u"IndexItalic"_s << u"IndexUnderline"_s << u"IndexBold"_s << u"IndexFontSize"_s
+         << u"IndexFontName"_s << u"PrintPaperMarginSize"_s << u"NumPagesToPrint"_s << u"PrintFontSize"_s
+         << u"ReportName"_s << u"NumIndexItems"_s << u"OptionNumPagesToPrint"_s;
     return keys;
 }();
 
@@ -58,7 +59,10 @@ QStringList folded(QStringList keys)
     return keys;
 }
 
-QString text(const modMain::Value& v) { return modMain::ValueText(v); }
+QString text(const modMain::Value& v)
+{
+    return modMain::ValueText(v);
+}
 } // namespace
 
 class tst_Settings : public QObject
@@ -140,48 +144,85 @@ void tst_Settings::defaultsOnEmptyStore_data()
         QTest::newRow(qPrintable(key)) << field << expected;
     };
     // A 12000 by 9000 twip screen: nine tenths of it.
-    row(u"WindowTop"_s, [] { return QString::number(AppState.WindowTop); }, u"0"_s);
-    row(u"WindowWidth"_s, [] { return QString::number(AppState.WindowWidth); }, u"10800"_s);
-    row(u"WindowLeft"_s, [] { return QString::number(AppState.WindowLeft); }, u"0"_s);
-    row(u"WindowHeight"_s, [] { return QString::number(AppState.WindowHeight); }, u"8100"_s);
-    const QStringList colours = {u"255"_s,   u"16711680"_s, u"4227200"_s, u"65280"_s,
-                                 u"128"_s,   u"3278280"_s,  u"12615808"_s};
+    row(
+        u"WindowTop"_s, [] { return QString::number(AppState.WindowTop); }, u"0"_s);
+    row(
+        u"WindowWidth"_s, [] { return QString::number(AppState.WindowWidth); }, u"10800"_s);
+    row(
+        u"WindowLeft"_s, [] { return QString::number(AppState.WindowLeft); }, u"0"_s);
+    row(
+        u"WindowHeight"_s, [] { return QString::number(AppState.WindowHeight); }, u"8100"_s);
+    const QStringList colours = {u"255"_s, u"16711680"_s, u"4227200"_s, u"65280"_s,
+                                 u"128"_s, u"3278280"_s,  u"12615808"_s};
     for (int k = 0; k < 7; ++k) {
         const QString n = QString::number(k);
-        row(u"QueryFont"_s + n, [k] { return Settings.QueryFont[k]; }, u"MS Sans Serif"_s);
-        row(u"QueryFontSize"_s + n, [k] { return text(Settings.QueryFontSize[k]); }, u"13"_s);
-        row(u"QueryBold"_s + n, [k] { return text(Settings.QueryBold[k]); }, u"-1"_s);
-        row(u"QueryItalic"_s + n, [k] { return text(Settings.QueryItalic[k]); }, u"0"_s);
-        row(u"QueryUnderline"_s + n, [k] { return text(Settings.QueryUnderline[k]); }, u"-1"_s);
-        row(u"QueryStrikeThru"_s + n, [k] { return text(Settings.QueryStrikeThru[k]); }, u"0"_s);
-        row(u"QueryColor"_s + n, [k] { return text(Settings.QueryColor[k]); }, colours.at(k));
+        row(
+            u"QueryFont"_s + n, [k] { return Settings.QueryFont[k]; }, u"MS Sans Serif"_s);
+        row(
+            u"QueryFontSize"_s + n, [k] { return text(Settings.QueryFontSize[k]); }, u"13"_s);
+        row(
+            u"QueryBold"_s + n, [k] { return text(Settings.QueryBold[k]); }, u"-1"_s);
+        row(
+            u"QueryItalic"_s + n, [k] { return text(Settings.QueryItalic[k]); }, u"0"_s);
+        row(
+            u"QueryUnderline"_s + n, [k] { return text(Settings.QueryUnderline[k]); }, u"-1"_s);
+        row(
+            u"QueryStrikeThru"_s + n, [k] { return text(Settings.QueryStrikeThru[k]); }, u"0"_s);
+        row(
+            u"QueryColor"_s + n, [k] { return text(Settings.QueryColor[k]); }, colours.at(k));
     }
-    row(u"BackColor"_s, [] { return text(Settings.BackColor); }, u"12632256"_s);
-    row(u"MainColor"_s, [] { return text(Settings.MainColor); }, u"0"_s);
-    row(u"MainUnderline"_s, [] { return QString::number(Settings.MainUnderline); }, u"0"_s);
-    row(u"MainItalic"_s, [] { return QString::number(Settings.MainItalic); }, u"0"_s);
-    row(u"MainBold"_s, [] { return QString::number(Settings.MainBold); }, u"0"_s);
-    row(u"MainFontSize"_s, [] { return text(Settings.MainFontSize); }, u"12"_s);
-    row(u"MainFontName"_s, [] { return Settings.MainFontName; }, u"MS Sans Serif"_s);
-    row(u"NoteBackColor"_s, [] { return text(Settings.NoteBackColor); }, u"16711680"_s);
-    row(u"NoteColor"_s, [] { return text(Settings.NoteColor); }, u"16767215"_s);
-    row(u"NoteUnderline"_s, [] { return QString::number(Settings.NoteUnderline); }, u"0"_s);
-    row(u"NoteItalic"_s, [] { return QString::number(Settings.NoteItalic); }, u"0"_s);
-    row(u"NoteBold"_s, [] { return QString::number(Settings.NoteBold); }, u"-1"_s);
-    row(u"NoteFontSize"_s, [] { return text(Settings.NoteFontSize); }, u"12"_s);
-    row(u"NoteFontName"_s, [] { return Settings.NoteFontName; }, u"MS Sans Serif"_s);
-    row(u"NoteHeight"_s, [] { return text(Settings.NoteHeight); }, u"73"_s);
-    row(u"IndexUnderline"_s, [] { return QString::number(Settings.IndexUnderline); }, u"0"_s);
-    row(u"IndexItalic"_s, [] { return QString::number(Settings.IndexItalic); }, u"0"_s);
-    row(u"IndexBold"_s, [] { return QString::number(Settings.IndexBold); }, u"0"_s);
-    row(u"IndexFontSize"_s, [] { return text(Settings.IndexFontSize); }, u"10"_s);
-    row(u"IndexFontName"_s, [] { return Settings.IndexFontName; }, u"MS Sans Serif"_s);
-    row(u"OptionNumPagesToPrint"_s, [] { return text(Settings.OptionNumPagesToPrint); }, u"0"_s);
-    row(u"NumPagesToPrint"_s, [] { return text(Settings.NumPagesToPrint); }, u"50"_s);
-    row(u"PrintPaperMarginSize"_s, [] { return text(Settings.PrintPaperMarginSize); }, u"1"_s);
-    row(u"PrintFontSize"_s, [] { return text(Settings.PrintFontSize); }, u"12"_s);
-    row(u"Reportname"_s, [] { return Settings.ReportName; }, u"12normal.rpt"_s);
-    row(u"NumIndexItems"_s, [] { return text(Settings.NumIndexItems); }, u"50"_s);
+    row(
+        u"BackColor"_s, [] { return text(Settings.BackColor); }, u"12632256"_s);
+    row(
+        u"MainColor"_s, [] { return text(Settings.MainColor); }, u"0"_s);
+    row(
+        u"MainUnderline"_s, [] { return QString::number(Settings.MainUnderline); }, u"0"_s);
+    row(
+        u"MainItalic"_s, [] { return QString::number(Settings.MainItalic); }, u"0"_s);
+    row(
+        u"MainBold"_s, [] { return QString::number(Settings.MainBold); }, u"0"_s);
+    row(
+        u"MainFontSize"_s, [] { return text(Settings.MainFontSize); }, u"12"_s);
+    row(
+        u"MainFontName"_s, [] { return Settings.MainFontName; }, u"MS Sans Serif"_s);
+    row(
+        u"NoteBackColor"_s, [] { return text(Settings.NoteBackColor); }, u"16711680"_s);
+    row(
+        u"NoteColor"_s, [] { return text(Settings.NoteColor); }, u"16767215"_s);
+    row(
+        u"NoteUnderline"_s, [] { return QString::number(Settings.NoteUnderline); }, u"0"_s);
+    row(
+        u"NoteItalic"_s, [] { return QString::number(Settings.NoteItalic); }, u"0"_s);
+    row(
+        u"NoteBold"_s, [] { return QString::number(Settings.NoteBold); }, u"-1"_s);
+    row(
+        u"NoteFontSize"_s, [] { return text(Settings.NoteFontSize); }, u"12"_s);
+    row(
+        u"NoteFontName"_s, [] { return Settings.NoteFontName; }, u"MS Sans Serif"_s);
+    row(
+        u"NoteHeight"_s, [] { return text(Settings.NoteHeight); }, u"73"_s);
+    row(
+        u"IndexUnderline"_s, [] { return QString::number(Settings.IndexUnderline); }, u"0"_s);
+    row(
+        u"IndexItalic"_s, [] { return QString::number(Settings.IndexItalic); }, u"0"_s);
+    row(
+        u"IndexBold"_s, [] { return QString::number(Settings.IndexBold); }, u"0"_s);
+    row(
+        u"IndexFontSize"_s, [] { return text(Settings.IndexFontSize); }, u"10"_s);
+    row(
+        u"IndexFontName"_s, [] { return Settings.IndexFontName; }, u"MS Sans Serif"_s);
+    row(
+        u"OptionNumPagesToPrint"_s, [] { return text(Settings.OptionNumPagesToPrint); }, u"0"_s);
+    row(
+        u"NumPagesToPrint"_s, [] { return text(Settings.NumPagesToPrint); }, u"50"_s);
+    row(
+        u"PrintPaperMarginSize"_s, [] { return text(Settings.PrintPaperMarginSize); }, u"1"_s);
+    row(
+        u"PrintFontSize"_s, [] { return text(Settings.PrintFontSize); }, u"12"_s);
+    row(
+        u"Reportname"_s, [] { return Settings.ReportName; }, u"12normal.rpt"_s);
+    row(
+        u"NumIndexItems"_s, [] { return text(Settings.NumIndexItems); }, u"50"_s);
 }
 
 void tst_Settings::defaultsOnEmptyStore()

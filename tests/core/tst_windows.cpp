@@ -33,8 +33,7 @@ public:
 };
 
 // The commands the found-page switch governs, as the main window registers them.
-struct Commands
-{
+struct Commands {
     QWidget window;
     QTabWidget* tabMain = new QTabWidget(&window);
     std::array<QPushButton*, 6> cmdMain{};
