@@ -28,25 +28,43 @@ private:
     std::uint64_t m_state;
 };
 
-const char* const Words[] = {
-    "and",      "the",     "of",        "to",       "in",        "a",        "is",        "that",     "with",
-    "for",      "as",      "by",        "from",     "upon",      "all",      "who",       "shall",    "be",
-    "are",      "their",   "his",       "our",      "its",       "this",     "every",     "through",  "within",
-    "before",   "after",   "beyond",    "toward",   "among",     "kindness", "patience",  "wisdom",   "hope",
-    "morning",  "evening", "river",     "stone",    "valley",    "field",    "harvest",   "seed",     "tree",
-    "water",    "bread",   "road",      "house",    "city",      "village",  "friend",    "stranger", "teacher",
-    "student",  "child",   "elder",     "servant",  "traveller", "heart",    "mind",      "soul",     "voice",
-    "word",     "song",    "silence",   "season",   "year",      "day",      "night",     "hour",     "dawn",
-    "star",     "wind",    "rain",      "cloud",    "sea",       "shore",    "bridge",    "door",     "window",
-    "lamp",     "candle",  "flame",     "mirror",   "letter",    "story",    "promise",   "gift",     "labour",
-    "rest",     "joy",     "sorrow",    "courage",  "mercy",     "grace",    "truth",     "trust",    "care",
-    "gentle",   "quiet",   "bright",    "steady",   "humble",    "faithful", "generous",  "patient",  "radiant",
-    "ancient",  "new",     "green",     "golden",   "clear",     "deep",     "wide",      "open",     "still",
-    "walks",    "speaks",  "listens",   "gathers",  "gives",     "builds",   "remembers", "waits",    "rises",
-    "learns",   "serves",  "carries",   "shares",   "finds",     "keeps",    "tends",     "welcomes", "sings",
-    "considers", "returns", "grows",    "shines",   "turns",     "opens",    "follows",   "seeks",    "offers"};
+const char* const Nouns[] = {
+    "river",  "stone",   "valley",   "field",   "harvest", "seed",     "tree",    "water",   "bread",   "road",
+    "house",  "city",    "village",  "friend",  "stranger", "teacher", "student", "child",   "elder",   "servant",
+    "heart",  "mind",    "soul",     "voice",   "word",    "song",     "silence", "season",  "year",    "day",
+    "night",  "hour",    "dawn",     "star",    "wind",    "rain",     "cloud",   "sea",     "shore",   "bridge",
+    "door",   "window",  "lamp",     "candle",  "flame",   "mirror",   "letter",  "story",   "gift",    "labour",
+    "rest",   "joy",     "sorrow",   "courage", "mercy",   "grace",    "truth",   "trust",   "care",    "kindness",
+    "patience", "wisdom", "hope",    "morning", "evening", "traveller", "garden", "mountain", "path",    "table"};
+const char* const Adjectives[] = {"gentle", "quiet",  "bright",  "steady",  "humble", "faithful", "generous",
+                                  "patient", "radiant", "ancient", "new",    "green",  "golden",   "clear",
+                                  "deep",   "wide",   "open",    "still",   "kind",   "early",    "distant"};
+const char* const Verbs[] = {"gathers", "gives",  "builds",  "remembers", "tends",   "welcomes", "carries",
+                             "shares",  "finds",  "keeps",   "follows",   "seeks",   "offers",   "opens",
+                             "praises", "guards", "restores", "lights",   "crosses", "answers"};
+const char* const Intransitive[] = {"rises", "waits", "returns", "grows", "shines", "rests", "listens", "sings"};
+const char* const Prepositions[] = {"in", "upon", "beyond", "toward", "among", "within", "beside", "before", "after"};
+const char* const Openings[] = {"And", "So", "Then", "Thus", "Behold,", "In that hour", "At dawn", "Each day"};
 
-QStringList vocabulary(const QStringList& titles)
+struct Vocabulary
+{
+    QStringList nouns, adjectives, verbs, intransitive, prepositions, openings;
+};
+
+template <std::size_t N>
+QStringList filtered(const char* const (&words)[N], const QStringList& avoid)
+{
+    QStringList out;
+    for (const char* w : words) {
+        const QString word = QString::fromLatin1(w);
+        if (std::none_of(avoid.begin(), avoid.end(),
+                         [&](const QString& a) { return word.contains(a, Qt::CaseInsensitive); }))
+            out << word;
+    }
+    return out;
+}
+
+Vocabulary vocabulary(const QStringList& titles)
 {
     // A title can only turn up in the text through its longest word, so no word of the
     // vocabulary may contain that.
@@ -60,26 +78,51 @@ QStringList vocabulary(const QStringList& titles)
         if (!longest.isEmpty())
             avoid << longest;
     }
-    QStringList words;
-    for (const char* w : Words) {
-        const QString word = QString::fromLatin1(w);
-        if (std::none_of(avoid.begin(), avoid.end(),
-                         [&](const QString& a) { return word.contains(a, Qt::CaseInsensitive); }))
-            words << word;
-    }
-    return words;
+    return {filtered(Nouns, avoid),        filtered(Adjectives, avoid),   filtered(Verbs, avoid),
+            filtered(Intransitive, avoid), filtered(Prepositions, avoid), filtered(Openings, avoid)};
 }
 
-QString sentence(Rng& rng, const QStringList& words, int minWords, int maxWords)
+QString pick(Rng& rng, const QStringList& words) { return words[rng.below(int(words.size()))]; }
+
+QString phrase(Rng& rng, const Vocabulary& v)
 {
-    const int n = minWords + rng.below(maxWords - minWords + 1);
-    QStringList out;
-    for (int i = 0; i < n; ++i)
-        out << words[rng.below(int(words.size()))];
-    QString s = out.join(u' ');
+    QString p = rng.below(2) ? u"the "_s : u"the "_s + pick(rng, v.adjectives) + u' ';
+    return p + pick(rng, v.nouns);
+}
+
+// Plain sentences of a few fixed shapes: enough to read like text and to search in.
+QString sentence(Rng& rng, const Vocabulary& v)
+{
+    QString s;
+    switch (rng.below(4)) {
+    case 0:
+        s = phrase(rng, v) + u' ' + pick(rng, v.verbs) + u' ' + phrase(rng, v);
+        break;
+    case 1:
+        s = phrase(rng, v) + u' ' + pick(rng, v.intransitive) + u' ' + pick(rng, v.prepositions) + u' ' +
+            phrase(rng, v);
+        break;
+    case 2:
+        s = pick(rng, v.openings) + u' ' + phrase(rng, v) + u' ' + pick(rng, v.verbs) + u' ' + phrase(rng, v) +
+            u' ' + pick(rng, v.prepositions) + u' ' + phrase(rng, v);
+        break;
+    default:
+        s = phrase(rng, v) + u" and "_s + phrase(rng, v) + u' ' + pick(rng, v.intransitive).chopped(1) + u' ' +
+            pick(rng, v.prepositions) + u' ' + phrase(rng, v);
+        break;
+    }
     s[0] = s[0].toUpper();
-    static const char16_t ends[] = {u'.', u'.', u'.', u';', u'!'};
-    return s + QChar(ends[rng.below(5)]);
+    static const char16_t ends[] = {u'.', u'.', u'.', u'.', u'!'};
+    const QChar end = QChar(ends[rng.below(5)]);
+    return s + end;
+}
+
+QString sentences(Rng& rng, const Vocabulary& v, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << sentence(rng, v);
+    return out.join(u' ');
 }
 
 } // namespace
@@ -92,7 +135,7 @@ QString sampleMarking()
 
 std::vector<QString> samplePages(int collection, const QStringList& titles, int pageTotal)
 {
-    const QStringList words = vocabulary(titles);
+    const Vocabulary words = vocabulary(titles);
     const int works = int(titles.size());
     std::vector<QString> pages;
     pages.reserve(pageTotal);
@@ -103,11 +146,7 @@ std::vector<QString> samplePages(int collection, const QStringList& titles, int 
         const int target = 900 + rng.below(700);
         qsizetype length = 0;
         while (length < target) {
-            QStringList sentences;
-            const int count = 2 + rng.below(4);
-            for (int s = 0; s < count; ++s)
-                sentences << sentence(rng, words, 6, 16);
-            paragraphs << sentences.join(u' ');
+            paragraphs << sentences(rng, words, 2 + rng.below(4));
             length += paragraphs.last().size();
         }
         pages.push_back(paragraphs.join(u"\n\n"_s));
@@ -117,13 +156,13 @@ std::vector<QString> samplePages(int collection, const QStringList& titles, int 
 
 std::vector<importers::Verse> sampleBibleVerses()
 {
-    const QStringList words = vocabulary({});
+    const Vocabulary words = vocabulary({});
     std::vector<importers::Verse> verses;
     Rng rng(6);
     for (int book = 0; book < 66; ++book) {
         for (int chapter = 1; chapter <= 12; ++chapter) {
             for (int verse = 1; verse <= 40; ++verse)
-                verses.push_back({book, chapter, verse, sentence(rng, words, 8, 22)});
+                verses.push_back({book, chapter, verse, sentences(rng, words, 1 + rng.below(2))});
         }
     }
     return verses;
@@ -131,7 +170,7 @@ std::vector<importers::Verse> sampleBibleVerses()
 
 std::vector<importers::Surah> sampleQuranSurahs()
 {
-    const QStringList words = vocabulary({});
+    const Vocabulary words = vocabulary({});
     std::vector<importers::Surah> surahs;
     Rng rng(7);
     for (int n = 1; n <= 114; ++n) {
@@ -139,7 +178,7 @@ std::vector<importers::Surah> sampleQuranSurahs()
         s.number = n;
         s.heading = importers::surahHeading(n, u"Sample surah"_s, {}, {});
         for (int v = 0; v < 55; ++v)
-            s.verses.push_back(sentence(rng, words, 8, 22));
+            s.verses.push_back(sentences(rng, words, 1 + rng.below(2)));
         surahs.push_back(std::move(s));
     }
     return surahs;

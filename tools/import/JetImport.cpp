@@ -187,8 +187,13 @@ bool importJet(const QString& jetPath, const QString& storePath, const JetTable&
 
 bool convertJetInPlace(const QString& path, QString* backupPath, QString* error)
 {
+    return convertJetInPlace(path, JetTable{}, backupPath, error);
+}
+
+bool convertJetInPlace(const QString& path, const JetTable& table, QString* backupPath, QString* error)
+{
     try {
-        const std::vector<Page> pages = readJetPages(path, JetTable{});
+        const std::vector<Page> pages = readJetPages(path, table);
         // An older backup is kept: the next free name takes this one.
         QString backup = path + u".jet.bak"_s;
         for (int n = 2; QFileInfo::exists(backup); ++n) {

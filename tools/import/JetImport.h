@@ -25,6 +25,8 @@ bool importJet(const QString& jetPath, const QString& storePath, const JetTable&
 // as a backup (path + ".jet.bak"; path + ".jet.bak.2" and so on when an older backup is
 // there); study notes are carried over. On failure nothing changes.
 bool convertJetInPlace(const QString& path, QString* backupPath, QString* error);
+// The same for a Jet file whose pages are in another table or columns.
+bool convertJetInPlace(const QString& path, const JetTable& table, QString* backupPath, QString* error);
 
 // The pages the table holds, checked (page numbers whole, in range, not repeated; text valid).
 // Throws ImportError.

@@ -82,6 +82,26 @@ QString removeNotes(const QString& raw)
     return out;
 }
 
+QStringList swordCanonBookNames()
+{
+    QStringList names(BibleBookCount);
+    sword::VerseKey key;
+    key.setVersificationSystem("KJV");
+    key.setIntros(false);
+    for (char testament = 1; testament <= 2; ++testament) {
+        key.setTestament(testament);
+        const int books = key.getBookMax();
+        for (int book = 1; book <= books; ++book) {
+            key.setTestament(testament);
+            key.setBook(char(book));
+            const int position = canonPosition(QString::fromUtf8(key.getOSISBookName()));
+            if (position >= 0)
+                names[position] = QString::fromUtf8(key.getBookName());
+        }
+    }
+    return names;
+}
+
 bool findSwordModule(const QString& swordPath, const QString& module, SwordModuleInfo* info)
 {
     if (!QDir(swordPath + u"/mods.d"_s).exists())

@@ -30,6 +30,9 @@ QByteArray swordModuleDigest(const SwordModuleInfo& info);
 // position in the canon). Throws ImportError.
 std::vector<Verse> readSwordBible(const QString& swordPath, const QString& module, const QStringList& catalogueNames);
 
+// SWORD's own names of the 66 books in canon order (KJV versification), from libsword.
+QStringList swordCanonBookNames();
+
 // Raw module text with its footnotes taken out; where a note sat between two words, the words
 // are kept apart by a blank instead of running together ("God<note/>created").
 QString removeNotes(const QString& raw);
