@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +81,7 @@ private slots:
     void badStoredTexts();
     void keysMatchWithoutLetterCase();
     void existingEmptyTextIsNotReplacedByDefault();
+    void userStoreLocation();
 
 private:
     void writeStore(const QString& iniBody);
@@ -378,6 +380,21 @@ void tst_Settings::existingEmptyTextIsNotReplacedByDefault()
     QCOMPARE(modMain::Settings.ReportName, QString());
     QCOMPARE(modMain::Settings.QueryFont[3], QString());
     QCOMPARE(modMain::Settings.QueryFont[2], u"MS Sans Serif"_s);
+}
+
+void tst_Settings::userStoreLocation()
+{
+    // Only where the store would be is asked: nothing is read from or written to it.
+    QStandardPaths::setTestModeEnabled(true);
+    SettingsStore::setFileForTesting({});
+    const QString location = SettingsStore::location();
+    SettingsStore::setFileForTesting(dir->filePath(u"settings.ini"_s));
+    QStandardPaths::setTestModeEnabled(false);
+#ifdef Q_OS_WIN
+    QVERIFY(location.contains(u"Orrendale"_s));
+#else
+    QVERIFY2(location.endsWith(u"/Orrendale/Orrendale.conf"_s), qPrintable(location));
+#endif
 }
 
 QTEST_MAIN(tst_Settings)
