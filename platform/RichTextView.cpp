@@ -116,15 +116,13 @@ QString RichTextView::text() const
 void RichTextView::setText(const QString& text)
 {
     // Not QTextEdit::setPlainText: that would spread the format at the caret, a highlight
-    // perhaps, over the whole new page.
-    document()->setPlainText(text);
-    if (!m_textFormat.isEmpty() && !text.isEmpty()) {
-        QTextCursor all(document());
-        all.select(QTextCursor::Document);
-        m_formatOnly = true;
-        all.setCharFormat(m_textFormat);
-        m_formatOnly = false;
-    }
+    // perhaps, over the whole new page. One edit, so the page is laid out once.
+    QTextCursor all(document());
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.setBlockCharFormat(m_textFormat);
+    all.insertText(text, m_textFormat);
+    all.endEditBlock();
     setTextCursor(QTextCursor(document()));
 }
 
