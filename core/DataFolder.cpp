@@ -59,7 +59,8 @@ bool sameFolder(const QString& a, const QString& b)
 }
 
 // Copies the stores and the help file of a read-only library into the user's own folder;
-// files already there are kept. False when any copy failed.
+// files already there are kept. Each file goes in under a temporary name first, and a failed
+// run takes back what it copied, so that a half-made copy is never taken for the library.
 bool copyLibrary(const QString& from, const QString& to)
 {
     if (!QDir().mkpath(to))
@@ -68,20 +69,25 @@ bool copyLibrary(const QString& from, const QString& to)
     const QString help = Files::findCaseInsensitive(from + u"osearch.html"_s);
     if (!help.isEmpty())
         files.append(help);
-    bool ok = true;
+    QStringList copied;
     for (const QString& file : std::as_const(files)) {
         const QString target = QDir(to).filePath(QFileInfo(file).fileName());
         if (!Files::findCaseInsensitive(target).isEmpty())
             continue;
-        if (!QFile::copy(file, target)) {
-            ok = false;
-            continue;
+        const QString partial = target + u".part"_s;
+        QFile::remove(partial);
+        if (!QFile::copy(file, partial) || !QFile::rename(partial, target)) {
+            QFile::remove(partial);
+            for (const QString& done : std::as_const(copied))
+                QFile::remove(done);
+            return false;
         }
+        copied.append(target);
         // A copy of a read-only file is read-only too; the notes must go in.
         QFile::setPermissions(target,
                               QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }
-    return ok;
+    return true;
 }
 
 // A library the user cannot write is replaced by the user's own copy of it, made once.
@@ -93,6 +99,8 @@ void preferWritableCopy()
         storesWritable(found))
         return;
     if (probeIn(userFolder)) {
+        // Copied at an earlier start; a store added to the library since then joins quietly.
+        copyLibrary(found, userFolder);
         AppState.DataPath = userFolder;
         return;
     }

@@ -32,6 +32,7 @@ private slots:
     void openDialogPicksAnyStore();
     void cancelledSearchEndsStartUp();
     void readOnlyLibraryCopiedOnce();
+    void failedCopyTakesBackWhatItCopied();
     void writableLibraryUsedInPlace();
     void helpFileChoice_data();
     void helpFileChoice();
@@ -252,14 +253,35 @@ void tst_DataFolder::readOnlyLibraryCopiedOnce()
     QCOMPARE(Dialogs::asked().at(0).icon, Dialogs::Icon::Information);
     QVERIFY(Dialogs::asked().at(0).text.contains(QDir::toNativeSeparators(user)));
 
-    // The next start: notes written into the copy stay, and nobody is told again.
+    // The next start: notes written into the copy stay, a store added to the library since
+    // joins the copy, and nobody is told again.
     makeFile(user + u"Zenthar.mdb"_s, "zenthar pages with notes");
+    makeFile(library + u"Quorvale.mdb"_s, "quorvale pages");
     Dialogs::clearAsked();
     QVERIFY(modMain::LocateDataFolder());
     QCOMPARE(modMain::AppState.DataPath, user);
     QFile kept(user + u"Zenthar.mdb"_s);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("zenthar pages with notes"));
+    QVERIFY(QFile::exists(user + u"Quorvale.mdb"_s));
+    QVERIFY(Dialogs::asked().isEmpty());
+}
+
+void tst_DataFolder::failedCopyTakesBackWhatItCopied()
+{
+    const QString library = folder(u"I1"_s);
+    makeFile(library + u"Bible.mdb"_s);
+    makeFile(library + u"Zenthar.mdb"_s);
+    platform::Files::setReadOnlyFoldersForTesting({library});
+    // Something in the way of the second store's copy.
+    const QString user = folder(u"U"_s);
+    QVERIFY(QDir().mkpath(user + u"Zenthar.mdb.part/in the way"_s));
+    modMain::AppState.DataPath = folder(u"S"_s);
+
+    QVERIFY(modMain::LocateDataFolder());
+    QCOMPARE(modMain::AppState.DataPath, library);
+    QVERIFY(!QFile::exists(user + u"Bible.mdb"_s));
+    QVERIFY(!QFile::exists(user + u"Zenthar.mdb"_s));
     QVERIFY(Dialogs::asked().isEmpty());
 }
 
