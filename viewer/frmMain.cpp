@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +36,34 @@ QString withoutMnemonic(QString caption)
     caption.replace(u"\x01"_s, u"&"_s);
     return caption;
 }
+
+// The row's captions are long for their buttons: like the classic command button, the caption
+// wraps onto a second line instead of being cut off.
+class WrappingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+        const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 1;
+        const QRect room = rect().adjusted(margin, 1, -margin, -1);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        // A caption that needs more lines than the button holds gets a smaller type.
+        QFont f = font();
+        while (f.pointSizeF() > 6 && QFontMetrics(f).boundingRect(room, flags, caption).height() > room.height())
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        p.setFont(f);
+        style()->drawItemText(&p, room, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
+    }
+};
 
 const QString ButtonCaptions[viewer::ButtonCount] = {
     u"&Find Text"_s,
@@ -168,7 +198,8 @@ void frmMain::buildControls()
 
     const int buttonHeight = Twips::toPixelsY(500);
     for (int k = 0; k < viewer::ButtonCount; ++k) {
-        auto* b = new QPushButton(ButtonCaptions[k], m_client);
+        auto* b = new WrappingButton(ButtonCaptions[k], m_client);
+        b->setToolTip(withoutMnemonic(ButtonCaptions[k]));
         b->setObjectName(u"cmdMain_%1"_s.arg(k));
         b->setAccessibleName(withoutMnemonic(ButtonCaptions[k]));
         b->setAutoDefault(false);
@@ -373,6 +404,7 @@ void frmMain::ToggleStudyNote()
         MainFormResize();
     }
     m_cmdMain[5]->setAccessibleName(withoutMnemonic(m_cmdMain[5]->text()));
+    m_cmdMain[5]->setToolTip(m_cmdMain[5]->accessibleName());
     MoveDataControl(t);
 }
 
