@@ -8,6 +8,7 @@
 #include "SettingsStore.h"
 #include "Twips.h"
 #include "frmMain.h"
+#include "frmWorking.h"
 #include "modMain.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -76,6 +78,8 @@ private slots:
     void init();
     void cleanup();
 
+    void loadSequence();
+    void controlsNamedAndReachable();
     void bindsFromTheFirstPlaceFound_data();
     void bindsFromTheFirstPlaceFound();
     void missingStoreOfAnotherCollection();
@@ -92,6 +96,7 @@ private slots:
     void failedNoteWriteIsShown();
 
     void tabChangeSteps();
+    void foundPageCommands();
     void studyNoteToggle();
     void windowLayoutFitsTogether_data();
     void windowLayoutFitsTogether();
@@ -193,6 +198,82 @@ std::unique_ptr<frmMain> TestFrmMain::openWindow(const QVariantList& answers)
 }
 
 // ---------------------------------------------------------------------------------------------
+
+void TestFrmMain::loadSequence()
+{
+    makeStore(m_data, 0, standardPages(0));
+    modMain::LoadSettings();
+    modMain::AppState.DataPath = m_data;
+    Dialogs::clearAsked();
+
+    // Each step as the progress bar moves: the message of the step before, and the window's state.
+    struct Step
+    {
+        int value;
+        QString previousMessage;
+        bool mainLoading;
+        bool tabHidden;
+    };
+    QList<Step> steps;
+    frmMain w;
+    modMain::ShowWorking();
+    frmWorking* working = modMain::WorkingWindow();
+    QVERIFY(working);
+    connect(working->pbWorking, &QProgressBar::valueChanged, this, [&](int value) {
+        steps.append({value, working->lblWorking->text(), w.MainLoading, w.tabMain()->isHidden()});
+    });
+    w.Form_Load();
+
+    const QList<int> values = {30, 65, 70, 80, 85, 95};
+    const QStringList messages = {u"Assigning Settings"_s, u"Loading Databases"_s, u"Assigning Values"_s,
+                                  u"Creating Screen"_s,    u"Data Control Inits"_s, u"Coloring Text"_s};
+    QCOMPARE(steps.size(), values.size());
+    for (int k = 0; k < steps.size(); ++k) {
+        QCOMPARE(steps[k].value, values[k]);
+        if (k > 0)
+            QCOMPARE(steps[k].previousMessage, messages[k - 1]);
+        QCOMPARE(steps[k].mainLoading, k <= 3); // cleared within the "Creating Screen" step
+        QCOMPARE(steps[k].tabHidden, k <= 3);   // shown by the first layout
+    }
+    QVERIFY(modMain::WorkingWindow() == nullptr); // unloaded at the end
+    QVERIFY(w.NotesHidden);
+    QVERIFY(modMain::DbLoaded[0]);
+    QCOMPARE(w.windowTitle(), u"Orvani Search for Windows 95"_s);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestFrmMain::controlsNamedAndReachable()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+    QStringList names = {u"tabMain"_s, u"txtholytext_0"_s, u"pnlPage"_s};
+    for (int k = 0; k < viewer::ButtonCount; ++k)
+        names << u"cmdMain_%1"_s.arg(k);
+    for (const QString& name : names) {
+        auto* c = w->findChild<QWidget*>(name);
+        QVERIFY2(c, qPrintable(name));
+        QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(name));
+        QVERIFY2(c->focusPolicy() & Qt::TabFocus, qPrintable(name));
+    }
+    QCOMPARE(w->txtholytext(6)->accessibleName(), u"The Bible page"_s);
+    QCOMPARE(w->txtNote(6)->accessibleName(), u"The Bible study note"_s);
+    QCOMPARE(w->txtNote(6)->objectName(), u"txtNote_6"_s);
+    QCOMPARE(w->cmdMain(4)->accessibleName(), u"Show All Adjacent Pages (Reset)"_s);
+    QCOMPARE(w->statMain()->objectName(), u"statMain"_s);
+    QCOMPARE(w->findChild<QAction*>(u"mnuSearch_1"_s), w->mnuSearch(1));
+    for (QToolButton* b : {w->dataBar(0)->firstButton(), w->dataBar(0)->previousButton(),
+                           w->dataBar(0)->nextButton(), w->dataBar(0)->lastButton()})
+        QVERIFY(b->focusPolicy() & Qt::TabFocus);
+
+    // Tab moves the focus from the page view on through the navigation bar.
+    w->txtholytext(0)->setFocus();
+    QTRY_VERIFY(w->txtholytext(0)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->dataBar(0)->firstButton());
+}
 
 void TestFrmMain::bindsFromTheFirstPlaceFound_data()
 {
@@ -570,6 +651,47 @@ void TestFrmMain::tabChangeSteps()
     QVERIFY(w->txtNote(0)->isVisible());
     QVERIFY(!w->txtNote(1)->isVisible());
     QVERIFY(!w->txtNote(2)->isVisible());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestFrmMain::foundPageCommands()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    // As a query leaves the tab: found-page mode over pages 2 and 4.
+    modMain::SetFoundMode(true);
+    w->data(0).setRecordSource(
+        u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 2*\" OR holytext like \"*page 4*\""_s);
+    w->data(0).refresh();
+    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
+    QVERIFY(w->cmdMain(2)->isEnabled());
+
+    const QString noMore = u"There are no more pages containing your query."_s;
+    w->cmdMain(2)->click(); // before the first found page
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].text, noMore);
+    QCOMPARE(messages()[0].icon, Dialogs::Icon::Information);
+    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
+
+    Dialogs::clearAsked();
+    w->mnuSearch(2)->trigger(); // "Find Next" presses cmdMain(3)
+    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
+    QVERIFY(messages().isEmpty());
+    w->cmdMain(3)->click();
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
+
+    // Reset: the same page among all pages, the found-page commands off.
+    w->cmdMain(4)->click();
+    QVERIFY(!modMain::FoundMode[0]);
+    QCOMPARE(w->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
+    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
+    QCOMPARE(w->data(0).recordset().recordCount(), 5);
+    for (int k : {2, 3, 4})
+        QVERIFY(!w->cmdMain(k)->isEnabled());
+    QVERIFY(!w->mnuTool(0)->isEnabled());
+    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(w->pnlPage()->text(), u"Page: 5 of 201"_s);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
