@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Files.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -71,25 +73,6 @@ void record(const QString& kind, const QString& text, const QString& title, cons
     a.title = title;
     a.folder = folder;
     askedLog.append(a);
-}
-
-// "Text files (*.txt)|*.txt|All (*.*)|*.*" -> "Text files (*.txt);;All (*.*)"
-QString qtFilter(const QString& classic)
-{
-    const QStringList parts = classic.split(u'|');
-    QStringList out;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString description = parts.at(i);
-        const QString patterns = i + 1 < parts.size() ? parts.at(i + 1) : QString();
-        QString spaced = patterns;
-        spaced.replace(u';', u' ');
-        if (patterns.isEmpty() || description.contains(u'(' + patterns + u')') ||
-            description.contains(u'(' + spaced + u')'))
-            out.append(description);
-        else
-            out.append(description + u" ("_s + spaced + u')');
-    }
-    return out.join(u";;"_s);
 }
 
 QMessageBox::Icon qtIcon(Dialogs::Icon icon)
@@ -183,7 +166,7 @@ QString Dialogs::openFileName(const QString& title, const QString& filter, const
         const auto answer = takeAnswer(isText);
         return answer ? answer->toString() : QString();
     }
-    return QFileDialog::getOpenFileName(parent, title, folder, qtFilter(filter));
+    return QFileDialog::getOpenFileName(parent, title, folder, Files::qtFileFilter(filter, true));
 }
 
 QString Dialogs::saveFileName(const QString& title, const QString& filter, const QString& folder,
@@ -194,7 +177,7 @@ QString Dialogs::saveFileName(const QString& title, const QString& filter, const
         const auto answer = takeAnswer(isText);
         return answer ? answer->toString() : QString();
     }
-    return QFileDialog::getSaveFileName(parent, title, folder, qtFilter(filter));
+    return QFileDialog::getSaveFileName(parent, title, folder, Files::qtFileFilter(filter, false));
 }
 
 bool Dialogs::print(QPrinter* printer, bool selectionChosen, QWidget* parent)

@@ -122,4 +122,40 @@ QStringList osearchFoldersOn(const QStringList& mountPoints, const QStringList& 
     return out;
 }
 
+// "Text files (*.txt)|*.txt|All (*.*)|*.*" -> "Text files (*.txt);;All (*.*)". Qt takes the
+// patterns from the parentheses of a description, so they are written there. With anyCase the
+// upper-case form of each pattern joins it: file names here are matched without regard to
+// letter case, and the dialog would otherwise hide "ZENTHAR.MDB".
+QString qtFileFilter(const QString& classic, bool anyCase)
+{
+    const QStringList parts = classic.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        const QString patterns = i + 1 < parts.size() ? parts.at(i + 1) : QString();
+        if (patterns.isEmpty()) {
+            out.append(description);
+            continue;
+        }
+        QStringList list = patterns.split(u';', Qt::SkipEmptyParts);
+        if (anyCase) {
+            const QStringList given = list;
+            for (const QString& p : given) {
+                if (p.toUpper() != p && !list.contains(p.toUpper()))
+                    list.append(p.toUpper());
+            }
+        }
+        const QString shown = u'(' + list.join(u' ') + u')';
+        const QString spaced = u'(' + patterns.split(u';', Qt::SkipEmptyParts).join(u' ') + u')';
+        if (description.contains(spaced))
+            description.replace(spaced, shown);
+        else if (description.contains(u'(' + patterns + u')'))
+            description.replace(u'(' + patterns + u')', shown);
+        else
+            description += u' ' + shown;
+        out.append(description);
+    }
+    return out.join(u";;"_s);
+}
+
 } // namespace platform::Files

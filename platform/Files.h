@@ -32,4 +32,8 @@ QStringList removableVolumeFolders(const QStringList& roots, int limit);
 // The same choice over the given mount points.
 QStringList osearchFoldersOn(const QStringList& mountPoints, const QStringList& roots, int limit);
 
+// A file dialog filter in the classic "Description (*.ext)|*.ext|..." form, in Qt's form.
+// anyCase adds the upper-case form of each pattern.
+QString qtFileFilter(const QString& classic, bool anyCase);
+
 } // namespace platform::Files

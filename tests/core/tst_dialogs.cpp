@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "Files.h"
 
 #include <QTest>
 
@@ -15,6 +16,8 @@ private slots:
     void answersGoToTheirOwnKind();
     void messageRecordsWhatWasAsked();
     void clearingDropsAnswers();
+    void fileFilters_data();
+    void fileFilters();
 };
 
 void tst_Dialogs::init()
@@ -96,6 +99,29 @@ void tst_Dialogs::clearingDropsAnswers()
     Dialogs::clearAsked();
     QVERIFY(Dialogs::asked().isEmpty());
     QCOMPARE(Dialogs::message(u"two"_s, Dialogs::Icon::None, Dialogs::Buttons::YesNo), int(Dialogs::Ok));
+}
+
+void tst_Dialogs::fileFilters_data()
+{
+    QTest::addColumn<QString>("classic");
+    QTest::addColumn<bool>("anyCase");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("stores, any case") << u"Databses (*.mdb)|*.mdb"_s << true << u"Databses (*.mdb *.MDB)"_s;
+    QTest::newRow("stores, as given") << u"Databses (*.mdb)|*.mdb"_s << false << u"Databses (*.mdb)"_s;
+    QTest::newRow("patterns not in the description")
+        << u"Text Files|*.txt"_s << false << u"Text Files (*.txt)"_s;
+    QTest::newRow("two types") << u"Text (*.txt)|*.txt|All Files (*.*)|*.*"_s << true
+                               << u"Text (*.txt *.TXT);;All Files (*.*)"_s;
+    QTest::newRow("several patterns")
+        << u"Pages (*.txt;*.rtf)|*.txt;*.rtf"_s << false << u"Pages (*.txt *.rtf)"_s;
+}
+
+void tst_Dialogs::fileFilters()
+{
+    QFETCH(QString, classic);
+    QFETCH(bool, anyCase);
+    QFETCH(QString, qt);
+    QCOMPARE(platform::Files::qtFileFilter(classic, anyCase), qt);
 }
 
 QTEST_MAIN(tst_Dialogs)
