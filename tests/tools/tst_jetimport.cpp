@@ -51,12 +51,16 @@ void tst_JetImport::initTestCase()
         QSKIP("The Jet test files (testdata/jet beside the project) are not on this machine.");
 }
 
-void tst_JetImport::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+void tst_JetImport::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
 
 QString tst_JetImport::copyOf(const QString& name)
 {
     const QString copy = m_dir->filePath(name);
-    if (!QFile::copy(JetDir + name, copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner))
+    if (!QFile::copy(JetDir + name, copy) ||
+        !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner))
         qFatal("cannot copy the Jet file");
     return copy;
 }
@@ -74,7 +78,9 @@ void tst_JetImport::unicodeTextArrivesIntact()
     QCOMPARE(pages[0].text, u"only ascii chars"_s);
     QCOMPARE(pages[1].text, u"\u00e4\u00e4kk\u00f6si\u00e4"_s);
     QCOMPARE(pages[2].text, u"\u041c\u0438\u0440"_s);
-    QCOMPARE(pages[3].text, u"\u03f0\u03b1\u1f76 \u03c4\u1f79\u03c4' \u1f10\u03b3\u1f7c \u039a\u1f7b\u03f0\u03bb\u03c9\u03c0\u03b1"_s);
+    QCOMPARE(
+        pages[3].text,
+        u"\u03f0\u03b1\u1f76 \u03c4\u1f79\u03c4' \u1f10\u03b3\u1f7c \u039a\u1f7b\u03f0\u03bb\u03c9\u03c0\u03b1"_s);
     QCOMPARE(pages[4].text, u"\u6f22\u5b57\u4eee\u540d\u4ea4\u3058\u308a\u6587"_s);
     QVERIFY(pages[7].text.contains(u" !\"#$%&'()*+,-./0123456789:;<=>?@ABC"_s));
     QVERIFY(pages[7].text.endsWith(u"\u00fd\u00fe\u00ff"_s));
@@ -88,7 +94,8 @@ void tst_JetImport::jet3WithNotesInAnotherColumn()
     QString error;
     // No page number column: the records are numbered in table order.
     const JetTable table{u"table1"_s, u"a"_s, QString(), u"B"_s};
-    QVERIFY2(importers::importJet(JetDir + u"testV1997.mdb"_s, store, table, false, &error), qPrintable(error));
+    QVERIFY2(importers::importJet(JetDir + u"testV1997.mdb"_s, store, table, false, &error),
+             qPrintable(error));
     const std::vector<RS::Page> pages = RS::readPages(store);
     QCOMPARE(int(pages.size()), 2);
     QCOMPARE(pages[0].index, 1);
@@ -109,24 +116,26 @@ void tst_JetImport::badInput_data()
 
     QTest::newRow("no table holytext") << u"testV1997.mdb"_s << u"holytext"_s << u"holytext"_s << u"index"_s
                                        << u"note"_s << QStringList{u"no table \"holytext\""_s, u"Table1"_s};
-    QTest::newRow("missing text column") << u"testUnicodeCompV2003.mdb"_s << u"Table"_s << u"holytext"_s << u"ID"_s
-                                         << QString() << QStringList{u"no column \"holytext\""_s, u"Unicode"_s};
-    QTest::newRow("missing note column") << u"testV1997.mdb"_s << u"Table1"_s << u"A"_s << QString() << u"note"_s
-                                         << QStringList{u"no column \"note\""_s};
+    QTest::newRow("missing text column")
+        << u"testUnicodeCompV2003.mdb"_s << u"Table"_s << u"holytext"_s << u"ID"_s << QString()
+        << QStringList{u"no column \"holytext\""_s, u"Unicode"_s};
+    QTest::newRow("missing note column") << u"testV1997.mdb"_s << u"Table1"_s << u"A"_s << QString()
+                                         << u"note"_s << QStringList{u"no column \"note\""_s};
     QTest::newRow("page number zero") << u"testV1997.mdb"_s << u"Table1"_s << u"A"_s << u"D"_s << QString()
                                       << QStringList{u"record 1"_s, u"page number 0 is out of range"_s};
-    QTest::newRow("page number too high") << u"testV1997.mdb"_s << u"Table1"_s << u"B"_s << u"E"_s << QString()
-                                          << QStringList{u"record 1"_s, u"out of range"_s};
-    QTest::newRow("page number a fraction") << u"testV1997.mdb"_s << u"Table1"_s << u"A"_s << u"F"_s << QString()
-                                            << QStringList{u"record 2"_s, u"444.555"_s, u"whole number"_s};
+    QTest::newRow("page number too high") << u"testV1997.mdb"_s << u"Table1"_s << u"B"_s << u"E"_s
+                                          << QString() << QStringList{u"record 1"_s, u"out of range"_s};
+    QTest::newRow("page number a fraction")
+        << u"testV1997.mdb"_s << u"Table1"_s << u"A"_s << u"F"_s << QString()
+        << QStringList{u"record 2"_s, u"444.555"_s, u"whole number"_s};
     QTest::newRow("page number a text") << u"testV1997.mdb"_s << u"Table1"_s << u"A"_s << u"B"_s << QString()
                                         << QStringList{u"record 1"_s, u"\"b\""_s};
     QTest::newRow("empty table") << u"testV1997.mdb"_s << u"Table3"_s << u"a"_s << QString() << QString()
                                  << QStringList{u"no records"_s};
-    QTest::newRow("not a Jet file") << u"README.md"_s << u"holytext"_s << u"holytext"_s << u"index"_s << u"note"_s
-                                    << QStringList{u"not an Access/Jet database"_s};
-    QTest::newRow("no such file") << u"missing.mdb"_s << u"holytext"_s << u"holytext"_s << u"index"_s << u"note"_s
-                                  << QStringList{u"does not exist"_s};
+    QTest::newRow("not a Jet file") << u"README.md"_s << u"holytext"_s << u"holytext"_s << u"index"_s
+                                    << u"note"_s << QStringList{u"not an Access/Jet database"_s};
+    QTest::newRow("no such file") << u"missing.mdb"_s << u"holytext"_s << u"holytext"_s << u"index"_s
+                                  << u"note"_s << QStringList{u"does not exist"_s};
 }
 
 void tst_JetImport::badInput()
@@ -192,10 +201,12 @@ void tst_JetImport::convertInPlaceFailureChangesNothing()
     const QByteArray original = digest(path);
     QString backup, error;
     QVERIFY(!importers::convertJetInPlace(path, &backup, &error));
-    QVERIFY2(error.contains(u"testUnicodeCompV2003.mdb"_s) && error.contains(u"holytext"_s), qPrintable(error));
+    QVERIFY2(error.contains(u"testUnicodeCompV2003.mdb"_s) && error.contains(u"holytext"_s),
+             qPrintable(error));
     QVERIFY(backup.isEmpty());
     QCOMPARE(digest(path), original);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"testUnicodeCompV2003.mdb"_s});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"testUnicodeCompV2003.mdb"_s});
 }
 
 QTEST_GUILESS_MAIN(tst_JetImport)

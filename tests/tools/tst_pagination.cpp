@@ -72,7 +72,8 @@ void tst_Pagination::pageStarts()
     QFETCH(QList<qsizetype>, weights);
     QFETCH(int, pages);
     QFETCH(QList<int>, starts);
-    const std::vector<int> got = importers::pageStarts(std::vector<qsizetype>(weights.begin(), weights.end()), pages);
+    const std::vector<int> got =
+        importers::pageStarts(std::vector<qsizetype>(weights.begin(), weights.end()), pages);
     QCOMPARE(QList<int>(got.begin(), got.end()), starts);
 }
 
@@ -102,7 +103,8 @@ void tst_Pagination::balancedLengths()
         qsizetype length = 0;
         for (int i = starts[p]; i < end; ++i)
             length += weights[i];
-        QVERIFY2(length <= 2 * mean, qPrintable(u"page %1: %2 against a mean of %3"_s.arg(p + 1).arg(length).arg(mean)));
+        QVERIFY2(length <= 2 * mean,
+                 qPrintable(u"page %1: %2 against a mean of %3"_s.arg(p + 1).arg(length).arg(mean)));
         QVERIFY2(length >= mean - longestItem,
                  qPrintable(u"page %1: %2 against a mean of %3"_s.arg(p + 1).arg(length).arg(mean)));
     }
@@ -132,7 +134,8 @@ void tst_Pagination::biblePages()
             if (lines[i].startsWith(u"--"_s)) {
                 // A marker inside a page only stands right before a book's first verse.
                 QVERIFY(i + 1 < lines.size());
-                QVERIFY2(lines[i + 1].startsWith(u"1:1 "_s) || lines[i + 1].startsWith(u"2:1 "_s), qPrintable(page));
+                QVERIFY2(lines[i + 1].startsWith(u"1:1 "_s) || lines[i + 1].startsWith(u"2:1 "_s),
+                         qPrintable(page));
                 book = lines[i].mid(2);
             } else {
                 allLines << book + u'|' + lines[i];
@@ -217,7 +220,8 @@ void tst_Pagination::quranPages()
     for (int s = 1; s <= 114; ++s) {
         Surah surah;
         surah.number = s;
-        surah.heading = importers::surahHeading(s, u"Name %1"_s.arg(s), u"Meaning"_s, u"\u0627\u0633\u0645"_s);
+        surah.heading =
+            importers::surahHeading(s, u"Name %1"_s.arg(s), u"Meaning"_s, u"\u0627\u0633\u0645"_s);
         for (int v = 0; v < 4 + s % 7; ++v)
             surah.verses.push_back(verseText(n++));
         surahs.push_back(surah);
@@ -257,14 +261,20 @@ void tst_Pagination::removeNotes_data()
 {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("note between two words") << u"<w>God</w><note placement=\"foot\">Elohim</note><w>created</w>"_s
-                                            << u"<w>God</w> <w>created</w>"_s;
+    QTest::newRow("note between two words")
+        << u"<w>God</w><note placement=\"foot\">Elohim</note><w>created</w>"_s
+        << u"<w>God</w> <w>created</w>"_s;
     QTest::newRow("note between bare words") << u"Yahweh<note>name</note>God"_s << u"Yahweh God"_s;
     QTest::newRow("note before punctuation") << u"<w>earth</w><note>x</note>."_s << u"<w>earth</w>."_s;
     QTest::newRow("note after a blank") << u"light <note>x</note><w>and</w>"_s << u"light <w>and</w>"_s;
     QTest::newRow("empty note element") << u"one<note n=\"a\"/>two"_s << u"one two"_s;
     QTest::newRow("notes with markup inside")
         << u"a<note><reference>1:1 </reference>b <hi>c</hi></note>d<note>e</note>"_s << u"a d"_s;
+    QTest::newRow("note between quotation elements")
+        << u"<w>Peter</w>,</q><note>x</note><q who=\"Jesus\"><w>and</w>"_s
+        << u"<w>Peter</w>,</q> <q who=\"Jesus\"><w>and</w>"_s;
+    QTest::newRow("note after an opening bracket") << u"(<note>x</note>word)"_s << u"(word)"_s;
+    QTest::newRow("note at the very start") << u"<note>x</note>Word"_s << u"Word"_s;
     QTest::newRow("no notes") << u"<w>In</w> <w>the</w>"_s << u"<w>In</w> <w>the</w>"_s;
 }
 

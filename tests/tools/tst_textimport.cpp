@@ -33,7 +33,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void tst_TextImport::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+void tst_TextImport::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
 
 QString tst_TextImport::write(const QString& name, const QByteArray& bytes)
 {
@@ -54,17 +57,22 @@ void tst_TextImport::pagesFromEachFormat_data()
 
     QTest::newRow("text paragraphs, CRLF and BOM")
         << u"a.txt"_s << QByteArray("\xEF\xBB\xBFOne\r\nline two\r\n\r\n\r\nThree \xC3\xA9\r\n")
-        << QStringList{u"One\nline two"_s, u"Three \u00e9"_s} << QList<int>{1, 2} << QStringList{u""_s, u""_s};
+        << QStringList{u"One\nline two"_s, u"Three \u00e9"_s} << QList<int>{1, 2}
+        << QStringList{u""_s, u""_s};
     QTest::newRow("tsv with escapes, columns in any order")
-        << u"a.tsv"_s << QByteArray("note\tindex\tholytext\n\t2\tfirst\\nsecond\nmy \\\\ note\t1\ttab\\there\n")
-        << QStringList{u"first\nsecond"_s, u"tab\there"_s} << QList<int>{2, 1} << QStringList{u""_s, u"my \\ note"_s};
+        << u"a.tsv"_s
+        << QByteArray("note\tindex\tholytext\n\t2\tfirst\\nsecond\nmy \\\\ note\t1\ttab\\there\n")
+        << QStringList{u"first\nsecond"_s, u"tab\there"_s} << QList<int>{2, 1}
+        << QStringList{u""_s, u"my \\ note"_s};
     QTest::newRow("tsv without index")
         << u"a.tsv"_s << QByteArray("text\nA\nB\n") << QStringList{u"A"_s, u"B"_s} << QList<int>{1, 2}
         << QStringList{u""_s, u""_s};
     QTest::newRow("json objects and texts")
         << u"a.json"_s
-        << QByteArray(R"([{"holytext":"x","index":3,"note":"n\u00f6te"}, "plain", {"text":"y","note":null,"index":1}])")
-        << QStringList{u"x"_s, u"plain"_s, u"y"_s} << QList<int>{3, 2, 1} << QStringList{u"n\u00f6te"_s, u""_s, u""_s};
+        << QByteArray(
+               R"([{"holytext":"x","index":3,"note":"n\u00f6te"}, "plain", {"text":"y","note":null,"index":1}])")
+        << QStringList{u"x"_s, u"plain"_s, u"y"_s} << QList<int>{3, 2, 1}
+        << QStringList{u"n\u00f6te"_s, u""_s, u""_s};
 }
 
 void tst_TextImport::pagesFromEachFormat()
@@ -85,7 +93,8 @@ void tst_TextImport::pagesFromEachFormat()
     std::vector<RS::Page> pages = RS::readPages(store);
     QCOMPARE(int(pages.size()), texts.size());
     for (int i = 0; i < texts.size(); ++i) {
-        const auto it = std::find_if(pages.begin(), pages.end(), [&](const RS::Page& p) { return p.index == indexes[i]; });
+        const auto it = std::find_if(pages.begin(), pages.end(),
+                                     [&](const RS::Page& p) { return p.index == indexes[i]; });
         QVERIFY(it != pages.end());
         QCOMPARE(it->text, texts[i]);
         if (notes[i].isEmpty())
@@ -146,40 +155,43 @@ void tst_TextImport::badInput_data()
                                       << QStringList{u"unknown text encoding"_s, u"klingon-8"_s};
     QTest::newRow("tsv without a text column") << u"bad.tsv"_s << QByteArray("index\tnote\n1\tx\n") << P << 0
                                                << u"UTF-8"_s << QStringList{u"line 1"_s, u"holytext"_s};
-    QTest::newRow("tsv record short of fields") << u"bad.tsv"_s << QByteArray("index\tholytext\n1\ta\n2\n") << P << 0
-                                                << u"UTF-8"_s << QStringList{u"line 3"_s, u"field"_s};
-    QTest::newRow("page number repeated") << u"bad.tsv"_s << QByteArray("index\tholytext\n1\ta\n2\tb\n1\tc\n") << P
-                                          << 0 << u"UTF-8"_s
-                                          << QStringList{u"line 4"_s, u"repeated"_s, u"line 2"_s};
-    QTest::newRow("page number zero") << u"bad.tsv"_s << QByteArray("index\tholytext\n0\ta\n") << P << 0 << u"UTF-8"_s
-                                      << QStringList{u"line 2"_s, u"out of range"_s};
-    QTest::newRow("page number over the total") << u"bad.tsv"_s << QByteArray("index\tholytext\n1\ta\n5\tb\n") << P
-                                                << 4 << u"UTF-8"_s
-                                                << QStringList{u"line 3"_s, u"out of range (1 to 4)"_s};
+    QTest::newRow("tsv record short of fields")
+        << u"bad.tsv"_s << QByteArray("index\tholytext\n1\ta\n2\n") << P << 0 << u"UTF-8"_s
+        << QStringList{u"line 3"_s, u"field"_s};
+    QTest::newRow("page number repeated")
+        << u"bad.tsv"_s << QByteArray("index\tholytext\n1\ta\n2\tb\n1\tc\n") << P << 0 << u"UTF-8"_s
+        << QStringList{u"line 4"_s, u"repeated"_s, u"line 2"_s};
+    QTest::newRow("page number zero") << u"bad.tsv"_s << QByteArray("index\tholytext\n0\ta\n") << P << 0
+                                      << u"UTF-8"_s << QStringList{u"line 2"_s, u"out of range"_s};
+    QTest::newRow("page number over the total")
+        << u"bad.tsv"_s << QByteArray("index\tholytext\n1\ta\n5\tb\n") << P << 4 << u"UTF-8"_s
+        << QStringList{u"line 3"_s, u"out of range (1 to 4)"_s};
     QTest::newRow("page number past what the reader shows")
         << u"bad.tsv"_s << QByteArray("index\tholytext\n40000\ta\n") << P << 0 << u"UTF-8"_s
         << QStringList{u"line 2"_s, u"out of range"_s};
-    QTest::newRow("page number not a number") << u"bad.tsv"_s << QByteArray("index\tholytext\n1\ta\nii\tb\n") << P << 0
-                                              << u"UTF-8"_s << QStringList{u"line 3"_s, u"\"ii\""_s};
+    QTest::newRow("page number not a number")
+        << u"bad.tsv"_s << QByteArray("index\tholytext\n1\ta\nii\tb\n") << P << 0 << u"UTF-8"_s
+        << QStringList{u"line 3"_s, u"\"ii\""_s};
     QTest::newRow("json broken") << u"bad.json"_s << QByteArray("[\n\"a\",\n{\"holytext\": }\n]") << P << 0
                                  << u"UTF-8"_s << QStringList{u"line 3"_s, u"not valid JSON"_s};
-    QTest::newRow("json fraction as page number") << u"bad.json"_s
-                                                  << QByteArray(R"(["a", {"holytext":"b","index":2.5}])") << P << 0
-                                                  << u"UTF-8"_s << QStringList{u"record 2"_s, u"whole number"_s};
+    QTest::newRow("json fraction as page number")
+        << u"bad.json"_s << QByteArray(R"(["a", {"holytext":"b","index":2.5}])") << P << 0 << u"UTF-8"_s
+        << QStringList{u"record 2"_s, u"whole number"_s};
     // A record without a number takes its place in the file, which may be taken already.
-    QTest::newRow("json place of a record taken") << u"bad.json"_s << QByteArray(R"([{"holytext":"x","index":2},"y"])")
-                                                  << P << 0 << u"UTF-8"_s
-                                                  << QStringList{u"record 2"_s, u"repeated"_s};
+    QTest::newRow("json place of a record taken")
+        << u"bad.json"_s << QByteArray(R"([{"holytext":"x","index":2},"y"])") << P << 0 << u"UTF-8"_s
+        << QStringList{u"record 2"_s, u"repeated"_s};
     QTest::newRow("json record without text") << u"bad.json"_s << QByteArray(R"([{"index":1}])") << P << 0
                                               << u"UTF-8"_s << QStringList{u"record 1"_s, u"no text"_s};
-    QTest::newRow("json not an array") << u"bad.json"_s << QByteArray(R"({"holytext":"a"})") << P << 0 << u"UTF-8"_s
-                                       << QStringList{u"array"_s};
+    QTest::newRow("json not an array") << u"bad.json"_s << QByteArray(R"({"holytext":"a"})") << P << 0
+                                       << u"UTF-8"_s << QStringList{u"array"_s};
     QTest::newRow("empty file") << u"bad.txt"_s << QByteArray("\n\n") << P << 0 << u"UTF-8"_s
                                 << QStringList{u"no records"_s};
-    QTest::newRow("fewer verses than pages") << u"bad.txt"_s << QByteArray("a\n\nb\n\nc\n") << Layout::Verses << 4
-                                             << u"UTF-8"_s << QStringList{u"3 verses"_s, u"4 pages"_s};
-    QTest::newRow("a verse with a note") << u"bad.tsv"_s << QByteArray("holytext\tnote\na\t\nb\tmine\n")
-                                         << Layout::Verses << 1 << u"UTF-8"_s << QStringList{u"line 3"_s, u"note"_s};
+    QTest::newRow("fewer verses than pages") << u"bad.txt"_s << QByteArray("a\n\nb\n\nc\n") << Layout::Verses
+                                             << 4 << u"UTF-8"_s << QStringList{u"3 verses"_s, u"4 pages"_s};
+    QTest::newRow("a verse with a note")
+        << u"bad.tsv"_s << QByteArray("holytext\tnote\na\t\nb\tmine\n") << Layout::Verses << 1 << u"UTF-8"_s
+        << QStringList{u"line 3"_s, u"note"_s};
 }
 
 void tst_TextImport::badInput()

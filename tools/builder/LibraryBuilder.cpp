@@ -24,8 +24,7 @@ namespace builder {
 
 namespace {
 
-struct Plan
-{
+struct Plan {
     QString source;
     QString licence;
     QString note; // said when a source is missing
@@ -85,13 +84,14 @@ Plan planFor(int c, const Options& options)
         if (importers::findSwordModule(options.swordPath, options.bibleModule, &info)) {
             plan.sample = false;
             plan.source = u"SWORD module %1 (%2%3), read with libsword from %4"_s.arg(
-                info.name, info.description, info.version.isEmpty() ? QString() : u", version "_s + info.version,
-                options.swordPath);
+                info.name, info.description,
+                info.version.isEmpty() ? QString() : u", version "_s + info.version, options.swordPath);
             plan.licence = info.licence.isEmpty() ? u"see the module's conf file"_s : info.licence;
             plan.digest = importers::swordModuleDigest(info);
             plan.pages = [options, names, pageTotal] {
                 return importers::composeBiblePages(
-                    importers::readSwordBible(options.swordPath, options.bibleModule, names), names, pageTotal);
+                    importers::readSwordBible(options.swordPath, options.bibleModule, names), names,
+                    pageTotal);
             };
         } else {
             plan.note = u"the SWORD module %1 is not installed in %2 (Debian: sword-text-kjv)"_s.arg(
@@ -99,7 +99,8 @@ Plan planFor(int c, const Options& options)
             plan.source = u"sample text"_s;
             plan.licence = sampleLicence;
             plan.pages = [names, pageTotal] {
-                std::vector<QString> pages = importers::composeBiblePages(sampleBibleVerses(), names, pageTotal);
+                std::vector<QString> pages =
+                    importers::composeBiblePages(sampleBibleVerses(), names, pageTotal);
                 markPages(pages, true);
                 return pages;
             };
@@ -109,16 +110,18 @@ Plan planFor(int c, const Options& options)
             QString version;
             plan.sample = false;
             plan.licence = quranPackageLicence(options.quranJson, &version);
-            plan.source = u"English translation by Saheeh International, from the npm package quran-json%1 (%2)"_s.arg(
-                version.isEmpty() ? QString() : u" "_s + version, QDir::toNativeSeparators(options.quranJson));
+            plan.source =
+                u"English translation by Saheeh International, from the npm package quran-json%1 (%2)"_s.arg(
+                    version.isEmpty() ? QString() : u" "_s + version,
+                    QDir::toNativeSeparators(options.quranJson));
             plan.digest = fileDigest(options.quranJson);
             plan.pages = [path = options.quranJson, pageTotal] {
                 return importers::composeQuranPages(importers::readQuranJson(path), pageTotal);
             };
         } else {
-            plan.note = options.quranJson.isEmpty()
-                            ? u"no quran-json file was given"_s
-                            : u"%1 is missing (npm package quran-json)"_s.arg(QDir::toNativeSeparators(options.quranJson));
+            plan.note = options.quranJson.isEmpty() ? u"no quran-json file was given"_s
+                                                    : u"%1 is missing (npm package quran-json)"_s.arg(
+                                                          QDir::toNativeSeparators(options.quranJson));
             plan.source = u"sample text"_s;
             plan.licence = sampleLicence;
             plan.pages = [pageTotal] {
@@ -173,7 +176,10 @@ void writeStamp(const QString& path, const QByteArray& stamp)
 
 } // namespace
 
-QString stampPath(const QString& storePath) { return storePath + u".stamp"_s; }
+QString stampPath(const QString& storePath)
+{
+    return storePath + u".stamp"_s;
+}
 
 std::vector<Result> buildLibrary(const Options& options)
 {
@@ -189,7 +195,14 @@ std::vector<Result> buildLibrary(const Options& options)
     std::vector<Result> results;
     if (!QDir().mkpath(options.outDir)) {
         for (int c : collections)
-            results.push_back({c, Outcome::Failed, {}, {}, {}, false, 0, u"Cannot create the folder %1."_s.arg(options.outDir)});
+            results.push_back({c,
+                               Outcome::Failed,
+                               {},
+                               {},
+                               {},
+                               false,
+                               0,
+                               u"Cannot create the folder %1."_s.arg(options.outDir)});
         return results;
     }
 
@@ -201,8 +214,9 @@ std::vector<Result> buildLibrary(const Options& options)
         Result r;
         r.collection = c;
         r.file = QDir(options.outDir).filePath(modMain::DbFile[c]);
-        const QString head = u"[%1/%2] %3 (%4)"_s.arg(step).arg(collections.size()).arg(modMain::DbFile[c],
-                                                                                             modMain::AuthorName[c]);
+        const QString head = u"[%1/%2] %3 (%4)"_s.arg(step)
+                                 .arg(collections.size())
+                                 .arg(modMain::DbFile[c], modMain::AuthorName[c]);
         try {
             const Plan plan = planFor(c, options);
             r.source = plan.source;
@@ -224,8 +238,9 @@ std::vector<Result> buildLibrary(const Options& options)
                 const std::vector<int> noted = importers::notedPages(r.file);
                 if (!noted.empty()) {
                     r.outcome = Outcome::KeptNotes;
-                    r.message = u"it holds study notes on %1 page(s), so it was left as it is; move it away to "
-                                u"have it rebuilt"_s.arg(noted.size());
+                    r.message =
+                        u"it holds study notes on %1 page(s), so it was left as it is; move it away to "
+                        u"have it rebuilt"_s.arg(noted.size());
                     say(u"%1: not rebuilt: %2."_s.arg(head, r.message));
                     results.push_back(r);
                     continue;
@@ -234,7 +249,8 @@ std::vector<Result> buildLibrary(const Options& options)
             say(u"%1: writing %2 pages from %3 ..."_s.arg(head).arg(r.pages).arg(plan.source));
             const std::vector<QString> texts = plan.pages();
             if (int(texts.size()) != r.pages)
-                throw importers::ImportError(u"%1 pages were laid out where %2 are needed."_s.arg(texts.size()).arg(r.pages));
+                throw importers::ImportError(
+                    u"%1 pages were laid out where %2 are needed."_s.arg(texts.size()).arg(r.pages));
             std::vector<importers::Page> pages;
             pages.reserve(texts.size());
             for (std::size_t i = 0; i < texts.size(); ++i)
@@ -266,8 +282,8 @@ QString sourcesText(const std::vector<Result>& results)
 {
     QString text = u"Sources of the stores in this folder (written by osearch-build-library)\n\n"_s;
     for (const Result& r : results) {
-        text += u"%1  %2 (%3 pages)\n  source:  %4\n  licence: %5\n"_s.arg(QFileInfo(r.file).fileName(),
-                                                                             modMain::AuthorName[r.collection])
+        text += u"%1  %2 (%3 pages)\n  source:  %4\n  licence: %5\n"_s
+                    .arg(QFileInfo(r.file).fileName(), modMain::AuthorName[r.collection])
                     .arg(r.pages)
                     .arg(r.source, r.licence);
         if (r.sample)

@@ -12,20 +12,18 @@ namespace builder {
 // Raise when a change here alters the pages written, so that stores are rebuilt.
 constexpr int BuilderVersion = 1;
 
-struct Options
-{
+struct Options {
     QString outDir;
     QString swordPath = QStringLiteral("/usr/share/sword");
     QString bibleModule = QStringLiteral("engKJV2006eb");
-    QString quranJson; // dist/quran_en.json of the quran-json package; "" or missing: sample text
+    QString quranJson;            // dist/quran_en.json of the quran-json package; "" or missing: sample text
     std::vector<int> collections; // empty: all eight
     std::function<void(const QString&)> progress;
 };
 
 enum class Outcome { Built, UpToDate, KeptNotes, Failed };
 
-struct Result
-{
+struct Result {
     int collection = 0;
     Outcome outcome = Outcome::Failed;
     QString file;    // the store's path

@@ -29,30 +29,32 @@ private:
 };
 
 const char* const Nouns[] = {
-    "river",  "stone",   "valley",   "field",   "harvest", "seed",     "tree",    "water",   "bread",   "road",
-    "house",  "city",    "village",  "friend",  "stranger", "teacher", "student", "child",   "elder",   "servant",
-    "heart",  "mind",    "soul",     "voice",   "word",    "song",     "silence", "season",  "year",    "day",
-    "night",  "hour",    "dawn",     "star",    "wind",    "rain",     "cloud",   "sea",     "shore",   "bridge",
-    "door",   "window",  "lamp",     "candle",  "flame",   "mirror",   "letter",  "story",   "gift",    "labour",
-    "rest",   "joy",     "sorrow",   "courage", "mercy",   "grace",    "truth",   "trust",   "care",    "kindness",
-    "patience", "wisdom", "hope",    "morning", "evening", "traveller", "garden", "mountain", "path",    "table"};
-const char* const Adjectives[] = {"gentle", "quiet",  "bright",  "steady",  "humble", "faithful", "generous",
+    "river",   "stone",   "valley",    "field",   "harvest",  "seed",     "tree",     "water",   "bread",
+    "road",    "house",   "city",      "village", "friend",   "stranger", "teacher",  "student", "child",
+    "elder",   "servant", "heart",     "mind",    "soul",     "voice",    "word",     "song",    "silence",
+    "season",  "year",    "day",       "night",   "hour",     "dawn",     "star",     "wind",    "rain",
+    "cloud",   "sea",     "shore",     "bridge",  "door",     "window",   "lamp",     "candle",  "flame",
+    "mirror",  "letter",  "story",     "gift",    "labour",   "rest",     "joy",      "sorrow",  "courage",
+    "mercy",   "grace",   "truth",     "trust",   "care",     "kindness", "patience", "wisdom",  "hope",
+    "morning", "evening", "traveller", "garden",  "mountain", "path",     "table"};
+const char* const Adjectives[] = {"gentle",  "quiet",   "bright",  "steady", "humble", "faithful", "generous",
                                   "patient", "radiant", "ancient", "new",    "green",  "golden",   "clear",
-                                  "deep",   "wide",   "open",    "still",   "kind",   "early",    "distant"};
-const char* const Verbs[] = {"gathers", "gives",  "builds",  "remembers", "tends",   "welcomes", "carries",
-                             "shares",  "finds",  "keeps",   "follows",   "seeks",   "offers",   "opens",
-                             "praises", "guards", "restores", "lights",   "crosses", "answers"};
-const char* const Intransitive[] = {"rises", "waits", "returns", "grows", "shines", "rests", "listens", "sings"};
-const char* const Prepositions[] = {"in", "upon", "beyond", "toward", "among", "within", "beside", "before", "after"};
-const char* const Openings[] = {"And", "So", "Then", "Thus", "Behold,", "In that hour", "At dawn", "Each day"};
+                                  "deep",    "wide",    "open",    "still",  "kind",   "early",    "distant"};
+const char* const Verbs[] = {"gathers", "gives",  "builds",   "remembers", "tends",   "welcomes", "carries",
+                             "shares",  "finds",  "keeps",    "follows",   "seeks",   "offers",   "opens",
+                             "praises", "guards", "restores", "lights",    "crosses", "answers"};
+const char* const Intransitive[] = {"rises",  "waits", "returns", "grows",
+                                    "shines", "rests", "listens", "sings"};
+const char* const Prepositions[] = {"in",     "upon",   "beyond", "toward", "among",
+                                    "within", "beside", "before", "after"};
+const char* const Openings[] = {"And",     "So",           "Then",    "Thus",
+                                "Behold,", "In that hour", "At dawn", "Each day"};
 
-struct Vocabulary
-{
+struct Vocabulary {
     QStringList nouns, adjectives, verbs, intransitive, prepositions, openings;
 };
 
-template <std::size_t N>
-QStringList filtered(const char* const (&words)[N], const QStringList& avoid)
+template <std::size_t N> QStringList filtered(const char* const (&words)[N], const QStringList& avoid)
 {
     QStringList out;
     for (const char* w : words) {
@@ -82,7 +84,10 @@ Vocabulary vocabulary(const QStringList& titles)
             filtered(Intransitive, avoid), filtered(Prepositions, avoid), filtered(Openings, avoid)};
 }
 
-QString pick(Rng& rng, const QStringList& words) { return words[rng.below(int(words.size()))]; }
+QString pick(Rng& rng, const QStringList& words)
+{
+    return words[rng.below(int(words.size()))];
+}
 
 QString phrase(Rng& rng, const Vocabulary& v)
 {
@@ -103,12 +108,12 @@ QString sentence(Rng& rng, const Vocabulary& v)
             phrase(rng, v);
         break;
     case 2:
-        s = pick(rng, v.openings) + u' ' + phrase(rng, v) + u' ' + pick(rng, v.verbs) + u' ' + phrase(rng, v) +
-            u' ' + pick(rng, v.prepositions) + u' ' + phrase(rng, v);
+        s = pick(rng, v.openings) + u' ' + phrase(rng, v) + u' ' + pick(rng, v.verbs) + u' ' +
+            phrase(rng, v) + u' ' + pick(rng, v.prepositions) + u' ' + phrase(rng, v);
         break;
     default:
-        s = phrase(rng, v) + u" and "_s + phrase(rng, v) + u' ' + pick(rng, v.intransitive).chopped(1) + u' ' +
-            pick(rng, v.prepositions) + u' ' + phrase(rng, v);
+        s = phrase(rng, v) + u" and "_s + phrase(rng, v) + u' ' + pick(rng, v.intransitive).chopped(1) +
+            u' ' + pick(rng, v.prepositions) + u' ' + phrase(rng, v);
         break;
     }
     s[0] = s[0].toUpper();

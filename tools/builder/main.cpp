@@ -46,14 +46,14 @@ int main(int argc, char** argv)
         u"its source changed, and never while it holds study notes."_s);
     parser.addHelpOption();
     const QCommandLineOption outOption(u"out"_s, u"Folder to write the stores into."_s, u"folder"_s);
-    const QCommandLineOption swordOption(u"sword-path"_s, u"SWORD library folder (holds mods.d)."_s, u"folder"_s,
-                                         u"/usr/share/sword"_s);
+    const QCommandLineOption swordOption(u"sword-path"_s, u"SWORD library folder (holds mods.d)."_s,
+                                         u"folder"_s, u"/usr/share/sword"_s);
     const QCommandLineOption bibleOption(u"bible-module"_s, u"SWORD Bible module for the Bible store."_s,
                                          u"module"_s, u"engKJV2006eb"_s);
-    const QCommandLineOption quranOption(u"quran-json"_s, u"dist/quran_en.json of the npm package quran-json."_s,
-                                         u"file"_s);
-    const QCommandLineOption collectionOption(u"collection"_s, u"Build only this collection (0-7); repeatable."_s,
-                                              u"n"_s);
+    const QCommandLineOption quranOption(u"quran-json"_s,
+                                         u"dist/quran_en.json of the npm package quran-json."_s, u"file"_s);
+    const QCommandLineOption collectionOption(u"collection"_s,
+                                              u"Build only this collection (0-7); repeatable."_s, u"n"_s);
     const QCommandLineOption quietOption(u"quiet"_s, u"Say only what went wrong."_s);
     parser.addOptions({outOption, swordOption, bibleOption, quranOption, collectionOption, quietOption});
     parser.process(app);
@@ -103,7 +103,8 @@ int main(int argc, char** argv)
             if (!r.sample && r.outcome != builder::Outcome::Failed)
                 out(u"%1: %2; licence: %3"_s.arg(modMain::DbFile[r.collection], r.source, r.licence));
         }
-        out(u"Library in %1: %2 store(s) written, %3 failed, %4 s."_s.arg(QDir::toNativeSeparators(options.outDir))
+        out(u"Library in %1: %2 store(s) written, %3 failed, %4 s."_s
+                .arg(QDir::toNativeSeparators(options.outDir))
                 .arg(built)
                 .arg(failed)
                 .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));

@@ -23,12 +23,10 @@ namespace {
 // Longest text of one field we take; a longer one would come back cut short.
 constexpr std::size_t BindSize = 1 << 20;
 
-struct MdbCloser
-{
+struct MdbCloser {
     void operator()(MdbHandle* h) const { mdb_close(h); }
 };
-struct TableFreer
-{
+struct TableFreer {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
 
@@ -43,8 +41,7 @@ QString tableNames(MdbHandle* mdb)
     return names.join(u", "_s);
 }
 
-struct BoundColumn
-{
+struct BoundColumn {
     QString name;
     int number = 0; // from 1
     int type = 0;
@@ -73,12 +70,15 @@ std::vector<Page> readJetPages(const QString& jetPath, const JetTable& spec)
     QByteArray tableName;
     for (guint i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && QString::fromUtf8(entry->object_name).compare(spec.table, Qt::CaseInsensitive) == 0)
+        if (entry->object_type == MDB_TABLE &&
+            QString::fromUtf8(entry->object_name).compare(spec.table, Qt::CaseInsensitive) == 0)
             tableName = entry->object_name;
     }
     if (tableName.isEmpty())
-        throw ImportError(u"%1 has no table \"%2\" (its tables: %3)."_s.arg(file, spec.table, tableNames(mdb.get())));
-    std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table_by_name(mdb.get(), tableName.data(), MDB_TABLE));
+        throw ImportError(
+            u"%1 has no table \"%2\" (its tables: %3)."_s.arg(file, spec.table, tableNames(mdb.get())));
+    std::unique_ptr<MdbTableDef, TableFreer> table(
+        mdb_read_table_by_name(mdb.get(), tableName.data(), MDB_TABLE));
     if (!table || !mdb_read_columns(table.get()))
         throw ImportError(u"%1: the table \"%2\" cannot be read."_s.arg(file, spec.table));
 
@@ -112,7 +112,8 @@ std::vector<Page> readJetPages(const QString& jetPath, const JetTable& spec)
     for (auto* col : {&textCol, &indexCol, &noteCol}) {
         if (*col) {
             if ((*col)->type == MDB_OLE)
-                throw ImportError(u"%1: the column \"%2\" holds binary objects, not text."_s.arg(file, (*col)->name));
+                throw ImportError(
+                    u"%1: the column \"%2\" holds binary objects, not text."_s.arg(file, (*col)->name));
             mdb_bind_column(table.get(), (*col)->number, (*col)->buffer.get(), &(*col)->length);
         }
     }
@@ -122,8 +123,9 @@ std::vector<Page> readJetPages(const QString& jetPath, const JetTable& spec)
         if (col.length <= 0)
             return {}; // Null (or empty)
         if (std::size_t(col.length) >= BindSize - 1)
-            throw ImportError(u"%1, %2: the field \"%3\" is longer than %4 bytes."_s.arg(file, where, col.name)
-                                  .arg(BindSize - 1));
+            throw ImportError(
+                u"%1, %2: the field \"%3\" is longer than %4 bytes."_s.arg(file, where, col.name)
+                    .arg(BindSize - 1));
         QString text = utf8.decode(QByteArrayView(col.buffer.get(), col.length));
         if (utf8.hasError())
             throw ImportError(u"%1, %2: the field \"%3\" is not valid text in the database's encoding."_s.arg(
@@ -151,8 +153,9 @@ std::vector<Page> readJetPages(const QString& jetPath, const JetTable& spec)
                 page.index = ok ? int(d) : 0;
             }
             if (!ok)
-                throw ImportError(u"%1, %2: the page number \"%3\" in column \"%4\" is not a whole number."_s.arg(
-                    file, where, raw, indexCol->name));
+                throw ImportError(
+                    u"%1, %2: the page number \"%3\" in column \"%4\" is not a whole number."_s.arg(
+                        file, where, raw, indexCol->name));
         } else {
             page.index = row;
         }
@@ -165,7 +168,8 @@ std::vector<Page> readJetPages(const QString& jetPath, const JetTable& spec)
         pages.push_back(std::move(page));
     }
     if (pages.empty())
-        throw ImportError(u"%1: the table \"%2\" holds no records."_s.arg(file, QString::fromUtf8(tableName)));
+        throw ImportError(
+            u"%1: the table \"%2\" holds no records."_s.arg(file, QString::fromUtf8(tableName)));
     checkPageNumbers(pages, MaxPageNumber, jetPath, [&](std::size_t i) { return places[i]; });
     return pages;
 }
@@ -203,7 +207,8 @@ bool convertJetInPlace(const QString& path, const JetTable& table, QString* back
         }
         const QString converted = path + u".converted.tmp"_s;
         if (QFileInfo::exists(converted) && !QFile::remove(converted))
-            throw ImportError(u"Cannot remove %1, left over from an earlier attempt."_s.arg(shownName(converted)));
+            throw ImportError(
+                u"Cannot remove %1, left over from an earlier attempt."_s.arg(shownName(converted)));
         writeStoreFile(converted, pages);
         if (!QFile::rename(path, backup)) {
             QFile::remove(converted);

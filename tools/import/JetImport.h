@@ -8,12 +8,11 @@
 
 namespace importers {
 
-struct JetTable
-{
+struct JetTable {
     QString table = QStringLiteral("holytext");
     QString textColumn = QStringLiteral("holytext");
     QString indexColumn = QStringLiteral("index"); // "" numbers the records 1, 2, ... in table order
-    QString noteColumn = QStringLiteral("note"); // "" when the table has no notes
+    QString noteColumn = QStringLiteral("note");   // "" when the table has no notes
 };
 
 // Reads the Jet file at jetPath and writes a store at storePath. On failure returns false

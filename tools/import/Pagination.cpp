@@ -12,7 +12,8 @@ std::vector<int> pageStarts(const std::vector<qsizetype>& weights, int pageCount
     if (pageCount < 1)
         throw ImportError(u"Cannot lay text out on %1 pages."_s.arg(pageCount));
     if (items < pageCount)
-        throw ImportError(u"%1 records cannot fill %2 pages without splitting one."_s.arg(items).arg(pageCount));
+        throw ImportError(
+            u"%1 records cannot fill %2 pages without splitting one."_s.arg(items).arg(pageCount));
 
     std::vector<qsizetype> prefix(items + 1, 0); // prefix[j]: weight of items before j
     for (int i = 0; i < items; ++i)
@@ -33,7 +34,8 @@ std::vector<int> pageStarts(const std::vector<qsizetype>& weights, int pageCount
             ++j;
         // j is the last break at or below the target (or the lowest allowed); the next one
         // may be nearer.
-        if (j < highest && double(prefix[j]) < target && target - double(prefix[j]) > double(prefix[j + 1]) - target)
+        if (j < highest && double(prefix[j]) < target &&
+            target - double(prefix[j]) > double(prefix[j + 1]) - target)
             ++j;
         starts.push_back(j);
     }
@@ -90,8 +92,7 @@ QString surahHeading(int number, const QString& transliteration, const QString& 
 
 std::vector<QString> composeQuranPages(const std::vector<Surah>& surahs, int pageCount)
 {
-    struct Item
-    {
+    struct Item {
         const Surah* surah;
         int verse; // from 1
     };

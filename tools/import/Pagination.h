@@ -13,8 +13,7 @@ namespace importers {
 // Throws ImportError when there are fewer items than pages.
 std::vector<int> pageStarts(const std::vector<qsizetype>& weights, int pageCount);
 
-struct Verse
-{
+struct Verse {
     int book = 0; // position in the canon, 0..65
     int chapter = 0;
     int verse = 0;
@@ -27,8 +26,7 @@ struct Verse
 std::vector<QString> composeBiblePages(const std::vector<Verse>& verses, const QStringList& bookNames,
                                        int pageCount);
 
-struct Surah
-{
+struct Surah {
     int number = 0;
     QString heading;             // line shown where the surah begins
     std::vector<QString> verses; // verse 1 first

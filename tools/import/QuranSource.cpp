@@ -27,7 +27,8 @@ std::vector<Surah> readQuranJson(const QString& path)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        throw ImportError(u"%1 is not valid JSON: %2 at byte %3."_s.arg(file, error.errorString()).arg(error.offset));
+        throw ImportError(
+            u"%1 is not valid JSON: %2 at byte %3."_s.arg(file, error.errorString()).arg(error.offset));
     if (!doc.isArray() || doc.array().isEmpty())
         throw ImportError(u"%1: expected the array of surahs."_s.arg(file));
 
@@ -43,8 +44,8 @@ std::vector<Surah> readQuranJson(const QString& path)
                                   .arg(i + 1));
         Surah s;
         s.number = number;
-        s.heading = surahHeading(number, o.value(u"transliteration"_s).toString(), o.value(u"translation"_s).toString(),
-                                 o.value(u"name"_s).toString());
+        s.heading = surahHeading(number, o.value(u"transliteration"_s).toString(),
+                                 o.value(u"translation"_s).toString(), o.value(u"name"_s).toString());
         const QJsonArray verses = o.value(u"verses"_s).toArray();
         if (verses.isEmpty())
             throw ImportError(u"%1, surah %2: no verses."_s.arg(file).arg(number));
@@ -52,7 +53,8 @@ std::vector<Surah> readQuranJson(const QString& path)
             const QJsonObject vo = verses[v].toObject();
             const QJsonValue text = vo.value(u"translation"_s);
             if (vo.value(u"id"_s).toInt(-1) != int(v) + 1 || !text.isString())
-                throw ImportError(u"%1, surah %2, verse %3: missing or out of order."_s.arg(file).arg(number).arg(v + 1));
+                throw ImportError(
+                    u"%1, surah %2, verse %3: missing or out of order."_s.arg(file).arg(number).arg(v + 1));
             s.verses.push_back(text.toString().simplified());
         }
         surahs.push_back(std::move(s));

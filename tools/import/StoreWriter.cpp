@@ -15,7 +15,10 @@ namespace importers {
 
 namespace RS = platform::RecordStore;
 
-QString shownName(const QString& path) { return u"\"%1\""_s.arg(QDir::toNativeSeparators(path)); }
+QString shownName(const QString& path)
+{
+    return u"\"%1\""_s.arg(QDir::toNativeSeparators(path));
+}
 
 std::vector<int> notedPages(const QString& storePath)
 {
@@ -42,14 +45,16 @@ void checkTarget(const QString& storePath, bool replace)
     if (RS::check(storePath).isEmpty()) {
         const std::vector<int> noted = notedPages(storePath);
         if (!noted.empty()) {
-            throw ImportError(u"%1 holds study notes on %2 page(s) (the first on page %3) that would be lost; "
-                              u"the store was left as it is."_s.arg(shownName(storePath))
-                                  .arg(noted.size())
-                                  .arg(noted.front()));
+            throw ImportError(
+                u"%1 holds study notes on %2 page(s) (the first on page %3) that would be lost; "
+                u"the store was left as it is."_s.arg(shownName(storePath))
+                    .arg(noted.size())
+                    .arg(noted.front()));
         }
     }
     if (!replace)
-        throw ImportError(u"%1 exists already; it was left as it is (ask to replace it)."_s.arg(shownName(storePath)));
+        throw ImportError(
+            u"%1 exists already; it was left as it is (ask to replace it)."_s.arg(shownName(storePath)));
 }
 
 void writeStoreFile(const QString& storePath, const std::vector<Page>& pages)

@@ -44,14 +44,16 @@ void checkPageNumbers(const std::vector<Page>& pages, int maxIndex, const QStrin
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const int index = pages[i].index;
         if (index < 1 || index > maxIndex)
-            throw ImportError(u"%1, %2: page number %3 is out of range (1 to %4)."_s.arg(shownName(file), where(i))
-                                  .arg(index)
-                                  .arg(maxIndex));
+            throw ImportError(
+                u"%1, %2: page number %3 is out of range (1 to %4)."_s.arg(shownName(file), where(i))
+                    .arg(index)
+                    .arg(maxIndex));
         const auto it = seen.constFind(index);
         if (it != seen.constEnd())
-            throw ImportError(u"%1, %2: page number %3 is repeated (first at %4)."_s.arg(shownName(file), where(i))
-                                  .arg(index)
-                                  .arg(where(*it)));
+            throw ImportError(
+                u"%1, %2: page number %3 is repeated (first at %4)."_s.arg(shownName(file), where(i))
+                    .arg(index)
+                    .arg(where(*it)));
         seen.insert(index, i);
     }
 }

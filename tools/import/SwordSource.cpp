@@ -43,22 +43,38 @@ QString entry(const sword::SWModule* m, const char* key)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-bool wordEndBefore(const QString& s, qsizetype pos)
+// The character a reader sees next to pos, markup skipped; 0 when there is none.
+QChar visibleBefore(const QString& s, qsizetype pos)
 {
-    if (pos <= 0)
-        return false;
-    if (s[pos - 1].isLetterOrNumber())
-        return true;
-    return s.left(pos).endsWith(u"</w>"_s);
+    while (pos > 0) {
+        if (s[pos - 1] != u'>')
+            return s[pos - 1];
+        const qsizetype open = s.lastIndexOf(u'<', pos - 1);
+        if (open < 0)
+            return s[pos - 1];
+        pos = open;
+    }
+    return {};
 }
 
-bool wordStartAt(const QString& s, qsizetype pos)
+QChar visibleAfter(const QString& s, qsizetype pos)
 {
-    if (pos >= s.size())
-        return false;
-    if (s[pos].isLetterOrNumber())
-        return true;
-    return s.mid(pos, 3) == u"<w "_s || s.mid(pos, 3) == u"<w>"_s;
+    while (pos < s.size()) {
+        if (s[pos] != u'<')
+            return s[pos];
+        const qsizetype close = s.indexOf(u'>', pos);
+        if (close < 0)
+            return s[pos];
+        pos = close + 1;
+    }
+    return {};
+}
+
+bool needsBlank(QChar before, QChar after)
+{
+    static const QString opening = u"([{\"\u201c\u2018"_s;
+    return !before.isNull() && !after.isNull() && !before.isSpace() && !opening.contains(before) &&
+           after.isLetterOrNumber();
 }
 
 } // namespace
@@ -74,7 +90,7 @@ QString removeNotes(const QString& raw)
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         out += QStringView(raw).sliced(last, m.capturedStart() - last);
-        if (wordEndBefore(raw, m.capturedStart()) && wordStartAt(raw, m.capturedEnd()))
+        if (needsBlank(visibleBefore(raw, m.capturedStart()), visibleAfter(raw, m.capturedEnd())))
             out += u' ';
         last = m.capturedEnd();
     }
@@ -139,10 +155,12 @@ QByteArray swordModuleDigest(const SwordModuleInfo& info)
     return hash.result().toHex();
 }
 
-std::vector<Verse> readSwordBible(const QString& swordPath, const QString& module, const QStringList& catalogueNames)
+std::vector<Verse> readSwordBible(const QString& swordPath, const QString& module,
+                                  const QStringList& catalogueNames)
 {
     if (catalogueNames.size() != BibleBookCount)
-        throw ImportError(u"The catalogue lists %1 Bible books where 66 are needed."_s.arg(catalogueNames.size()));
+        throw ImportError(
+            u"The catalogue lists %1 Bible books where 66 are needed."_s.arg(catalogueNames.size()));
     const auto mgr = openManager(swordPath);
     sword::SWModule* m = mgr->getModule(module.toUtf8().constData());
     if (!m)
@@ -167,21 +185,24 @@ std::vector<Verse> readSwordBible(const QString& swordPath, const QString& modul
             if (position >= 0) {
                 const QString name = catalogueBookName(QString::fromUtf8(k->getBookName()));
                 if (name != catalogueNames[position])
-                    throw ImportError(u"The SWORD module %1 names book %2 (%3) \"%4\", where the catalogue has \"%5\"."_s
-                                          .arg(module)
-                                          .arg(position + 1)
-                                          .arg(osis, name, catalogueNames[position]));
+                    throw ImportError(
+                        u"The SWORD module %1 names book %2 (%3) \"%4\", where the catalogue has \"%5\"."_s
+                            .arg(module)
+                            .arg(position + 1)
+                            .arg(osis, name, catalogueNames[position]));
             }
         }
         if (position < 0)
             continue;
         const QString raw = QString::fromUtf8(m->getRawEntry());
         const QByteArray cleaned = removeNotes(raw).toUtf8();
-        const QString text = QString::fromUtf8(m->stripText(cleaned.constData(), int(cleaned.size()))).simplified();
+        const QString text =
+            QString::fromUtf8(m->stripText(cleaned.constData(), int(cleaned.size()))).simplified();
         verses.push_back({position, k->getChapter(), k->getVerse(), text});
     }
     // Versifications that interleave other books keep ours in canon order.
-    std::stable_sort(verses.begin(), verses.end(), [](const Verse& a, const Verse& b) { return a.book < b.book; });
+    std::stable_sort(verses.begin(), verses.end(),
+                     [](const Verse& a, const Verse& b) { return a.book < b.book; });
     for (int b = 0; b < BibleBookCount; ++b) {
         if (std::none_of(verses.begin(), verses.end(), [b](const Verse& v) { return v.book == b; }))
             throw ImportError(u"The SWORD module %1 lacks the book %2."_s.arg(module, catalogueNames[b]));

@@ -10,8 +10,7 @@
 
 namespace importers {
 
-struct SwordModuleInfo
-{
+struct SwordModuleInfo {
     QString name;
     QString description;
     QString version;
@@ -28,13 +27,14 @@ QByteArray swordModuleDigest(const SwordModuleInfo& info);
 // Every verse of the 66 books (books outside them are left out), with plain text. The
 // module's own book names, written the catalogue's way, must match catalogueNames (by
 // position in the canon). Throws ImportError.
-std::vector<Verse> readSwordBible(const QString& swordPath, const QString& module, const QStringList& catalogueNames);
+std::vector<Verse> readSwordBible(const QString& swordPath, const QString& module,
+                                  const QStringList& catalogueNames);
 
 // SWORD's own names of the 66 books in canon order (KJV versification), from libsword.
 QStringList swordCanonBookNames();
 
-// Raw module text with its footnotes taken out; where a note sat between two words, the words
-// are kept apart by a blank instead of running together ("God<note/>created").
+// Raw module text with its footnotes taken out; where a note sat between two words (or after
+// a comma), they are kept apart by a blank instead of running together ("God<note/>created").
 QString removeNotes(const QString& raw);
 
 } // namespace importers

@@ -16,8 +16,7 @@ namespace importers {
 
 namespace {
 
-struct Record
-{
+struct Record {
     QString text;
     std::optional<int> index;
     QVariant note;
@@ -98,7 +97,8 @@ int parseIndex(const QString& text, const QString& file, const QString& where)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ImportError(u"%1, %2: the page number \"%3\" is not a whole number."_s.arg(shownName(file), where, text));
+        throw ImportError(
+            u"%1, %2: the page number \"%3\" is not a whole number."_s.arg(shownName(file), where, text));
     return value;
 }
 
@@ -151,7 +151,8 @@ std::vector<Record> parseJson(const QString& content, const QString& file)
     const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
     if (error.error != QJsonParseError::NoError) {
         const int line = int(utf8.left(error.offset).count('\n')) + 1;
-        throw ImportError(u"%1, line %2: not valid JSON (%3)."_s.arg(shownName(file)).arg(line).arg(error.errorString()));
+        throw ImportError(
+            u"%1, line %2: not valid JSON (%3)."_s.arg(shownName(file)).arg(line).arg(error.errorString()));
     }
     if (!doc.isArray())
         throw ImportError(u"%1: expected an array of records."_s.arg(shownName(file)));
@@ -174,7 +175,8 @@ std::vector<Record> parseJson(const QString& content, const QString& file)
                 const QJsonValue index = o.value(u"index"_s);
                 const double d = index.toDouble(-1e300);
                 if (!index.isDouble() || d != double(qint64(d)) || d < INT_MIN || d > INT_MAX)
-                    throw ImportError(u"%1, %2: the page number is not a whole number."_s.arg(shownName(file), where));
+                    throw ImportError(
+                        u"%1, %2: the page number is not a whole number."_s.arg(shownName(file), where));
                 r.index = int(d);
             }
             const QJsonValue note = o.value(u"note"_s);
@@ -220,7 +222,8 @@ QString decodeText(const QByteArray& bytes, const QString& encoding, const QStri
                 end = bytes.size();
             const QString part = decoder.decode(QByteArrayView(bytes).sliced(start, end - start));
             if (decoder.hasError())
-                throw ImportError(u"%1, line %2: the text is not valid %3."_s.arg(shownName(file)).arg(line).arg(encoding));
+                throw ImportError(
+                    u"%1, line %2: the text is not valid %3."_s.arg(shownName(file)).arg(line).arg(encoding));
             text += part;
             if (end < bytes.size())
                 text += u'\n';
@@ -264,9 +267,10 @@ std::vector<Page> readTextSource(const QString& path, const TextImportOptions& o
             weights.push_back(r.text.size() + 1);
         }
         if (int(records.size()) < options.pageCount)
-            throw ImportError(u"%1: %2 verses cannot fill %3 pages without splitting one."_s.arg(shownName(path))
-                                  .arg(records.size())
-                                  .arg(options.pageCount));
+            throw ImportError(
+                u"%1: %2 verses cannot fill %3 pages without splitting one."_s.arg(shownName(path))
+                    .arg(records.size())
+                    .arg(options.pageCount));
         const std::vector<int> starts = pageStarts(weights, options.pageCount);
         for (std::size_t p = 0; p < starts.size(); ++p) {
             const int end = p + 1 < starts.size() ? starts[p + 1] : int(records.size());

@@ -20,8 +20,7 @@ namespace importers {
 enum class SourceFormat { Text, Tsv, Json };
 enum class Layout { Pages, Verses };
 
-struct TextImportOptions
-{
+struct TextImportOptions {
     SourceFormat format = SourceFormat::Text;
     Layout layout = Layout::Pages;
     // Verses: the number of pages to fill. Pages: the highest page number allowed (0: 32767,

@@ -51,7 +51,8 @@ int main(int argc, char** argv)
         u"collection"_s, u"The store is for collection n (0-7): its page total bounds the pages."_s, u"n"_s);
     const QCommandLineOption versesOption(u"verses"_s, u"Records are verses, laid out on the page total of "
                                                        u"the collection or on --pages pages."_s);
-    const QCommandLineOption pagesOption(u"pages"_s, u"Number of pages (verses) or highest page number."_s, u"n"_s);
+    const QCommandLineOption pagesOption(u"pages"_s, u"Number of pages (verses) or highest page number."_s,
+                                         u"n"_s);
     const QCommandLineOption encodingOption(u"encoding"_s, u"Text encoding of a text, tsv or json source."_s,
                                             u"name"_s, u"UTF-8"_s);
     const QCommandLineOption tableOption(u"table"_s, u"Jet: the table (default holytext)."_s, u"name"_s,
@@ -93,9 +94,9 @@ int main(int argc, char** argv)
         pages = modMain::PageTotal[collection].toInt();
     }
 
-    const QString formatName =
-        parser.isSet(formatOption) ? parser.value(formatOption).toLower()
-        : (platform::RecordStore::isJetFile(source) ? u"jet"_s : QString());
+    const QString formatName = parser.isSet(formatOption)
+                                   ? parser.value(formatOption).toLower()
+                                   : (platform::RecordStore::isJetFile(source) ? u"jet"_s : QString());
     const bool jet = formatName == u"jet"_s;
 
     if (parser.isSet(inPlaceOption)) {
@@ -104,7 +105,8 @@ int main(int argc, char** argv)
         QString backup, error;
         if (!importers::convertJetInPlace(source, &backup, &error))
             return fail(error);
-        std::printf("Converted %s; the original is kept as %s\n", QDir::toNativeSeparators(source).toLocal8Bit().constData(),
+        std::printf("Converted %s; the original is kept as %s\n",
+                    QDir::toNativeSeparators(source).toLocal8Bit().constData(),
                     QDir::toNativeSeparators(backup).toLocal8Bit().constData());
         return 0;
     }

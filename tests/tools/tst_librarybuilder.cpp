@@ -1,0 +1,207 @@
+#include "LibraryBuilder.h"
+#include "RecordStore.h"
+#include "SampleText.h"
+#include "modMain.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using builder::Outcome;
+namespace RS = platform::RecordStore;
+
+Q_DECLARE_METATYPE(builder::Outcome)
+
+namespace {
+
+// A small quran_en.json: 114 surahs of 7 verses, enough verses for the 686 pages.
+QByteArray quranFixture(const QString& firstVerse)
+{
+    QJsonArray surahs;
+    for (int s = 1; s <= 114; ++s) {
+        QJsonArray verses;
+        for (int v = 1; v <= 7; ++v) {
+            const QString text =
+                s == 1 && v == 1 ? firstVerse : u"Verse %1 of surah %2, in English."_s.arg(v).arg(s);
+            verses.append(
+                QJsonObject{{u"id"_s, v}, {u"text"_s, u"\u0622\u064a\u0629"_s}, {u"translation"_s, text}});
+        }
+        surahs.append(QJsonObject{{u"id"_s, s},
+                                  {u"name"_s, u"\u0633\u0648\u0631\u0629"_s},
+                                  {u"transliteration"_s, u"Surah-%1"_s.arg(s)},
+                                  {u"translation"_s, u"Meaning %1"_s.arg(s)},
+                                  {u"total_verses"_s, 7},
+                                  {u"verses"_s, verses}});
+    }
+    return QJsonDocument(surahs).toJson();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Outcome outcomeOf(const std::vector<builder::Result>& results, int collection)
+{
+    for (const auto& r : results) {
+        if (r.collection == collection)
+            return r.outcome;
+    }
+    return Outcome::Failed;
+}
+
+void addNote(const QString& store, int index, const QString& note)
+{
+    for (RS::Page& page : RS::readPages(store)) {
+        if (page.index == index) {
+            page.note = note;
+            RS::writePages(store, {page});
+        }
+    }
+}
+
+QVariant noteOf(const QString& store, int index)
+{
+    for (const RS::Page& page : RS::readPages(store)) {
+        if (page.index == index)
+            return page.note;
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_LibraryBuilder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { modMain::InitCatalogue(); }
+    void init();
+    void secondRunLeavesStoresAndNotes();
+    void changedSourceRebuildsOnlyStoresWithoutNotes();
+    void missingSourcesGiveSampleText();
+
+private:
+    builder::Options options();
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_quran;
+    QStringList m_said;
+};
+
+void tst_LibraryBuilder::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_quran = m_dir->filePath(u"quran_en.json"_s);
+    writeFile(m_quran, quranFixture(u"In the name of God."_s));
+    m_said.clear();
+}
+
+builder::Options tst_LibraryBuilder::options()
+{
+    builder::Options o;
+    o.outDir = m_dir->filePath(u"share"_s);
+    o.quranJson = m_quran;
+    o.collections = {0, modMain::QuranCollection};
+    o.progress = [this](const QString& line) { m_said << line; };
+    return o;
+}
+
+void tst_LibraryBuilder::secondRunLeavesStoresAndNotes()
+{
+    const auto first = builder::buildLibrary(options());
+    QCOMPARE(outcomeOf(first, 0), Outcome::Built);
+    QCOMPARE(outcomeOf(first, modMain::QuranCollection), Outcome::Built);
+    const QString zenthar = options().outDir + u"/Zenthar.mdb"_s;
+    const QString quran = options().outDir + u"/Quran.mdb"_s;
+    QCOMPARE(int(RS::readPages(zenthar).size()), 201);
+    const std::vector<RS::Page> quranPages = RS::readPages(quran);
+    QCOMPARE(int(quranPages.size()), 686);
+    QVERIFY(quranPages.front().text.startsWith(u"Surah 1 \u2014 Surah-1 (Meaning 1)"_s));
+    QVERIFY(quranPages.front().text.contains(u"\n1:1. In the name of God."_s));
+    QVERIFY(m_said.filter(u"Zenthar.mdb"_s).size() >= 1);
+
+    addNote(zenthar, 5, u"my note on page five"_s);
+    const QByteArray zentharBytes = contentOf(zenthar);
+    const QByteArray quranBytes = contentOf(quran);
+    const QDateTime quranTime = QFileInfo(quran).lastModified();
+
+    const auto second = builder::buildLibrary(options());
+    QCOMPARE(outcomeOf(second, 0), Outcome::UpToDate);
+    QCOMPARE(outcomeOf(second, modMain::QuranCollection), Outcome::UpToDate);
+    QCOMPARE(contentOf(zenthar), zentharBytes);
+    QCOMPARE(contentOf(quran), quranBytes);
+    QCOMPARE(QFileInfo(quran).lastModified(), quranTime);
+    QCOMPARE(noteOf(zenthar, 5).toString(), u"my note on page five"_s);
+}
+
+void tst_LibraryBuilder::changedSourceRebuildsOnlyStoresWithoutNotes()
+{
+    QVERIFY(outcomeOf(builder::buildLibrary(options()), 0) == Outcome::Built);
+    const QString zenthar = options().outDir + u"/Zenthar.mdb"_s;
+    const QString quran = options().outDir + u"/Quran.mdb"_s;
+    addNote(zenthar, 201, u"kept"_s);
+
+    // A new Qur'an text, and a stamp of Zenthar that no longer matches (as after a new builder).
+    writeFile(m_quran, quranFixture(u"In the name of God, the Merciful."_s));
+    writeFile(builder::stampPath(zenthar), "osearch-build-library 0 stale\n");
+    const QByteArray zentharBytes = contentOf(zenthar);
+
+    const auto results = builder::buildLibrary(options());
+    QCOMPARE(outcomeOf(results, modMain::QuranCollection), Outcome::Built);
+    QVERIFY(RS::readPages(quran).front().text.contains(u"1:1. In the name of God, the Merciful."_s));
+    QCOMPARE(outcomeOf(results, 0), Outcome::KeptNotes);
+    QCOMPARE(contentOf(zenthar), zentharBytes);
+    QCOMPARE(noteOf(zenthar, 201).toString(), u"kept"_s);
+    QVERIFY2(!m_said.filter(u"study notes"_s).isEmpty(), qPrintable(m_said.join(u'\n')));
+}
+
+void tst_LibraryBuilder::missingSourcesGiveSampleText()
+{
+    builder::Options o = options();
+    o.quranJson = m_dir->filePath(u"nowhere/quran_en.json"_s);
+    o.swordPath = m_dir->filePath(u"no-sword"_s);
+    o.collections = {modMain::BibleCollection, modMain::QuranCollection};
+    const auto results = builder::buildLibrary(o);
+    for (const auto& r : results) {
+        QCOMPARE(r.outcome, Outcome::Built);
+        QVERIFY(r.sample);
+    }
+    QVERIFY2(m_said.filter(u"using sample text"_s).size() == 2, qPrintable(m_said.join(u'\n')));
+
+    const std::vector<RS::Page> bible = RS::readPages(o.outDir + u"/Bible.mdb"_s);
+    QCOMPARE(int(bible.size()), 3098);
+    QString all;
+    for (const RS::Page& p : bible) {
+        QVERIFY(p.text.startsWith(u"--"_s));
+        QVERIFY(p.text.contains(builder::sampleMarking()));
+        all += p.text + u'\n';
+    }
+    for (int b = 0; b < modMain::BookListSize; ++b)
+        QVERIFY(all.contains(u"--"_s + modMain::BookList[b][modMain::BibleCollection] + u"\n"_s));
+    const std::vector<RS::Page> quran = RS::readPages(o.outDir + u"/Quran.mdb"_s);
+    QCOMPARE(int(quran.size()), 686);
+    for (const RS::Page& p : quran)
+        QVERIFY(p.text.startsWith(builder::sampleMarking()));
+
+    // Once the real text is there, the sample store makes way for it.
+    o.quranJson = m_quran;
+    o.collections = {modMain::QuranCollection};
+    QCOMPARE(outcomeOf(builder::buildLibrary(o), modMain::QuranCollection), Outcome::Built);
+    QVERIFY(!RS::readPages(o.outDir + u"/Quran.mdb"_s).front().text.contains(builder::sampleMarking()));
+}
+
+QTEST_GUILESS_MAIN(tst_LibraryBuilder)
+#include "tst_librarybuilder.moc"
