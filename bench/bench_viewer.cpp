@@ -27,8 +27,9 @@ constexpr int BiblePages = 3098;
 
 std::vector<platform::RecordStore::Page> biblePages()
 {
-    static const char* const words[] = {"and",  "the",   "LORD", "said",  "unto", "Moses", "in",    "beginning",
-                                        "God",  "earth", "was",  "light", "day",  "night", "waters", "heaven"};
+    static const char* const words[] = {"and", "the",       "LORD",   "said",  "unto", "Moses",
+                                        "in",  "beginning", "God",    "earth", "was",  "light",
+                                        "day", "night",     "waters", "heaven"};
     std::vector<platform::RecordStore::Page> pages;
     pages.reserve(BiblePages);
     quint32 seed = 12345;
@@ -43,8 +44,7 @@ std::vector<platform::RecordStore::Page> biblePages()
     return pages;
 }
 
-struct Fixture
-{
+struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<frmMain> window;
 

@@ -71,7 +71,10 @@ DataControlBar::DataControlBar(DataControl* control, QWidget* parent) : QWidget(
     }
 }
 
-QString DataControlBar::captionText() const { return m_fullCaption; }
+QString DataControlBar::captionText() const
+{
+    return m_fullCaption;
+}
 
 void DataControlBar::moveFirst()
 {
@@ -113,7 +116,10 @@ void DataControlBar::setShortcutTexts(const QString& first, const QString& previ
     m_last->setToolTip(tip(u"Last page"_s, last));
 }
 
-QSize DataControlBar::sizeHint() const { return {169, 20}; }
+QSize DataControlBar::sizeHint() const
+{
+    return {169, 20};
+}
 
 void DataControlBar::resizeEvent(QResizeEvent* event)
 {

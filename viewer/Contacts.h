@@ -6,8 +6,17 @@
 
 namespace viewer::Contacts {
 
-inline QString DownloadAddress() { return QStringLiteral("https://orvani-search.example.org/download"); }
-inline QString OrderAddress() { return QStringLiteral("https://orvani-search.example.org/order"); }
-inline QString ContactAddress() { return QStringLiteral("support@orvani-search.example.org"); }
+inline QString DownloadAddress()
+{
+    return QStringLiteral("https://orvani-search.example.org/download");
+}
+inline QString OrderAddress()
+{
+    return QStringLiteral("https://orvani-search.example.org/order");
+}
+inline QString ContactAddress()
+{
+    return QStringLiteral("support@orvani-search.example.org");
+}
 
 } // namespace viewer::Contacts

@@ -69,7 +69,10 @@ MainLayout ComputeMainLayout(const LayoutInput& in)
     return out;
 }
 
-double SnapToMinimum(double size) { return size < MinimumWindowSize ? MinimumWindowSize : size; }
+double SnapToMinimum(double size)
+{
+    return size < MinimumWindowSize ? MinimumWindowSize : size;
+}
 
 QString RepositioningCaption(int i)
 {

@@ -7,8 +7,7 @@
 
 namespace viewer {
 
-struct TwipsRect
-{
+struct TwipsRect {
     double left = 0, top = 0, width = 0, height = 0;
     double right() const { return left + width; }
     double bottom() const { return top + height; }
@@ -23,9 +22,8 @@ constexpr double PageCaptionHeight = 300;
 constexpr double DataControlLeft = 70;
 constexpr double MinimumWindowSize = 1000;
 
-struct LayoutInput
-{
-    double windowWidth = 0;  // the frame's outer size
+struct LayoutInput {
+    double windowWidth = 0; // the frame's outer size
     double windowHeight = 0;
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
@@ -36,8 +34,7 @@ struct LayoutInput
     bool notesHidden = true;
 };
 
-struct MainLayout
-{
+struct MainLayout {
     // False when the window is too low to hold the tab control: the tab control, the buttons
     // and the pages keep their previous geometry.
     bool fits = false;
@@ -46,9 +43,9 @@ struct MainLayout
     TwipsRect page;         // every page view, relative to the tab control
     double rightMargin = 0; // where the page view's lines wrap
     bool noteShown = false;
-    TwipsRect note;      // the study-note box, when noteShown
-    TwipsRect data;      // navigation bar of the current tab
-    TwipsRect pnlPage;   // page caption panel
+    TwipsRect note;    // the study-note box, when noteShown
+    TwipsRect data;    // navigation bar of the current tab
+    TwipsRect pnlPage; // page caption panel
 };
 
 // Navigation bar placed at the foot of a tab control of the given height, 4 pixels up.

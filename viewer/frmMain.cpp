@@ -58,7 +58,8 @@ protected:
         const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
         // A caption that needs more lines than the button holds gets a smaller type.
         QFont f = font();
-        while (f.pointSizeF() > 6 && QFontMetrics(f).boundingRect(room, flags, caption).height() > room.height())
+        while (f.pointSizeF() > 6 &&
+               QFontMetrics(f).boundingRect(room, flags, caption).height() > room.height())
             f.setPointSizeF(f.pointSizeF() - 0.5);
         p.setFont(f);
         style()->drawItemText(&p, room, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
@@ -226,8 +227,7 @@ void frmMain::buildControls()
 
 void frmMain::buildMenus()
 {
-    struct Item
-    {
+    struct Item {
         QString caption;
         QKeySequence keys;
     };
@@ -290,8 +290,9 @@ void frmMain::buildMenus()
 
 void frmMain::buildShortcuts()
 {
-    const QKeySequence keys[4] = {QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::ALT | Qt::Key_PageUp),
-                                  QKeySequence(Qt::ALT | Qt::Key_PageDown), QKeySequence(Qt::ALT | Qt::Key_End)};
+    const QKeySequence keys[4] = {
+        QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::ALT | Qt::Key_PageUp),
+        QKeySequence(Qt::ALT | Qt::Key_PageDown), QKeySequence(Qt::ALT | Qt::Key_End)};
     const QString names[4] = {u"First page"_s, u"Previous page"_s, u"Next page"_s, u"Last page"_s};
     for (int k = 0; k < 4; ++k) {
         auto* a = new QAction(names[k], this);
@@ -305,10 +306,18 @@ void frmMain::buildShortcuts()
                 return;
             platform::DataControlBar* bar = m_dataBar[t];
             switch (k) {
-            case 0: bar->moveFirst(); break;
-            case 1: bar->movePrevious(); break;
-            case 2: bar->moveNext(); break;
-            default: bar->moveLast(); break;
+            case 0:
+                bar->moveFirst();
+                break;
+            case 1:
+                bar->movePrevious();
+                break;
+            case 2:
+                bar->moveNext();
+                break;
+            default:
+                bar->moveLast();
+                break;
             }
         });
         m_navigation[k] = a;
@@ -318,7 +327,10 @@ void frmMain::buildShortcuts()
         bar->setShortcutTexts(text(0), text(1), text(2), text(3));
 }
 
-QString frmMain::statMainText() const { return m_statText->text(); }
+QString frmMain::statMainText() const
+{
+    return m_statText->text();
+}
 
 void frmMain::SetBusyPointer(bool busy)
 {

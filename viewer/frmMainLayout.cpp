@@ -86,7 +86,8 @@ void frmMain::Form_Resize()
     QSize wanted = size();
     // The outer size is kept at 1000 twips at least; the frame is part of it.
     if (widthTwips < viewer::MinimumWindowSize)
-        wanted.setWidth(int(std::ceil(viewer::SnapToMinimum(widthTwips) / Twips::perPixelX())) - margins.width());
+        wanted.setWidth(int(std::ceil(viewer::SnapToMinimum(widthTwips) / Twips::perPixelX())) -
+                        margins.width());
     if (heightTwips < viewer::MinimumWindowSize)
         wanted.setHeight(int(std::ceil(viewer::SnapToMinimum(heightTwips) / Twips::perPixelY())) -
                          margins.height());

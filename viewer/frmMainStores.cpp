@@ -28,7 +28,8 @@ void frmMain::LoadDatabases()
     for (int i = 0; i < N; ++i) {
         m_data[i]->setDatabaseName(QString());
 
-        const QString names[3] = {DbFile[i], AppState.DataPath + DbFile[i], Candidates().fixedFolder + DbFile[i]};
+        const QString names[3] = {DbFile[i], AppState.DataPath + DbFile[i],
+                                  Candidates().fixedFolder + DbFile[i]};
         QString found;
         for (const QString& name : names) {
             if (FileExists(name)) {
@@ -77,8 +78,10 @@ void frmMain::LoadDatabases()
 bool frmMain::offerJetConversion(int i, const QString& path)
 {
     const QString ask =
-        modMain::DbFile[i] + u" ("_s + modMain::AuthorName[i] + u") is an Access (Jet) database, which"
-        " this program does not read directly."_s + u"\n\n"_s +
+        modMain::DbFile[i] + u" ("_s + modMain::AuthorName[i] +
+        u") is an Access (Jet) database, which"
+        " this program does not read directly."_s +
+        u"\n\n"_s +
         u"Convert it now? The original file is kept beside it as a backup, and your study notes are"
         " carried over."_s;
     if (Dialogs::message(ask, Dialogs::Icon::Question, Dialogs::Buttons::YesNo, {}, this) != Dialogs::Yes)
@@ -97,8 +100,8 @@ bool frmMain::offerJetConversion(int i, const QString& path)
 
 QString frmMain::pageCaption(int t) const
 {
-    QString text = u"Page: "_s + m_data[t]->recordset().field(u"index"_s).toString() + u" of "_s +
-                   modMain::PageTotal[t];
+    QString text =
+        u"Page: "_s + m_data[t]->recordset().field(u"index"_s).toString() + u" of "_s + modMain::PageTotal[t];
     if (m_note[t]->recordset().field(u"note"_s).toString().length() > 1)
         text += u"    (This page has a STUDY NOTE)"_s;
     return text;
@@ -144,13 +147,13 @@ void frmMain::reportMissingStore(int t)
 {
     using namespace modMain;
     const QString lf = u"\n"_s;
-    const QString text = DbFile[t] + u" ("_s + AuthorName[t] + u")"_s + u" database not found."_s + lf + lf +
-                         u"You can download it for FREE, (Yes, FREE) from "_s +
-                         viewer::Contacts::DownloadAddress() + lf +
-                         u"Once you have downloaded it, unzip the file into the Search directory: "_s + lf +
-                         AppState.DataPath + lf + lf +
-                         u"You can also order a disk that will add this database for you automatically from "_s +
-                         viewer::Contacts::OrderAddress() + u" for $5."_s;
+    const QString text =
+        DbFile[t] + u" ("_s + AuthorName[t] + u")"_s + u" database not found."_s + lf + lf +
+        u"You can download it for FREE, (Yes, FREE) from "_s + viewer::Contacts::DownloadAddress() + lf +
+        u"Once you have downloaded it, unzip the file into the Search directory: "_s + lf +
+        AppState.DataPath + lf + lf +
+        u"You can also order a disk that will add this database for you automatically from "_s +
+        viewer::Contacts::OrderAddress() + u" for $5."_s;
     Dialogs::message(text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
 }
 

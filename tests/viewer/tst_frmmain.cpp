@@ -207,8 +207,7 @@ void TestFrmMain::loadSequence()
     Dialogs::clearAsked();
 
     // Each step as the progress bar moves: the message of the step before, and the window's state.
-    struct Step
-    {
+    struct Step {
         int value;
         QString previousMessage;
         bool mainLoading;
@@ -225,7 +224,7 @@ void TestFrmMain::loadSequence()
     w.Form_Load();
 
     const QList<int> values = {30, 65, 70, 80, 85, 95};
-    const QStringList messages = {u"Assigning Settings"_s, u"Loading Databases"_s, u"Assigning Values"_s,
+    const QStringList messages = {u"Assigning Settings"_s, u"Loading Databases"_s,  u"Assigning Values"_s,
                                   u"Creating Screen"_s,    u"Data Control Inits"_s, u"Coloring Text"_s};
     QCOMPARE(steps.size(), values.size());
     for (int k = 0; k < steps.size(); ++k) {
@@ -296,7 +295,8 @@ void TestFrmMain::bindsFromTheFirstPlaceFound()
     QFETCH(QString, boundFrom);
 
     makeStore(m_data, 0, standardPages(0));
-    const QMap<QString, QString> folderOf{{u"current"_s, m_current}, {u"data"_s, m_data}, {u"fixed"_s, m_fixed}};
+    const QMap<QString, QString> folderOf{
+        {u"current"_s, m_current}, {u"data"_s, m_data}, {u"fixed"_s, m_fixed}};
     QString expectedPath;
     for (const QString& f : folders) {
         const QString path = makeStore(folderOf[f], 1, standardPages(1, f), fileName);
@@ -338,9 +338,10 @@ void TestFrmMain::missingStoreOfAnotherCollection()
     const QList<Dialogs::Asked> asked = messages();
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].text.startsWith(missingText(3)), qPrintable(asked[0].text));
-    QVERIFY(asked[0].text.contains(u"\nOnce you have downloaded it, unzip the file into the Search directory: \n"_s +
-                                   m_data + u"\n\nYou can also order a disk that will add this database for you "
-                                            "automatically from "_s));
+    QVERIFY(asked[0].text.contains(
+        u"\nOnce you have downloaded it, unzip the file into the Search directory: \n"_s + m_data +
+        u"\n\nYou can also order a disk that will add this database for you "
+        "automatically from "_s));
     QVERIFY(asked[0].text.endsWith(u" for $5."_s));
     QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
     QCOMPARE(asked[0].buttons, Dialogs::Buttons::Ok);
@@ -369,7 +370,8 @@ void TestFrmMain::missingStoreOfTheFirstCollection()
     QVERIFY(w->unloaded());
     QVERIFY(!w->isVisible());
     const QStringList written = platform::SettingsStore::writeLog();
-    QVERIFY2(written.contains(u"Path"_s) && written.contains(u"WindowHeight"_s), qPrintable(written.join(u',')));
+    QVERIFY2(written.contains(u"Path"_s) && written.contains(u"WindowHeight"_s),
+             qPrintable(written.join(u',')));
     QCOMPARE(platform::SettingsStore::read(u"Path"_s, QString()), m_data);
 
     // A second unload (the window closed again) does nothing more.
@@ -499,7 +501,8 @@ void TestFrmMain::pageCaptionAndNote()
 
 void TestFrmMain::navigationBarAndKeys()
 {
-    const std::vector<Page> pages = {{1, u"one"_s, QVariant()}, {2, u"two"_s, QVariant()}, {7, u"seven"_s, u"n7"_s}};
+    const std::vector<Page> pages = {
+        {1, u"one"_s, QVariant()}, {2, u"two"_s, QVariant()}, {7, u"seven"_s, u"n7"_s}};
     makeStore(m_data, 0, pages);
     auto w = openWindow();
     platform::DataControlBar* bar = w->dataBar(0);
@@ -527,7 +530,8 @@ void TestFrmMain::navigationBarAndKeys()
     w->navigationAction(3)->trigger();
     QCOMPARE(w->txtholytext(0)->text(), u"seven"_s);
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QVERIFY(bar->firstButton()->toolTip().contains(w->navigationAction(0)->shortcut().toString(QKeySequence::NativeText)));
+    QVERIFY(bar->firstButton()->toolTip().contains(
+        w->navigationAction(0)->shortcut().toString(QKeySequence::NativeText)));
 }
 
 void TestFrmMain::noteWrittenBackOnLeaving_data()

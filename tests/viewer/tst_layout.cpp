@@ -18,7 +18,10 @@ private slots:
     void repositioningCaption();
 };
 
-static bool near(double a, double b) { return std::abs(a - b) < 0.01; }
+static bool near(double a, double b)
+{
+    return std::abs(a - b) < 0.01;
+}
 
 void TestLayout::mainLayout_data()
 {
@@ -33,25 +36,24 @@ void TestLayout::mainLayout_data()
     QTest::addColumn<double>("dataTop");
 
     // 6195 - 17 x 60 - 500 - 15 = 4660; page view 4660 - 720 - 300 - 66
-    QTest::newRow("worked numbers, notes hidden") << 8745.0 << 6195.0 << 15.0 << true << 73.0 << 8625.0
-                                                 << 4660.0 << 3574.0 << 4300.0;
+    QTest::newRow("worked numbers, notes hidden")
+        << 8745.0 << 6195.0 << 15.0 << true << 73.0 << 8625.0 << 4660.0 << 3574.0 << 4300.0;
     // 73 % of 4660 - 720
-    QTest::newRow("worked numbers, notes shown at 73") << 8745.0 << 6195.0 << 15.0 << false << 73.0
-                                                       << 8625.0 << 4660.0 << 2876.2 << 4300.0;
-    QTest::newRow("notes shown at 50") << 8745.0 << 6195.0 << 15.0 << false << 50.0 << 8625.0 << 4660.0
-                                       << 1970.0 << 4300.0;
+    QTest::newRow("worked numbers, notes shown at 73")
+        << 8745.0 << 6195.0 << 15.0 << false << 73.0 << 8625.0 << 4660.0 << 2876.2 << 4300.0;
+    QTest::newRow("notes shown at 50")
+        << 8745.0 << 6195.0 << 15.0 << false << 50.0 << 8625.0 << 4660.0 << 1970.0 << 4300.0;
     // 120 dpi: 4 pixels are 48 twips
     QTest::newRow("12 twips per pixel") << 8745.0 << 6195.0 << 12.0 << true << 73.0 << 8649.0 << 4864.0
                                         << 4864.0 - 720 - 300 - 52.8 << 4516.0;
     // 4 pixels of 1440/110 twips are 52.36, rounded to 52 for the navigation bar only
-    QTest::newRow("fractional twips per pixel") << 9000.0 << 7000.0 << 1440.0 / 110 << true << 73.0
-                                                << 9000.0 - 8 * 1440.0 / 110
-                                                << 7000.0 - 68 * 1440.0 / 110 - 515
-                                                << 7000.0 - 68 * 1440.0 / 110 - 515 - 720 - 300 -
-                                                       4.4 * 1440.0 / 110
-                                                << 7000.0 - 68 * 1440.0 / 110 - 515 - 300 - 52;
-    QTest::newRow("just high enough (H = 11)") << 3000.0 << 1546.0 << 15.0 << true << 73.0 << 2880.0 << 11.0
-                                              << 11.0 - 720 - 300 - 66 << 11.0 - 360;
+    QTest::newRow("fractional twips per pixel")
+        << 9000.0 << 7000.0 << 1440.0 / 110 << true << 73.0 << 9000.0 - 8 * 1440.0 / 110
+        << 7000.0 - 68 * 1440.0 / 110 - 515
+        << 7000.0 - 68 * 1440.0 / 110 - 515 - 720 - 300 - 4.4 * 1440.0 / 110
+        << 7000.0 - 68 * 1440.0 / 110 - 515 - 300 - 52;
+    QTest::newRow("just high enough (H = 11)")
+        << 3000.0 << 1546.0 << 15.0 << true << 73.0 << 2880.0 << 11.0 << 11.0 - 720 - 300 - 66 << 11.0 - 360;
 }
 
 void TestLayout::mainLayout()
