@@ -191,10 +191,16 @@ void tst_LibraryBuilder::missingSourcesGiveSampleText()
     }
     for (int b = 0; b < modMain::BookListSize; ++b)
         QVERIFY(all.contains(u"--"_s + modMain::BookList[b][modMain::BibleCollection] + u"\n"_s));
+    // The lookups still find what they look for in the stand-ins.
+    QVERIFY(std::any_of(bible.begin(), bible.end(), [](const RS::Page& p) {
+        return p.text.contains(u"--Psalms"_s) && p.text.contains(u"\n23:1 "_s);
+    }));
     const std::vector<RS::Page> quran = RS::readPages(o.outDir + u"/Quran.mdb"_s);
     QCOMPARE(int(quran.size()), 686);
     for (const RS::Page& p : quran)
         QVERIFY(p.text.startsWith(builder::sampleMarking()));
+    QVERIFY(std::any_of(quran.begin(), quran.end(),
+                        [](const RS::Page& p) { return p.text.contains(u"\n2:255. "_s); }));
 
     // Once the real text is there, the sample store makes way for it.
     o.quranJson = m_quran;

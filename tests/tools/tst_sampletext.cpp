@@ -70,13 +70,20 @@ void tst_SampleText::sameEveryRun()
     const QStringList titles = {u"One"_s, u"Two"_s};
     QCOMPARE(builder::samplePages(3, titles, 40), builder::samplePages(3, titles, 40));
     QVERIFY(builder::samplePages(3, titles, 40) != builder::samplePages(4, titles, 40));
+    // The stand-ins have the real shape: 31,102 verses ending in Revelation 22:21, 6,236 verses.
     const auto verses = builder::sampleBibleVerses();
-    QCOMPARE(verses.size(), builder::sampleBibleVerses().size());
-    QVERIFY(verses.size() >= 3098);
+    QCOMPARE(verses.size(), std::size_t(31102));
+    QCOMPARE(verses.back().book, 65);
+    QCOMPARE(verses.back().chapter, 22);
+    QCOMPARE(verses.back().verse, 21);
+    QCOMPARE(builder::sampleBibleVerses()[1000].text, verses[1000].text);
+    const auto surahs = builder::sampleQuranSurahs();
+    QCOMPARE(surahs.size(), std::size_t(114));
+    QCOMPARE(surahs[1].verses.size(), std::size_t(286));
     std::size_t quranVerses = 0;
-    for (const auto& s : builder::sampleQuranSurahs())
+    for (const auto& s : surahs)
         quranVerses += s.verses.size();
-    QVERIFY(quranVerses >= 686);
+    QCOMPARE(quranVerses, std::size_t(6236));
 }
 
 void tst_SampleText::markingAfterTheMarker()

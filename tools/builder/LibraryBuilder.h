@@ -10,7 +10,7 @@
 namespace builder {
 
 // Raise when a change here alters the pages written, so that stores are rebuilt.
-constexpr int BuilderVersion = 1;
+constexpr int BuilderVersion = 2;
 
 struct Options {
     QString outDir;

@@ -1,5 +1,7 @@
 #include "SampleText.h"
 
+#include "SwordSource.h"
+
 #include <QRegularExpression>
 
 #include <cstdint>
@@ -161,12 +163,14 @@ std::vector<QString> samplePages(int collection, const QStringList& titles, int 
 
 std::vector<importers::Verse> sampleBibleVerses()
 {
+    // The real chapters and verses, so that every reference a lookup can make finds its page.
+    const std::vector<std::vector<int>> counts = importers::swordVerseCounts();
     const Vocabulary words = vocabulary({});
     std::vector<importers::Verse> verses;
     Rng rng(6);
-    for (int book = 0; book < 66; ++book) {
-        for (int chapter = 1; chapter <= 12; ++chapter) {
-            for (int verse = 1; verse <= 40; ++verse)
+    for (int book = 0; book < int(counts.size()); ++book) {
+        for (int chapter = 1; chapter <= int(counts[book].size()); ++chapter) {
+            for (int verse = 1; verse <= counts[book][chapter - 1]; ++verse)
                 verses.push_back({book, chapter, verse, sentences(rng, words, 1 + rng.below(2))});
         }
     }
@@ -175,6 +179,14 @@ std::vector<importers::Verse> sampleBibleVerses()
 
 std::vector<importers::Surah> sampleQuranSurahs()
 {
+    // The verses of each surah as the Qur'an counts them (6236 in all).
+    static const int counts[114] = {
+        7,   286, 200, 176, 120, 165, 206, 75, 129, 109, 123, 111, 43, 52, 99, 128, 111, 110, 98,
+        135, 112, 78,  118, 64,  77,  227, 93, 88,  69,  60,  34,  30, 73, 54, 45,  83,  182, 88,
+        75,  85,  54,  53,  89,  59,  37,  35, 38,  29,  18,  45,  60, 49, 62, 55,  78,  96,  29,
+        22,  24,  13,  14,  11,  11,  18,  12, 12,  30,  52,  52,  44, 28, 28, 20,  56,  40,  31,
+        50,  40,  46,  42,  29,  19,  36,  25, 22,  17,  19,  26,  30, 20, 15, 21,  11,  8,   8,
+        19,  5,   8,   8,   11,  11,  8,   3,  9,   5,   4,   7,   3,  6,  3,  5,   4,   5,   6};
     const Vocabulary words = vocabulary({});
     std::vector<importers::Surah> surahs;
     Rng rng(7);
@@ -182,7 +194,7 @@ std::vector<importers::Surah> sampleQuranSurahs()
         importers::Surah s;
         s.number = n;
         s.heading = importers::surahHeading(n, u"Sample surah"_s, {}, {});
-        for (int v = 0; v < 55; ++v)
+        for (int v = 0; v < counts[n - 1]; ++v)
             s.verses.push_back(sentences(rng, words, 1 + rng.below(2)));
         surahs.push_back(std::move(s));
     }

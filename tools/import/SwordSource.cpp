@@ -118,6 +118,31 @@ QStringList swordCanonBookNames()
     return names;
 }
 
+std::vector<std::vector<int>> swordVerseCounts()
+{
+    std::vector<std::vector<int>> counts(BibleBookCount);
+    sword::VerseKey key;
+    key.setVersificationSystem("KJV");
+    key.setIntros(false);
+    for (char testament = 1; testament <= 2; ++testament) {
+        key.setTestament(testament);
+        const int books = key.getBookMax();
+        for (int book = 1; book <= books; ++book) {
+            key.setTestament(testament);
+            key.setBook(char(book));
+            const int position = canonPosition(QString::fromUtf8(key.getOSISBookName()));
+            if (position < 0)
+                continue;
+            const int chapters = key.getChapterMax();
+            for (int chapter = 1; chapter <= chapters; ++chapter) {
+                key.setChapter(chapter);
+                counts[position].push_back(key.getVerseMax());
+            }
+        }
+    }
+    return counts;
+}
+
 bool findSwordModule(const QString& swordPath, const QString& module, SwordModuleInfo* info)
 {
     if (!QDir(swordPath + u"/mods.d"_s).exists())

@@ -33,6 +33,9 @@ std::vector<Verse> readSwordBible(const QString& swordPath, const QString& modul
 // SWORD's own names of the 66 books in canon order (KJV versification), from libsword.
 QStringList swordCanonBookNames();
 
+// Verses in each chapter of each of the 66 books (KJV versification), from libsword.
+std::vector<std::vector<int>> swordVerseCounts();
+
 // Raw module text with its footnotes taken out; where a note sat between two words (or after
 // a comma), they are kept apart by a blank instead of running together ("God<note/>created").
 QString removeNotes(const QString& raw);
