@@ -1,5 +1,6 @@
 #include "Layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -32,8 +33,10 @@ MainLayout ComputeMainLayout(const LayoutInput& in)
     const double px = 4 * in.twipsPerPixelX;
     const double py = 4 * in.twipsPerPixelY;
 
-    // 17 x 4 pixels down is the allowance for the title bar, the menu bar and the status bar.
-    const double h = in.windowHeight - 17 * py - in.buttonHeight - 15;
+    // 17 x 4 pixels down is the allowance for the title bar, the menu bar and the status bar;
+    // today's desktops draw them taller, and the button row would end under the status bar.
+    const double allowance = std::max(17 * py, in.chromeHeight);
+    const double h = in.windowHeight - allowance - in.buttonHeight - 15;
     if (!(h > 10))
         return out;
     out.fits = true;

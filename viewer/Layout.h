@@ -32,6 +32,9 @@ struct LayoutInput {
     double dataHeight = DataControlHeight;
     double noteHeight = 73; // percent of the room under the tab strip kept by the page view
     bool notesHidden = true;
+    // Title bar, borders, menu bar and status bar together, when known. Where they take more
+    // than the 17 pixels x 4 the layout allows for them, the tab control gives up the rest.
+    double chromeHeight = 0;
 };
 
 struct MainLayout {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -138,6 +139,9 @@ void frmMain::MainFormResize()
     in.dataHeight = rectTwips(m_dataBar[0]).height;
     in.noteHeight = modMain::ValueNumber(modMain::Settings.NoteHeight);
     in.notesHidden = NotesHidden;
+    if (layout())
+        layout()->activate();
+    in.chromeHeight = Twips::fromPixelsY(frame.height() - m_client->height());
     const viewer::MainLayout l = viewer::ComputeMainLayout(in);
 
     if (l.fits) {

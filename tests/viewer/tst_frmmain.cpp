@@ -740,18 +740,24 @@ void TestFrmMain::windowLayoutFitsTogether_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("notes");
-    QTest::newRow("worked numbers") << QSize(583, 413) << false;
-    QTest::newRow("worked numbers, notes shown") << QSize(583, 413) << true;
-    QTest::newRow("large") << QSize(1200, 900) << true;
-    QTest::newRow("small") << QSize(400, 200) << false;
+    QTest::addColumn<int>("statusHeight"); // 0: as the style draws it
+    QTest::newRow("worked numbers") << QSize(583, 413) << false << 0;
+    QTest::newRow("worked numbers, notes shown") << QSize(583, 413) << true << 0;
+    QTest::newRow("large") << QSize(1200, 900) << true << 0;
+    QTest::newRow("small") << QSize(400, 200) << false << 0;
+    // bars taller than the system allowed for, as on today's desktops
+    QTest::newRow("tall status bar") << QSize(583, 413) << true << 60;
 }
 
 void TestFrmMain::windowLayoutFitsTogether()
 {
     QFETCH(QSize, size);
     QFETCH(bool, notes);
+    QFETCH(int, statusHeight);
     makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
+    if (statusHeight > 0)
+        w->statusBar()->setFixedHeight(statusHeight);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     if (notes)
@@ -766,6 +772,7 @@ void TestFrmMain::windowLayoutFitsTogether()
     in.windowWidth = w->frameGeometry().width() * 15.0;
     in.windowHeight = w->frameGeometry().height() * 15.0;
     in.notesHidden = !notes;
+    in.chromeHeight = (w->frameGeometry().height() - w->centralWidget()->height()) * 15.0;
     const viewer::MainLayout l = viewer::ComputeMainLayout(in);
     QVERIFY(l.fits);
     QCOMPARE(w->tabMain()->geometry(), QRect(0, 0, platform::Twips::toPixelsX(l.tabMain.width),

@@ -34,26 +34,34 @@ void TestLayout::mainLayout_data()
     QTest::addColumn<double>("tabHeight");
     QTest::addColumn<double>("pageHeight");
     QTest::addColumn<double>("dataTop");
+    QTest::addColumn<double>("chrome");
 
     // 6195 - 17 x 60 - 500 - 15 = 4660; page view 4660 - 720 - 300 - 66
     QTest::newRow("worked numbers, notes hidden")
-        << 8745.0 << 6195.0 << 15.0 << true << 73.0 << 8625.0 << 4660.0 << 3574.0 << 4300.0;
+        << 8745.0 << 6195.0 << 15.0 << true << 73.0 << 8625.0 << 4660.0 << 3574.0 << 4300.0 << 0.0;
+    // frame and bars within the allowance change nothing
+    QTest::newRow("worked numbers, chrome within the allowance")
+        << 8745.0 << 6195.0 << 15.0 << true << 73.0 << 8625.0 << 4660.0 << 3574.0 << 4300.0 << 900.0;
     // 73 % of 4660 - 720
     QTest::newRow("worked numbers, notes shown at 73")
-        << 8745.0 << 6195.0 << 15.0 << false << 73.0 << 8625.0 << 4660.0 << 2876.2 << 4300.0;
+        << 8745.0 << 6195.0 << 15.0 << false << 73.0 << 8625.0 << 4660.0 << 2876.2 << 4300.0 << 0.0;
     QTest::newRow("notes shown at 50")
-        << 8745.0 << 6195.0 << 15.0 << false << 50.0 << 8625.0 << 4660.0 << 1970.0 << 4300.0;
+        << 8745.0 << 6195.0 << 15.0 << false << 50.0 << 8625.0 << 4660.0 << 1970.0 << 4300.0 << 0.0;
     // 120 dpi: 4 pixels are 48 twips
     QTest::newRow("12 twips per pixel") << 8745.0 << 6195.0 << 12.0 << true << 73.0 << 8649.0 << 4864.0
-                                        << 4864.0 - 720 - 300 - 52.8 << 4516.0;
+                                        << 4864.0 - 720 - 300 - 52.8 << 4516.0 << 0.0;
     // 4 pixels of 1440/110 twips are 52.36, rounded to 52 for the navigation bar only
     QTest::newRow("fractional twips per pixel")
         << 9000.0 << 7000.0 << 1440.0 / 110 << true << 73.0 << 9000.0 - 8 * 1440.0 / 110
         << 7000.0 - 68 * 1440.0 / 110 - 515
         << 7000.0 - 68 * 1440.0 / 110 - 515 - 720 - 300 - 4.4 * 1440.0 / 110
-        << 7000.0 - 68 * 1440.0 / 110 - 515 - 300 - 52;
-    QTest::newRow("just high enough (H = 11)")
-        << 3000.0 << 1546.0 << 15.0 << true << 73.0 << 2880.0 << 11.0 << 11.0 - 720 - 300 - 66 << 11.0 - 360;
+        << 7000.0 - 68 * 1440.0 / 110 - 515 - 300 - 52 << 0.0;
+    // frame and bars of 100 pixels: the button row still ends above the status bar
+    QTest::newRow("chrome taller than the allowance")
+        << 8745.0 << 6195.0 << 15.0 << true << 73.0 << 8625.0 << 4180.0 << 4180.0 - 720 - 300 - 66 << 3820.0
+        << 1500.0;
+    QTest::newRow("just high enough (H = 11)") << 3000.0 << 1546.0 << 15.0 << true << 73.0 << 2880.0 << 11.0
+                                               << 11.0 - 720 - 300 - 66 << 11.0 - 360 << 0.0;
 }
 
 void TestLayout::mainLayout()
@@ -67,8 +75,10 @@ void TestLayout::mainLayout()
     QFETCH(double, tabHeight);
     QFETCH(double, pageHeight);
     QFETCH(double, dataTop);
+    QFETCH(double, chrome);
 
     LayoutInput in;
+    in.chromeHeight = chrome;
     in.windowWidth = width;
     in.windowHeight = height;
     in.twipsPerPixelX = in.twipsPerPixelY = perPixel;
