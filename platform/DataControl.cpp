@@ -83,6 +83,8 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
 {
     auto db = std::make_unique<Database>(
         sqlite::openStore(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
+    // A reader keeps a whole collection in its page cache: queries then never wait for the disk.
+    db->exec("PRAGMA cache_size = -32768");
     // Without its triggers the index could be stale: then it is not trusted at all.
     Statement s(*db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search') "
                      "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
@@ -92,18 +94,43 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
     return db;
 }
 
+// The rows meeting a condition, in page order. The SQL is fixed: the trigram query is the
+// only text that reaches SQLite, as a bound parameter, and the matcher decides every row.
+template<typename Keep>
+void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searchIndex, Keep keep)
+{
+    const QString narrow = searchIndex ? QueryDialect::searchIndexQuery(where) : QString();
+    Statement s(db, narrow.isEmpty()
+                        ? "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IS NOT NULL "
+                          "ORDER BY \"index\""
+                        : "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IN "
+                          "(SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?) ORDER BY \"index\"");
+    if (!narrow.isEmpty())
+        s.bindText(1, narrow);
+    const QueryDialect::CompiledCondition condition(where);
+    const auto text = [&s](Column c) -> QueryDialect::RowText {
+        const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
+        if (s.columnIsNull(col))
+            return {};
+        const std::string_view v = s.columnUtf8(col);
+        return {v.data(), v.size()};
+    };
+    Statement::Reset r(s);
+    while (s.step()) {
+        if (condition.matches(s.columnInt(1), false, text))
+            keep(Row{s.columnInt(0), s.columnInt(1)});
+    }
+}
+
 std::vector<Row> runQuery(Database& db, const std::optional<QueryDialect::Condition>& where, bool searchIndex)
 {
-    QVariantList params;
-    QString sql = u"SELECT rowid, \"index\" FROM holytext WHERE \"index\" IS NOT NULL"_s;
-    if (where)
-        sql += u" AND "_s + QueryDialect::toSql(*where, searchIndex, params);
-    sql += u" ORDER BY \"index\""_s;
-    Statement s(db, sql);
-    for (int i = 0; i < params.size(); ++i)
-        s.bindVariant(i + 1, params[i]);
-    Statement::Reset r(s);
     std::vector<Row> rows;
+    if (where) {
+        forEachMatch(db, *where, searchIndex, [&rows](const Row& r) { rows.push_back(r); });
+        return rows;
+    }
+    Statement s(db, "SELECT rowid, \"index\" FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
+    Statement::Reset r(s);
     while (s.step())
         rows.push_back({s.columnInt(0), s.columnInt(1)});
     return rows;
@@ -384,18 +411,8 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
                 found = at;
         }
     } else {
-        QVariantList params;
-        const QString sql = u"SELECT rowid FROM holytext WHERE \"index\" IS NOT NULL AND "_s
-                          + QueryDialect::toSql(c, d->searchIndex, params);
-        Statement s(*d->db, sql);
-        for (int i = 0; i < params.size(); ++i)
-            s.bindVariant(i + 1, params[i]);
         std::unordered_set<qint64> matching;
-        {
-            Statement::Reset r(s);
-            while (s.step())
-                matching.insert(s.columnInt(0));
-        }
+        forEachMatch(*d->db, c, d->searchIndex, [&matching](const Row& r) { matching.insert(r.rowid); });
         for (qsizetype i = std::max<qsizetype>(from, -1); i >= 0 && i < n; i += step) {
             if (matching.count(d->rows[size_t(i)].rowid)) {
                 found = i;

@@ -3,6 +3,8 @@
 #include "DataControl.h"
 #include "JetLike.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace platform::QueryDialect {
@@ -381,48 +383,163 @@ bool evaluate(const Condition& c, const std::function<QVariant(Column)>& value)
     return false;
 }
 
+namespace {
+
+// How rare a character is in running text, roughly: English letter frequencies, blanks
+// everywhere, anything beyond ASCII rare. Only the cost of a search depends on it.
+int rarity(char32_t c)
+{
+    static const char32_t* const letters = U"etaoinshrdlcumwfgypbvkjxqz";
+    if (c == U' ')
+        return -10;
+    for (int i = 0; letters[i]; ++i) {
+        if (letters[i] == c)
+            return i;
+    }
+    if (c >= U'0' && c <= U'9')
+        return 5;
+    return c < 0x80 ? 15 : 20;
+}
+
+} // namespace
+
 QString searchIndexQuery(const QString& pattern)
 {
     const JetLike::Pattern p(pattern);
     if (!p.isValid())
         return {};
-    QStringList phrases;
+    QStringList terms;
     for (const QString& run : p.literalRuns()) {
         // Trigrams count code points, not UTF-16 units.
-        if (run.toUcs4().size() >= 3)
-            phrases << u"\"%1\""_s.arg(QString(run).replace(u'"', u"\"\""_s));
+        const QList<uint> cps = run.toUcs4();
+        if (cps.size() < 3)
+            continue;
+        // Every trigram of a run is in every page that holds the run; the two rarest
+        // narrow the pages nearly as well as all of them, at a fraction of the cost.
+        std::vector<std::pair<int, QString>> trigrams;
+        for (qsizetype i = 0; i + 3 <= cps.size(); ++i) {
+            const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + i, 3);
+            if (std::any_of(trigrams.begin(), trigrams.end(), [&t](const auto& x) { return x.second == t; }))
+                continue;
+            trigrams.emplace_back(rarity(cps[i]) + rarity(cps[i + 1]) + rarity(cps[i + 2]), t);
+        }
+        std::stable_sort(trigrams.begin(), trigrams.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t k = 0; k < trigrams.size() && k < 2; ++k)
+            terms << u"\"%1\""_s.arg(QString(trigrams[k].second).replace(u'"', u"\"\""_s));
     }
-    return phrases.join(u' ');
+    return terms.join(u' ');
 }
 
-QString toSql(const Condition& c, bool searchIndex, QVariantList& params)
+QString searchIndexQuery(const Condition& c)
 {
     switch (c.kind) {
-    case Condition::Kind::Like: {
-        const QString valueSql = c.column == Column::Index ? u"CAST(\"index\" AS TEXT)"_s
-                                                           : columnName(c.column);
-        const QString prefilter = (searchIndex && c.column == Column::Holytext) ? searchIndexQuery(c.pattern)
-                                                                               : QString();
-        QString sql;
-        if (!prefilter.isEmpty()) {
-            params << prefilter;
-            sql = u"\"index\" IN (SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?) AND "_s;
-        }
-        params << c.pattern;
-        return u"(%1osearch_like(?, %2))"_s.arg(sql, valueSql);
-    }
-    case Condition::Kind::Equals:
-        params << c.number;
-        return u"(\"index\" = ?)"_s;
+    case Condition::Kind::Like:
+        return c.column == Column::Holytext ? searchIndexQuery(c.pattern) : QString();
+    case Condition::Kind::Equals: return {};
     case Condition::Kind::And:
     case Condition::Kind::Or: {
         QStringList parts;
-        for (const Condition& o : c.operands)
-            parts << toSql(o, searchIndex, params);
-        return u"(%1)"_s.arg(parts.join(c.kind == Condition::Kind::And ? u" AND "_s : u" OR "_s));
+        for (const Condition& o : c.operands) {
+            const QString q = searchIndexQuery(o);
+            // An AND may drop a term the index cannot narrow; an OR cannot.
+            if (q.isEmpty() && c.kind == Condition::Kind::Or)
+                return {};
+            if (!q.isEmpty())
+                parts << u"(%1)"_s.arg(q);
+        }
+        if (parts.size() == 1)
+            return parts.first().mid(1, parts.first().size() - 2);
+        return parts.join(c.kind == Condition::Kind::And ? u" AND "_s : u" OR "_s);
     }
     }
     return {};
+}
+
+namespace {
+struct RowValues;
+}
+
+struct CompiledCondition::Node
+{
+    Condition::Kind kind = Condition::Kind::Like;
+    Column column = Column::Holytext;
+    std::unique_ptr<JetLike::Pattern> pattern;
+    qint64 number = 0;
+    std::vector<Node> operands;
+
+    explicit Node(const Condition& c) : kind(c.kind), column(c.column), number(c.number)
+    {
+        if (kind == Condition::Kind::Like)
+            pattern = std::make_unique<JetLike::Pattern>(c.pattern);
+        for (const Condition& o : c.operands)
+            operands.emplace_back(o);
+    }
+    bool eval(qint64 index, bool indexIsNull, RowValues& row) const;
+};
+
+CompiledCondition::CompiledCondition(const Condition& c)
+    : m_root(std::make_unique<Node>(c)), m_scratch(std::make_unique<JetLike::FoldedText[]>(3))
+{
+}
+CompiledCondition::~CompiledCondition() = default;
+CompiledCondition::CompiledCondition(CompiledCondition&&) noexcept = default;
+CompiledCondition& CompiledCondition::operator=(CompiledCondition&&) noexcept = default;
+
+namespace {
+
+struct RowValues
+{
+    const std::function<RowText(Column)>& text;
+    JetLike::FoldedText* folded; // three, reused from row to row
+    bool done[3] = {false, false, false};
+    bool isNull[3] = {false, false, false};
+
+    // Folded when a term first needs it, once per row.
+    const JetLike::FoldedText* value(Column c)
+    {
+        const int i = int(c);
+        if (!done[i]) {
+            const RowText t = text(c);
+            isNull[i] = t.data == nullptr;
+            if (!isNull[i])
+                folded[i].setUtf8(t.data, t.size);
+            done[i] = true;
+        }
+        return isNull[i] ? nullptr : &folded[i];
+    }
+};
+
+} // namespace
+
+bool CompiledCondition::Node::eval(qint64 index, bool indexIsNull, RowValues& row) const
+{
+    switch (kind) {
+    case Condition::Kind::Like: {
+        const JetLike::FoldedText* v = row.value(column);
+        return v && pattern->matches(*v);
+    }
+    case Condition::Kind::Equals: return !indexIsNull && index == number;
+    case Condition::Kind::And:
+        for (const Node& o : operands) {
+            if (!o.eval(index, indexIsNull, row))
+                return false;
+        }
+        return true;
+    case Condition::Kind::Or:
+        for (const Node& o : operands) {
+            if (o.eval(index, indexIsNull, row))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool CompiledCondition::matches(qint64 index, bool indexIsNull, const std::function<RowText(Column)>& text) const
+{
+    RowValues row{text, m_scratch.get()};
+    return m_root->eval(index, indexIsNull, row);
 }
 
 } // namespace platform::QueryDialect

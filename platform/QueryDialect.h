@@ -9,8 +9,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace platform::JetLike {
+class FoldedText;
+}
 
 namespace platform::QueryDialect {
 
@@ -47,14 +52,37 @@ Condition parseCriteria(const QString& text);
 // The condition on one record; a Null value never matches. value() gives the column's value.
 bool evaluate(const Condition& c, const std::function<QVariant(Column)>& value);
 
-// The condition as SQL over the table holytext, every literal a parameter (appended to
-// params in order). With searchIndex, like-terms on holytext whose pattern holds a literal
-// run of three or more characters are narrowed through the trigram index holytext_search
-// first; osearch_like still decides every row.
-QString toSql(const Condition& c, bool searchIndex, QVariantList& params);
+// A text value of a row as SQLite gives it: UTF-8; data == nullptr for Null.
+struct RowText
+{
+    const char* data = nullptr;
+    size_t size = 0;
+};
 
-// The trigram query of a pattern (its literal runs of 3+ characters, quoted), or "" when
-// the pattern has none and the index cannot narrow it.
+// A condition made ready for many rows: patterns compiled once, each text value of a
+// row folded at most once however many terms read it. The same result as evaluate().
+class CompiledCondition
+{
+public:
+    explicit CompiledCondition(const Condition& c);
+    ~CompiledCondition();
+    CompiledCondition(CompiledCondition&&) noexcept;
+    CompiledCondition& operator=(CompiledCondition&&) noexcept;
+
+    // text(column) gives a column's value; the page number is also given as a number.
+    bool matches(qint64 index, bool indexIsNull, const std::function<RowText(Column)>& text) const;
+
+private:
+    struct Node;
+    std::unique_ptr<Node> m_root;
+    std::unique_ptr<JetLike::FoldedText[]> m_scratch; // buffers kept from row to row
+};
+
+// The trigram query of a pattern: the two rarest trigrams of each literal run of three or
+// more characters, quoted and ANDed; "" when the pattern has no such run.
 QString searchIndexQuery(const QString& pattern);
+// The trigram query of a whole condition: every row it leaves out fails the condition.
+// "" when the index cannot narrow it (a term without such a run on an OR path).
+QString searchIndexQuery(const Condition& c);
 
 } // namespace platform::QueryDialect

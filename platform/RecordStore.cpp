@@ -103,12 +103,13 @@ void prepareForSearch(const QString& path)
     Transaction tx(db);
     // A contentless trigram index over the folded page text, keyed by page number (row ids
     // of a table without an integer key may change on VACUUM). It only narrows the rows
-    // a like-term can match; the matcher still decides.
+    // a like-term can match; the matcher still decides. Without positions (detail=none) it
+    // is a quarter of the size and its lookups are several times faster.
     db.exec("DROP TRIGGER IF EXISTS holytext_search_ai;"
             "DROP TRIGGER IF EXISTS holytext_search_ad;"
             "DROP TRIGGER IF EXISTS holytext_search_au;"
             "DROP TABLE IF EXISTS holytext_search;"
-            "CREATE VIRTUAL TABLE holytext_search USING fts5(holytext, content='', "
+            "CREATE VIRTUAL TABLE holytext_search USING fts5(holytext, content='', detail=none, "
             "  tokenize='trigram case_sensitive 1');"
             "INSERT INTO holytext_search (rowid, holytext) "
             "  SELECT \"index\", osearch_fold(holytext) FROM holytext WHERE \"index\" IS NOT NULL;"

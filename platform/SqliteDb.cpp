@@ -19,7 +19,8 @@ QString nativeName(const QString& path) { return QDir::toNativeSeparators(path);
 
 Database::Database(const QString& path, Mode mode) : m_path(path)
 {
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // One connection is used by one thread only.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
@@ -191,6 +192,14 @@ int Statement::columnType(int col) const { return sqlite3_column_type(m_stmt, co
 
 qint64 Statement::columnInt(int col) const { return sqlite3_column_int64(m_stmt, col); }
 
+std::string_view Statement::columnUtf8(int col) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    return {text ? text : "", size_t(sqlite3_column_bytes(m_stmt, col))};
+}
+
+bool Statement::columnIsNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+
 QString Statement::columnText(int col) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
@@ -231,29 +240,6 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const QByteArray folded = JetLike::fold(argText(argv[0])).toUtf8();
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
-
-void deletePattern(void* p) { delete static_cast<JetLike::Pattern*>(p); }
-
-// Like SQL's LIKE, a Null on either side gives Null, which a WHERE reads as false.
-void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    // The pattern is the same for every row of a statement: compile it once.
-    auto* pattern = static_cast<JetLike::Pattern*>(sqlite3_get_auxdata(ctx, 0));
-    if (!pattern) {
-        pattern = new JetLike::Pattern(argText(argv[0]));
-        sqlite3_set_auxdata(ctx, 0, pattern, deletePattern);
-        pattern = static_cast<JetLike::Pattern*>(sqlite3_get_auxdata(ctx, 0));
-        if (!pattern) {
-            sqlite3_result_error_nomem(ctx);
-            return;
-        }
-    }
-    sqlite3_result_int(ctx, pattern->matches(argText(argv[1])) ? 1 : 0);
 }
 
 } // namespace
@@ -301,11 +287,8 @@ void registerStoreFunctions(Database& db)
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     if (sqlite3_create_function_v2(db.handle(), "osearch_fold", 1, flags, nullptr, foldFunction, nullptr,
                                    nullptr, nullptr)
-            != SQLITE_OK
-        || sqlite3_create_function_v2(db.handle(), "osearch_like", 2, flags, nullptr, likeFunction, nullptr,
-                                      nullptr, nullptr)
-            != SQLITE_OK)
-        db.fail(u"The search functions could not be registered"_s);
+        != SQLITE_OK)
+        db.fail(u"The search function could not be registered"_s);
 }
 
 } // namespace platform::sqlite

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,6 +76,9 @@ public:
     int columnType(int col) const;
     qint64 columnInt(int col) const;
     QString columnText(int col) const;
+    // Valid until the next step or reset.
+    std::string_view columnUtf8(int col) const;
+    bool columnIsNull(int col) const;
     QVariant columnValue(int col) const; // Null -> invalid QVariant
 
     // Resets the statement when it leaves scope.
@@ -98,8 +102,8 @@ private:
 } // namespace platform::sqlite
 
 namespace platform::sqlite {
-// Registers osearch_fold(text) and osearch_like(pattern, value), the store's own
-// deterministic functions over JetLike, on a connection.
+// Registers osearch_fold(text), the case folding of JetLike that the search index is built
+// over, on a connection.
 void registerStoreFunctions(Database& db);
 // Opens a store file and checks it has the table holytext with its three columns; the
 // store functions are registered. Throws StoreError naming the file.

@@ -538,6 +538,12 @@ void TestDataControl::prefilterNeverChangesResult_data()
     QTest::newRow("with a page number") << u"holytext like \"*the*\"AND index = 7"_s;
     QTest::newRow("note only") << u"note like \"*peace*\""_s;
     QTest::newRow("star only") << u"holytext like \"*\""_s;
+    // Characters with a meaning in the index's own query language stay plain text.
+    QTest::newRow("index syntax: NEAR and brackets") << u"holytext like \"*NEAR(light dark)*\""_s;
+    QTest::newRow("index syntax: column filter") << u"holytext like \"*holytext: light*\""_s;
+    QTest::newRow("index syntax: caret, minus, plus") << u"holytext like \"*^-+light*\""_s;
+    QTest::newRow("index syntax: connectors in a word") << u"holytext like \"*AND OR NOT*\""_s;
+    QTest::newRow("index syntax: quotes") << u"holytext like '*\"\"\"light*'"_s;
 }
 
 void TestDataControl::prefilterNeverChangesResult()

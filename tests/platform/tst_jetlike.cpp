@@ -1,5 +1,4 @@
 #include "JetLike.h"
-#include "QueryDialect.h"
 
 #include <QTest>
 
@@ -16,8 +15,6 @@ private slots:
     void invalidPattern();
     void literalRuns_data();
     void literalRuns();
-    void searchIndexQuery_data();
-    void searchIndexQuery();
 };
 
 void TestJetLike::matches_data()
@@ -116,26 +113,6 @@ void TestJetLike::literalRuns()
     QFETCH(QString, pattern);
     QFETCH(QStringList, runs);
     QCOMPARE(JetLike::Pattern(pattern).literalRuns(), runs);
-}
-
-void TestJetLike::searchIndexQuery_data()
-{
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("query");
-    QTest::newRow("word") << u"*peace*"_s << u"\"peace\""_s;
-    QTest::newRow("two words, short run dropped") << u"*light*of*world*"_s << u"\"light\" \"world\""_s;
-    QTest::newRow("double quote doubled") << u"*a\"b*"_s << u"\"a\"\"b\""_s;
-    QTest::newRow("too short to narrow") << u"*ab*"_s << u""_s;
-    QTest::newRow("three code points beyond BMP") << u"*\U0001D538\U0001D539\U0001D53B*"_s
-                                                  << u"\"\U0001D538\U0001D539\U0001D53B\""_s;
-    QTest::newRow("invalid pattern") << u"*[abc"_s << u""_s;
-}
-
-void TestJetLike::searchIndexQuery()
-{
-    QFETCH(QString, pattern);
-    QFETCH(QString, query);
-    QCOMPARE(QueryDialect::searchIndexQuery(pattern), query);
 }
 
 QTEST_GUILESS_MAIN(TestJetLike)

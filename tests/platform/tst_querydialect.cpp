@@ -1,4 +1,5 @@
 #include "DataControl.h"
+#include "JetLike.h"
 #include "QueryDialect.h"
 
 #include <QTest>
@@ -25,8 +26,10 @@ private slots:
     void criteria();
     void evaluate_data();
     void evaluate();
-    void sqlCarriesNoLiteral_data();
-    void sqlCarriesNoLiteral();
+    void patternSearchIndexQuery_data();
+    void patternSearchIndexQuery();
+    void conditionSearchIndexQuery_data();
+    void conditionSearchIndexQuery();
 };
 
 void TestQueryDialect::accepted_data()
@@ -208,30 +211,86 @@ void TestQueryDialect::evaluate()
     QCOMPARE(QueryDialect::evaluate(QueryDialect::parseCriteria(criteria), value), expected);
 }
 
-void TestQueryDialect::sqlCarriesNoLiteral_data()
+void TestQueryDialect::patternSearchIndexQuery_data()
 {
-    QTest::addColumn<QString>("criteria");
-    QTest::addColumn<bool>("searchIndex");
-    QTest::addColumn<int>("parameters");
-    QTest::newRow("quote and statement in a pattern, scan")
-        << u"holytext like '*''); DROP TABLE holytext; --*'"_s << false << 1;
-    QTest::newRow("quote and statement in a pattern, index")
-        << u"holytext like '*''); DROP TABLE holytext; --*'"_s << true << 2;
-    QTest::newRow("note pattern never uses the index") << u"note like '*DROP TABLE*'"_s << true << 1;
-    QTest::newRow("short word scans") << u"holytext like '*DROP*' OR holytext like '*ab*'"_s << true << 3;
-    QTest::newRow("number") << u"index = 12345"_s << true << 1;
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("terms"); // trigrams expected: at most two per run of 3+
+    QTest::newRow("one word") << u"*peace*"_s << 2;
+    QTest::newRow("two runs, short one dropped") << u"*light*of*world*"_s << 4;
+    QTest::newRow("exactly three characters") << u"*God*"_s << 1;
+    QTest::newRow("run broken by a question mark") << u"*pe?ce*"_s << 0;
+    QTest::newRow("double quote inside") << u"*a\"b*"_s << 1;
+    QTest::newRow("too short to narrow") << u"*ab*"_s << 0;
+    QTest::newRow("three code points beyond BMP") << u"*\U0001D538\U0001D539\U0001D53B*"_s << 1;
+    QTest::newRow("beyond ASCII, folded") << u"*QUR'ÁN*"_s << 2;
+    QTest::newRow("invalid pattern") << u"*[abc"_s << 0;
 }
 
-void TestQueryDialect::sqlCarriesNoLiteral()
+// Each term must be a quoted trigram of the folded pattern's literal runs: anything else
+// could leave out a page that matches.
+void TestQueryDialect::patternSearchIndexQuery()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, terms);
+    const QString query = QueryDialect::searchIndexQuery(pattern);
+    const JetLike::Pattern p(pattern);
+    QStringList found;
+    qsizetype i = 0;
+    while (i < query.size()) {
+        QCOMPARE(query[i], u'"');
+        QString term;
+        for (++i; i < query.size(); ++i) {
+            if (query[i] == u'"') {
+                if (i + 1 < query.size() && query[i + 1] == u'"') {
+                    term += u'"';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            term += query[i];
+        }
+        ++i; // closing quote
+        found << term;
+        if (i < query.size()) {
+            QCOMPARE(query[i], u' ');
+            ++i;
+        }
+    }
+    QCOMPARE(found.size(), terms);
+    for (const QString& t : found) {
+        QCOMPARE(t.toUcs4().size(), 3);
+        const QStringList runs = p.literalRuns();
+        QVERIFY2(std::any_of(runs.begin(), runs.end(), [&t](const QString& r) { return r.contains(t); }),
+                 qPrintable(t));
+    }
+}
+
+void TestQueryDialect::conditionSearchIndexQuery_data()
+{
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("single term") << u"holytext like '*God*'"_s << u"\"god\""_s;
+    QTest::newRow("AND keeps what narrows") << u"holytext like '*ab*' AND holytext like '*xyz*'"_s << u"\"xyz\""_s;
+    QTest::newRow("AND of two") << u"holytext like '*abc*' AND holytext like '*xyz*'"_s
+                                << u"(\"abc\") AND (\"xyz\")"_s;
+    QTest::newRow("OR of two") << u"holytext like '*abc*' OR holytext like '*xyz*'"_s
+                               << u"(\"abc\") OR (\"xyz\")"_s;
+    QTest::newRow("OR with a term that cannot narrow") << u"holytext like '*abc*' OR holytext like '*xy*'"_s
+                                                       << u""_s;
+    QTest::newRow("note is not indexed") << u"note like '*abc*'"_s << u""_s;
+    QTest::newRow("note beside page text in AND") << u"note like '*abc*' AND holytext like '*xyz*'"_s
+                                                  << u"\"xyz\""_s;
+    QTest::newRow("page number alone") << u"index = 4"_s << u""_s;
+    QTest::newRow("a OR (b AND c)") << u"holytext like '*abc*' OR holytext like '*def*' AND holytext like '*ghi*'"_s
+                                    << u"(\"abc\") OR ((\"def\") AND (\"ghi\"))"_s;
+}
+
+void TestQueryDialect::conditionSearchIndexQuery()
 {
     QFETCH(QString, criteria);
-    QFETCH(bool, searchIndex);
-    QFETCH(int, parameters);
-    QVariantList params;
-    const QString sql = QueryDialect::toSql(QueryDialect::parseCriteria(criteria), searchIndex, params);
-    QCOMPARE(params.size(), parameters);
-    QCOMPARE(sql.count(u'?'), parameters);
-    QVERIFY2(!sql.contains(u"DROP"_s) && !sql.contains(u"12345"_s) && !sql.contains(u'\''), qPrintable(sql));
+    QFETCH(QString, query);
+    QCOMPARE(QueryDialect::searchIndexQuery(QueryDialect::parseCriteria(criteria)), query);
 }
 
 QTEST_GUILESS_MAIN(TestQueryDialect)
