@@ -91,6 +91,7 @@ private slots:
     void pageCaptionAndNote_data();
     void pageCaptionAndNote();
     void navigationBarAndKeys();
+    void storeWithoutPages();
     void noteWrittenBackOnLeaving_data();
     void noteWrittenBackOnLeaving();
     void failedNoteWriteIsShown();
@@ -532,6 +533,32 @@ void TestFrmMain::navigationBarAndKeys()
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(bar->firstButton()->toolTip().contains(
         w->navigationAction(0)->shortcut().toString(QKeySequence::NativeText)));
+}
+
+void TestFrmMain::storeWithoutPages()
+{
+    makeStore(m_data, 0, standardPages(0));
+    makeStore(m_data, 1, {});
+    auto w = openWindow();
+    QVERIFY(modMain::DbLoaded[1]);
+    QVERIFY(messages().isEmpty());
+
+    w->tabMain()->setCurrentIndex(1);
+    const QList<Dialogs::Asked> asked = messages();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].text.startsWith(u"No Current Record. Please contact "_s), qPrintable(asked[0].text));
+    QVERIFY(asked[0].text.contains(u" and tell me.\n"_s));
+    QCOMPARE(asked[0].icon, Dialogs::Icon::None);
+    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s); // the caption keeps its text
+
+    // Nowhere to go: the navigation bar and its keys do nothing.
+    Dialogs::clearAsked();
+    w->dataBar(1)->nextButton()->click();
+    w->dataBar(1)->firstButton()->click();
+    w->navigationAction(3)->trigger();
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(w->tabMain()->currentIndex(), 1);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
 void TestFrmMain::noteWrittenBackOnLeaving_data()
