@@ -98,12 +98,17 @@ int main(int argc, char** argv)
                                    ? parser.value(formatOption).toLower()
                                    : (platform::RecordStore::isJetFile(source) ? u"jet"_s : QString());
     const bool jet = formatName == u"jet"_s;
+    importers::JetTable table;
+    table.table = parser.value(tableOption);
+    table.textColumn = parser.value(textColumnOption);
+    table.indexColumn = parser.value(indexColumnOption);
+    table.noteColumn = parser.value(noteColumnOption);
 
     if (parser.isSet(inPlaceOption)) {
         if (!jet || args.size() != 1)
             return fail(u"--in-place converts one Jet file and takes no store."_s);
         QString backup, error;
-        if (!importers::convertJetInPlace(source, &backup, &error))
+        if (!importers::convertJetInPlace(source, table, &backup, &error))
             return fail(error);
         std::printf("Converted %s; the original is kept as %s\n",
                     QDir::toNativeSeparators(source).toLocal8Bit().constData(),
@@ -121,11 +126,6 @@ int main(int argc, char** argv)
     QString error;
     bool ok = false;
     if (jet) {
-        importers::JetTable table;
-        table.table = parser.value(tableOption);
-        table.textColumn = parser.value(textColumnOption);
-        table.indexColumn = parser.value(indexColumnOption);
-        table.noteColumn = parser.value(noteColumnOption);
         ok = importers::importJet(source, store, table, parser.isSet(replaceOption), &error);
     } else {
         importers::TextImportOptions options;
