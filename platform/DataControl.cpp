@@ -83,8 +83,10 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
 {
     auto db = std::make_unique<Database>(
         sqlite::openStore(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
-    // A reader keeps a whole collection in its page cache: queries then never wait for the disk.
-    db->exec("PRAGMA cache_size = -32768");
+    // A page store keeps a whole collection in its page cache, so a query never waits for
+    // the disk; a note store only visits pages one at a time.
+    if (readOnly)
+        db->exec("PRAGMA cache_size = -32768");
     // Without its triggers the index could be stale: then it is not trusted at all.
     Statement s(*db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search') "
                      "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
@@ -142,8 +144,12 @@ DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::m
 
 DataControl::~DataControl()
 {
-    // close() reports a failed write through writeFailed and does not throw.
-    close();
+    // A failed write is reported through writeFailed; only a bound widget's own callback
+    // could throw here, and a destructor must not pass that on.
+    try {
+        close();
+    } catch (...) {
+    }
 }
 
 int DataControl::index() const { return d->index; }
