@@ -4,6 +4,7 @@
 #include "RecordStore.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -497,8 +498,24 @@ void TestDataControl::failedWriteIsReported()
 void TestDataControl::writeProtectedFile()
 {
     QVERIFY(QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    if (::access(QFile::encodeName(m_file).constData(), W_OK) == 0)
-        QSKIP("running with rights that ignore write protection");
+    // With rights that ignore permissions (root in a container), an immutable file still
+    // cannot be written.
+    struct Immutable
+    {
+        QString file;
+        bool set = false;
+        ~Immutable()
+        {
+            if (set)
+                QProcess::execute(u"chattr"_s, {u"-i"_s, file});
+        }
+    } immutable{m_file};
+    const auto writable = [this] { return ::access(QFile::encodeName(m_file).constData(), W_OK) == 0; };
+    if (writable()) {
+        immutable.set = QProcess::execute(u"chattr"_s, {u"+i"_s, m_file}) == 0;
+        if (!immutable.set || writable())
+            QSKIP("no way here to make a file unwritable");
+    }
     DataControl dc;
     dc.setDatabaseName(m_file);
     dc.setRecordSource(u"holytext"_s);

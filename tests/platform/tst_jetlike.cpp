@@ -61,6 +61,15 @@ void TestJetLike::matches_data()
     QTest::newRow("empty pattern non-empty value") << u""_s << u"a"_s << false;
     QTest::newRow("one character pattern on empty value") << u"?"_s << u""_s << false;
     QTest::newRow("star-literal on empty value") << u"*a*"_s << u""_s << false;
+    // Long values are folded eight bytes at a time: words across those steps, and the
+    // neighbours of A and Z, which have no other case.
+    QTest::newRow("long value, word across steps") << u"*ZEBRA crossing*"_s
+                                                   << u"0123456789abcdezebRA CROSSING and more text"_s << true;
+    QTest::newRow("long value, @ and [ are not letters") << u"*`{*"_s << u"aaaaaaaaaaaa@[aaaa"_s << false;
+    QTest::newRow("long value, ` and { stay themselves") << u"*`{*"_s << u"aaaaaaaaaaaa`{aaaa"_s << true;
+    QTest::newRow("long value, anchored both ends") << u"In*Genesis"_s << u"in the beginning, --GENESIS"_s << true;
+    QTest::newRow("long value beyond ASCII late") << u"*qur'án*"_s << u"0123456789012345 The QUR'ÁN"_s << true;
+    QTest::newRow("Kelvin sign folds to k") << u"*kelvin*"_s << u"degrees \u212Aelvin"_s << true;
 }
 
 void TestJetLike::matches()
@@ -73,6 +82,12 @@ void TestJetLike::matches()
     const JetLike::Pattern p(pattern);
     (void)p.matches(u"zzz-unrelated value"_s);
     QCOMPARE(p.matches(value), expected);
+    // The store hands values over as UTF-8 and folds each once for all its patterns.
+    const QByteArray utf8 = value.toUtf8();
+    QCOMPARE(p.matchesUtf8(utf8.constData(), size_t(utf8.size())), expected);
+    JetLike::FoldedText folded;
+    folded.setText(value);
+    QCOMPARE(p.matches(folded), expected);
 }
 
 void TestJetLike::invalidPattern_data()
