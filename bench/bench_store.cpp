@@ -111,6 +111,9 @@ Store& store()
 
 const QString twoWords =
     u"SELECT holytext,index FROM holytext WHERE holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s;
+// Two of the commoner query words, for a larger found set.
+const QString twoCommonWords =
+    u"SELECT holytext,index FROM holytext WHERE holytext like \"*light*\"AND holytext LIKE \"*water*\""_s;
 const QString sevenWords =
     u"SELECT holytext,index FROM holytext WHERE holytext like \"*light*\"OR holytext LIKE \"*darkness*\""
     u"AND holytext LIKE \"*water*\"OR holytext LIKE \"*covenant*\"AND holytext LIKE \"*mercy*\""
@@ -134,6 +137,7 @@ void runQuery(benchmark::State& state, const QString& file, const QString& query
 }
 
 void BM_QueryTwoWordAnd(benchmark::State& state) { runQuery(state, store().indexed, twoWords); }
+void BM_QueryTwoCommonWordAnd(benchmark::State& state) { runQuery(state, store().indexed, twoCommonWords); }
 void BM_QuerySevenWordMixed(benchmark::State& state) { runQuery(state, store().indexed, sevenWords); }
 void BM_QueryTwoWordAndScan(benchmark::State& state) { runQuery(state, store().plain, twoWords); }
 void BM_QuerySevenWordMixedScan(benchmark::State& state) { runQuery(state, store().plain, sevenWords); }
@@ -187,6 +191,7 @@ void BM_FindNextText(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_QueryTwoWordAnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueryTwoCommonWordAnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuerySevenWordMixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryTwoWordAndScan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuerySevenWordMixedScan)->Unit(benchmark::kMicrosecond);
