@@ -3,6 +3,7 @@
 #include "SampleText.h"
 #include "modMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -92,6 +93,7 @@ private slots:
     void init();
     void secondRunLeavesStoresAndNotes();
     void changedSourceRebuildsOnlyStoresWithoutNotes();
+    void foreignFileKept();
     void missingSourcesGiveSampleText();
 
 private:
@@ -162,10 +164,28 @@ void tst_LibraryBuilder::changedSourceRebuildsOnlyStoresWithoutNotes()
     const auto results = builder::buildLibrary(options());
     QCOMPARE(outcomeOf(results, modMain::QuranCollection), Outcome::Built);
     QVERIFY(RS::readPages(quran).front().text.contains(u"1:1. In the name of God, the Merciful."_s));
-    QCOMPARE(outcomeOf(results, 0), Outcome::KeptNotes);
+    QCOMPARE(outcomeOf(results, 0), Outcome::Kept);
     QCOMPARE(contentOf(zenthar), zentharBytes);
     QCOMPARE(noteOf(zenthar, 201).toString(), u"kept"_s);
     QVERIFY2(!m_said.filter(u"study notes"_s).isEmpty(), qPrintable(m_said.join(u'\n')));
+}
+
+void tst_LibraryBuilder::foreignFileKept()
+{
+    // An old Access store of the collection, perhaps with the reader's notes, where ours would go.
+    const QString zenthar = options().outDir + u"/Zenthar.mdb"_s;
+    QVERIFY(QDir().mkpath(options().outDir));
+    const QString jet = QStringLiteral(OSEARCH_TESTDATA_DIR "/jet/testV1997.mdb");
+    if (!QFile::exists(jet))
+        QSKIP("The Jet test file testV1997.mdb is not on this machine.");
+    QVERIFY(QFile::copy(jet, zenthar));
+    const QByteArray before = contentOf(zenthar);
+    const auto results = builder::buildLibrary(options());
+    QCOMPARE(outcomeOf(results, 0), Outcome::Kept);
+    QCOMPARE(outcomeOf(results, modMain::QuranCollection), Outcome::Built);
+    QCOMPARE(contentOf(zenthar), before);
+    QVERIFY2(!m_said.filter(u"not a usable store"_s).isEmpty(), qPrintable(m_said.join(u'\n')));
+    QVERIFY(builder::sourcesText(results).contains(u"not rebuilt"_s));
 }
 
 void tst_LibraryBuilder::missingSourcesGiveSampleText()

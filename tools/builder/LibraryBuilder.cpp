@@ -234,13 +234,19 @@ std::vector<Result> buildLibrary(const Options& options)
                 results.push_back(r);
                 continue;
             }
-            if (exists && platform::RecordStore::check(r.file).isEmpty()) {
-                const std::vector<int> noted = importers::notedPages(r.file);
-                if (!noted.empty()) {
-                    r.outcome = Outcome::KeptNotes;
+            if (exists) {
+                const QString problem = platform::RecordStore::check(r.file);
+                if (!problem.isEmpty()) {
+                    r.message =
+                        u"the file there is not a usable store (%1), so it was left as it is; move it "
+                        u"away to have it rebuilt"_s.arg(problem);
+                } else if (const std::vector<int> noted = importers::notedPages(r.file); !noted.empty()) {
                     r.message =
                         u"it holds study notes on %1 page(s), so it was left as it is; move it away to "
                         u"have it rebuilt"_s.arg(noted.size());
+                }
+                if (!r.message.isEmpty()) {
+                    r.outcome = Outcome::Kept;
                     say(u"%1: not rebuilt: %2."_s.arg(head, r.message));
                     results.push_back(r);
                     continue;
@@ -288,6 +294,8 @@ QString sourcesText(const std::vector<Result>& results)
                     .arg(r.source, r.licence);
         if (r.sample)
             text += u"  every page is marked as sample text\n"_s;
+        if (r.outcome == Outcome::Kept)
+            text += u"  (the store was not rebuilt from this source: %1)\n"_s.arg(r.message);
         text += u'\n';
     }
     return text;

@@ -21,7 +21,9 @@ struct Options {
     std::function<void(const QString&)> progress;
 };
 
-enum class Outcome { Built, UpToDate, KeptNotes, Failed };
+// Kept: the store was left as it is although its source changed, because it holds study notes
+// or is not a store of ours (an Access file, say) that a reader may still want.
+enum class Outcome { Built, UpToDate, Kept, Failed };
 
 struct Result {
     int collection = 0;
