@@ -1,0 +1,104 @@
+// The importer's command line: options reach the import functions, failures give a message
+// and a non-zero exit status.
+
+#include "RecordStore.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+namespace RS = platform::RecordStore;
+
+class tst_ImportCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void runs_data();
+    void runs();
+    void jetInPlaceWithMapping();
+
+private:
+    int run(const QStringList& args, QString* err);
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+int tst_ImportCli::run(const QStringList& args, QString* err)
+{
+    QProcess p;
+    p.setWorkingDirectory(m_dir->path());
+    p.start(QStringLiteral(OSEARCH_IMPORT_EXE), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void tst_ImportCli::runs_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("pages"); // of out.mdb afterwards, -1: no store
+
+    QTest::newRow("tsv pages") << QStringList{u"in.tsv"_s, u"out.mdb"_s} << 0 << QString() << 3;
+    QTest::newRow("verses on the pages asked")
+        << QStringList{u"--format"_s, u"text"_s,   u"--verses"_s, u"--pages"_s,
+                       u"2"_s,        u"in.txt"_s, u"out.mdb"_s}
+        << 0 << QString() << 2;
+    QTest::newRow("collection bounds the page numbers")
+        << QStringList{u"--collection"_s, u"5"_s, u"big.tsv"_s, u"out.mdb"_s} << 1
+        << u"out of range (1 to 126)"_s << -1;
+    QTest::newRow("verses need a page count")
+        << QStringList{u"--verses"_s, u"in.txt"_s, u"out.mdb"_s} << 1 << u"--pages"_s << -1;
+    QTest::newRow("unknown format") << QStringList{u"--format"_s, u"xml"_s, u"in.tsv"_s, u"out.mdb"_s} << 1
+                                    << u"unknown format"_s << -1;
+    QTest::newRow("no store named") << QStringList{u"in.tsv"_s} << 1 << u"store"_s << -1;
+}
+
+void tst_ImportCli::runs()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(int, pages);
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(m_dir->filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(u"in.tsv"_s, "index\tholytext\n1\ta\n2\tb\n3\tc\n");
+    write(u"big.tsv"_s, "index\tholytext\n1\ta\n127\tb\n");
+    write(u"in.txt"_s, "1:1 a\n\n1:2 b\n\n1:3 c\n");
+    QString err;
+    QCOMPARE(run(args, &err), status);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    const QString store = m_dir->filePath(u"out.mdb"_s);
+    QCOMPARE(QFile::exists(store), pages >= 0);
+    if (pages >= 0)
+        QCOMPARE(int(RS::readPages(store).size()), pages);
+}
+
+void tst_ImportCli::jetInPlaceWithMapping()
+{
+    const QString jet = QStringLiteral(OSEARCH_TESTDATA_DIR "/jet/testV1997.mdb");
+    if (!QFile::exists(jet))
+        QSKIP("The Jet test file testV1997.mdb is not on this machine.");
+    const QString copy = m_dir->filePath(u"old.mdb"_s);
+    QVERIFY(QFile::copy(jet, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    QString err;
+    QCOMPARE(run({u"--in-place"_s, u"--table"_s, u"Table1"_s, u"--text-column"_s, u"A"_s, u"--index-column"_s,
+                  u""_s, u"--note-column"_s, u"B"_s, u"old.mdb"_s},
+                 &err),
+             0);
+    QVERIFY(QFile::exists(copy + u".jet.bak"_s));
+    const std::vector<RS::Page> pages = RS::readPages(copy);
+    QCOMPARE(int(pages.size()), 2);
+    QCOMPARE(pages[0].note.toString(), u"b"_s);
+}
+
+QTEST_GUILESS_MAIN(tst_ImportCli)
+#include "tst_importcli.moc"
