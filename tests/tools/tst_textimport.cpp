@@ -27,6 +27,7 @@ private slots:
     void badInput();
     void existingStoreKept();
     void storeWithNotesNeverReplaced();
+    void jetFileNeverReplaced();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -249,6 +250,20 @@ void tst_TextImport::storeWithNotesNeverReplaced()
              qPrintable(error));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void tst_TextImport::jetFileNeverReplaced()
+{
+    const QString jet = QStringLiteral(OSEARCH_TESTDATA_DIR "/jet/testV1997.mdb");
+    if (!QFile::exists(jet))
+        QSKIP("The Jet test file testV1997.mdb is not on this machine.");
+    const QString store = m_dir->filePath(u"Zenthar.mdb"_s);
+    QVERIFY(QFile::copy(jet, store));
+    const QString source = write(u"new.txt"_s, "new\n");
+    QString error;
+    QVERIFY(!importers::importText(source, store, {}, true, &error));
+    QVERIFY2(error.contains(u"Zenthar.mdb"_s) && error.contains(u"Access/Jet"_s), qPrintable(error));
+    QVERIFY(RS::isJetFile(store));
 }
 
 QTEST_GUILESS_MAIN(tst_TextImport)

@@ -41,7 +41,11 @@ void checkTarget(const QString& storePath, bool replace)
         return;
     if (!info.isFile())
         throw ImportError(u"%1 is not a file; nothing was written."_s.arg(shownName(storePath)));
-    // A file that is not a store holds no notes of ours; it may still be replaced when asked.
+    // An Access store may hold the reader's notes too; it is converted, never overwritten.
+    if (RS::isJetFile(storePath))
+        throw ImportError(u"%1 is an Access/Jet database, perhaps with study notes; it was left as it is "
+                          u"(convert it in place, or move it away)."_s.arg(shownName(storePath)));
+    // Any other file that is not a store holds no notes of ours; it may be replaced when asked.
     if (RS::check(storePath).isEmpty()) {
         const std::vector<int> noted = notedPages(storePath);
         if (!noted.empty()) {

@@ -14,8 +14,8 @@ using platform::RecordStore::Page;
 // Pages of the store at path that hold a study note (not Null, not empty). Throws ImportError.
 std::vector<int> notedPages(const QString& storePath);
 
-// Refuses (ImportError) when storePath exists and replace is false, or when it holds study
-// notes, which the new store would lose.
+// Refuses (ImportError) when storePath exists and replace is false, when it holds study notes,
+// which the new store would lose, or when it is an Access/Jet database.
 void checkTarget(const QString& storePath, bool replace);
 
 // Writes pages into a new store that replaces storePath, prepared for search. On failure
