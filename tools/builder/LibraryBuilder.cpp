@@ -194,15 +194,12 @@ std::vector<Result> buildLibrary(const Options& options)
     }
     std::vector<Result> results;
     if (!QDir().mkpath(options.outDir)) {
-        for (int c : collections)
-            results.push_back({c,
-                               Outcome::Failed,
-                               {},
-                               {},
-                               {},
-                               false,
-                               0,
-                               u"Cannot create the folder %1."_s.arg(options.outDir)});
+        for (int c : collections) {
+            Result r;
+            r.collection = c;
+            r.message = u"Cannot create the folder %1."_s.arg(options.outDir);
+            results.push_back(r);
+        }
         return results;
     }
 
