@@ -51,7 +51,7 @@ struct BoundColumn {
 
 } // namespace
 
-std::vector<Page> readJetPages(const QString& jetPath, const JetTable& spec)
+std::vector<Page> readJetPages(const QString& jetPath, const JetTable& mapping)
 {
     const QString file = shownName(jetPath);
     if (!QFileInfo(jetPath).isFile())
@@ -71,16 +71,16 @@ std::vector<Page> readJetPages(const QString& jetPath, const JetTable& spec)
     for (guint i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type == MDB_TABLE &&
-            QString::fromUtf8(entry->object_name).compare(spec.table, Qt::CaseInsensitive) == 0)
+            QString::fromUtf8(entry->object_name).compare(mapping.table, Qt::CaseInsensitive) == 0)
             tableName = entry->object_name;
     }
     if (tableName.isEmpty())
         throw ImportError(
-            u"%1 has no table \"%2\" (its tables: %3)."_s.arg(file, spec.table, tableNames(mdb.get())));
+            u"%1 has no table \"%2\" (its tables: %3)."_s.arg(file, mapping.table, tableNames(mdb.get())));
     std::unique_ptr<MdbTableDef, TableFreer> table(
         mdb_read_table_by_name(mdb.get(), tableName.data(), MDB_TABLE));
     if (!table || !mdb_read_columns(table.get()))
-        throw ImportError(u"%1: the table \"%2\" cannot be read."_s.arg(file, spec.table));
+        throw ImportError(u"%1: the table \"%2\" cannot be read."_s.arg(file, mapping.table));
 
     QStringList columnNames;
     for (guint c = 0; c < table->num_cols; ++c)
@@ -104,11 +104,11 @@ std::vector<Page> readJetPages(const QString& jetPath, const JetTable& spec)
             file, QString::fromUtf8(tableName), name, columnNames.join(u", "_s)));
     };
     std::optional<BoundColumn> textCol, indexCol, noteCol;
-    bind(spec.textColumn, textCol);
+    bind(mapping.textColumn, textCol);
     if (!textCol)
         throw ImportError(u"%1: no text column was named."_s.arg(file));
-    bind(spec.indexColumn, indexCol);
-    bind(spec.noteColumn, noteCol);
+    bind(mapping.indexColumn, indexCol);
+    bind(mapping.noteColumn, noteCol);
     for (auto* col : {&textCol, &indexCol, &noteCol}) {
         if (*col) {
             if ((*col)->type == MDB_OLE)
