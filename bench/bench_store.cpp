@@ -1,5 +1,5 @@
 // Query and find speed of the record store on a store of the Bible's size:
-// 3,098 pages of about 1.5 KB of English-like text.
+// 3,098 pages of about 1.5 KB of English-like text, the query words as frequent as in the KJV.
 
 #include "DataControl.h"
 #include "RecordStore.h"
@@ -87,6 +87,10 @@ struct Store
                     QString word = nextWord();
                     if (w == 0)
                         word[0] = word[0].toUpper();
+                    // Possessives with a typographic apostrophe, as modern editions print them:
+                    // most pages are then not plain ASCII.
+                    if (gen() % 150 == 0)
+                        word += u"\u2019s"_s;
                     text += word + (w + 1 == n ? u". "_s : u" "_s);
                 }
             }

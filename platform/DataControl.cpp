@@ -1,5 +1,6 @@
 #include "DataControl.h"
 
+#include "JetLike.h"
 #include "QueryDialect.h"
 #include "SqliteDb.h"
 
@@ -38,6 +39,61 @@ struct Binding
 
 QString noCurrentRecord() { return u"No current record."_s; }
 
+// The folded page texts of a page store, for its queries: a page store is open for the
+// whole run and asks for its collection again and again. Rebuilt when anyone else has
+// written to the file since.
+class PageCache
+{
+public:
+    // The pages, sure to be current. Throws StoreError.
+    void refresh(Database& db)
+    {
+        if (!m_version)
+            m_version = std::make_unique<Statement>(db, "PRAGMA data_version");
+        qint64 version = 0;
+        {
+            Statement::Reset r(*m_version);
+            if (m_version->step())
+                version = m_version->columnInt(0);
+        }
+        if (m_built && version == m_builtVersion)
+            return;
+        m_built = false;
+        pages.clear();
+        rowids.clear();
+        offsets.assign(1, 0);
+        isNull.clear();
+        text.clear();
+        Statement s(db, "SELECT \"index\", rowid, holytext FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
+        Statement::Reset r(s);
+        JetLike::FoldedText folded;
+        while (s.step()) {
+            pages.push_back(s.columnInt(0));
+            rowids.push_back(s.columnInt(1));
+            isNull.push_back(s.columnIsNull(2));
+            const std::string_view raw = s.columnUtf8(2);
+            folded.setUtf8(raw.data(), raw.size());
+            text.append(folded.bytes());
+            offsets.push_back(text.size());
+        }
+        m_built = true;
+        m_builtVersion = version;
+    }
+
+    std::string_view folded(size_t i) const { return std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]); }
+
+    std::vector<qint64> pages; // ascending
+    std::vector<qint64> rowids;
+    std::vector<size_t> offsets;
+    std::vector<bool> isNull;
+    std::string text;
+
+private:
+    std::unique_ptr<Statement> m_version;
+    bool m_built = false;
+    qint64 m_builtVersion = 0;
+};
+
 int slot(Column c) { return int(c); }
 
 } // namespace
@@ -59,6 +115,7 @@ struct DataControl::Impl
     bool searchIndex = false;
     std::unique_ptr<Statement> fetch;
     std::unique_ptr<Statement> update[3];
+    std::unique_ptr<PageCache> cache; // page stores only
 
     QueryDialect::Query query;
     std::vector<Row> rows; // in page order
@@ -99,9 +156,47 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
 // The rows meeting a condition, in page order. The SQL is fixed: the trigram query is the
 // only text that reaches SQLite, as a bound parameter, and the matcher decides every row.
 template<typename Keep>
-void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searchIndex, Keep keep)
+void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searchIndex, PageCache* cache, Keep keep)
 {
     const QString narrow = searchIndex ? QueryDialect::searchIndexQuery(where) : QString();
+    const QueryDialect::CompiledCondition condition(where);
+    if (cache && !condition.reads(Column::Note)) {
+        cache->refresh(db);
+        JetLike::FoldedText page;
+        JetLike::FoldedText number;
+        const auto matchAt = [&](size_t i) {
+            const auto value = [&](Column c) -> const JetLike::FoldedText* {
+                if (c == Column::Holytext) {
+                    if (cache->isNull[i])
+                        return nullptr;
+                    page.setFolded(cache->folded(i));
+                    return &page;
+                }
+                number.setText(QString::number(cache->pages[i]));
+                return &number;
+            };
+            if (condition.matchesFolded(cache->pages[i], false, value))
+                keep(Row{cache->rowids[i], cache->pages[i]});
+        };
+        if (narrow.isEmpty()) {
+            for (size_t i = 0; i < cache->pages.size(); ++i)
+                matchAt(i);
+            return;
+        }
+        // The index gives page numbers in ascending order, as the cache holds them.
+        Statement s(db, "SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?");
+        s.bindText(1, narrow);
+        Statement::Reset r(s);
+        size_t i = 0;
+        while (s.step()) {
+            const qint64 candidate = s.columnInt(0);
+            while (i < cache->pages.size() && cache->pages[i] < candidate)
+                ++i;
+            if (i < cache->pages.size() && cache->pages[i] == candidate)
+                matchAt(i);
+        }
+        return;
+    }
     Statement s(db, narrow.isEmpty()
                         ? "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IS NOT NULL "
                           "ORDER BY \"index\""
@@ -109,7 +204,6 @@ void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searc
                           "(SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?) ORDER BY \"index\"");
     if (!narrow.isEmpty())
         s.bindText(1, narrow);
-    const QueryDialect::CompiledCondition condition(where);
     const auto text = [&s](Column c) -> QueryDialect::RowText {
         const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
         if (s.columnIsNull(col))
@@ -124,11 +218,12 @@ void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searc
     }
 }
 
-std::vector<Row> runQuery(Database& db, const std::optional<QueryDialect::Condition>& where, bool searchIndex)
+std::vector<Row> runQuery(Database& db, const std::optional<QueryDialect::Condition>& where, bool searchIndex,
+                          PageCache* cache)
 {
     std::vector<Row> rows;
     if (where) {
-        forEachMatch(db, *where, searchIndex, [&rows](const Row& r) { rows.push_back(r); });
+        forEachMatch(db, *where, searchIndex, cache, [&rows](const Row& r) { rows.push_back(r); });
         return rows;
     }
     Statement s(db, "SELECT rowid, \"index\" FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
@@ -195,11 +290,15 @@ void DataControl::refresh()
     const QueryDialect::Query query = QueryDialect::parseRecordSource(d->recordSource);
 
     std::unique_ptr<Database> newDb;
+    std::unique_ptr<PageCache> newCache;
     bool newIndex = d->searchIndex;
-    if (!d->db || d->openPath != d->databaseName || d->openReadOnly != d->readOnly)
+    if (!d->db || d->openPath != d->databaseName || d->openReadOnly != d->readOnly) {
         newDb = openFor(d->databaseName, d->readOnly, &newIndex);
+        if (d->readOnly)
+            newCache = std::make_unique<PageCache>();
+    }
     Database& db = newDb ? *newDb : *d->db;
-    std::vector<Row> rows = runQuery(db, query.where, newIndex);
+    std::vector<Row> rows = runQuery(db, query.where, newIndex, newDb ? newCache.get() : d->cache.get());
 
     if (!rows.empty())
         emit validate();
@@ -209,6 +308,7 @@ void DataControl::refresh()
         d->fetch.reset();
         for (auto& u : d->update)
             u.reset();
+        d->cache = std::move(newCache);
         d->db = std::move(newDb);
         d->openPath = d->databaseName;
         d->openReadOnly = d->readOnly;
@@ -233,6 +333,7 @@ void DataControl::close()
     d->fetch.reset();
     for (auto& u : d->update)
         u.reset();
+    d->cache.reset();
     d->db.reset();
     d->openPath.clear();
     d->rows.clear();
@@ -418,7 +519,8 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
         }
     } else {
         std::unordered_set<qint64> matching;
-        forEachMatch(*d->db, c, d->searchIndex, [&matching](const Row& r) { matching.insert(r.rowid); });
+        forEachMatch(*d->db, c, d->searchIndex, d->cache.get(),
+                     [&matching](const Row& r) { matching.insert(r.rowid); });
         for (qsizetype i = std::max<qsizetype>(from, -1); i >= 0 && i < n; i += step) {
             if (matching.count(d->rows[size_t(i)].rowid)) {
                 found = i;

@@ -2,7 +2,11 @@
 
 #include <QChar>
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 
 namespace platform::JetLike {
@@ -33,8 +37,255 @@ QString fold(QStringView text)
     return QString::fromUcs4(folded.data(), qsizetype(folded.size()));
 }
 
-Pattern::Pattern(QStringView pattern)
+namespace {
+
+enum class Kind { Literal, AnyOne, Digit, AnyRun, Class };
+
+struct Token
 {
+    Kind kind = Kind::Literal;
+    char32_t ch = 0;                                   // Literal: folded code point, or a byte
+    bool negated = false;                              // Class
+    std::vector<std::pair<char32_t, char32_t>> ranges; // Class, folded bounds
+};
+
+struct Segment
+{
+    size_t begin = 0; // token range between two "*"
+    size_t end = 0;
+    size_t literalPrefix = 0; // leading literal tokens, searched for directly
+};
+
+bool tokenMatches(const Token& t, char32_t c)
+{
+    switch (t.kind) {
+    case Kind::Literal: return t.ch == c;
+    case Kind::AnyOne: return true;
+    case Kind::Digit: return c >= U'0' && c <= U'9';
+    case Kind::Class: {
+        bool in = false;
+        for (const auto& [lo, hi] : t.ranges) {
+            if (c >= lo && c <= hi) {
+                in = true;
+                break;
+            }
+        }
+        return in != t.negated;
+    }
+    case Kind::AnyRun: break;
+    }
+    return false;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// One code point from UTF-8; an invalid byte stands for U+FFFD.
+char32_t decodeUtf8(const unsigned char* b, size_t size, size_t& i)
+{
+    const unsigned char c = b[i];
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    const auto cont = [&](size_t k) { return i + k < size && (b[i + k] & 0xC0) == 0x80; };
+    if ((c >> 5) == 0x6 && cont(1)) {
+        const char32_t cp = char32_t(c & 0x1F) << 6 | (b[i + 1] & 0x3F);
+        i += 2;
+        return cp;
+    }
+    if ((c >> 4) == 0xE && cont(1) && cont(2)) {
+        const char32_t cp = char32_t(c & 0x0F) << 12 | char32_t(b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F);
+        i += 3;
+        return cp;
+    }
+    if ((c >> 3) == 0x1E && cont(1) && cont(2) && cont(3)) {
+        const char32_t cp = char32_t(c & 0x07) << 18 | char32_t(b[i + 1] & 0x3F) << 12
+                          | char32_t(b[i + 2] & 0x3F) << 6 | (b[i + 3] & 0x3F);
+        i += 4;
+        return cp;
+    }
+    ++i;
+    return 0xFFFD;
+}
+
+constexpr quint64 onesBytes = 0x0101010101010101ull;
+constexpr quint64 highBits = 0x80 * onesBytes;
+
+// End of the run of ASCII bytes that starts at i.
+size_t asciiRunEnd(const unsigned char* b, size_t size, size_t i)
+{
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, b + i, 8);
+        if (w & highBits)
+            break;
+    }
+    while (i < size && b[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// Offset of needle in text, or npos. Pages are searched for every word of a query, so
+// the search compares sixteen places at once on the needle's first and last byte.
+size_t findBytes(const char* text, size_t n, const char* needle, size_t k)
+{
+    if (k > n)
+        return std::string_view::npos;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[k - 1]);
+    size_t i = 0;
+    for (; i + k - 1 + 16 <= n; i += 16) {
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + k - 1));
+        auto mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, atFirst), _mm_cmpeq_epi8(last, atLast))));
+        while (mask) {
+            const int bit = std::countr_zero(mask);
+            if (k < 3 || std::memcmp(text + i + bit + 1, needle + 1, k - 2) == 0)
+                return i + size_t(bit);
+            mask &= mask - 1;
+        }
+    }
+    for (; i + k <= n; ++i) {
+        if (text[i] == needle[0] && std::memcmp(text + i, needle, k) == 0)
+            return i;
+    }
+    return std::string_view::npos;
+#else
+    return std::string_view(text, n).find(std::string_view(needle, k));
+#endif
+}
+
+} // namespace
+
+struct Pattern::Program
+{
+    std::vector<Token> tokens;
+    std::vector<Segment> segments;
+    bool anchoredStart = true;
+    bool anchoredEnd = true;
+    bool hasStar = false;
+    // The literal prefixes of the segments, concatenated, as units of the text matched.
+    std::u32string prefixes32;
+    std::string prefixes8;
+    std::vector<size_t> prefixOffset;
+
+    void build(bool bytes)
+    {
+        anchoredStart = tokens.empty() || tokens.front().kind != Kind::AnyRun;
+        anchoredEnd = tokens.empty() || tokens.back().kind != Kind::AnyRun;
+        hasStar = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == Kind::AnyRun; });
+        size_t begin = 0;
+        for (size_t i = 0; i <= tokens.size(); ++i) {
+            if (i < tokens.size() && tokens[i].kind != Kind::AnyRun)
+                continue;
+            if (i > begin || !hasStar) {
+                Segment seg{begin, i, 0};
+                while (begin + seg.literalPrefix < i && tokens[begin + seg.literalPrefix].kind == Kind::Literal)
+                    ++seg.literalPrefix;
+                segments.push_back(seg);
+            }
+            begin = i + 1;
+        }
+        for (const Segment& seg : segments) {
+            prefixOffset.push_back(bytes ? prefixes8.size() : prefixes32.size());
+            for (size_t k = 0; k < seg.literalPrefix; ++k) {
+                if (bytes)
+                    prefixes8.push_back(char(tokens[seg.begin + k].ch));
+                else
+                    prefixes32.push_back(tokens[seg.begin + k].ch);
+            }
+        }
+    }
+
+    template<typename Char>
+    bool segmentAt(const Segment& s, const Char* v) const
+    {
+        for (size_t k = s.begin; k < s.end; ++k) {
+            if (!tokenMatches(tokens[k], char32_t(std::make_unsigned_t<Char>(v[k - s.begin]))))
+                return false;
+        }
+        return true;
+    }
+
+    template<typename Char>
+    size_t find(const Char* v, size_t n, size_t from, size_t i, size_t len) const
+    {
+        if constexpr (sizeof(Char) == 1) {
+            const size_t at = findBytes(v + from, n - from, prefixes8.data() + prefixOffset[i], len);
+            return at == std::string_view::npos ? at : from + at;
+        } else {
+            return std::u32string_view(v, n).find(std::u32string_view(prefixes32).substr(prefixOffset[i], len), from);
+        }
+    }
+
+    // Segments between stars have fixed lengths, so the leftmost place of each middle
+    // segment is always a good choice: no backtracking is needed.
+    template<typename Char>
+    bool match(const Char* v, size_t n) const
+    {
+        if (!hasStar)
+            return n == tokens.size() && segmentAt(segments.front(), v);
+        size_t first = 0, last = segments.size();
+        size_t from = 0, to = n;
+        if (anchoredStart && first < last) {
+            const Segment& s = segments[first++];
+            if (s.end - s.begin > n || !segmentAt(s, v))
+                return false;
+            from = s.end - s.begin;
+        }
+        if (anchoredEnd && first < last) {
+            const Segment& s = segments[--last];
+            const size_t len = s.end - s.begin;
+            if (len > to - from || !segmentAt(s, v + (to - len)))
+                return false;
+            to -= len;
+        }
+        for (size_t i = first; i < last; ++i) {
+            const Segment& s = segments[i];
+            const size_t len = s.end - s.begin;
+            bool found = false;
+            while (from + len <= to) {
+                if (s.literalPrefix > 0) {
+                    const size_t at = find(v, n, from, i, s.literalPrefix);
+                    if (at == std::string_view::npos || at + len > to)
+                        return false;
+                    from = at;
+                }
+                if (segmentAt(s, v + from)) {
+                    found = true;
+                    break;
+                }
+                ++from;
+            }
+            if (!found)
+                return false;
+            from += len;
+        }
+        return true;
+    }
+};
+
+Pattern::Pattern(QStringView pattern) : m_wide(std::make_unique<Program>())
+{
+    std::vector<Token>& tokens = m_wide->tokens;
     const QList<uint> cps = pattern.toUcs4();
     // Offsets are reported in UTF-16 units, as the caller sees the text.
     std::vector<qsizetype> offsetOf(size_t(cps.size()) + 1, 0);
@@ -45,7 +296,7 @@ Pattern::Pattern(QStringView pattern)
         const char32_t c = cps[i];
         Token t;
         if (c == U'*') {
-            if (!m_tokens.empty() && m_tokens.back().kind == Kind::AnyRun)
+            if (!tokens.empty() && tokens.back().kind == Kind::AnyRun)
                 continue;
             t.kind = Kind::AnyRun;
         } else if (c == U'?') {
@@ -76,7 +327,7 @@ Pattern::Pattern(QStringView pattern)
             }
             if (!closed) {
                 m_error = offsetOf[size_t(i)];
-                m_tokens.clear();
+                tokens.clear();
                 return;
             }
             i = j;
@@ -86,169 +337,65 @@ Pattern::Pattern(QStringView pattern)
             if (!t.negated && t.ranges.size() == 1 && t.ranges[0].first == t.ranges[0].second) {
                 Token lit;
                 lit.ch = t.ranges[0].first;
-                m_tokens.push_back(std::move(lit));
+                tokens.push_back(std::move(lit));
                 continue;
             }
         } else {
             t.ch = fold(c);
         }
-        m_tokens.push_back(std::move(t));
+        tokens.push_back(std::move(t));
     }
-    buildSegments();
-}
+    m_wide->build(false);
 
-void Pattern::buildSegments()
-{
-    m_anchoredStart = m_tokens.empty() || m_tokens.front().kind != Kind::AnyRun;
-    m_anchoredEnd = m_tokens.empty() || m_tokens.back().kind != Kind::AnyRun;
-    size_t begin = 0;
-    for (size_t i = 0; i <= m_tokens.size(); ++i) {
-        if (i == m_tokens.size() || m_tokens[i].kind == Kind::AnyRun) {
-            if (i < m_tokens.size())
-                m_hasStar = true;
-            if (i > begin || (!m_hasStar && i == m_tokens.size())) {
-                Segment seg{begin, i, 0};
-                while (begin + seg.literalPrefix < i && m_tokens[begin + seg.literalPrefix].kind == Kind::Literal)
-                    ++seg.literalPrefix;
-                m_segments.push_back(seg);
-            }
-            begin = i + 1;
-        }
-    }
-    for (const Segment& seg : m_segments) {
-        m_prefixOffset.push_back(m_prefixCodePoints.size());
-        for (size_t k = 0; k < seg.literalPrefix; ++k) {
-            const char32_t c = m_tokens[seg.begin + k].ch;
-            m_prefixCodePoints.push_back(c);
-            m_prefixBytes.push_back(c < 0x80 ? char(c) : '\0');
-        }
-    }
-    m_prefixOffset.push_back(m_prefixCodePoints.size());
-    for (size_t i = 0; i < m_segments.size(); ++i) {
-        const size_t len = m_segments[i].literalPrefix;
-        if (len == 0) {
-            m_searchers.emplace_back();
+    // Over folded UTF-8 a literal matches exactly where its code points do, and ASCII
+    // classes and "#" take one byte as they take one code point. "?" and "[!..]" may
+    // take a character of several bytes: those patterns stay with code points.
+    const bool bytewise = std::none_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.kind == Kind::AnyOne
+            || (t.kind == Kind::Class
+                && (t.negated || std::any_of(t.ranges.begin(), t.ranges.end(), [](const auto& r) { return r.second >= 0x80; })));
+    });
+    if (!bytewise)
+        return;
+    m_bytes = std::make_unique<Program>();
+    for (const Token& t : tokens) {
+        if (t.kind != Kind::Literal) {
+            m_bytes->tokens.push_back(t);
             continue;
         }
-        const auto first = m_prefixBytes.cbegin() + qsizetype(m_prefixOffset[i]);
-        m_searchers.emplace_back(std::in_place, first, first + qsizetype(len));
-    }
-}
-
-bool Pattern::tokenMatches(const Token& t, char32_t c)
-{
-    switch (t.kind) {
-    case Kind::Literal: return t.ch == c;
-    case Kind::AnyOne: return true;
-    case Kind::Digit: return c >= U'0' && c <= U'9';
-    case Kind::Class: {
-        bool in = false;
-        for (const auto& [lo, hi] : t.ranges) {
-            if (c >= lo && c <= hi) {
-                in = true;
-                break;
-            }
+        std::string utf8;
+        appendUtf8(utf8, t.ch);
+        for (const char b : utf8) {
+            Token byte;
+            byte.ch = char32_t(static_cast<unsigned char>(b));
+            m_bytes->tokens.push_back(byte);
         }
-        return in != t.negated;
     }
-    case Kind::AnyRun: break;
-    }
-    return false;
+    m_bytes->build(true);
 }
 
-template<typename Char>
-bool Pattern::segmentAt(const Segment& s, const Char* v) const
-{
-    for (size_t k = s.begin; k < s.end; ++k) {
-        if (!tokenMatches(m_tokens[k], char32_t(v[k - s.begin])))
-            return false;
-    }
-    return true;
-}
-
-// Segments between stars have fixed lengths, so the leftmost place of each middle
-// segment is always a good choice: no backtracking is needed.
-template<typename Char>
-bool Pattern::matchFolded(const Char* v, size_t n) const
-{
-    if (m_error)
-        return false;
-    if (!m_hasStar)
-        return n == m_tokens.size() && (m_segments.empty() || segmentAt(m_segments.front(), v));
-    size_t first = 0, last = m_segments.size();
-    size_t from = 0, to = n;
-    if (m_anchoredStart && first < last) {
-        const Segment& s = m_segments[first++];
-        if (s.end - s.begin > n || !segmentAt(s, v))
-            return false;
-        from = s.end - s.begin;
-    }
-    if (m_anchoredEnd && first < last) {
-        const Segment& s = m_segments[--last];
-        const size_t len = s.end - s.begin;
-        if (len > to - from || !segmentAt(s, v + (to - len)))
-            return false;
-        to -= len;
-    }
-    const std::basic_string_view<Char> view(v, n);
-    for (size_t i = first; i < last; ++i) {
-        const Segment& s = m_segments[i];
-        const size_t len = s.end - s.begin;
-        std::basic_string_view<Char> prefix;
-        if constexpr (sizeof(Char) == 1)
-            prefix = std::string_view(m_prefixBytes).substr(m_prefixOffset[i], s.literalPrefix);
-        else
-            prefix = std::u32string_view(m_prefixCodePoints).substr(m_prefixOffset[i], s.literalPrefix);
-        bool found = false;
-        while (from + len <= to) {
-            if (!prefix.empty()) {
-                size_t at = view.npos;
-                if constexpr (sizeof(Char) == 1) {
-                    // Common first letters make a plain find slow on long pages.
-#if defined(__GLIBC__)
-                    const void* hit = memmem(v + from, n - from, prefix.data(), prefix.size());
-                    at = hit ? size_t(static_cast<const Char*>(hit) - v) : view.npos;
-#else
-                    const auto hit = std::search(v + from, v + n, *m_searchers[i]);
-                    at = hit == v + n ? view.npos : size_t(hit - v);
-#endif
-                } else {
-                    at = view.find(prefix, from);
-                }
-                if (at == view.npos || at + len > to)
-                    return false;
-                from = at;
-            }
-            if (segmentAt(s, v + from)) {
-                found = true;
-                break;
-            }
-            ++from;
-        }
-        if (!found)
-            return false;
-        from += len;
-    }
-    return true;
-}
+Pattern::~Pattern() = default;
+Pattern::Pattern(Pattern&&) noexcept = default;
+Pattern& Pattern::operator=(Pattern&&) noexcept = default;
 
 bool Pattern::matches(QStringView value) const
 {
+    if (m_error)
+        return false;
     const std::u32string v = foldedCodePoints(value);
-    return matchFolded(v.data(), v.size());
+    return m_wide->match(v.data(), v.size());
 }
 
 bool Pattern::matches(const FoldedText& value) const
 {
     if (m_error)
         return false;
-    // A prefix with a character beyond ASCII cannot be searched for among bytes.
-    if (value.isAscii() && m_prefixBytes.find('\0') == std::string::npos) {
+    if (m_bytes) {
         const std::string_view v = value.bytes();
-        return matchFolded(v.data(), v.size());
+        return m_bytes->match(v.data(), v.size());
     }
     const std::u32string_view v = value.codePoints();
-    return matchFolded(v.data(), v.size());
+    return m_wide->match(v.data(), v.size());
 }
 
 bool Pattern::matchesUtf8(const char* data, size_t size) const
@@ -261,11 +408,11 @@ bool Pattern::matchesUtf8(const char* data, size_t size) const
 void FoldedText::setUtf8(const char* data, size_t size)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    m_haveWide = false;
     m_bytes.resize(size);
     char* out = m_bytes.data();
     // Eight bytes at a time: every page is folded before it is matched.
-    constexpr quint64 ones = 0x0101010101010101ull;
-    constexpr quint64 highBits = 0x80 * ones;
+    constexpr quint64 ones = onesBytes;
     quint64 seen = 0;
     size_t i = 0;
     for (; i + 8 <= size; i += 8) {
@@ -284,32 +431,26 @@ void FoldedText::setUtf8(const char* data, size_t size)
         seen |= c;
         out[i] = char(c + (unsigned(c - 'A') < 26u ? 32 : 0));
     }
-    m_ascii = (seen & highBits) == 0;
-    m_haveWide = false;
-    if (m_ascii)
+    m_view = m_bytes;
+    if ((seen & highBits) == 0)
         return;
-    m_wide.clear();
-    for (size_t i = 0; i < size;) {
-        const unsigned char c = bytes[i];
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < size) {
-            cp = char32_t(c & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
-            len = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < size) {
-            cp = char32_t(c & 0x0F) << 12 | char32_t(bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
-            len = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < size) {
-            cp = char32_t(c & 0x07) << 18 | char32_t(bytes[i + 1] & 0x3F) << 12
-               | char32_t(bytes[i + 2] & 0x3F) << 6 | (bytes[i + 3] & 0x3F);
-            len = 4;
-        }
-        m_wide.push_back(fold(cp));
-        i += len;
+    // Beyond ASCII: fold code point by code point, taking the runs of ASCII bytes, already
+    // folded, as they are.
+    m_spare.clear();
+    for (size_t k = 0; k < size;) {
+        const size_t end = asciiRunEnd(bytes, size, k);
+        m_spare.append(m_bytes, k, end - k);
+        for (k = end; k < size && bytes[k] >= 0x80;)
+            appendUtf8(m_spare, fold(decodeUtf8(bytes, size, k)));
     }
-    m_haveWide = true;
+    m_bytes.swap(m_spare);
+    m_view = m_bytes;
+}
+
+void FoldedText::setFolded(std::string_view folded)
+{
+    m_view = folded;
+    m_haveWide = false;
 }
 
 void FoldedText::setText(QStringView text)
@@ -321,8 +462,10 @@ void FoldedText::setText(QStringView text)
 std::u32string_view FoldedText::codePoints() const
 {
     if (!m_haveWide) {
-        // Only ASCII text gets here: its bytes are its code points.
-        m_wide.assign(m_bytes.begin(), m_bytes.end());
+        m_wide.clear();
+        const auto* b = reinterpret_cast<const unsigned char*>(m_view.data());
+        for (size_t i = 0; i < m_view.size();)
+            m_wide.push_back(decodeUtf8(b, m_view.size(), i));
         m_haveWide = true;
     }
     return m_wide;
@@ -337,7 +480,7 @@ QStringList Pattern::literalRuns() const
             runs << QString::fromUcs4(run.data(), qsizetype(run.size()));
         run.clear();
     };
-    for (const Token& t : m_tokens) {
+    for (const Token& t : m_wide->tokens) {
         if (t.kind == Kind::Literal)
             run.push_back(t.ch);
         else

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,22 +18,28 @@ namespace platform::JetLike {
 char32_t fold(char32_t c);
 QString fold(QStringView text);
 
-// A value folded once, to be matched against many patterns.
+// A value folded once, to be matched against many patterns: each code point folded, the
+// result kept as UTF-8 and, when a pattern needs it, as code points.
 class FoldedText
 {
 public:
     FoldedText() = default;
+    // bytes() may point into the object itself.
+    FoldedText(const FoldedText&) = delete;
+    FoldedText& operator=(const FoldedText&) = delete;
     // data as SQLite hands text over: UTF-8, not necessarily ended by a zero.
     void setUtf8(const char* data, size_t size);
     void setText(QStringView text);
+    // Text folded before (bytes() of another FoldedText), kept elsewhere while in use.
+    void setFolded(std::string_view folded);
 
-    bool isAscii() const { return m_ascii; }
-    std::string_view bytes() const { return m_bytes; } // when isAscii()
-    std::u32string_view codePoints() const;              // always
+    std::string_view bytes() const { return m_view; }
+    std::u32string_view codePoints() const;
 
 private:
-    bool m_ascii = true;
+    std::string_view m_view;
     std::string m_bytes;
+    std::string m_spare; // kept from value to value, like m_bytes, to spare allocations
     mutable bool m_haveWide = false;
     mutable std::u32string m_wide;
 };
@@ -43,9 +49,9 @@ class Pattern
 public:
     // Throws nothing; an invalid pattern matches no value (see error()).
     explicit Pattern(QStringView pattern);
-    // The searchers point into the pattern's own storage: no copies.
-    Pattern(const Pattern&) = delete;
-    Pattern& operator=(const Pattern&) = delete;
+    ~Pattern();
+    Pattern(Pattern&&) noexcept;
+    Pattern& operator=(Pattern&&) noexcept;
 
     bool isValid() const { return !m_error; }
     // Offset in the pattern where it went wrong (an unclosed "["), when invalid.
@@ -58,39 +64,13 @@ public:
     // Literal pieces every matching value contains, folded, in pattern order.
     QStringList literalRuns() const;
 
-private:
-    enum class Kind { Literal, AnyOne, Digit, AnyRun, Class };
-    struct Token
-    {
-        Kind kind = Kind::Literal;
-        char32_t ch = 0;                                  // Literal, folded
-        bool negated = false;                             // Class
-        std::vector<std::pair<char32_t, char32_t>> ranges; // Class, folded bounds
-    };
-    struct Segment
-    {
-        size_t begin = 0; // token range between two "*"
-        size_t end = 0;
-        size_t literalPrefix = 0; // leading literal tokens, searched for directly
-    };
-    static bool tokenMatches(const Token& t, char32_t c);
-    template<typename Char>
-    bool segmentAt(const Segment& s, const Char* v) const;
-    template<typename Char>
-    bool matchFolded(const Char* v, size_t n) const;
-    void buildSegments();
+    // The pattern compiled over code points, and, where that gives the same answers, over
+    // the bytes of folded UTF-8 (then a literal is found with a byte search).
+    struct Program;
 
-    std::vector<Token> m_tokens;
-    std::vector<Segment> m_segments;
-    bool m_anchoredStart = true;
-    bool m_anchoredEnd = true;
-    bool m_hasStar = false;
-    std::string m_prefixBytes;        // ASCII literal prefixes of the segments, concatenated
-    std::u32string m_prefixCodePoints; // the same as code points
-    std::vector<size_t> m_prefixOffset;
-    // Skip-table searchers over m_prefixBytes, one per segment (empty without a prefix).
-    using ByteSearcher = std::boyer_moore_horspool_searcher<std::string::const_iterator>;
-    std::vector<std::optional<ByteSearcher>> m_searchers;
+private:
+    std::unique_ptr<Program> m_wide;
+    std::unique_ptr<Program> m_bytes;
     std::optional<qsizetype> m_error;
 };
 

@@ -488,25 +488,21 @@ CompiledCondition& CompiledCondition::operator=(CompiledCondition&&) noexcept = 
 
 namespace {
 
+// The values of one row, each asked for once however many terms read it.
 struct RowValues
 {
-    const std::function<RowText(Column)>& text;
-    JetLike::FoldedText* folded; // three, reused from row to row
+    const std::function<const JetLike::FoldedText*(Column)>& folded;
+    const JetLike::FoldedText* values[3] = {nullptr, nullptr, nullptr};
     bool done[3] = {false, false, false};
-    bool isNull[3] = {false, false, false};
 
-    // Folded when a term first needs it, once per row.
     const JetLike::FoldedText* value(Column c)
     {
         const int i = int(c);
         if (!done[i]) {
-            const RowText t = text(c);
-            isNull[i] = t.data == nullptr;
-            if (!isNull[i])
-                folded[i].setUtf8(t.data, t.size);
+            values[i] = folded(c);
             done[i] = true;
         }
-        return isNull[i] ? nullptr : &folded[i];
+        return values[i];
     }
 };
 
@@ -538,8 +534,32 @@ bool CompiledCondition::Node::eval(qint64 index, bool indexIsNull, RowValues& ro
 
 bool CompiledCondition::matches(qint64 index, bool indexIsNull, const std::function<RowText(Column)>& text) const
 {
-    RowValues row{text, m_scratch.get()};
+    const std::function<const JetLike::FoldedText*(Column)> fold = [&](Column c) -> const JetLike::FoldedText* {
+        const RowText t = text(c);
+        if (!t.data)
+            return nullptr;
+        JetLike::FoldedText& f = m_scratch[int(c)];
+        f.setUtf8(t.data, t.size);
+        return &f;
+    };
+    return matchesFolded(index, indexIsNull, fold);
+}
+
+bool CompiledCondition::matchesFolded(qint64 index, bool indexIsNull,
+                                      const std::function<const JetLike::FoldedText*(Column)>& folded) const
+{
+    RowValues row{folded};
     return m_root->eval(index, indexIsNull, row);
+}
+
+bool CompiledCondition::reads(Column c) const
+{
+    const std::function<bool(const Node&)> uses = [&](const Node& n) {
+        if (n.kind == Condition::Kind::And || n.kind == Condition::Kind::Or)
+            return std::any_of(n.operands.begin(), n.operands.end(), uses);
+        return n.column == c;
+    };
+    return uses(*m_root);
 }
 
 } // namespace platform::QueryDialect

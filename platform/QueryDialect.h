@@ -71,6 +71,11 @@ public:
 
     // text(column) gives a column's value; the page number is also given as a number.
     bool matches(qint64 index, bool indexIsNull, const std::function<RowText(Column)>& text) const;
+    // The same with values folded already (JetLike::FoldedText); nullptr for Null.
+    bool matchesFolded(qint64 index, bool indexIsNull,
+                       const std::function<const JetLike::FoldedText*(Column)>& folded) const;
+    // The condition reads this column.
+    bool reads(Column c) const;
 
 private:
     struct Node;

@@ -96,6 +96,7 @@ private slots:
     void failedWriteIsReported();
     void writeProtectedFile();
 
+    void pageStoreSeesLaterWrites();
     void prefilterNeverChangesResult_data();
     void prefilterNeverChangesResult();
 
@@ -531,6 +532,29 @@ void TestDataControl::writeProtectedFile()
     QVERIFY2(message.contains(u"could not be saved"_s) && message.contains(u"Zenthar.mdb"_s), qPrintable(message));
 }
 
+void TestDataControl::pageStoreSeesLaterWrites()
+{
+    DataControl data;
+    data.setDatabaseName(m_file);
+    data.setReadOnly(true);
+    const QString query = u"SELECT holytext,index FROM holytext WHERE holytext like \"*zebra*\""_s;
+    data.setRecordSource(query);
+    data.refresh();
+    QCOMPARE(data.recordset().recordCount(), 0);
+    // Another program (here the library builder) changes a page while the store is open.
+    RecordStore::writePages(m_file, {{30, u"A zebra in the garden"_s, {}}});
+    data.refresh();
+    QCOMPARE(foundPages(data), (QList<int>{30}));
+
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    data.recordset().findNext(u"holytext like '*ZEBRA*'"_s);
+    QCOMPARE(currentPage(data), 30);
+    RecordStore::writePages(m_file, {{50, u"Zebras all"_s, {}}});
+    data.recordset().findNext(u"holytext like '*ZEBRA*'"_s);
+    QCOMPARE(currentPage(data), 50);
+}
+
 void TestDataControl::prefilterNeverChangesResult_data()
 {
     QTest::addColumn<QString>("condition");
@@ -604,14 +628,18 @@ void TestDataControl::prefilterNeverChangesResult()
     }
     std::sort(expected.begin(), expected.end());
 
+    // A page store (read-only) matches over its folded pages in memory, a note store
+    // over the rows SQLite hands it: both, with and without the index, give the same.
     for (const QString& file : {indexed, plain}) {
-        DataControl dc;
-        dc.setDatabaseName(file);
-        dc.setReadOnly(true);
-        dc.setRecordSource(u"SELECT * FROM holytext WHERE "_s + condition);
-        dc.refresh();
-        QCOMPARE(dc.hasSearchIndex(), file == indexed);
-        QCOMPARE(foundPages(dc), expected);
+        for (const bool readOnly : {true, false}) {
+            DataControl dc;
+            dc.setDatabaseName(file);
+            dc.setReadOnly(readOnly);
+            dc.setRecordSource(u"SELECT * FROM holytext WHERE "_s + condition);
+            dc.refresh();
+            QCOMPARE(dc.hasSearchIndex(), file == indexed);
+            QCOMPARE(foundPages(dc), expected);
+        }
     }
     if (condition == u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s)
         QVERIFY(expected.size() > 3); // the fixture really exercises the query
