@@ -69,6 +69,12 @@ void TestJetLike::matches_data()
     QTest::newRow("long value, ` and { stay themselves") << u"*`{*"_s << u"aaaaaaaaaaaa`{aaaa"_s << true;
     QTest::newRow("long value, anchored both ends") << u"In*Genesis"_s << u"in the beginning, --GENESIS"_s << true;
     QTest::newRow("long value beyond ASCII late") << u"*qur'án*"_s << u"0123456789012345 The QUR'ÁN"_s << true;
+    // Patterns without "?" and "[!..]" are matched over the bytes of folded UTF-8.
+    QTest::newRow("letter class refuses a letter beyond ASCII") << u"x[a-z]y"_s << u"xéy"_s << false;
+    QTest::newRow("question takes a letter beyond ASCII") << u"x?y"_s << u"xéy"_s << true;
+    QTest::newRow("negated class takes a letter beyond ASCII") << u"x[!a]y"_s << u"xÉy"_s << true;
+    QTest::newRow("literal beyond ASCII inside a value") << u"*ÉT*"_s << u"un été chaud"_s << true;
+    QTest::newRow("literal beyond ASCII anchored at the end") << u"*É"_s << u"café"_s << true;
     QTest::newRow("Kelvin sign folds to k") << u"*kelvin*"_s << u"degrees \u212Aelvin"_s << true;
 }
 
