@@ -1,6 +1,7 @@
 #include "SqliteDb.h"
 
 #include "DataControl.h"
+#include "JetLike.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,13 +217,6 @@ QVariant Statement::columnValue(int col) const
     }
 }
 
-} // namespace platform::sqlite
-
-#include "JetLike.h"
-
-using namespace Qt::StringLiterals;
-
-namespace platform::sqlite {
 
 namespace {
 
