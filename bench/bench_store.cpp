@@ -143,8 +143,9 @@ void runQuery(benchmark::State& state, const QString& file, const QString& query
 void BM_QueryTwoWordAnd(benchmark::State& state) { runQuery(state, store().indexed, twoWords); }
 void BM_QueryTwoCommonWordAnd(benchmark::State& state) { runQuery(state, store().indexed, twoCommonWords); }
 void BM_QuerySevenWordMixed(benchmark::State& state) { runQuery(state, store().indexed, sevenWords); }
-void BM_QueryTwoWordAndScan(benchmark::State& state) { runQuery(state, store().plain, twoWords); }
-void BM_QuerySevenWordMixedScan(benchmark::State& state) { runQuery(state, store().plain, sevenWords); }
+// A store without the trigram index (one from elsewhere): every page is matched.
+void BM_QueryTwoWordAndNoIndex(benchmark::State& state) { runQuery(state, store().plain, twoWords); }
+void BM_QuerySevenWordMixedNoIndex(benchmark::State& state) { runQuery(state, store().plain, sevenWords); }
 
 void BM_FindIndex(benchmark::State& state)
 {
@@ -197,8 +198,8 @@ void BM_FindNextText(benchmark::State& state)
 BENCHMARK(BM_QueryTwoWordAnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryTwoCommonWordAnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuerySevenWordMixed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QueryTwoWordAndScan)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuerySevenWordMixedScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueryTwoWordAndNoIndex)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuerySevenWordMixedNoIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindIndexWithNote)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindNextText)->Unit(benchmark::kMicrosecond);
