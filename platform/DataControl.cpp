@@ -397,6 +397,8 @@ void DataControl::flushEdits()
             stmt->bindInt(2, row.rowid);
             stmt->step();
             d->loaded = false;
+            if (d->db->changes() == 0)
+                emit writeFailed(failure.arg(what).arg(row.page).arg(file, u"the page is no longer in the file."_s));
         } catch (const StoreError& e) {
             emit writeFailed(failure.arg(what).arg(row.page).arg(file, e.description()));
         }

@@ -93,6 +93,8 @@ void Database::fail(const QString& what) const
     throw StoreError(u"%1 in the store file %2: %3"_s.arg(what, nativeName(m_path), errorMessage()));
 }
 
+int Database::changes() const { return sqlite3_changes(m_db); }
+
 bool Database::tableExists(const char* name)
 {
     Statement s(*this, "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");

@@ -38,6 +38,8 @@ public:
     [[noreturn]] void fail(const QString& what) const;
 
     bool tableExists(const char* name);
+    // Rows changed by the last statement that wrote.
+    int changes() const;
     QStringList columnsOf(const char* table);
 
     sqlite3* handle() const { return m_db; }

@@ -494,6 +494,24 @@ void TestDataControl::failedWriteIsReported()
                  && message.contains(u"page 10"_s),
              qPrintable(message));
     QCOMPARE(currentPage(dc), 20); // the move itself went on
+
+    // The page went away under the note store (another program deleted it; its text is
+    // ASCII, so a plain lower case keeps the search index right).
+    QCOMPARE(sqlite3_open(QFile::encodeName(m_file).constData(), &other), SQLITE_OK);
+    sqlite3_create_function_v2(
+        other, "osearch_fold", 1, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            const QByteArray lower = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toLower();
+            sqlite3_result_text(ctx, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
+        },
+        nullptr, nullptr, nullptr);
+    QCOMPARE(sqlite3_exec(other, "DELETE FROM holytext WHERE \"index\" = 20", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    box.edit = u"gone?"_s;
+    dc.recordset().moveNext();
+    QCOMPARE(failed.size(), 2);
+    QVERIFY2(failed.at(1).at(0).toString().contains(u"page 20 could not be saved"_s),
+             qPrintable(failed.at(1).at(0).toString()));
 }
 
 void TestDataControl::writeProtectedFile()
