@@ -184,6 +184,8 @@ void TestRecordStore::isJetFile()
         RecordStore::create(file);
     } else if (file == u"missing"_s) {
         file = path(u"Missing.mdb"_s);
+    } else if (!QFile::exists(file)) {
+        QSKIP("the Jet test files are not beside this checkout (../shared/testdata/jet)");
     }
     QCOMPARE(RecordStore::isJetFile(file), expected);
 }
