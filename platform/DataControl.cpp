@@ -424,17 +424,18 @@ void DataControl::showBound()
 
 void DataControl::moveTo(qsizetype newPos)
 {
-    const qsizetype n = qsizetype(d->rows.size());
-    const bool landing = newPos >= 0 && newPos < n;
-    if (landing)
+    if (newPos >= 0 && newPos < qsizetype(d->rows.size()))
         emit validate();
     flushEdits();
+    // The Validate handler lets pending events run, and one of them may have refreshed
+    // this control: the record set is read again here.
+    const qsizetype n = qsizetype(d->rows.size());
     d->pos = std::clamp<qsizetype>(newPos, -1, n);
     d->bof = d->pos < 0 || n == 0;
     d->eof = d->pos >= n || n == 0;
     d->loaded = false;
     showBound();
-    if (landing)
+    if (d->hasCurrent())
         emit reposition(d->index);
 }
 

@@ -87,6 +87,7 @@ private slots:
     void finds();
 
     void eventOrder();
+    void refreshFromValidateHandler();
     void boundColumnsFollowEveryMove();
 
     void noteWriteBack_data();
@@ -345,6 +346,29 @@ void TestDataControl::eventOrder()
     dc.recordset().moveNext(); // to after the last: no current record to report
     QCOMPARE(log, (QStringList{u"validate"_s, u"edit asked"_s, u"show"_s, u"reposition 5 at 50"_s,
                                u"edit asked"_s, u"show"_s}));
+}
+
+void TestDataControl::refreshFromValidateHandler()
+{
+    // The main window lets pending events run while it handles Validate: a query may
+    // replace the record set in the middle of a move.
+    DataControl dc;
+    dc.setDatabaseName(m_file);
+    dc.setRecordSource(u"holytext"_s);
+    dc.refresh();
+    bool once = true;
+    connect(&dc, &DataControl::validate, this, [&] {
+        if (!std::exchange(once, false))
+            return;
+        dc.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*grace*\""_s);
+        dc.refresh();
+    });
+    dc.recordset().moveLast(); // to position 4, of a set that now has two records
+    auto& rs = dc.recordset();
+    QCOMPARE(rs.recordCount(), 2);
+    QVERIFY(rs.eof() && !rs.hasCurrent());
+    rs.movePrevious();
+    QCOMPARE(currentPage(dc), 50);
 }
 
 void TestDataControl::boundColumnsFollowEveryMove()
