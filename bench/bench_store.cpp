@@ -19,20 +19,22 @@ constexpr int pageCount = 3098;
 // Filler words in falling frequency, so a few are everywhere and most are rare.
 QStringList filler()
 {
-    QStringList words = {u"the"_s, u"and"_s, u"of"_s, u"to"_s, u"that"_s, u"in"_s, u"he"_s, u"shall"_s,
-                         u"unto"_s, u"for"_s, u"i"_s, u"his"_s, u"a"_s, u"lord"_s, u"they"_s, u"be"_s,
-                         u"is"_s, u"him"_s, u"not"_s, u"them"_s, u"it"_s, u"with"_s, u"all"_s, u"thou"_s,
-                         u"thy"_s, u"was"_s, u"god"_s, u"which"_s, u"my"_s, u"me"_s, u"said"_s, u"but"_s,
-                         u"ye"_s, u"their"_s, u"have"_s, u"will"_s, u"thee"_s, u"from"_s, u"as"_s, u"are"_s,
-                         u"when"_s, u"this"_s, u"out"_s, u"were"_s, u"upon"_s, u"man"_s, u"by"_s, u"you"_s,
-                         u"israel"_s, u"king"_s, u"son"_s, u"up"_s, u"there"_s, u"hath"_s, u"then"_s,
-                         u"people"_s, u"came"_s, u"had"_s, u"house"_s, u"into"_s, u"on"_s, u"her"_s,
-                         u"come"_s, u"one"_s, u"we"_s, u"children"_s, u"before"_s, u"your"_s, u"also"_s,
-                         u"day"_s, u"land"_s, u"men"_s, u"against"_s, u"shalt"_s, u"if"_s, u"hand"_s,
-                         u"at"_s, u"let"_s, u"go"_s, u"saying"_s, u"made"_s, u"went"_s, u"even"_s, u"do"_s,
-                         u"now"_s, u"behold"_s, u"saith"_s, u"therefore"_s, u"every"_s, u"these"_s,
-                         u"because"_s, u"or"_s, u"after"_s, u"our"_s, u"things"_s, u"father"_s, u"down"_s,
-                         u"sons"_s, u"earth"_s, u"heaven"_s, u"spirit"_s, u"heart"_s, u"life"_s};
+    QStringList words = {
+        u"the"_s,   u"and"_s,    u"of"_s,       u"to"_s,        u"that"_s,   u"in"_s,    u"he"_s,
+        u"shall"_s, u"unto"_s,   u"for"_s,      u"i"_s,         u"his"_s,    u"a"_s,     u"lord"_s,
+        u"they"_s,  u"be"_s,     u"is"_s,       u"him"_s,       u"not"_s,    u"them"_s,  u"it"_s,
+        u"with"_s,  u"all"_s,    u"thou"_s,     u"thy"_s,       u"was"_s,    u"god"_s,   u"which"_s,
+        u"my"_s,    u"me"_s,     u"said"_s,     u"but"_s,       u"ye"_s,     u"their"_s, u"have"_s,
+        u"will"_s,  u"thee"_s,   u"from"_s,     u"as"_s,        u"are"_s,    u"when"_s,  u"this"_s,
+        u"out"_s,   u"were"_s,   u"upon"_s,     u"man"_s,       u"by"_s,     u"you"_s,   u"israel"_s,
+        u"king"_s,  u"son"_s,    u"up"_s,       u"there"_s,     u"hath"_s,   u"then"_s,  u"people"_s,
+        u"came"_s,  u"had"_s,    u"house"_s,    u"into"_s,      u"on"_s,     u"her"_s,   u"come"_s,
+        u"one"_s,   u"we"_s,     u"children"_s, u"before"_s,    u"your"_s,   u"also"_s,  u"day"_s,
+        u"land"_s,  u"men"_s,    u"against"_s,  u"shalt"_s,     u"if"_s,     u"hand"_s,  u"at"_s,
+        u"let"_s,   u"go"_s,     u"saying"_s,   u"made"_s,      u"went"_s,   u"even"_s,  u"do"_s,
+        u"now"_s,   u"behold"_s, u"saith"_s,    u"therefore"_s, u"every"_s,  u"these"_s, u"because"_s,
+        u"or"_s,    u"after"_s,  u"our"_s,      u"things"_s,    u"father"_s, u"down"_s,  u"sons"_s,
+        u"earth"_s, u"heaven"_s, u"spirit"_s,   u"heart"_s,     u"life"_s};
     // A long tail of made-up rare words, as many as the KJV has distinct words.
     std::mt19937 gen(42);
     const QString letters = u"abcdefghiklmnoprstuvwy"_s;
@@ -48,11 +50,10 @@ QStringList filler()
 
 // The query words, with how often they stand in the KJV (per 790,000 words).
 const std::vector<std::pair<QString, int>> queryWords = {
-    {u"peace"_s, 429}, {u"justice"_s, 28},  {u"light"_s, 264}, {u"darkness"_s, 162}, {u"water"_s, 363},
-    {u"covenant"_s, 292}, {u"mercy"_s, 276}, {u"truth"_s, 235}, {u"wisdom"_s, 234}};
+    {u"peace"_s, 429},    {u"justice"_s, 28}, {u"light"_s, 264}, {u"darkness"_s, 162}, {u"water"_s, 363},
+    {u"covenant"_s, 292}, {u"mercy"_s, 276},  {u"truth"_s, 235}, {u"wisdom"_s, 234}};
 
-struct Store
-{
+struct Store {
     QTemporaryDir dir;
     QString indexed;
     QString plain;
@@ -140,12 +141,27 @@ void runQuery(benchmark::State& state, const QString& file, const QString& query
     state.counters["found"] = found;
 }
 
-void BM_QueryTwoWordAnd(benchmark::State& state) { runQuery(state, store().indexed, twoWords); }
-void BM_QueryTwoCommonWordAnd(benchmark::State& state) { runQuery(state, store().indexed, twoCommonWords); }
-void BM_QuerySevenWordMixed(benchmark::State& state) { runQuery(state, store().indexed, sevenWords); }
+void BM_QueryTwoWordAnd(benchmark::State& state)
+{
+    runQuery(state, store().indexed, twoWords);
+}
+void BM_QueryTwoCommonWordAnd(benchmark::State& state)
+{
+    runQuery(state, store().indexed, twoCommonWords);
+}
+void BM_QuerySevenWordMixed(benchmark::State& state)
+{
+    runQuery(state, store().indexed, sevenWords);
+}
 // A store without the trigram index (one from elsewhere): every page is matched.
-void BM_QueryTwoWordAndNoIndex(benchmark::State& state) { runQuery(state, store().plain, twoWords); }
-void BM_QuerySevenWordMixedNoIndex(benchmark::State& state) { runQuery(state, store().plain, sevenWords); }
+void BM_QueryTwoWordAndNoIndex(benchmark::State& state)
+{
+    runQuery(state, store().plain, twoWords);
+}
+void BM_QuerySevenWordMixedNoIndex(benchmark::State& state)
+{
+    runQuery(state, store().plain, sevenWords);
+}
 
 void BM_FindIndex(benchmark::State& state)
 {
@@ -168,8 +184,9 @@ void BM_FindIndexWithNote(benchmark::State& state)
     dc.setDatabaseName(store().indexed);
     dc.setRecordSource(u"holytext"_s);
     QString shown;
-    dc.bind(u"note"_s, [&shown](const QVariant& v) { shown = v.toString(); },
-            []() -> std::optional<QString> { return std::nullopt; });
+    dc.bind(
+        u"note"_s, [&shown](const QVariant& v) { shown = v.toString(); },
+        []() -> std::optional<QString> { return std::nullopt; });
     dc.refresh();
     int n = 0;
     for (auto _ : state) {

@@ -20,14 +20,12 @@ using sqlite::Statement;
 
 namespace {
 
-struct Row
-{
+struct Row {
     qint64 rowid = 0;
     qint64 page = 0;
 };
 
-struct Binding
-{
+struct Binding {
     Column column = Column::Holytext;
     std::function<void(const QVariant&)> show;
     std::function<std::optional<QString>()> takeEdit;
@@ -37,7 +35,10 @@ struct Binding
     bool alive() const { return !guarded || context; }
 };
 
-QString noCurrentRecord() { return u"No current record."_s; }
+QString noCurrentRecord()
+{
+    return u"No current record."_s;
+}
 
 // The folded page texts of a page store, for its queries: a page store is open for the
 // whole run and asks for its collection again and again. Rebuilt when anyone else has
@@ -64,7 +65,9 @@ public:
         offsets.assign(1, 0);
         isNull.clear();
         text.clear();
-        Statement s(db, "SELECT \"index\", rowid, holytext FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
+        Statement s(
+            db,
+            "SELECT \"index\", rowid, holytext FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
         Statement::Reset r(s);
         JetLike::FoldedText folded;
         while (s.step()) {
@@ -80,7 +83,10 @@ public:
         m_builtVersion = version;
     }
 
-    std::string_view folded(size_t i) const { return std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]); }
+    std::string_view folded(size_t i) const
+    {
+        return std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]);
+    }
 
     std::vector<qint64> pages; // ascending
     std::vector<qint64> rowids;
@@ -94,12 +100,14 @@ private:
     qint64 m_builtVersion = 0;
 };
 
-int slot(Column c) { return int(c); }
+int slot(Column c)
+{
+    return int(c);
+}
 
 } // namespace
 
-struct DataControl::Impl
-{
+struct DataControl::Impl {
     explicit Impl(DataControl* owner, int idx) : index(idx), recordset(owner) {}
 
     int index;
@@ -155,8 +163,9 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
 
 // The rows meeting a condition, in page order. The SQL is fixed: the trigram query is the
 // only text that reaches SQLite, as a bound parameter, and the matcher decides every row.
-template<typename Keep>
-void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searchIndex, PageCache* cache, Keep keep)
+template <typename Keep>
+void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searchIndex, PageCache* cache,
+                  Keep keep)
 {
     const QString narrow = searchIndex ? QueryDialect::searchIndexQuery(where) : QString();
     const QueryDialect::CompiledCondition condition(where);
@@ -197,11 +206,12 @@ void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searc
         }
         return;
     }
-    Statement s(db, narrow.isEmpty()
-                        ? "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IS NOT NULL "
-                          "ORDER BY \"index\""
-                        : "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IN "
-                          "(SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?) ORDER BY \"index\"");
+    Statement s(db,
+                narrow.isEmpty()
+                    ? "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IS NOT NULL "
+                      "ORDER BY \"index\""
+                    : "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IN "
+                      "(SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?) ORDER BY \"index\"");
     if (!narrow.isEmpty())
         s.bindText(1, narrow);
     const auto text = [&s](Column c) -> QueryDialect::RowText {
@@ -235,7 +245,9 @@ std::vector<Row> runQuery(Database& db, const std::optional<QueryDialect::Condit
 
 } // namespace
 
-DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this, index)) {}
+DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this, index))
+{
+}
 
 DataControl::~DataControl()
 {
@@ -247,7 +259,10 @@ DataControl::~DataControl()
     }
 }
 
-int DataControl::index() const { return d->index; }
+int DataControl::index() const
+{
+    return d->index;
+}
 
 void DataControl::setDatabaseName(const QString& path)
 {
@@ -256,15 +271,30 @@ void DataControl::setDatabaseName(const QString& path)
     d->databaseName = path;
 }
 
-QString DataControl::databaseName() const { return d->databaseName; }
+QString DataControl::databaseName() const
+{
+    return d->databaseName;
+}
 
-void DataControl::setRecordSource(const QString& source) { d->recordSource = source; }
+void DataControl::setRecordSource(const QString& source)
+{
+    d->recordSource = source;
+}
 
-QString DataControl::recordSource() const { return d->recordSource; }
+QString DataControl::recordSource() const
+{
+    return d->recordSource;
+}
 
-void DataControl::setReadOnly(bool readOnly) { d->readOnly = readOnly; }
+void DataControl::setReadOnly(bool readOnly)
+{
+    d->readOnly = readOnly;
+}
 
-bool DataControl::readOnly() const { return d->readOnly; }
+bool DataControl::readOnly() const
+{
+    return d->readOnly;
+}
 
 void DataControl::setCaption(const QString& caption)
 {
@@ -274,13 +304,25 @@ void DataControl::setCaption(const QString& caption)
     emit captionChanged(caption);
 }
 
-QString DataControl::caption() const { return d->caption; }
+QString DataControl::caption() const
+{
+    return d->caption;
+}
 
-bool DataControl::isOpen() const { return d->db != nullptr; }
+bool DataControl::isOpen() const
+{
+    return d->db != nullptr;
+}
 
-bool DataControl::hasSearchIndex() const { return d->db && d->searchIndex; }
+bool DataControl::hasSearchIndex() const
+{
+    return d->db && d->searchIndex;
+}
 
-Recordset& DataControl::recordset() { return d->recordset; }
+Recordset& DataControl::recordset()
+{
+    return d->recordset;
+}
 
 void DataControl::refresh()
 {
@@ -386,7 +428,8 @@ void DataControl::flushEdits()
         try {
             auto& stmt = d->update[slot(b.column)];
             if (!stmt) {
-                const QString sql = u"UPDATE holytext SET \"%1\" = ? WHERE rowid = ?"_s.arg(QueryDialect::columnName(b.column));
+                const QString sql = u"UPDATE holytext SET \"%1\" = ? WHERE rowid = ?"_s.arg(
+                    QueryDialect::columnName(b.column));
                 stmt = std::make_unique<Statement>(*d->db, sql);
             }
             Statement::Reset r(*stmt);
@@ -398,7 +441,8 @@ void DataControl::flushEdits()
             stmt->step();
             d->loaded = false;
             if (d->db->changes() == 0)
-                emit writeFailed(failure.arg(what).arg(row.page).arg(file, u"the page is no longer in the file."_s));
+                emit writeFailed(
+                    failure.arg(what).arg(row.page).arg(file, u"the page is no longer in the file."_s));
         } catch (const StoreError& e) {
             emit writeFailed(failure.arg(what).arg(row.page).arg(file, e.description()));
         }
@@ -473,13 +517,25 @@ void Recordset::movePrevious()
     m_owner->moveTo(d.pos - 1);
 }
 
-bool Recordset::bof() const { return m_owner->d->bof; }
+bool Recordset::bof() const
+{
+    return m_owner->d->bof;
+}
 
-bool Recordset::eof() const { return m_owner->d->eof; }
+bool Recordset::eof() const
+{
+    return m_owner->d->eof;
+}
 
-bool Recordset::hasCurrent() const { return m_owner->d->hasCurrent(); }
+bool Recordset::hasCurrent() const
+{
+    return m_owner->d->hasCurrent();
+}
 
-void Recordset::findFirst(const QString& criteria) { m_owner->find(criteria, 0, +1); }
+void Recordset::findFirst(const QString& criteria)
+{
+    m_owner->find(criteria, 0, +1);
+}
 
 void Recordset::findNext(const QString& criteria)
 {
@@ -494,20 +550,25 @@ void Recordset::findPrevious(const QString& criteria)
     m_owner->find(criteria, from, -1);
 }
 
-bool Recordset::noMatch() const { return m_owner->d->noMatch; }
+bool Recordset::noMatch() const
+{
+    return m_owner->d->noMatch;
+}
 
 void DataControl::find(const QString& criteria, qsizetype from, int step)
 {
     if (!d->db)
         throw StoreError(u"The data control has no open store; refresh it first."_s);
     const QueryDialect::Condition c = QueryDialect::parseCriteria(criteria);
-    std::function<bool(const QueryDialect::Condition&)> usesUnselected = [&](const QueryDialect::Condition& x) {
-        if (x.kind == QueryDialect::Condition::Kind::And || x.kind == QueryDialect::Condition::Kind::Or)
-            return std::any_of(x.operands.begin(), x.operands.end(), usesUnselected);
-        return !d->query.selects(x.column);
-    };
+    std::function<bool(const QueryDialect::Condition&)> usesUnselected =
+        [&](const QueryDialect::Condition& x) {
+            if (x.kind == QueryDialect::Condition::Kind::And || x.kind == QueryDialect::Condition::Kind::Or)
+                return std::any_of(x.operands.begin(), x.operands.end(), usesUnselected);
+            return !d->query.selects(x.column);
+        };
     if (usesUnselected(c))
-        throw StoreError(u"The criteria \"%1\" name a column that the record source does not select."_s.arg(criteria));
+        throw StoreError(
+            u"The criteria \"%1\" name a column that the record source does not select."_s.arg(criteria));
 
     const qsizetype n = qsizetype(d->rows.size());
     qsizetype found = -1;
@@ -541,12 +602,14 @@ QVariant Recordset::field(const QString& name) const
     auto& d = *m_owner->d;
     const auto c = QueryDialect::columnFromName(name);
     if (!c || !d.query.selects(*c))
-        throw StoreError(u"Item not found in this collection: the record source has no field \"%1\"."_s.arg(name));
+        throw StoreError(
+            u"Item not found in this collection: the record source has no field \"%1\"."_s.arg(name));
     if (!d.hasCurrent())
         throw StoreError(noCurrentRecord());
     if (!d.loaded) {
         if (!d.fetch)
-            d.fetch = std::make_unique<Statement>(*d.db, "SELECT holytext, \"index\", note FROM holytext WHERE rowid = ?");
+            d.fetch = std::make_unique<Statement>(
+                *d.db, "SELECT holytext, \"index\", note FROM holytext WHERE rowid = ?");
         Statement::Reset r(*d.fetch);
         d.fetch->bindInt(1, d.rows[size_t(d.pos)].rowid);
         if (!d.fetch->step())
@@ -564,7 +627,10 @@ QVariant Recordset::field(const QString& name) const
     return d.values[slot(*c)];
 }
 
-int Recordset::recordCount() const { return int(m_owner->d->rows.size()); }
+int Recordset::recordCount() const
+{
+    return int(m_owner->d->rows.size());
+}
 
 int Recordset::absolutePosition() const
 {

@@ -71,8 +71,8 @@ public:
     bool hasSearchIndex() const;
 
 signals:
-    void validate();                 // before the current record changes
-    void reposition(int index);      // after it changed
+    void validate();            // before the current record changes
+    void reposition(int index); // after it changed
     void captionChanged(const QString& caption);
     // A bound edit could not be written back (for example a read-only store file).
     void writeFailed(const QString& message);

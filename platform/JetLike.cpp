@@ -41,16 +41,14 @@ namespace {
 
 enum class Kind { Literal, AnyOne, Digit, AnyRun, Class };
 
-struct Token
-{
+struct Token {
     Kind kind = Kind::Literal;
     char32_t ch = 0;                                   // Literal: folded code point, or a byte
     bool negated = false;                              // Class
     std::vector<std::pair<char32_t, char32_t>> ranges; // Class, folded bounds
 };
 
-struct Segment
-{
+struct Segment {
     size_t begin = 0; // token range between two "*"
     size_t end = 0;
     size_t literalPrefix = 0; // leading literal tokens, searched for directly
@@ -59,9 +57,12 @@ struct Segment
 bool tokenMatches(const Token& t, char32_t c)
 {
     switch (t.kind) {
-    case Kind::Literal: return t.ch == c;
-    case Kind::AnyOne: return true;
-    case Kind::Digit: return c >= U'0' && c <= U'9';
+    case Kind::Literal:
+        return t.ch == c;
+    case Kind::AnyOne:
+        return true;
+    case Kind::Digit:
+        return c >= U'0' && c <= U'9';
     case Kind::Class: {
         bool in = false;
         for (const auto& [lo, hi] : t.ranges) {
@@ -72,7 +73,8 @@ bool tokenMatches(const Token& t, char32_t c)
         }
         return in != t.negated;
     }
-    case Kind::AnyRun: break;
+    case Kind::AnyRun:
+        break;
     }
     return false;
 }
@@ -116,8 +118,8 @@ char32_t decodeUtf8(const unsigned char* b, size_t size, size_t& i)
         return cp;
     }
     if ((c >> 3) == 0x1E && cont(1) && cont(2) && cont(3)) {
-        const char32_t cp = char32_t(c & 0x07) << 18 | char32_t(b[i + 1] & 0x3F) << 12
-                          | char32_t(b[i + 2] & 0x3F) << 6 | (b[i + 3] & 0x3F);
+        const char32_t cp = char32_t(c & 0x07) << 18 | char32_t(b[i + 1] & 0x3F) << 12 |
+                            char32_t(b[i + 2] & 0x3F) << 6 | (b[i + 3] & 0x3F);
         i += 4;
         return cp;
     }
@@ -155,7 +157,8 @@ size_t findBytes(const char* text, size_t n, const char* needle, size_t k)
     for (; i + k - 1 + 16 <= n; i += 16) {
         const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
         const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + k - 1));
-        auto mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, atFirst), _mm_cmpeq_epi8(last, atLast))));
+        auto mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, atFirst), _mm_cmpeq_epi8(last, atLast))));
         while (mask) {
             const int bit = std::countr_zero(mask);
             if (k < 3 || std::memcmp(text + i + bit + 1, needle + 1, k - 2) == 0)
@@ -175,8 +178,7 @@ size_t findBytes(const char* text, size_t n, const char* needle, size_t k)
 
 } // namespace
 
-struct Pattern::Program
-{
+struct Pattern::Program {
     std::vector<Token> tokens;
     std::vector<Segment> segments;
     bool anchoredStart = true;
@@ -191,14 +193,16 @@ struct Pattern::Program
     {
         anchoredStart = tokens.empty() || tokens.front().kind != Kind::AnyRun;
         anchoredEnd = tokens.empty() || tokens.back().kind != Kind::AnyRun;
-        hasStar = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == Kind::AnyRun; });
+        hasStar =
+            std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == Kind::AnyRun; });
         size_t begin = 0;
         for (size_t i = 0; i <= tokens.size(); ++i) {
             if (i < tokens.size() && tokens[i].kind != Kind::AnyRun)
                 continue;
             if (i > begin || !hasStar) {
                 Segment seg{begin, i, 0};
-                while (begin + seg.literalPrefix < i && tokens[begin + seg.literalPrefix].kind == Kind::Literal)
+                while (begin + seg.literalPrefix < i &&
+                       tokens[begin + seg.literalPrefix].kind == Kind::Literal)
                     ++seg.literalPrefix;
                 segments.push_back(seg);
             }
@@ -215,8 +219,7 @@ struct Pattern::Program
         }
     }
 
-    template<typename Char>
-    bool segmentAt(const Segment& s, const Char* v) const
+    template <typename Char> bool segmentAt(const Segment& s, const Char* v) const
     {
         for (size_t k = s.begin; k < s.end; ++k) {
             if (!tokenMatches(tokens[k], char32_t(std::make_unsigned_t<Char>(v[k - s.begin]))))
@@ -225,21 +228,20 @@ struct Pattern::Program
         return true;
     }
 
-    template<typename Char>
-    size_t find(const Char* v, size_t n, size_t from, size_t i, size_t len) const
+    template <typename Char> size_t find(const Char* v, size_t n, size_t from, size_t i, size_t len) const
     {
         if constexpr (sizeof(Char) == 1) {
             const size_t at = findBytes(v + from, n - from, prefixes8.data() + prefixOffset[i], len);
             return at == std::string_view::npos ? at : from + at;
         } else {
-            return std::u32string_view(v, n).find(std::u32string_view(prefixes32).substr(prefixOffset[i], len), from);
+            return std::u32string_view(v, n).find(
+                std::u32string_view(prefixes32).substr(prefixOffset[i], len), from);
         }
     }
 
     // Segments between stars have fixed lengths, so the leftmost place of each middle
     // segment is always a good choice: no backtracking is needed.
-    template<typename Char>
-    bool match(const Char* v, size_t n) const
+    template <typename Char> bool match(const Char* v, size_t n) const
     {
         if (!hasStar)
             return n == tokens.size() && segmentAt(segments.front(), v);
@@ -351,9 +353,10 @@ Pattern::Pattern(QStringView pattern) : m_wide(std::make_unique<Program>())
     // classes and "#" take one byte as they take one code point. "?" and "[!..]" may
     // take a character of several bytes: those patterns stay with code points.
     const bool bytewise = std::none_of(tokens.begin(), tokens.end(), [](const Token& t) {
-        return t.kind == Kind::AnyOne
-            || (t.kind == Kind::Class
-                && (t.negated || std::any_of(t.ranges.begin(), t.ranges.end(), [](const auto& r) { return r.second >= 0x80; })));
+        return t.kind == Kind::AnyOne ||
+               (t.kind == Kind::Class &&
+                (t.negated || std::any_of(t.ranges.begin(), t.ranges.end(),
+                                          [](const auto& r) { return r.second >= 0x80; })));
     });
     if (!bytewise)
         return;
@@ -490,6 +493,9 @@ QStringList Pattern::literalRuns() const
     return runs;
 }
 
-bool matches(QStringView pattern, QStringView value) { return Pattern(pattern).matches(value); }
+bool matches(QStringView pattern, QStringView value)
+{
+    return Pattern(pattern).matches(value);
+}
 
 } // namespace platform::JetLike

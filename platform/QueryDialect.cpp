@@ -13,15 +13,17 @@ namespace {
 
 enum class Tok { Name, String, Number, Comma, LParen, RParen, Star, Equals, Semicolon, End };
 
-struct Token
-{
+struct Token {
     Tok kind = Tok::End;
-    QString text;  // Name: as written; String: the value, undoubled
+    QString text;      // Name: as written; String: the value, undoubled
     qsizetype pos = 0; // 0-based offset in the text
 };
 
 // Messages count characters from 1, as a user reads them.
-QString at(qsizetype pos) { return u"at character %1"_s.arg(pos + 1); }
+QString at(qsizetype pos)
+{
+    return u"at character %1"_s.arg(pos + 1);
+}
 
 class Lexer
 {
@@ -88,13 +90,26 @@ public:
                 i = j;
             } else {
                 switch (c.unicode()) {
-                case u',': t.kind = Tok::Comma; break;
-                case u'(': t.kind = Tok::LParen; break;
-                case u')': t.kind = Tok::RParen; break;
-                case u'*': t.kind = Tok::Star; break;
-                case u'=': t.kind = Tok::Equals; break;
-                case u';': t.kind = Tok::Semicolon; break;
-                default: fail(u"unexpected \"%1\" %2"_s.arg(c, at(i)));
+                case u',':
+                    t.kind = Tok::Comma;
+                    break;
+                case u'(':
+                    t.kind = Tok::LParen;
+                    break;
+                case u')':
+                    t.kind = Tok::RParen;
+                    break;
+                case u'*':
+                    t.kind = Tok::Star;
+                    break;
+                case u'=':
+                    t.kind = Tok::Equals;
+                    break;
+                case u';':
+                    t.kind = Tok::Semicolon;
+                    break;
+                default:
+                    fail(u"unexpected \"%1\" %2"_s.arg(c, at(i)));
                 }
                 t.text = c;
                 ++i;
@@ -175,9 +190,12 @@ private:
     QString shown(const Token& t) const
     {
         switch (t.kind) {
-        case Tok::End: return u"the end of the text"_s;
-        case Tok::String: return u"the text \"%1\" %2"_s.arg(t.text, at(t.pos));
-        default: return u"\"%1\" %2"_s.arg(t.text, at(t.pos));
+        case Tok::End:
+            return u"the end of the text"_s;
+        case Tok::String:
+            return u"the text \"%1\" %2"_s.arg(t.text, at(t.pos));
+        default:
+            return u"\"%1\" %2"_s.arg(t.text, at(t.pos));
         }
     }
 
@@ -205,7 +223,8 @@ private:
         if (t.kind != Tok::Name)
             expected(u"the table name holytext"_s);
         if (t.text.compare(u"holytext", Qt::CaseInsensitive) != 0)
-            m_lexer.fail(u"there is no table \"%1\" (%2); the store has only holytext"_s.arg(t.text, at(t.pos)));
+            m_lexer.fail(
+                u"there is no table \"%1\" (%2); the store has only holytext"_s.arg(t.text, at(t.pos)));
         ++m_i;
     }
 
@@ -258,7 +277,8 @@ private:
             ++m_i;
             Condition c = orExpr();
             if (peek().kind != Tok::RParen)
-                m_lexer.fail(u"the bracket %1 is not closed: expected \")\" but found %2"_s.arg(at(open), shown(peek())));
+                m_lexer.fail(u"the bracket %1 is not closed: expected \")\" but found %2"_s.arg(
+                    at(open), shown(peek())));
             ++m_i;
             return c;
         }
@@ -309,16 +329,22 @@ private:
     qsizetype m_i = 0;
 };
 
-QString valueText(const QVariant& v) { return v.toString(); }
+QString valueText(const QVariant& v)
+{
+    return v.toString();
+}
 
 } // namespace
 
 QString columnName(Column c)
 {
     switch (c) {
-    case Column::Holytext: return u"holytext"_s;
-    case Column::Index: return u"index"_s;
-    case Column::Note: return u"note"_s;
+    case Column::Holytext:
+        return u"holytext"_s;
+    case Column::Index:
+        return u"index"_s;
+    case Column::Note:
+        return u"note"_s;
     }
     return {};
 }
@@ -335,24 +361,36 @@ std::optional<Column> columnFromName(QStringView name)
 QString Condition::describe() const
 {
     switch (kind) {
-    case Kind::Like: return u"%1 like \"%2\""_s.arg(columnName(column), pattern);
-    case Kind::Equals: return u"%1 = %2"_s.arg(columnName(column)).arg(number);
+    case Kind::Like:
+        return u"%1 like \"%2\""_s.arg(columnName(column), pattern);
+    case Kind::Equals:
+        return u"%1 = %2"_s.arg(columnName(column)).arg(number);
     case Kind::And:
     case Kind::Or: {
         QStringList parts;
         for (const Condition& o : operands)
-            parts << ((o.kind == Kind::And || o.kind == Kind::Or) ? u"(%1)"_s.arg(o.describe()) : o.describe());
+            parts << ((o.kind == Kind::And || o.kind == Kind::Or) ? u"(%1)"_s.arg(o.describe())
+                                                                  : o.describe());
         return parts.join(kind == Kind::And ? u" AND "_s : u" OR "_s);
     }
     }
     return {};
 }
 
-bool Query::selects(Column c) const { return std::find(columns.begin(), columns.end(), c) != columns.end(); }
+bool Query::selects(Column c) const
+{
+    return std::find(columns.begin(), columns.end(), c) != columns.end();
+}
 
-Query parseRecordSource(const QString& text) { return Parser(text, u"the query"_s).recordSource(); }
+Query parseRecordSource(const QString& text)
+{
+    return Parser(text, u"the query"_s).recordSource();
+}
 
-Condition parseCriteria(const QString& text) { return Parser(text, u"the criteria"_s).criteria(); }
+Condition parseCriteria(const QString& text)
+{
+    return Parser(text, u"the criteria"_s).criteria();
+}
 
 bool evaluate(const Condition& c, const std::function<QVariant(Column)>& value)
 {
@@ -436,7 +474,8 @@ QString searchIndexQuery(const Condition& c)
     switch (c.kind) {
     case Condition::Kind::Like:
         return c.column == Column::Holytext ? searchIndexQuery(c.pattern) : QString();
-    case Condition::Kind::Equals: return {};
+    case Condition::Kind::Equals:
+        return {};
     case Condition::Kind::And:
     case Condition::Kind::Or: {
         QStringList parts;
@@ -460,8 +499,7 @@ namespace {
 struct RowValues;
 }
 
-struct CompiledCondition::Node
-{
+struct CompiledCondition::Node {
     Condition::Kind kind = Condition::Kind::Like;
     Column column = Column::Holytext;
     std::unique_ptr<JetLike::Pattern> pattern;
@@ -489,8 +527,7 @@ CompiledCondition& CompiledCondition::operator=(CompiledCondition&&) noexcept = 
 namespace {
 
 // The values of one row, each asked for once however many terms read it.
-struct RowValues
-{
+struct RowValues {
     const std::function<const JetLike::FoldedText*(Column)>& folded;
     const JetLike::FoldedText* values[3] = {nullptr, nullptr, nullptr};
     bool done[3] = {false, false, false};
@@ -515,7 +552,8 @@ bool CompiledCondition::Node::eval(qint64 index, bool indexIsNull, RowValues& ro
         const JetLike::FoldedText* v = row.value(column);
         return v && pattern->matches(*v);
     }
-    case Condition::Kind::Equals: return !indexIsNull && index == number;
+    case Condition::Kind::Equals:
+        return !indexIsNull && index == number;
     case Condition::Kind::And:
         for (const Node& o : operands) {
             if (!o.eval(index, indexIsNull, row))
@@ -532,9 +570,11 @@ bool CompiledCondition::Node::eval(qint64 index, bool indexIsNull, RowValues& ro
     return false;
 }
 
-bool CompiledCondition::matches(qint64 index, bool indexIsNull, const std::function<RowText(Column)>& text) const
+bool CompiledCondition::matches(qint64 index, bool indexIsNull,
+                                const std::function<RowText(Column)>& text) const
 {
-    const std::function<const JetLike::FoldedText*(Column)> fold = [&](Column c) -> const JetLike::FoldedText* {
+    const std::function<const JetLike::FoldedText*(Column)> fold =
+        [&](Column c) -> const JetLike::FoldedText* {
         const RowText t = text(c);
         if (!t.data)
             return nullptr;

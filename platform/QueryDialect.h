@@ -23,8 +23,7 @@ enum class Column { Holytext, Index, Note };
 QString columnName(Column c);
 std::optional<Column> columnFromName(QStringView name); // any letter case
 
-struct Condition
-{
+struct Condition {
     enum class Kind { Like, Equals, And, Or };
     Kind kind = Kind::Like;
     Column column = Column::Holytext; // Like, Equals
@@ -36,8 +35,7 @@ struct Condition
     QString describe() const;
 };
 
-struct Query
-{
+struct Query {
     std::vector<Column> columns; // in the order selected; all three for "*" or a bare table name
     std::optional<Condition> where;
 
@@ -53,8 +51,7 @@ Condition parseCriteria(const QString& text);
 bool evaluate(const Condition& c, const std::function<QVariant(Column)>& value);
 
 // A text value of a row as SQLite gives it: UTF-8; data == nullptr for Null.
-struct RowText
-{
+struct RowText {
     const char* data = nullptr;
     size_t size = 0;
 };

@@ -16,7 +16,10 @@ using sqlite::Statement;
 
 namespace {
 
-QString nativeName(const QString& path) { return QDir::toNativeSeparators(path); }
+QString nativeName(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 class Transaction
 {
@@ -61,12 +64,14 @@ void writePages(const QString& path, const std::vector<Page>& pages)
 {
     Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
     if (db.isReadOnly())
-        throw StoreError(u"The store file %1 is read-only; the pages could not be saved."_s.arg(nativeName(path)));
+        throw StoreError(
+            u"The store file %1 is read-only; the pages could not be saved."_s.arg(nativeName(path)));
     Transaction tx(db);
     // An upsert, not INSERT OR REPLACE: a replace would delete rows without running the
     // triggers that keep the search index in step.
-    Statement insert(db, "INSERT INTO holytext (holytext, \"index\", note) VALUES (?, ?, ?) "
-                         "ON CONFLICT(\"index\") DO UPDATE SET holytext = excluded.holytext, note = excluded.note");
+    Statement insert(
+        db, "INSERT INTO holytext (holytext, \"index\", note) VALUES (?, ?, ?) "
+            "ON CONFLICT(\"index\") DO UPDATE SET holytext = excluded.holytext, note = excluded.note");
     for (const Page& page : pages) {
         insert.bindText(1, page.text);
         insert.bindInt(2, page.index);
@@ -80,7 +85,8 @@ void writePages(const QString& path, const std::vector<Page>& pages)
 std::vector<Page> readPages(const QString& path)
 {
     Database db = sqlite::openStore(path, Database::Mode::ReadOnly);
-    Statement s(db, "SELECT \"index\", holytext, note FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
+    Statement s(
+        db, "SELECT \"index\", holytext, note FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
     Statement::Reset r(s);
     std::vector<Page> pages;
     while (s.step()) {
@@ -99,33 +105,35 @@ void prepareForSearch(const QString& path)
 {
     Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
     if (db.isReadOnly())
-        throw StoreError(u"The store file %1 is read-only; its search index could not be built."_s.arg(nativeName(path)));
+        throw StoreError(
+            u"The store file %1 is read-only; its search index could not be built."_s.arg(nativeName(path)));
     Transaction tx(db);
     // A contentless trigram index over the folded page text, keyed by page number (row ids
     // of a table without an integer key may change on VACUUM). It only narrows the rows
     // a like-term can match; the matcher still decides. Without positions (detail=none) it
     // is a quarter of the size and its lookups are several times faster.
-    db.exec("DROP TRIGGER IF EXISTS holytext_search_ai;"
-            "DROP TRIGGER IF EXISTS holytext_search_ad;"
-            "DROP TRIGGER IF EXISTS holytext_search_au;"
-            "DROP TABLE IF EXISTS holytext_search;"
-            "CREATE VIRTUAL TABLE holytext_search USING fts5(holytext, content='', detail=none, "
-            "  tokenize='trigram case_sensitive 1');"
-            "INSERT INTO holytext_search (rowid, holytext) "
-            "  SELECT \"index\", osearch_fold(holytext) FROM holytext WHERE \"index\" IS NOT NULL;"
-            "CREATE TRIGGER holytext_search_ai AFTER INSERT ON holytext WHEN new.\"index\" IS NOT NULL BEGIN "
-            "  INSERT INTO holytext_search (rowid, holytext) VALUES (new.\"index\", osearch_fold(new.holytext)); "
-            "END;"
-            "CREATE TRIGGER holytext_search_ad AFTER DELETE ON holytext WHEN old.\"index\" IS NOT NULL BEGIN "
-            "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
-            "    VALUES ('delete', old.\"index\", osearch_fold(old.holytext)); "
-            "END;"
-            "CREATE TRIGGER holytext_search_au AFTER UPDATE OF holytext, \"index\" ON holytext BEGIN "
-            "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
-            "    SELECT 'delete', old.\"index\", osearch_fold(old.holytext) WHERE old.\"index\" IS NOT NULL; "
-            "  INSERT INTO holytext_search (rowid, holytext) "
-            "    SELECT new.\"index\", osearch_fold(new.holytext) WHERE new.\"index\" IS NOT NULL; "
-            "END;");
+    db.exec(
+        "DROP TRIGGER IF EXISTS holytext_search_ai;"
+        "DROP TRIGGER IF EXISTS holytext_search_ad;"
+        "DROP TRIGGER IF EXISTS holytext_search_au;"
+        "DROP TABLE IF EXISTS holytext_search;"
+        "CREATE VIRTUAL TABLE holytext_search USING fts5(holytext, content='', detail=none, "
+        "  tokenize='trigram case_sensitive 1');"
+        "INSERT INTO holytext_search (rowid, holytext) "
+        "  SELECT \"index\", osearch_fold(holytext) FROM holytext WHERE \"index\" IS NOT NULL;"
+        "CREATE TRIGGER holytext_search_ai AFTER INSERT ON holytext WHEN new.\"index\" IS NOT NULL BEGIN "
+        "  INSERT INTO holytext_search (rowid, holytext) VALUES (new.\"index\", osearch_fold(new.holytext)); "
+        "END;"
+        "CREATE TRIGGER holytext_search_ad AFTER DELETE ON holytext WHEN old.\"index\" IS NOT NULL BEGIN "
+        "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
+        "    VALUES ('delete', old.\"index\", osearch_fold(old.holytext)); "
+        "END;"
+        "CREATE TRIGGER holytext_search_au AFTER UPDATE OF holytext, \"index\" ON holytext BEGIN "
+        "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
+        "    SELECT 'delete', old.\"index\", osearch_fold(old.holytext) WHERE old.\"index\" IS NOT NULL; "
+        "  INSERT INTO holytext_search (rowid, holytext) "
+        "    SELECT new.\"index\", osearch_fold(new.holytext) WHERE new.\"index\" IS NOT NULL; "
+        "END;");
     tx.commit();
 }
 
@@ -153,8 +161,8 @@ bool isJetFile(const QString& path)
         return false;
     const QByteArray head = f.read(20);
     // Page 0 of a Jet 3/4 (.mdb) or ACE (.accdb) file: 00 01 00 00, then the engine's name.
-    return head.size() == 20 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
-        && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+    return head.size() == 20 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
+           (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
 }
 
 } // namespace platform::RecordStore

@@ -14,7 +14,10 @@ namespace platform::sqlite {
 
 namespace {
 
-QString nativeName(const QString& path) { return QDir::toNativeSeparators(path); }
+QString nativeName(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 } // namespace
 
@@ -23,9 +26,15 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
     // One connection is used by one thread only.
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
-    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
     }
     if (mode != Mode::Create && !QFileInfo(path).isFile())
         throw StoreError(u"The store file %1 was not found."_s.arg(nativeName(path)));
@@ -33,8 +42,8 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
     const QByteArray name = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                     : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw StoreError(u"The store file %1 could not be opened: %2"_s.arg(nativeName(path), message));
@@ -45,7 +54,10 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
     sqlite3_busy_timeout(m_db, 2000);
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 Database::Database(Database&& other) noexcept : m_db(other.m_db), m_path(std::move(other.m_path))
 {
@@ -71,7 +83,10 @@ void Database::close()
     m_db = nullptr;
 }
 
-bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
 
 void Database::exec(const char* sql)
 {
@@ -93,11 +108,15 @@ void Database::fail(const QString& what) const
     throw StoreError(u"%1 in the store file %2: %3"_s.arg(what, nativeName(m_path), errorMessage()));
 }
 
-int Database::changes() const { return sqlite3_changes(m_db); }
+int Database::changes() const
+{
+    return sqlite3_changes(m_db);
+}
 
 bool Database::tableExists(const char* name)
 {
-    Statement s(*this, "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
+    Statement s(*this,
+                "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
     s.bindText(1, QString::fromUtf8(name));
     Statement::Reset r(s);
     return s.step();
@@ -124,7 +143,10 @@ Statement::Statement(Database& db, const char* sql) : m_db(&db)
 
 Statement::Statement(Database& db, const QString& sql) : Statement(db, sql.toUtf8().constData()) {}
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
 Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
 {
@@ -180,7 +202,8 @@ bool Statement::step()
         return false;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
     sqlite3_reset(m_stmt);
-    throw StoreError(u"The store file %1 could not be read or written: %2"_s.arg(nativeName(m_db->path()), message));
+    throw StoreError(
+        u"The store file %1 could not be read or written: %2"_s.arg(nativeName(m_db->path()), message));
 }
 
 void Statement::reset()
@@ -191,9 +214,15 @@ void Statement::reset()
     }
 }
 
-int Statement::columnType(int col) const { return sqlite3_column_type(m_stmt, col); }
+int Statement::columnType(int col) const
+{
+    return sqlite3_column_type(m_stmt, col);
+}
 
-qint64 Statement::columnInt(int col) const { return sqlite3_column_int64(m_stmt, col); }
+qint64 Statement::columnInt(int col) const
+{
+    return sqlite3_column_int64(m_stmt, col);
+}
 
 std::string_view Statement::columnUtf8(int col) const
 {
@@ -201,7 +230,10 @@ std::string_view Statement::columnUtf8(int col) const
     return {text ? text : "", size_t(sqlite3_column_bytes(m_stmt, col))};
 }
 
-bool Statement::columnIsNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+bool Statement::columnIsNull(int col) const
+{
+    return sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
+}
 
 QString Statement::columnText(int col) const
 {
@@ -212,13 +244,16 @@ QString Statement::columnText(int col) const
 QVariant Statement::columnValue(int col) const
 {
     switch (sqlite3_column_type(m_stmt, col)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_stmt, col)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, col));
-    default: return QVariant(columnText(col));
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, col));
+    default:
+        return QVariant(columnText(col));
     }
 }
-
 
 namespace {
 
@@ -255,7 +290,7 @@ QString schemaProblem(Database& db)
     }
     if (!missing.isEmpty())
         return u"The table holytext in the store file %1 lacks the column %2."_s.arg(nativeName(db.path()),
-                                                                                    missing.join(u", "_s));
+                                                                                     missing.join(u", "_s));
     return {};
 }
 
@@ -269,7 +304,8 @@ Database openStore(const QString& path, Database::Mode mode)
     try {
         problem = schemaProblem(db);
     } catch (const StoreError&) {
-        throw StoreError(u"The store file %1 is not a usable store: %2"_s.arg(nativeName(path), db.errorMessage()));
+        throw StoreError(
+            u"The store file %1 is not a usable store: %2"_s.arg(nativeName(path), db.errorMessage()));
     }
     if (!problem.isEmpty())
         throw StoreError(problem);
@@ -277,13 +313,11 @@ Database openStore(const QString& path, Database::Mode mode)
     return db;
 }
 
-
 void registerStoreFunctions(Database& db)
 {
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     if (sqlite3_create_function_v2(db.handle(), "osearch_fold", 1, flags, nullptr, foldFunction, nullptr,
-                                   nullptr, nullptr)
-        != SQLITE_OK)
+                                   nullptr, nullptr) != SQLITE_OK)
         db.fail(u"The search function could not be registered"_s);
 }
 

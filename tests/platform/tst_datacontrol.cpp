@@ -39,11 +39,13 @@ QList<int> foundPages(DataControl& dc)
     return pages;
 }
 
-int currentPage(DataControl& dc) { return dc.recordset().field(u"index"_s).toInt(); }
+int currentPage(DataControl& dc)
+{
+    return dc.recordset().field(u"index"_s).toInt();
+}
 
 // A page text and a note bound the way the main window binds them.
-struct NoteBox
-{
+struct NoteBox {
     QString shown;
     std::optional<QString> edit;
     int shows = 0;
@@ -51,11 +53,16 @@ struct NoteBox
 
     void bindTo(DataControl& dc)
     {
-        dc.bind(u"note"_s, [this](const QVariant& v) { shown = v.toString(); ++shows; },
-                [this]() -> std::optional<QString> {
-                    ++asked;
-                    return std::exchange(edit, std::nullopt);
-                });
+        dc.bind(
+            u"note"_s,
+            [this](const QVariant& v) {
+                shown = v.toString();
+                ++shows;
+            },
+            [this]() -> std::optional<QString> {
+                ++asked;
+                return std::exchange(edit, std::nullopt);
+            });
     }
 };
 
@@ -107,7 +114,8 @@ private:
     QString m_file;
 };
 
-QString TestDataControl::makeStore(const QString& name, const std::vector<RecordStore::Page>& pages, bool index)
+QString TestDataControl::makeStore(const QString& name, const std::vector<RecordStore::Page>& pages,
+                                   bool index)
 {
     const QString file = m_dir->filePath(name);
     RecordStore::create(file);
@@ -272,20 +280,23 @@ void TestDataControl::finds_data()
     QTest::newRow("index = n, outside a query result")
         << u"SELECT holytext,index FROM holytext WHERE holytext like \"*grace*\""_s << 0 << u"first"_s
         << u"index = 20"_s << 0;
-    QTest::newRow("find first starts at the top") << u"holytext"_s << 50 << u"first"_s
-                                                  << u"holytext like '*grace*'"_s << 30;
-    QTest::newRow("find next skips the current record") << u"holytext"_s << 30 << u"next"_s
-                                                        << u"holytext like '*grace*'"_s << 50;
-    QTest::newRow("find next at the last match") << u"holytext"_s << 50 << u"next"_s
-                                                 << u"holytext like '*grace*'"_s << 0;
-    QTest::newRow("find next of index = n behind") << u"holytext"_s << 40 << u"next"_s << u"index = 20"_s << 0;
-    QTest::newRow("find previous") << u"holytext"_s << 50 << u"previous"_s << u"holytext like '*peace*'"_s << 40;
-    QTest::newRow("find previous, none before") << u"holytext"_s << 30 << u"previous"_s
-                                                << u"holytext like '*grace*'"_s << 0;
+    QTest::newRow("find first starts at the top")
+        << u"holytext"_s << 50 << u"first"_s << u"holytext like '*grace*'"_s << 30;
+    QTest::newRow("find next skips the current record")
+        << u"holytext"_s << 30 << u"next"_s << u"holytext like '*grace*'"_s << 50;
+    QTest::newRow("find next at the last match")
+        << u"holytext"_s << 50 << u"next"_s << u"holytext like '*grace*'"_s << 0;
+    QTest::newRow("find next of index = n behind")
+        << u"holytext"_s << 40 << u"next"_s << u"index = 20"_s << 0;
+    QTest::newRow("find previous") << u"holytext"_s << 50 << u"previous"_s << u"holytext like '*peace*'"_s
+                                   << 40;
+    QTest::newRow("find previous, none before")
+        << u"holytext"_s << 30 << u"previous"_s << u"holytext like '*grace*'"_s << 0;
     QTest::newRow("note like") << u"holytext"_s << 0 << u"first"_s << u"note like '*john*'"_s << 20;
-    QTest::newRow("note like, Null notes skipped") << u"holytext"_s << 0 << u"first"_s << u"note like '*'"_s << 20;
-    QTest::newRow("like with apostrophe doubled") << u"holytext"_s << 0 << u"first"_s
-                                                  << u"holytext like '*don''t*'"_s << 0;
+    QTest::newRow("note like, Null notes skipped")
+        << u"holytext"_s << 0 << u"first"_s << u"note like '*'"_s << 20;
+    QTest::newRow("like with apostrophe doubled")
+        << u"holytext"_s << 0 << u"first"_s << u"holytext like '*don''t*'"_s << 0;
 }
 
 void TestDataControl::finds()
@@ -327,14 +338,14 @@ void TestDataControl::eventOrder()
     dc.setRecordSource(u"holytext"_s);
     QStringList log;
     connect(&dc, &DataControl::validate, this, [&] { log << u"validate"_s; });
-    connect(&dc, &DataControl::reposition, this, [&](int i) {
-        log << u"reposition %1 at %2"_s.arg(i).arg(currentPage(dc));
-    });
-    dc.bind(u"note"_s, [&](const QVariant&) { log << u"show"_s; },
-            [&]() -> std::optional<QString> {
-                log << u"edit asked"_s;
-                return std::nullopt;
-            });
+    connect(&dc, &DataControl::reposition, this,
+            [&](int i) { log << u"reposition %1 at %2"_s.arg(i).arg(currentPage(dc)); });
+    dc.bind(
+        u"note"_s, [&](const QVariant&) { log << u"show"_s; },
+        [&]() -> std::optional<QString> {
+            log << u"edit asked"_s;
+            return std::nullopt;
+        });
     dc.refresh();
     QCOMPARE(log, (QStringList{u"validate"_s, u"show"_s, u"reposition 5 at 10"_s}));
     log.clear();
@@ -381,7 +392,10 @@ void TestDataControl::boundColumnsFollowEveryMove()
     QVariant lastValue;
     {
         QObject widget;
-        dc.bind(u"holytext"_s, &widget, [&](const QVariant& v) { page = v.toString(); lastValue = v; });
+        dc.bind(u"holytext"_s, &widget, [&](const QVariant& v) {
+            page = v.toString();
+            lastValue = v;
+        });
         dc.refresh();
         QCOMPARE(page, u"In the beginning was the Word"_s);
         dc.recordset().findFirst(u"index = 50"_s);
@@ -475,9 +489,8 @@ void TestDataControl::twoControlsOnOneFile()
     data.setReadOnly(true);
     NoteBox box;
     box.bindTo(note);
-    connect(&data, &DataControl::reposition, this, [&](int) {
-        note.recordset().findFirst(u"index = %1"_s.arg(currentPage(data)));
-    });
+    connect(&data, &DataControl::reposition, this,
+            [&](int) { note.recordset().findFirst(u"index = %1"_s.arg(currentPage(data))); });
     note.refresh();
     data.refresh();
     QSignalSpy failed(&note, &DataControl::writeFailed);
@@ -514,8 +527,8 @@ void TestDataControl::failedWriteIsReported()
 
     QCOMPARE(failed.size(), 1);
     const QString message = failed.at(0).at(0).toString();
-    QVERIFY2(message.contains(u"could not be saved"_s) && message.contains(u"Zenthar.mdb"_s)
-                 && message.contains(u"page 10"_s),
+    QVERIFY2(message.contains(u"could not be saved"_s) && message.contains(u"Zenthar.mdb"_s) &&
+                 message.contains(u"page 10"_s),
              qPrintable(message));
     QCOMPARE(currentPage(dc), 20); // the move itself went on
 
@@ -525,11 +538,13 @@ void TestDataControl::failedWriteIsReported()
     sqlite3_create_function_v2(
         other, "osearch_fold", 1, SQLITE_UTF8, nullptr,
         [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-            const QByteArray lower = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toLower();
+            const QByteArray lower =
+                QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toLower();
             sqlite3_result_text(ctx, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
         },
         nullptr, nullptr, nullptr);
-    QCOMPARE(sqlite3_exec(other, "DELETE FROM holytext WHERE \"index\" = 20", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "DELETE FROM holytext WHERE \"index\" = 20", nullptr, nullptr, nullptr),
+             SQLITE_OK);
     sqlite3_close(other);
     box.edit = u"gone?"_s;
     dc.recordset().moveNext();
@@ -543,8 +558,7 @@ void TestDataControl::writeProtectedFile()
     QVERIFY(QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     // With rights that ignore permissions (root in a container), an immutable file still
     // cannot be written.
-    struct Immutable
-    {
+    struct Immutable {
         QString file;
         bool set = false;
         ~Immutable()
@@ -571,7 +585,8 @@ void TestDataControl::writeProtectedFile()
     dc.close();
     QCOMPARE(failed.size(), 1);
     const QString message = failed.at(0).at(0).toString();
-    QVERIFY2(message.contains(u"could not be saved"_s) && message.contains(u"Zenthar.mdb"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"could not be saved"_s) && message.contains(u"Zenthar.mdb"_s),
+             qPrintable(message));
 }
 
 void TestDataControl::pageStoreSeesLaterWrites()
@@ -605,7 +620,8 @@ void TestDataControl::prefilterNeverChangesResult_data()
         << u"(holytext like \"*light*\"OR holytext LIKE \"*darkness*\"AND holytext LIKE \"*God*\") AND holytext like \"*said*\"OR holytext LIKE \"*water*\"AND holytext LIKE \"*earth*\"AND holytext LIKE \"*heaven*\""_s;
     QTest::newRow("upper case word") << u"holytext like \"*PEACE*\""_s;
     QTest::newRow("case beyond ASCII") << u"holytext like \"*QUR'ÁN*\""_s;
-    QTest::newRow("German sharp s and capitals") << u"holytext like \"*STRASSE*\"OR holytext LIKE \"*straße*\""_s;
+    QTest::newRow("German sharp s and capitals")
+        << u"holytext like \"*STRASSE*\"OR holytext LIKE \"*straße*\""_s;
     QTest::newRow("Greek final sigma") << u"holytext like \"*ΛΟΓΟΣ*\""_s;
     QTest::newRow("short word") << u"holytext like \"*ox*\""_s;
     QTest::newRow("question mark inside") << u"holytext like \"*p?ace*\""_s;
@@ -632,11 +648,12 @@ void TestDataControl::prefilterNeverChangesResult_data()
 void TestDataControl::prefilterNeverChangesResult()
 {
     QFETCH(QString, condition);
-    const QStringList words = {u"light"_s, u"darkness"_s, u"God"_s, u"said"_s, u"water"_s, u"earth"_s,
-                               u"heaven"_s, u"peace"_s, u"justice"_s, u"ox"_s, u"place"_s, u"wight"_s,
-                               u"night"_s};
-    const QStringList odd = {u"QUR'ÁN"_s, u"qur'án"_s, u"Straße"_s, u"STRASSE"_s, u"ὁ λόγος"_s, u"ΛΌΓΟΣ"_s,
-                             u"λογος"_s, u"3:16 "_s, u"a*b"_s, u"say \"amen\""_s, u"PEACE"_s, u"Pe ace"_s};
+    const QStringList words = {u"light"_s, u"darkness"_s, u"God"_s,   u"said"_s,    u"water"_s,
+                               u"earth"_s, u"heaven"_s,   u"peace"_s, u"justice"_s, u"ox"_s,
+                               u"place"_s, u"wight"_s,    u"night"_s};
+    const QStringList odd = {u"QUR'ÁN"_s,  u"qur'án"_s,       u"Straße"_s, u"STRASSE"_s,
+                             u"ὁ λόγος"_s, u"ΛΌΓΟΣ"_s,        u"λογος"_s,  u"3:16 "_s,
+                             u"a*b"_s,     u"say \"amen\""_s, u"PEACE"_s,  u"Pe ace"_s};
     std::vector<RecordStore::Page> pages;
     quint32 seed = 7;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
@@ -659,9 +676,12 @@ void TestDataControl::prefilterNeverChangesResult()
     for (const auto& p : pages) {
         const auto value = [&p](QueryDialect::Column c) -> QVariant {
             switch (c) {
-            case QueryDialect::Column::Holytext: return p.text;
-            case QueryDialect::Column::Index: return p.index;
-            case QueryDialect::Column::Note: return p.note;
+            case QueryDialect::Column::Holytext:
+                return p.text;
+            case QueryDialect::Column::Index:
+                return p.index;
+            case QueryDialect::Column::Note:
+                return p.note;
             }
             return {};
         };

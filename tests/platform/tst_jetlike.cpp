@@ -63,12 +63,14 @@ void TestJetLike::matches_data()
     QTest::newRow("star-literal on empty value") << u"*a*"_s << u""_s << false;
     // Long values are folded eight bytes at a time: words across those steps, and the
     // neighbours of A and Z, which have no other case.
-    QTest::newRow("long value, word across steps") << u"*ZEBRA crossing*"_s
-                                                   << u"0123456789abcdezebRA CROSSING and more text"_s << true;
+    QTest::newRow("long value, word across steps")
+        << u"*ZEBRA crossing*"_s << u"0123456789abcdezebRA CROSSING and more text"_s << true;
     QTest::newRow("long value, @ and [ are not letters") << u"*`{*"_s << u"aaaaaaaaaaaa@[aaaa"_s << false;
     QTest::newRow("long value, ` and { stay themselves") << u"*`{*"_s << u"aaaaaaaaaaaa`{aaaa"_s << true;
-    QTest::newRow("long value, anchored both ends") << u"In*Genesis"_s << u"in the beginning, --GENESIS"_s << true;
-    QTest::newRow("long value beyond ASCII late") << u"*qur'án*"_s << u"0123456789012345 The QUR'ÁN"_s << true;
+    QTest::newRow("long value, anchored both ends")
+        << u"In*Genesis"_s << u"in the beginning, --GENESIS"_s << true;
+    QTest::newRow("long value beyond ASCII late")
+        << u"*qur'án*"_s << u"0123456789012345 The QUR'ÁN"_s << true;
     // Patterns without "?" and "[!..]" are matched over the bytes of folded UTF-8.
     QTest::newRow("letter class refuses a letter beyond ASCII") << u"x[a-z]y"_s << u"xéy"_s << false;
     QTest::newRow("question takes a letter beyond ASCII") << u"x?y"_s << u"xéy"_s << true;

@@ -41,7 +41,8 @@ void TestQueryDialect::accepted_data()
         << head + u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s
         << u"holytext like \"*peace*\" AND holytext like \"*justice*\""_s;
     QTest::newRow("builder OR group with work, no blank before OR")
-        << head + u"(holytext like \"*light*\"OR holytext LIKE \"*darkness*\") AND holytext like \"*--Genesis*\""_s
+        << head +
+               u"(holytext like \"*light*\"OR holytext LIKE \"*darkness*\") AND holytext like \"*--Genesis*\""_s
         << u"(holytext like \"*light*\" OR holytext like \"*darkness*\") AND holytext like \"*--Genesis*\""_s;
     QTest::newRow("AND binds tighter: a OR (b AND c)")
         << head + u"holytext like \"*a*\"OR holytext LIKE \"*b*\"AND holytext LIKE \"*c*\""_s
@@ -49,8 +50,9 @@ void TestQueryDialect::accepted_data()
     QTest::newRow("AND binds tighter: (a AND b) OR c")
         << head + u"holytext like \"*a*\"AND holytext LIKE \"*b*\"OR holytext LIKE \"*c*\""_s
         << u"(holytext like \"*a*\" AND holytext like \"*b*\") OR holytext like \"*c*\""_s;
-    QTest::newRow("parenthesised single term") << head + u"(holytext like \"*w*\") AND holytext like \"*Title*\""_s
-                                               << u"holytext like \"*w*\" AND holytext like \"*Title*\""_s;
+    QTest::newRow("parenthesised single term")
+        << head + u"(holytext like \"*w*\") AND holytext like \"*Title*\""_s
+        << u"holytext like \"*w*\" AND holytext like \"*Title*\""_s;
     QTest::newRow("nested brackets") << head + u"((holytext like '*a*'))"_s << u"holytext like \"*a*\""_s;
     QTest::newRow("all pages query") << u"SELECT holytext, index FROM HOLYTEXT"_s << u""_s;
     QTest::newRow("bare table name") << u"holytext"_s << u""_s;
@@ -58,14 +60,14 @@ void TestQueryDialect::accepted_data()
     QTest::newRow("names and keywords in any case")
         << u"select HOLYTEXT, Index from HolyText where NOTE Like '*x*' or INDEX = 7"_s
         << u"note like \"*x*\" OR index = 7"_s;
-    QTest::newRow("double quote doubled") << head + u"holytext like \"*say \"\"amen\"\"*\""_s
-                                          << u"holytext like \"*say \"amen\"*\""_s;
-    QTest::newRow("single quote doubled") << head + u"holytext like '*don''t*'"_s
-                                          << u"holytext like \"*don't*\""_s;
-    QTest::newRow("other quote kind is plain") << head + u"holytext like '*say \"x\"*'"_s
-                                               << u"holytext like \"*say \"x\"*\""_s;
-    QTest::newRow("pattern characters kept") << head + u"holytext like \"*3:1# [!a-c]?*\""_s
-                                             << u"holytext like \"*3:1# [!a-c]?*\""_s;
+    QTest::newRow("double quote doubled")
+        << head + u"holytext like \"*say \"\"amen\"\"*\""_s << u"holytext like \"*say \"amen\"*\""_s;
+    QTest::newRow("single quote doubled")
+        << head + u"holytext like '*don''t*'"_s << u"holytext like \"*don't*\""_s;
+    QTest::newRow("other quote kind is plain")
+        << head + u"holytext like '*say \"x\"*'"_s << u"holytext like \"*say \"x\"*\""_s;
+    QTest::newRow("pattern characters kept")
+        << head + u"holytext like \"*3:1# [!a-c]?*\""_s << u"holytext like \"*3:1# [!a-c]?*\""_s;
     QTest::newRow("trailing semicolon") << u"SELECT * FROM holytext;"_s << u""_s;
 }
 
@@ -109,31 +111,35 @@ void TestQueryDialect::rejected_data()
     QTest::addColumn<QString>("reason"); // part of the description
 
     QTest::newRow("empty") << u""_s << u"the record source is empty"_s;
-    QTest::newRow("unknown table") << u"SELECT holytext FROM pages"_s << u"no table \"pages\" (at character 22)"_s;
+    QTest::newRow("unknown table") << u"SELECT holytext FROM pages"_s
+                                   << u"no table \"pages\" (at character 22)"_s;
     QTest::newRow("unknown bare table") << u"verses"_s << u"no table \"verses\""_s;
-    QTest::newRow("unknown column in list") << u"SELECT holytext, verse FROM holytext"_s
-                                            << u"no column \"verse\" (at character 18)"_s;
-    QTest::newRow("unknown column in condition") << head + u"chapter like '*a*'"_s << u"no column \"chapter\""_s;
+    QTest::newRow("unknown column in list")
+        << u"SELECT holytext, verse FROM holytext"_s << u"no column \"verse\" (at character 18)"_s;
+    QTest::newRow("unknown column in condition")
+        << head + u"chapter like '*a*'"_s << u"no column \"chapter\""_s;
     QTest::newRow("missing FROM") << u"SELECT holytext holytext"_s
                                   << u"expected FROM but found \"holytext\" at character 17"_s;
     QTest::newRow("starts with a connector") << head + u"AND holytext LIKE \"*b*\""_s
                                              << u"expected a column name but found \"AND\" at character 43"_s;
-    QTest::newRow("ends with a connector") << head + u"holytext like \"*a*\" AND"_s
-                                           << u"expected a column name but found the end of the text"_s;
+    QTest::newRow("ends with a connector")
+        << head + u"holytext like \"*a*\" AND"_s << u"expected a column name but found the end of the text"_s;
     QTest::newRow("unclosed quote") << head + u"holytext like \"*peace*"_s
                                     << u"the text starting at character 57 has no closing quote"_s;
-    QTest::newRow("unclosed bracket") << head + u"(holytext like \"*a*\""_s
-                                      << u"the bracket at character 43 is not closed"_s;
+    QTest::newRow("unclosed bracket")
+        << head + u"(holytext like \"*a*\""_s << u"the bracket at character 43 is not closed"_s;
     QTest::newRow("extra closing bracket") << head + u"holytext like \"*a*\")"_s << u"unexpected \")\""_s;
-    QTest::newRow("pattern without quotes") << head + u"holytext like peace"_s
-                                            << u"expected a quoted pattern after LIKE but found \"peace\""_s;
-    QTest::newRow("bad pattern bracket") << head + u"holytext like \"*[ab*\""_s << u"has a \"[\" without \"]\""_s;
-    QTest::newRow("anything after the condition") << head + u"holytext like \"*a*\" ORDER BY index"_s
-                                                  << u"unexpected \"ORDER\""_s;
-    QTest::newRow("a second statement") << head + u"holytext like '*a*'; DROP TABLE holytext"_s
-                                        << u"unexpected \"DROP\""_s;
+    QTest::newRow("pattern without quotes")
+        << head + u"holytext like peace"_s << u"expected a quoted pattern after LIKE but found \"peace\""_s;
+    QTest::newRow("bad pattern bracket")
+        << head + u"holytext like \"*[ab*\""_s << u"has a \"[\" without \"]\""_s;
+    QTest::newRow("anything after the condition")
+        << head + u"holytext like \"*a*\" ORDER BY index"_s << u"unexpected \"ORDER\""_s;
+    QTest::newRow("a second statement")
+        << head + u"holytext like '*a*'; DROP TABLE holytext"_s << u"unexpected \"DROP\""_s;
     QTest::newRow("unknown operator") << head + u"holytext <> '*a*'"_s << u"unexpected \"<\""_s;
-    QTest::newRow("NOT is not in the dialect") << head + u"NOT holytext like '*a*'"_s << u"no column \"NOT\""_s;
+    QTest::newRow("NOT is not in the dialect")
+        << head + u"NOT holytext like '*a*'"_s << u"no column \"NOT\""_s;
 }
 
 void TestQueryDialect::rejected()
@@ -157,13 +163,17 @@ void TestQueryDialect::criteria_data()
     QTest::newRow("index equals") << u"index = 57"_s << u"index = 57"_s;
     QTest::newRow("index equals, no blanks, capitals") << u"INDEX=3"_s << u"index = 3"_s;
     QTest::newRow("page text like") << u"holytext like '*grace*'"_s << u"holytext like \"*grace*\""_s;
-    QTest::newRow("note like with apostrophe doubled") << u"note like '*Paul''s*'"_s << u"note like \"*Paul's*\""_s;
-    QTest::newRow("number missing") << u"index = "_s << u"!expected a whole number after \"=\" but found the end"_s;
-    QTest::newRow("number with letters") << u"index = 5a"_s << u"!\"5a\" is not a whole number (at character 9)"_s;
+    QTest::newRow("note like with apostrophe doubled")
+        << u"note like '*Paul''s*'"_s << u"note like \"*Paul's*\""_s;
+    QTest::newRow("number missing") << u"index = "_s
+                                    << u"!expected a whole number after \"=\" but found the end"_s;
+    QTest::newRow("number with letters")
+        << u"index = 5a"_s << u"!\"5a\" is not a whole number (at character 9)"_s;
     QTest::newRow("number too large") << u"index = 99999999999999999999"_s << u"!too large"_s;
     QTest::newRow("text column equals number") << u"holytext = 5"_s << u"!holds text"_s;
     QTest::newRow("empty criteria") << u"  "_s << u"!the criteria are empty"_s;
-    QTest::newRow("SELECT is not criteria") << u"SELECT holytext FROM holytext"_s << u"!no column \"SELECT\""_s;
+    QTest::newRow("SELECT is not criteria")
+        << u"SELECT holytext FROM holytext"_s << u"!no column \"SELECT\""_s;
 }
 
 void TestQueryDialect::criteria()
@@ -189,9 +199,11 @@ void TestQueryDialect::evaluate_data()
     QTest::addColumn<bool>("expected");
     // The record: index 57, holytext "Light and Darkness", note Null.
     QTest::newRow("OR with one true side") << u"holytext like '*dark*' OR holytext like '*xyz*'"_s << true;
-    QTest::newRow("AND with one false side") << u"holytext like '*dark*' AND holytext like '*xyz*'"_s << false;
+    QTest::newRow("AND with one false side")
+        << u"holytext like '*dark*' AND holytext like '*xyz*'"_s << false;
     QTest::newRow("a OR (b AND c), a true") << u"index = 57 OR holytext like '*x*' AND index = 1"_s << true;
-    QTest::newRow("(a OR b) AND c, c false") << u"(index = 57 OR holytext like '*x*') AND index = 1"_s << false;
+    QTest::newRow("(a OR b) AND c, c false")
+        << u"(index = 57 OR holytext like '*x*') AND index = 1"_s << false;
     QTest::newRow("Null note matches no pattern") << u"note like '*'"_s << false;
     QTest::newRow("like on the page number's digits") << u"index like '5#'"_s << true;
 }
@@ -202,9 +214,12 @@ void TestQueryDialect::evaluate()
     QFETCH(bool, expected);
     const auto value = [](Column c) -> QVariant {
         switch (c) {
-        case Column::Holytext: return u"Light and Darkness"_s;
-        case Column::Index: return 57;
-        case Column::Note: return {};
+        case Column::Holytext:
+            return u"Light and Darkness"_s;
+        case Column::Index:
+            return 57;
+        case Column::Note:
+            return {};
         }
         return {};
     };
@@ -271,19 +286,21 @@ void TestQueryDialect::conditionSearchIndexQuery_data()
     QTest::addColumn<QString>("criteria");
     QTest::addColumn<QString>("query");
     QTest::newRow("single term") << u"holytext like '*God*'"_s << u"\"god\""_s;
-    QTest::newRow("AND keeps what narrows") << u"holytext like '*ab*' AND holytext like '*xyz*'"_s << u"\"xyz\""_s;
+    QTest::newRow("AND keeps what narrows")
+        << u"holytext like '*ab*' AND holytext like '*xyz*'"_s << u"\"xyz\""_s;
     QTest::newRow("AND of two") << u"holytext like '*abc*' AND holytext like '*xyz*'"_s
                                 << u"(\"abc\") AND (\"xyz\")"_s;
     QTest::newRow("OR of two") << u"holytext like '*abc*' OR holytext like '*xyz*'"_s
                                << u"(\"abc\") OR (\"xyz\")"_s;
-    QTest::newRow("OR with a term that cannot narrow") << u"holytext like '*abc*' OR holytext like '*xy*'"_s
-                                                       << u""_s;
+    QTest::newRow("OR with a term that cannot narrow")
+        << u"holytext like '*abc*' OR holytext like '*xy*'"_s << u""_s;
     QTest::newRow("note is not indexed") << u"note like '*abc*'"_s << u""_s;
-    QTest::newRow("note beside page text in AND") << u"note like '*abc*' AND holytext like '*xyz*'"_s
-                                                  << u"\"xyz\""_s;
+    QTest::newRow("note beside page text in AND")
+        << u"note like '*abc*' AND holytext like '*xyz*'"_s << u"\"xyz\""_s;
     QTest::newRow("page number alone") << u"index = 4"_s << u""_s;
-    QTest::newRow("a OR (b AND c)") << u"holytext like '*abc*' OR holytext like '*def*' AND holytext like '*ghi*'"_s
-                                    << u"(\"abc\") OR ((\"def\") AND (\"ghi\"))"_s;
+    QTest::newRow("a OR (b AND c)")
+        << u"holytext like '*abc*' OR holytext like '*def*' AND holytext like '*ghi*'"_s
+        << u"(\"abc\") OR ((\"def\") AND (\"ghi\"))"_s;
 }
 
 void TestQueryDialect::conditionSearchIndexQuery()

@@ -56,13 +56,17 @@ QList<int> pagesWith(const QString& file, const QString& word)
 
 } // namespace
 
-void TestRecordStore::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+void TestRecordStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
 
 void TestRecordStore::writeAndReadBack()
 {
     const QString file = path(u"Zenthar.mdb"_s);
     RecordStore::create(file);
-    RecordStore::writePages(file, {{3, u"third"_s, {}}, {1, u"first"_s, u"a note"_s}, {2, u"second"_s, u""_s}});
+    RecordStore::writePages(file,
+                            {{3, u"third"_s, {}}, {1, u"first"_s, u"a note"_s}, {2, u"second"_s, u""_s}});
     // Writing a page number again replaces that page.
     RecordStore::writePages(file, {{3, u"third, again"_s, u"n3"_s}});
 
@@ -84,7 +88,8 @@ void TestRecordStore::prepareForSearchIsIdempotentAndFollowsWrites()
 {
     const QString file = path(u"Index.mdb"_s);
     RecordStore::create(file);
-    RecordStore::writePages(file, {{1, u"Peace be"_s, {}}, {2, u"no such word"_s, {}}, {3, u"PEACEMAKERS"_s, {}}});
+    RecordStore::writePages(file,
+                            {{1, u"Peace be"_s, {}}, {2, u"no such word"_s, {}}, {3, u"PEACEMAKERS"_s, {}}});
     RecordStore::prepareForSearch(file);
     RecordStore::prepareForSearch(file);
     {
@@ -138,7 +143,8 @@ void TestRecordStore::badFiles()
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
     } else if (name == u"NoTable.mdb"_s) {
-        QCOMPARE(execSql(file, "CREATE TABLE pages (holytext TEXT, \"index\" INTEGER, note TEXT)"), QString());
+        QCOMPARE(execSql(file, "CREATE TABLE pages (holytext TEXT, \"index\" INTEGER, note TEXT)"),
+                 QString());
     } else if (name == u"NoNote.mdb"_s) {
         QCOMPARE(execSql(file, "CREATE TABLE holytext (holytext TEXT, \"index\" INTEGER)"), QString());
     }
@@ -170,7 +176,8 @@ void TestRecordStore::isJetFile_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("expected");
     QTest::newRow("Jet 3 file") << QStringLiteral(OSEARCH_TESTDATA_DIR "/jet/testV1997.mdb") << true;
-    QTest::newRow("Jet 4 file") << QStringLiteral(OSEARCH_TESTDATA_DIR "/jet/testUnicodeCompV2003.mdb") << true;
+    QTest::newRow("Jet 4 file") << QStringLiteral(OSEARCH_TESTDATA_DIR "/jet/testUnicodeCompV2003.mdb")
+                                << true;
     QTest::newRow("our own store") << u"store"_s << false;
     QTest::newRow("missing file") << u"missing"_s << false;
 }
