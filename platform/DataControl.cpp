@@ -395,8 +395,15 @@ void DataControl::bind(const QString& column, std::function<void(const QVariant&
     b.show = std::move(show);
     b.takeEdit = std::move(takeEdit);
     d->bindings.push_back(std::move(b));
-    if (d->hasCurrent() && d->bindings.back().show)
-        d->bindings.back().show(d->recordset.field(column));
+    if (d->hasCurrent() && d->bindings.back().show) {
+        QVariant v;
+        try {
+            v = d->recordset.field(column);
+        } catch (const StoreError&) {
+            // A column the record source does not select shows as empty.
+        }
+        d->bindings.back().show(v);
+    }
 }
 
 void DataControl::bind(const QString& column, QObject* context, std::function<void(const QVariant&)> show,
@@ -409,7 +416,8 @@ void DataControl::bind(const QString& column, QObject* context, std::function<vo
 
 void DataControl::flushEdits()
 {
-    if (d->readOnly || !d->db || !d->hasCurrent())
+    // What counts is how the file was opened, not a setting for the next refresh.
+    if (!d->db || d->openReadOnly || !d->hasCurrent())
         return;
     for (const Binding& b : d->bindings) {
         if (!b.takeEdit || !b.alive())

@@ -415,6 +415,7 @@ void TestDataControl::noteWriteBack_data()
     QTest::newRow("leaving by a find") << u"find"_s;
     QTest::newRow("leaving to after the last") << u"eof"_s;
     QTest::newRow("refresh") << u"refresh"_s;
+    QTest::newRow("refresh after switching to read-only") << u"readonly"_s;
     QTest::newRow("close") << u"close"_s;
     QTest::newRow("destruction, without any move") << u"destroy"_s;
     QTest::newRow("unbinding the store file") << u"unbind"_s;
@@ -443,7 +444,10 @@ void TestDataControl::noteWriteBack()
             rs.moveNext();
         else if (trigger == u"refresh"_s)
             dc->refresh();
-        else if (trigger == u"close"_s)
+        else if (trigger == u"readonly"_s) {
+            dc->setReadOnly(true);
+            dc->refresh();
+        } else if (trigger == u"close"_s)
             dc->close();
         else if (trigger == u"destroy"_s)
             dc.reset();
