@@ -98,9 +98,11 @@ QString removeNotes(const QString& raw)
     return out;
 }
 
-QStringList swordCanonBookNames()
+namespace {
+// Walks the KJV versification's books in canon order; visit gets the book's position in the
+// catalogue's canon and the key set on that book.
+template <typename Visit> void forEachCanonBook(Visit visit)
 {
-    QStringList names(BibleBookCount);
     sword::VerseKey key;
     key.setVersificationSystem("KJV");
     key.setIntros(false);
@@ -112,34 +114,31 @@ QStringList swordCanonBookNames()
             key.setBook(char(book));
             const int position = canonPosition(QString::fromUtf8(key.getOSISBookName()));
             if (position >= 0)
-                names[position] = QString::fromUtf8(key.getBookName());
+                visit(position, key);
         }
     }
+}
+} // namespace
+
+QStringList swordCanonBookNames()
+{
+    QStringList names(BibleBookCount);
+    forEachCanonBook([&](int position, sword::VerseKey& key) {
+        names[position] = QString::fromUtf8(key.getBookName());
+    });
     return names;
 }
 
 std::vector<std::vector<int>> swordVerseCounts()
 {
     std::vector<std::vector<int>> counts(BibleBookCount);
-    sword::VerseKey key;
-    key.setVersificationSystem("KJV");
-    key.setIntros(false);
-    for (char testament = 1; testament <= 2; ++testament) {
-        key.setTestament(testament);
-        const int books = key.getBookMax();
-        for (int book = 1; book <= books; ++book) {
-            key.setTestament(testament);
-            key.setBook(char(book));
-            const int position = canonPosition(QString::fromUtf8(key.getOSISBookName()));
-            if (position < 0)
-                continue;
-            const int chapters = key.getChapterMax();
-            for (int chapter = 1; chapter <= chapters; ++chapter) {
-                key.setChapter(chapter);
-                counts[position].push_back(key.getVerseMax());
-            }
+    forEachCanonBook([&](int position, sword::VerseKey& key) {
+        const int chapters = key.getChapterMax();
+        for (int chapter = 1; chapter <= chapters; ++chapter) {
+            key.setChapter(chapter);
+            counts[position].push_back(key.getVerseMax());
         }
-    }
+    });
     return counts;
 }
 
