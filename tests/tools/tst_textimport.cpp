@@ -22,6 +22,7 @@ private slots:
     void pagesFromEachFormat_data();
     void pagesFromEachFormat();
     void versesLaidOutOnPages();
+    void otherEncoding_data();
     void otherEncoding();
     void badInput_data();
     void badInput();
@@ -129,14 +130,30 @@ void tst_TextImport::versesLaidOutOnPages()
         QVERIFY(lines[v - 1].startsWith(u"1:%1 verse text"_s.arg(v)));
 }
 
+void tst_TextImport::otherEncoding_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Latin-1") << u"ISO-8859-1"_s << QByteArray("Caf\xE9 cr\xE8me\n")
+                             << u"Caf\u00e9 cr\u00e8me"_s;
+    // A character beyond the BMP is a surrogate pair, which is valid.
+    QTest::newRow("UTF-16LE with BOM and a surrogate pair")
+        << u"UTF-16LE"_s << QByteArray("\xFF\xFE" "C\0a\0f\0\xE9\0 \0\x3D\xD8\x4F\xDE\n\0", 16)
+        << u"Caf\u00e9 \U0001F64F"_s;
+}
+
 void tst_TextImport::otherEncoding()
 {
-    const QString source = write(u"latin1.txt"_s, QByteArray("Caf\xE9 cr\xE8me\n"));
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    const QString source = write(u"other.txt"_s, content);
     TextImportOptions options;
-    options.encoding = u"ISO-8859-1"_s;
+    options.encoding = encoding;
     const std::vector<RS::Page> pages = importers::readTextSource(source, options);
     QCOMPARE(pages.size(), std::size_t(1));
-    QCOMPARE(pages[0].text, u"Caf\u00e9 cr\u00e8me"_s);
+    QCOMPARE(pages[0].text, text);
 }
 
 void tst_TextImport::badInput_data()
@@ -152,6 +169,16 @@ void tst_TextImport::badInput_data()
     QTest::newRow("text not UTF-8, named by line")
         << u"bad.txt"_s << QByteArray("good\nfine\nbad \xC3\x28 byte\n") << P << 0 << u"UTF-8"_s
         << QStringList{u"line 3"_s, u"not valid UTF-8"_s};
+    // Qt decodes these without an error of its own.
+    QTest::newRow("UTF-16 cut off in its last unit")
+        << u"bad.txt"_s << QByteArray("a\0b", 3) << P << 0 << u"UTF-16LE"_s
+        << QStringList{u"not valid UTF-16LE"_s};
+    QTest::newRow("UTF-16 with a lone surrogate")
+        << u"bad.txt"_s << QByteArray("a\0\0\xD8" "b\0", 6) << P << 0 << u"UTF-16LE"_s
+        << QStringList{u"not valid UTF-16LE"_s};
+    QTest::newRow("UTF-32 beyond Unicode")
+        << u"bad.txt"_s << QByteArray("a\0\0\0\0\0\x11\0", 8) << P << 0 << u"UTF-32LE"_s
+        << QStringList{u"not valid UTF-32LE"_s};
     QTest::newRow("unknown encoding") << u"bad.txt"_s << QByteArray("x") << P << 0 << u"klingon-8"_s
                                       << QStringList{u"unknown text encoding"_s, u"klingon-8"_s};
     QTest::newRow("tsv without a text column") << u"bad.tsv"_s << QByteArray("index\tnote\n1\tx\n") << P << 0

@@ -31,11 +31,15 @@ QByteArray readAll(const QString& path)
     return file.readAll();
 }
 
-bool isWideEncoding(const QString& encoding)
+// Bytes per code unit of a UTF-16 or UTF-32 encoding; 0 for the others.
+int wideUnit(const QString& encoding)
 {
     const QString e = encoding.toUpper();
-    return e.startsWith(u"UTF-16"_s) || e.startsWith(u"UTF-32"_s) || e.startsWith(u"UTF16"_s) ||
-           e.startsWith(u"UTF32"_s) || e.startsWith(u"UCS-"_s);
+    if (e.startsWith(u"UTF-16"_s) || e.startsWith(u"UTF16"_s) || e.startsWith(u"UCS-2"_s))
+        return 2;
+    if (e.startsWith(u"UTF-32"_s) || e.startsWith(u"UTF32"_s) || e.startsWith(u"UCS-4"_s))
+        return 4;
+    return 0;
 }
 
 QStringDecoder decoderFor(const QString& encoding, const QString& file)
@@ -208,9 +212,10 @@ QString decodeText(const QByteArray& bytes, const QString& encoding, const QStri
 {
     QStringDecoder decoder = decoderFor(encoding, file);
     QString text;
-    if (isWideEncoding(encoding)) {
+    if (const int unit = wideUnit(encoding)) {
         text = decoder.decode(bytes);
-        if (decoder.hasError())
+        // Qt's UTF-16 and UTF-32 decoders pass a cut-off unit or a lone surrogate without an error.
+        if (decoder.hasError() || bytes.size() % unit != 0 || !text.isValidUtf16())
             throw ImportError(u"%1: the text is not valid %2."_s.arg(shownName(file), encoding));
     } else {
         // Decoding line by line names the line of the first bad byte.
