@@ -139,7 +139,10 @@ void tst_TextImport::otherEncoding_data()
                              << u"Caf\u00e9 cr\u00e8me"_s;
     // A character beyond the BMP is a surrogate pair, which is valid.
     QTest::newRow("UTF-16LE with BOM and a surrogate pair")
-        << u"UTF-16LE"_s << QByteArray("\xFF\xFE" "C\0a\0f\0\xE9\0 \0\x3D\xD8\x4F\xDE\n\0", 16)
+        << u"UTF-16LE"_s
+        << QByteArray("\xFF\xFE"
+                      "C\0a\0f\0\xE9\0 \0\x3D\xD8\x4F\xDE\n\0",
+                      16)
         << u"Caf\u00e9 \U0001F64F"_s;
 }
 
@@ -170,15 +173,16 @@ void tst_TextImport::badInput_data()
         << u"bad.txt"_s << QByteArray("good\nfine\nbad \xC3\x28 byte\n") << P << 0 << u"UTF-8"_s
         << QStringList{u"line 3"_s, u"not valid UTF-8"_s};
     // Qt decodes these without an error of its own.
-    QTest::newRow("UTF-16 cut off in its last unit")
-        << u"bad.txt"_s << QByteArray("a\0b", 3) << P << 0 << u"UTF-16LE"_s
-        << QStringList{u"not valid UTF-16LE"_s};
+    QTest::newRow("UTF-16 cut off in its last unit") << u"bad.txt"_s << QByteArray("a\0b", 3) << P << 0
+                                                     << u"UTF-16LE"_s << QStringList{u"not valid UTF-16LE"_s};
     QTest::newRow("UTF-16 with a lone surrogate")
-        << u"bad.txt"_s << QByteArray("a\0\0\xD8" "b\0", 6) << P << 0 << u"UTF-16LE"_s
-        << QStringList{u"not valid UTF-16LE"_s};
-    QTest::newRow("UTF-32 beyond Unicode")
-        << u"bad.txt"_s << QByteArray("a\0\0\0\0\0\x11\0", 8) << P << 0 << u"UTF-32LE"_s
-        << QStringList{u"not valid UTF-32LE"_s};
+        << u"bad.txt"_s
+        << QByteArray("a\0\0\xD8"
+                      "b\0",
+                      6)
+        << P << 0 << u"UTF-16LE"_s << QStringList{u"not valid UTF-16LE"_s};
+    QTest::newRow("UTF-32 beyond Unicode") << u"bad.txt"_s << QByteArray("a\0\0\0\0\0\x11\0", 8) << P << 0
+                                           << u"UTF-32LE"_s << QStringList{u"not valid UTF-32LE"_s};
     QTest::newRow("unknown encoding") << u"bad.txt"_s << QByteArray("x") << P << 0 << u"klingon-8"_s
                                       << QStringList{u"unknown text encoding"_s, u"klingon-8"_s};
     QTest::newRow("tsv without a text column") << u"bad.tsv"_s << QByteArray("index\tnote\n1\tx\n") << P << 0
