@@ -95,6 +95,7 @@ private slots:
     void changedSourceRebuildsOnlyStoresWithoutNotes();
     void foreignFileKept();
     void missingSourcesGiveSampleText();
+    void unusableFolderSaysWhy();
 
 private:
     builder::Options options();
@@ -227,6 +228,20 @@ void tst_LibraryBuilder::missingSourcesGiveSampleText()
     o.collections = {modMain::QuranCollection};
     QCOMPARE(outcomeOf(builder::buildLibrary(o), modMain::QuranCollection), Outcome::Built);
     QVERIFY(!RS::readPages(o.outDir + u"/Quran.mdb"_s).front().text.contains(builder::sampleMarking()));
+}
+
+void tst_LibraryBuilder::unusableFolderSaysWhy()
+{
+    // A file where the folder should be.
+    builder::Options o = options();
+    writeFile(o.outDir, "not a folder");
+    const auto results = builder::buildLibrary(o);
+    QCOMPARE(int(results.size()), 2);
+    for (const auto& r : results)
+        QCOMPARE(r.outcome, Outcome::Failed);
+    QVERIFY2(!m_said.filter(u"FAILED"_s).filter(u"Cannot create the folder"_s).isEmpty(),
+             qPrintable(m_said.join(u'\n')));
+    QCOMPARE(contentOf(o.outDir), QByteArray("not a folder"));
 }
 
 QTEST_GUILESS_MAIN(tst_LibraryBuilder)

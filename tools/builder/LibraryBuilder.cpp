@@ -194,10 +194,13 @@ std::vector<Result> buildLibrary(const Options& options)
     }
     std::vector<Result> results;
     if (!QDir().mkpath(options.outDir)) {
+        const QString message =
+            u"Cannot create the folder %1."_s.arg(QDir::toNativeSeparators(options.outDir));
+        say(u"FAILED: "_s + message);
         for (int c : collections) {
             Result r;
             r.collection = c;
-            r.message = u"Cannot create the folder %1."_s.arg(options.outDir);
+            r.message = message;
             results.push_back(r);
         }
         return results;
