@@ -23,6 +23,9 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -97,6 +100,9 @@ private slots:
     void failedNoteWriteIsShown();
 
     void tabChangeSteps();
+    void formatTextLeavesMissingStoresAlone();
+    void colorTextOnlyInFoundPageMode_data();
+    void colorTextOnlyInFoundPageMode();
     void foundPageCommands();
     void studyNoteToggle();
     void windowLayoutFitsTogether_data();
@@ -682,6 +688,90 @@ void TestFrmMain::tabChangeSteps()
     QVERIFY(w->txtNote(0)->isVisible());
     QVERIFY(!w->txtNote(1)->isVisible());
     QVERIFY(!w->txtNote(2)->isVisible());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestFrmMain::formatTextLeavesMissingStoresAlone()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    QVERIFY(!modMain::DbLoaded[3]);
+    // Whatever look the views of the missing collection have, they keep it.
+    platform::RichTextView* missing = w->txtholytext(3);
+    missing->setText(u"left as it was"_s);
+    missing->setBackColor(255);
+    const QTextCharFormat before = missing->document()->begin().begin().fragment().charFormat();
+    const QPalette noteBefore = w->txtNote(3)->palette();
+    const QFont noteFontBefore = w->txtNote(3)->font();
+
+    modMain::Settings.BackColor = 65280;
+    modMain::Settings.MainColor = 16711680;
+    modMain::Settings.MainFontSize = 17;
+    modMain::Settings.NoteBackColor = 65535;
+    modMain::Settings.NoteFontSize = 19;
+    w->FormatText();
+
+    // A loaded collection takes the new looks.
+    QCOMPARE(w->txtholytext(0)->palette().color(QPalette::Base), QColor(0, 255, 0));
+    const QTextCharFormat loaded = w->txtholytext(0)->document()->begin().begin().fragment().charFormat();
+    QCOMPARE(loaded.foreground().color(), QColor(0, 0, 255));
+    QCOMPARE(loaded.fontPointSize(), 17.0);
+    QCOMPARE(w->txtNote(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QCOMPARE(w->txtNote(0)->font().pointSizeF(), 19.0);
+
+    QCOMPARE(missing->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QVERIFY(missing->document()->begin().begin().fragment().charFormat() == before);
+    QCOMPARE(w->txtNote(3)->palette().color(QPalette::Base), noteBefore.color(QPalette::Base));
+    QCOMPARE(w->txtNote(3)->font(), noteFontBefore);
+}
+
+void TestFrmMain::colorTextOnlyInFoundPageMode_data()
+{
+    QTest::addColumn<bool>("foundMode");
+    QTest::addColumn<bool>("byTabChange"); // else ColorText called on the current tab
+    QTest::newRow("all-pages mode, called") << false << false;
+    QTest::newRow("all-pages mode, tab change") << false << true;
+    QTest::newRow("found-page mode, called") << true << false;
+    QTest::newRow("found-page mode, tab change") << true << true;
+}
+
+void TestFrmMain::colorTextOnlyInFoundPageMode()
+{
+    QFETCH(bool, foundMode);
+    QFETCH(bool, byTabChange);
+    makeStore(m_data, 0, standardPages(0));
+    makeStore(m_data, 1, standardPages(1));
+    auto w = openWindow();
+    modMain::Settings.QueryFontSize[0] = u"23"_s;
+    modMain::Settings.QueryColor[0] = u"255"_s;
+    modMain::SearchWord[0] = u"PAGE"_s; // "Collection 1 page 1 ": positions 13 to 16
+    modMain::FoundMode[1] = foundMode;
+    if (byTabChange) {
+        w->tabMain()->setCurrentIndex(1);
+    } else {
+        w->tabMain()->blockSignals(true);
+        w->tabMain()->setCurrentIndex(1);
+        w->tabMain()->blockSignals(false);
+        w->ColorText();
+    }
+
+    platform::RichTextView* v = w->txtholytext(1);
+    QCOMPARE(v->text(), u"Collection 1 page 1 "_s);
+    const auto sizeAt = [v](int pos) {
+        QTextCursor c(v->document());
+        c.setPosition(pos + 1);
+        return c.charFormat().fontPointSize();
+    };
+    for (int pos = 0; pos < v->textLength(); ++pos) {
+        const bool inWord = pos >= 13 && pos < 17;
+        QCOMPARE(sizeAt(pos) == 23.0, foundMode && inWord);
+    }
+    // The other tab's page is never looked at.
+    for (int pos = 0; pos < w->txtholytext(0)->textLength(); ++pos) {
+        QTextCursor c(w->txtholytext(0)->document());
+        c.setPosition(pos + 1);
+        QVERIFY(c.charFormat().fontPointSize() != 23.0);
+    }
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
