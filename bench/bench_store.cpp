@@ -4,6 +4,7 @@
 #include "DataControl.h"
 #include "RecordStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -163,6 +164,37 @@ void BM_QuerySevenWordMixedNoIndex(benchmark::State& state)
     runQuery(state, store().plain, sevenWords);
 }
 
+// The usual way a query follows a note: the note store of the same file has just saved
+// one, so the page store finds the file changed since its last query.
+void BM_QueryTwoWordAndAfterNoteSaved(benchmark::State& state)
+{
+    // A copy, so that the notes written here stay out of the other runs.
+    const QString file = store().dir.filePath(u"BibleNotes.mdb"_s);
+    QFile::remove(file);
+    QFile::copy(store().indexed, file);
+    DataControl data;
+    data.setDatabaseName(file);
+    data.setReadOnly(true);
+    data.setRecordSource(twoWords);
+    data.refresh();
+    DataControl note;
+    note.setDatabaseName(file);
+    note.setRecordSource(u"holytext"_s);
+    std::optional<QString> edit;
+    note.bind(
+        u"note"_s, [](const QVariant&) {}, [&edit] { return std::exchange(edit, std::nullopt); });
+    note.refresh();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit = u"note %1"_s.arg(++n);
+        note.recordset().findFirst(u"index = %1"_s.arg(n % pageCount + 1));
+        state.ResumeTiming();
+        data.refresh();
+        benchmark::DoNotOptimize(data.recordset().recordCount());
+    }
+}
+
 void BM_FindIndex(benchmark::State& state)
 {
     DataControl dc;
@@ -215,6 +247,7 @@ void BM_FindNextText(benchmark::State& state)
 BENCHMARK(BM_QueryTwoWordAnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryTwoCommonWordAnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuerySevenWordMixed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueryTwoWordAndAfterNoteSaved)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryTwoWordAndNoIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuerySevenWordMixedNoIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindIndex)->Unit(benchmark::kMicrosecond);

@@ -41,16 +41,20 @@ QString noCurrentRecord()
 }
 
 // The folded page texts of a page store, for its queries: a page store is open for the
-// whole run and asks for its collection again and again. Rebuilt when anyone else has
-// written to the file since.
+// whole run and asks for its collection again and again. Rebuilt when the page texts may
+// have changed since: by the store's own count of text changes where it keeps one, else
+// after any write to the file by anyone else (a note edit included).
 class PageCache
 {
 public:
+    explicit PageCache(bool textVersion) : m_textVersion(textVersion) {}
+
     // The pages, sure to be current. Throws StoreError.
     void refresh(Database& db)
     {
         if (!m_version)
-            m_version = std::make_unique<Statement>(db, "PRAGMA data_version");
+            m_version = std::make_unique<Statement>(
+                db, m_textVersion ? "SELECT n FROM holytext_search_version" : "PRAGMA data_version");
         qint64 version = 0;
         {
             Statement::Reset r(*m_version);
@@ -95,6 +99,7 @@ public:
     std::string text;
 
 private:
+    bool m_textVersion;
     std::unique_ptr<Statement> m_version;
     bool m_built = false;
     qint64 m_builtVersion = 0;
@@ -144,7 +149,7 @@ struct DataControl::Impl {
 
 namespace {
 
-std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* searchIndex)
+std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* searchIndex, bool* textVersion)
 {
     auto db = std::make_unique<Database>(
         sqlite::openStore(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
@@ -158,6 +163,8 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
                      "'holytext_search_au'))");
     Statement::Reset r(s);
     *searchIndex = s.step() && s.columnInt(0) == 4;
+    // The count is kept by those triggers, so it is as good as they are.
+    *textVersion = *searchIndex && db->tableExists("holytext_search_version");
     return db;
 }
 
@@ -335,9 +342,10 @@ void DataControl::refresh()
     std::unique_ptr<PageCache> newCache;
     bool newIndex = d->searchIndex;
     if (!d->db || d->openPath != d->databaseName || d->openReadOnly != d->readOnly) {
-        newDb = openFor(d->databaseName, d->readOnly, &newIndex);
+        bool textVersion = false;
+        newDb = openFor(d->databaseName, d->readOnly, &newIndex, &textVersion);
         if (d->readOnly)
-            newCache = std::make_unique<PageCache>();
+            newCache = std::make_unique<PageCache>(textVersion);
     }
     Database& db = newDb ? *newDb : *d->db;
     std::vector<Row> rows = runQuery(db, query.where, newIndex, newDb ? newCache.get() : d->cache.get());

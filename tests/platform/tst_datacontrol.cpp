@@ -104,6 +104,7 @@ private slots:
     void failedWriteIsReported();
     void writeProtectedFile();
 
+    void pageStoreSeesLaterWrites_data();
     void pageStoreSeesLaterWrites();
     void prefilterNeverChangesResult_data();
     void prefilterNeverChangesResult();
@@ -593,17 +594,39 @@ void TestDataControl::writeProtectedFile()
              qPrintable(message));
 }
 
+void TestDataControl::pageStoreSeesLaterWrites_data()
+{
+    QTest::addColumn<bool>("searchIndex");
+    QTest::newRow("store with the search index") << true;
+    QTest::newRow("store without it") << false;
+}
+
 void TestDataControl::pageStoreSeesLaterWrites()
 {
+    QFETCH(bool, searchIndex);
+    const QString file = makeStore(u"Later.mdb"_s, fivePages(), searchIndex);
     DataControl data;
-    data.setDatabaseName(m_file);
+    data.setDatabaseName(file);
     data.setReadOnly(true);
     const QString query = u"SELECT holytext,index FROM holytext WHERE holytext like \"*zebra*\""_s;
     data.setRecordSource(query);
     data.refresh();
     QCOMPARE(data.recordset().recordCount(), 0);
+    // The note store of the same file saves a note in between: a write that leaves the
+    // page texts as they were.
+    DataControl note;
+    note.setDatabaseName(file);
+    note.setRecordSource(u"holytext"_s);
+    NoteBox box;
+    box.bindTo(note);
+    note.refresh();
+    box.edit = u"zebra"_s;
+    note.recordset().moveNext();
+    QCOMPARE(noteOf(file, 10), u"zebra"_s);
+    data.refresh();
+    QCOMPARE(data.recordset().recordCount(), 0);
     // Another program (here the library builder) changes a page while the store is open.
-    RecordStore::writePages(m_file, {{30, u"A zebra in the garden"_s, {}}});
+    RecordStore::writePages(file, {{30, u"A zebra in the garden"_s, {}}});
     data.refresh();
     QCOMPARE(foundPages(data), (QList<int>{30}));
 
@@ -611,7 +634,9 @@ void TestDataControl::pageStoreSeesLaterWrites()
     data.refresh();
     data.recordset().findNext(u"holytext like '*ZEBRA*'"_s);
     QCOMPARE(currentPage(data), 30);
-    RecordStore::writePages(m_file, {{50, u"Zebras all"_s, {}}});
+    box.edit = u"zebra too"_s;
+    note.recordset().moveNext();
+    RecordStore::writePages(file, {{50, u"Zebras all"_s, {}}});
     data.recordset().findNext(u"holytext like '*ZEBRA*'"_s);
     QCOMPARE(currentPage(data), 50);
 }
