@@ -89,14 +89,15 @@ bool SettingsStore::write(const QString& key, const QString& text)
             s.remove(k);
     }
     s.setValue(key, text);
-    return s.status() == QSettings::NoError;
+    // A format error is left from reading a damaged file; the file is still written, whole.
+    return s.status() != QSettings::AccessError;
 }
 
 bool SettingsStore::sync()
 {
     QSettings& s = settings();
     s.sync();
-    return s.status() == QSettings::NoError;
+    return s.status() != QSettings::AccessError;
 }
 
 QStringList SettingsStore::keys()

@@ -75,6 +75,7 @@ private slots:
     void defaultsOnEmptyStore_data();
     void defaultsOnEmptyStore();
     void keysReadInLoadOrder();
+    void saveWritesExactlyTheKeysRead_data();
     void saveWritesExactlyTheKeysRead();
     void roundTrip();
     void badStoredTexts_data();
@@ -247,21 +248,34 @@ void tst_Settings::keysReadInLoadOrder()
     QVERIFY(Dialogs::asked().isEmpty());
 }
 
+void tst_Settings::saveWritesExactlyTheKeysRead_data()
+{
+    QTest::addColumn<QString>("storeBody");
+    QTest::newRow("a key of another program") << u"[Orvani_Search]\nUnrelated=kept\n"_s;
+    // The store reads such a file with a format error, yet it can still be written.
+    QTest::newRow("a hand-edited line that is no key")
+        << u"[Orvani_Search]\nUnrelated=kept\nwindow was here\nWindowLeft=30\n"_s;
+}
+
 void tst_Settings::saveWritesExactlyTheKeysRead()
 {
+    QFETCH(QString, storeBody);
     QCOMPARE(SaveOrder.size(), 80);
     QCOMPARE(folded(SaveOrder), folded(LoadOrder));
-    writeStore(u"[Orvani_Search]\nUnrelated=kept\n"_s);
+    writeStore(storeBody);
     QVERIFY(modMain::LoadSettings());
     SettingsStore::clearLogs();
-    modMain::SaveSettings(QRect(0, 0, 10800, 8100));
+    modMain::SaveSettings(QRect(1200, 600, 10800, 8100));
     QCOMPARE(SettingsStore::writeLog(), SaveOrder);
     // No key is written twice in two spellings, and a key the program does not know is left alone.
+    SettingsStore::setFileForTesting(dir->filePath(u"settings.ini"_s)); // a fresh reader of the file
     const QStringList stored = SettingsStore::keys();
     QCOMPARE(stored.size(), 81);
     QVERIFY(stored.contains(u"Unrelated"_s));
     QVERIFY(stored.contains(u"ReportName"_s));
     QVERIFY(!stored.contains(u"Reportname"_s));
+    QCOMPARE(SettingsStore::read(u"WindowLeft"_s, {}), u"1200"_s);
+    QCOMPARE(SettingsStore::read(u"OptionNumPagesToPrint"_s, {}), u"0"_s);
 }
 
 void tst_Settings::roundTrip()
