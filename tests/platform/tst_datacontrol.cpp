@@ -625,8 +625,11 @@ void TestDataControl::pageStoreSeesLaterWrites()
     QCOMPARE(noteOf(file, 10), u"zebra"_s);
     data.refresh();
     QCOMPARE(data.recordset().recordCount(), 0);
-    // Another program (here the library builder) changes a page while the store is open.
+    // Another program (here the library builder) changes a page while the store is open,
+    // and builds the search index again.
     RecordStore::writePages(file, {{30, u"A zebra in the garden"_s, {}}});
+    if (searchIndex)
+        RecordStore::prepareForSearch(file);
     data.refresh();
     QCOMPARE(foundPages(data), (QList<int>{30}));
 
