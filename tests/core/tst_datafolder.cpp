@@ -5,6 +5,7 @@
 #include "Twips.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@ private slots:
     void fileExists_data();
     void fileExists();
     void removableVolumes();
+    void platformFolders();
     void searchOrder_data();
     void searchOrder();
     void openDialogPicksAnyStore();
@@ -141,6 +143,27 @@ void tst_DataFolder::removableVolumes()
         platform::Files::osearchFoldersOn(mounts, {media, root->path() + u"/run/media/alice"_s}, 5);
     QCOMPARE(found, (QStringList{media + u"/A/osearch/"_s, media + u"/B/OSearch/"_s, media + u"/C/osearch/"_s,
                                  media + u"/D/osearch/"_s, media + u"/E/osearch/"_s}));
+}
+
+void tst_DataFolder::platformFolders()
+{
+#ifdef Q_OS_WIN
+    QSKIP("The folders of Windows are fixed texts");
+#else
+    const modMain::FolderCandidates c = modMain::PlatformCandidates();
+    const QString home = QDir::cleanPath(QDir::homePath()) + u"/OSearch/"_s;
+    QCOMPARE(c.defaultPath, home);
+    QCOMPARE(c.fixedFolder, home);
+    QCOMPARE(c.openDialogFolder, home);
+    // The folder beside the program comes last, so that a local build's library wins.
+    const QString besideProgram =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../share/osearch"_s) + u'/';
+    QCOMPARE(c.installFolders, (QStringList{u"/usr/share/osearch/"_s, besideProgram}));
+    QCOMPARE(c.currentFolder, QDir::currentPath() + u'/');
+    QVERIFY(c.driveChain.size() <= 5);
+    for (const QString& drive : c.driveChain)
+        QVERIFY2(drive.endsWith(u"/osearch/"_s, Qt::CaseInsensitive), qPrintable(drive));
+#endif
 }
 
 void tst_DataFolder::searchOrder_data()
