@@ -377,10 +377,19 @@ void frmMain::cmdMain_Click(int k)
         break;
     case 4: {
         modMain::SetFoundMode(false);
+        // Each step runs whatever befell the one before it: without a page to remember the
+        // store still goes back to all pages.
+        QString remembered;
         try {
-            const QString remembered = m_data[t]->recordset().field(u"index"_s).toString();
+            remembered = m_data[t]->recordset().field(u"index"_s).toString();
+        } catch (const std::exception&) {
+        }
+        try {
             m_data[t]->setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
             m_data[t]->refresh();
+        } catch (const std::exception&) {
+        }
+        try {
             bool ok = false;
             const qlonglong page = remembered.toLongLong(&ok);
             if (ok)

@@ -23,11 +23,11 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
 
 #include <sqlite3.h>
@@ -104,6 +104,7 @@ private slots:
     void colorTextOnlyInFoundPageMode_data();
     void colorTextOnlyInFoundPageMode();
     void foundPageCommands();
+    void resetWithoutACurrentFoundPage();
     void studyNoteToggle();
     void windowLayoutFitsTogether_data();
     void windowLayoutFitsTogether();
@@ -813,6 +814,27 @@ void TestFrmMain::foundPageCommands()
     QVERIFY(!w->mnuTool(0)->isEnabled());
     w->dataBar(0)->nextButton()->click();
     QCOMPARE(w->pnlPage()->text(), u"Page: 5 of 201"_s);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestFrmMain::resetWithoutACurrentFoundPage()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    // A found set that holds no page (the file changed under the query): no page to remember.
+    modMain::SetFoundMode(true);
+    w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*nowhere*\""_s);
+    w->data(0).refresh();
+    QVERIFY(!w->data(0).recordset().hasCurrent());
+
+    // The steps after the first ignore that error and still run: all pages again, from the first.
+    w->cmdMain(4)->click();
+    QVERIFY(!modMain::FoundMode[0]);
+    QCOMPARE(w->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
+    QCOMPARE(w->data(0).recordset().recordCount(), 5);
+    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(w->txtholytext(0)->text(), u"Collection 0 page 1 "_s);
+    QVERIFY(messages().isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
