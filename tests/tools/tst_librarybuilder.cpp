@@ -96,6 +96,8 @@ private slots:
     void foreignFileKept();
     void missingSourcesGiveSampleText();
     void unusableFolderSaysWhy();
+    void badQuranJsonRefused_data();
+    void badQuranJsonRefused();
 
 private:
     builder::Options options();
@@ -242,6 +244,34 @@ void tst_LibraryBuilder::unusableFolderSaysWhy()
     QVERIFY2(!m_said.filter(u"FAILED"_s).filter(u"Cannot create the folder"_s).isEmpty(),
              qPrintable(m_said.join(u'\n')));
     QCOMPARE(contentOf(o.outDir), QByteArray("not a folder"));
+}
+
+void tst_LibraryBuilder::badQuranJsonRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not UTF-8") << QByteArray("[{\"id\":1,\"verses\":[{\"id\":1,\"translation\":\"x\xff\"}]}]")
+                               << u"is not valid UTF-8"_s;
+    QTest::newRow("cut off inside a character")
+        << QByteArray("[{\"id\":1,\"verses\":[{\"id\":1,\"translation\":\"x\"}]}] \xc3")
+        << u"is not valid UTF-8"_s;
+    QTest::newRow("surah without verses")
+        << QByteArray("[{\"id\":1,\"verses\":[]}]") << u"surah 1: no verses"_s;
+}
+
+void tst_LibraryBuilder::badQuranJsonRefused()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    writeFile(m_quran, json);
+    builder::Options o = options();
+    o.collections = {modMain::QuranCollection};
+    const auto results = builder::buildLibrary(o);
+    QCOMPARE(int(results.size()), 1);
+    QCOMPARE(results.front().outcome, Outcome::Failed);
+    QVERIFY2(results.front().message.contains(message), qPrintable(results.front().message));
+    QVERIFY2(results.front().message.contains(u"quran_en.json"_s), qPrintable(results.front().message));
+    QVERIFY(!QFile::exists(o.outDir + u"/Quran.mdb"_s));
 }
 
 QTEST_GUILESS_MAIN(tst_LibraryBuilder)

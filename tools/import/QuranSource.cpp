@@ -20,8 +20,9 @@ std::vector<Surah> readQuranJson(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         throw ImportError(u"Cannot read %1: %2"_s.arg(file, f.errorString()));
     const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(bytes);
+    // decode() is lazy: the text must be taken for the bytes to be checked.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
     if (utf8.hasError())
         throw ImportError(u"%1 is not valid UTF-8."_s.arg(file));
     QJsonParseError error{};
