@@ -25,6 +25,12 @@ QString at(qsizetype pos)
     return u"at character %1"_s.arg(pos + 1);
 }
 
+// Numbers are written in ASCII digits; other digits would read as a number that is not there.
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 class Lexer
 {
 public:
@@ -57,11 +63,11 @@ public:
                 t.kind = Tok::Name;
                 t.text = m_text.mid(i, j - i);
                 i = j;
-            } else if (c.isDigit() || (c == u'-' && i + 1 < n && m_text[i + 1].isDigit())) {
+            } else if (isAsciiDigit(c) || (c == u'-' && i + 1 < n && isAsciiDigit(m_text[i + 1]))) {
                 qsizetype j = i + 1;
-                while (j < n && m_text[j].isDigit())
+                while (j < n && isAsciiDigit(m_text[j]))
                     ++j;
-                if (j < n && (m_text[j].isLetter() || m_text[j] == u'.'))
+                if (j < n && (m_text[j].isLetterOrNumber() || m_text[j] == u'.'))
                     fail(u"\"%1\" is not a whole number (%2)"_s.arg(wordAt(i), at(i)));
                 t.kind = Tok::Number;
                 t.text = m_text.mid(i, j - i);

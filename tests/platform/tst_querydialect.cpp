@@ -170,6 +170,10 @@ void TestQueryDialect::criteria_data()
     QTest::newRow("number with letters")
         << u"index = 5a"_s << u"!\"5a\" is not a whole number (at character 9)"_s;
     QTest::newRow("number too large") << u"index = 99999999999999999999"_s << u"!too large"_s;
+    QTest::newRow("digits beyond ASCII are no number")
+        << u"index = \u0661\u0662"_s << u"!unexpected \"\u0661\" at character 9"_s;
+    QTest::newRow("number ending in a digit beyond ASCII")
+        << u"index = 12\u0663"_s << u"!\"12\u0663\" is not a whole number (at character 9)"_s;
     QTest::newRow("text column equals number") << u"holytext = 5"_s << u"!holds text"_s;
     QTest::newRow("empty criteria") << u"  "_s << u"!the criteria are empty"_s;
     QTest::newRow("SELECT is not criteria")
