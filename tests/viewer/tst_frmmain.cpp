@@ -844,17 +844,19 @@ void TestFrmMain::studyNoteToggle()
     auto w = openWindow();
     w->resize(600, 450);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QPushButton* toggle = w->cmdMain(5);
     QCOMPARE(toggle->text(), u"View Study &Note"_s);
     QVERIFY(w->NotesHidden);
     QVERIFY(!w->txtNote(0)->isVisible());
     const int hiddenHeight = w->txtholytext(0)->height();
+    toggle->setFocus();
 
     toggle->click();
     QCOMPARE(toggle->text(), u"Hide Study Note"_s);
     QVERIFY(!w->NotesHidden);
     QVERIFY(w->txtNote(0)->isVisible());
+    QTRY_VERIFY(w->txtNote(0)->hasFocus()); // ready to write in
     const double room = w->tabMain()->height() * 15.0 - 720;
     QVERIFY2(std::abs(w->txtholytext(0)->height() - 0.73 * room / 15) <= 1,
              qPrintable(QString::number(w->txtholytext(0)->height())));
