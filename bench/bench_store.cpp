@@ -164,6 +164,27 @@ void BM_QuerySevenWordMixedNoIndex(benchmark::State& state)
     runQuery(state, store().plain, sevenWords);
 }
 
+// The first query of a run on a collection: the page store, bound at start-up to all
+// pages, reads and folds its pages now.
+void BM_QueryTwoWordAndFirstOfRun(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<DataControl>();
+        data->setDatabaseName(store().indexed);
+        data->setReadOnly(true);
+        data->setRecordSource(u"holytext"_s);
+        data->refresh();
+        data->setRecordSource(twoWords);
+        state.ResumeTiming();
+        data->refresh();
+        benchmark::DoNotOptimize(data->recordset().recordCount());
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The usual way a query follows a note: the note store of the same file has just saved
 // one, so the page store finds the file changed since its last query.
 void BM_QueryTwoWordAndAfterNoteSaved(benchmark::State& state)
@@ -247,6 +268,7 @@ void BM_FindNextText(benchmark::State& state)
 BENCHMARK(BM_QueryTwoWordAnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryTwoCommonWordAnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuerySevenWordMixed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueryTwoWordAndFirstOfRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryTwoWordAndAfterNoteSaved)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryTwoWordAndNoIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuerySevenWordMixedNoIndex)->Unit(benchmark::kMicrosecond);
