@@ -15,6 +15,9 @@ public:
 
     QLabel* lblWorking = nullptr;
     QProgressBar* pbWorking = nullptr;
+
+    // The user cannot close it (Esc, a close request): it goes when the step that showed it unloads it.
+    void reject() override {}
 };
 
 namespace modMain {

@@ -81,6 +81,7 @@ private slots:
     void progressLetsEventsRunOnlyBelowFifty_data();
     void progressLetsEventsRunOnlyBelowFifty();
     void progressWindow();
+    void progressWindowStaysUntilUnloaded();
     void centerForm_data();
     void centerForm();
     void centerFormLeavesMaximisedAlone();
@@ -218,6 +219,21 @@ void tst_Windows::progressWindow()
     modMain::ShowProgress(u"Index"_s, 70);
     QVERIFY(modMain::WorkingWindow());
     QVERIFY(!modMain::WorkingWindow()->isVisible());
+}
+
+void tst_Windows::progressWindowStaysUntilUnloaded()
+{
+    // No close box: neither Esc nor a close request takes it away while its step runs.
+    modMain::ShowWorking();
+    frmWorking* w = modMain::WorkingWindow();
+    QVERIFY(w);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(modMain::WorkingWindow(), w);
+    modMain::UnloadWorking();
+    QVERIFY(!modMain::WorkingWindow());
 }
 
 void tst_Windows::centerForm_data()
