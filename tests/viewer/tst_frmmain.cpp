@@ -94,6 +94,7 @@ private slots:
     void pageCaptionAndNote_data();
     void pageCaptionAndNote();
     void navigationBarAndKeys();
+    void pendingEventsRunBeforeThePageMoves();
     void storeWithoutPages();
     void noteWrittenBackOnLeaving_data();
     void noteWrittenBackOnLeaving();
@@ -540,6 +541,34 @@ void TestFrmMain::navigationBarAndKeys()
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(bar->firstButton()->toolTip().contains(
         w->navigationAction(0)->shortcut().toString(QKeySequence::NativeText)));
+}
+
+void TestFrmMain::pendingEventsRunBeforeThePageMoves()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+
+    // An event already waiting when the user asks for the next page.
+    bool ran = false;
+    QString captionThen;
+    bool busyThen = false;
+    QMetaObject::invokeMethod(
+        w.get(),
+        [&] {
+            ran = true;
+            captionThen = w->pnlPage()->text();
+            busyThen =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        },
+        Qt::QueuedConnection);
+    w->dataBar(0)->nextButton()->click();
+
+    QVERIFY(ran);
+    QCOMPARE(captionThen, u"Page: 1 of 201"_s); // it ran before the move
+    QVERIFY(busyThen);                          // under the hourglass
+    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
 void TestFrmMain::storeWithoutPages()
