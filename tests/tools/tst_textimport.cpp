@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 using importers::Layout;
 using importers::SourceFormat;
@@ -27,6 +29,7 @@ private slots:
     void badInput_data();
     void badInput();
     void existingStoreKept();
+    void storeWithNotesNeverReplaced_data();
     void storeWithNotesNeverReplaced();
     void jetFileNeverReplaced();
 
@@ -265,11 +268,50 @@ void tst_TextImport::existingStoreKept()
     QCOMPARE(RS::readPages(store).front().text, u"new"_s);
 }
 
+namespace {
+
+// Overwrites the first page of the named table or index with garbage.
+void damage(const QString& store, const char* name)
+{
+    sqlite3* db = nullptr;
+    QVERIFY(sqlite3_open_v2(QFile::encodeName(store).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    QVERIFY(sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                               "WHERE name = ?",
+                               -1, &s, nullptr) == SQLITE_OK);
+    sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
+    QVERIFY(sqlite3_step(s) == SQLITE_ROW);
+    const qint64 page = sqlite3_column_int64(s, 0), size = sqlite3_column_int64(s, 1);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    QFile f(store);
+    QVERIFY(page > 1 && f.open(QIODevice::ReadWrite) && f.seek((page - 1) * size));
+    QCOMPARE(f.write(QByteArray(size, '\xee')), size);
+}
+
+} // namespace
+
+void tst_TextImport::storeWithNotesNeverReplaced_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("sound store") << false;
+    // Its pages and notes can still be read.
+    QTest::newRow("store with a damaged search index") << true;
+}
+
 void tst_TextImport::storeWithNotesNeverReplaced()
 {
+    QFETCH(bool, damaged);
     const QString store = m_dir->filePath(u"s.db"_s);
     RS::create(store);
     RS::writePages(store, {{1, u"old"_s, {}}, {2, u"old two"_s, u"my study note"_s}});
+    if (damaged) {
+        RS::prepareForSearch(store);
+        damage(store, "holytext_search_docsize");
+        QVERIFY(!RS::check(store).isEmpty());
+    }
     QFile f(store);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();

@@ -45,16 +45,21 @@ void checkTarget(const QString& storePath, bool replace)
     if (RS::isJetFile(storePath))
         throw ImportError(u"%1 is an Access/Jet database, perhaps with study notes; it was left as it is "
                           u"(convert it in place, or move it away)."_s.arg(shownName(storePath)));
-    // Any other file that is not a store holds no notes of ours; it may be replaced when asked.
-    if (RS::check(storePath).isEmpty()) {
-        const std::vector<int> noted = notedPages(storePath);
-        if (!noted.empty()) {
-            throw ImportError(
-                u"%1 holds study notes on %2 page(s) (the first on page %3) that would be lost; "
-                u"the store was left as it is."_s.arg(shownName(storePath))
-                    .arg(noted.size())
-                    .arg(noted.front()));
-        }
+    // A damaged store may still give its notes up, so they are looked for in any file; a file that
+    // is no store and whose pages cannot be read holds no notes of ours and may be replaced when asked.
+    const bool usable = RS::check(storePath).isEmpty();
+    std::vector<int> noted;
+    try {
+        noted = notedPages(storePath);
+    } catch (const ImportError&) {
+        if (usable)
+            throw;
+    }
+    if (!noted.empty()) {
+        throw ImportError(u"%1 holds study notes on %2 page(s) (the first on page %3) that would be lost; "
+                          u"the store was left as it is."_s.arg(shownName(storePath))
+                              .arg(noted.size())
+                              .arg(noted.front()));
     }
     if (!replace)
         throw ImportError(
