@@ -163,8 +163,14 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
                      "'holytext_search_au'))");
     Statement::Reset r(s);
     *searchIndex = s.step() && s.columnInt(0) == 4;
-    // The count is kept by those triggers, so it is as good as they are.
-    *textVersion = *searchIndex && db->tableExists("holytext_search_version");
+    // The count of text changes is kept by those triggers: trusted only when all three
+    // keep it (an index built before it was counted has none).
+    Statement v(
+        *db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search_version') "
+             "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
+             "'holytext_search_au') AND sql LIKE '%UPDATE holytext_search_version SET n = n + 1%')");
+    Statement::Reset rv(v);
+    *textVersion = *searchIndex && v.step() && v.columnInt(0) == 4;
     return db;
 }
 

@@ -596,15 +596,32 @@ void TestDataControl::writeProtectedFile()
 
 void TestDataControl::pageStoreSeesLaterWrites_data()
 {
-    QTest::addColumn<bool>("searchIndex");
-    QTest::newRow("store with the search index") << true;
-    QTest::newRow("store without it") << false;
+    QTest::addColumn<QString>("store");
+    QTest::newRow("store with the search index") << u"index"_s;
+    QTest::newRow("store without it") << u"plain"_s;
+    // Triggers of an earlier build keep the index but do not count the text changes.
+    QTest::newRow("index whose triggers do not count") << u"uncounted"_s;
 }
 
 void TestDataControl::pageStoreSeesLaterWrites()
 {
-    QFETCH(bool, searchIndex);
+    QFETCH(QString, store);
+    const bool searchIndex = store != u"plain"_s;
     const QString file = makeStore(u"Later.mdb"_s, fivePages(), searchIndex);
+    if (store == u"uncounted"_s) {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        const char* sql =
+            "DROP TRIGGER holytext_search_au;"
+            "CREATE TRIGGER holytext_search_au AFTER UPDATE OF holytext, \"index\" ON holytext BEGIN "
+            "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
+            "    SELECT 'delete', old.\"index\", osearch_fold(old.holytext) WHERE old.\"index\" IS NOT NULL; "
+            "  INSERT INTO holytext_search (rowid, holytext) "
+            "    SELECT new.\"index\", osearch_fold(new.holytext) WHERE new.\"index\" IS NOT NULL; "
+            "END;";
+        QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
     DataControl data;
     data.setDatabaseName(file);
     data.setReadOnly(true);
@@ -628,7 +645,7 @@ void TestDataControl::pageStoreSeesLaterWrites()
     // Another program (here the library builder) changes a page while the store is open,
     // and builds the search index again.
     RecordStore::writePages(file, {{30, u"A zebra in the garden"_s, {}}});
-    if (searchIndex)
+    if (store == u"index"_s)
         RecordStore::prepareForSearch(file);
     data.refresh();
     QCOMPARE(foundPages(data), (QList<int>{30}));
