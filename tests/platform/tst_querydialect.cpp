@@ -227,7 +227,22 @@ void TestQueryDialect::evaluate()
         }
         return {};
     };
-    QCOMPARE(QueryDialect::evaluate(QueryDialect::parseCriteria(criteria), value), expected);
+    const QueryDialect::Condition c = QueryDialect::parseCriteria(criteria);
+    QCOMPARE(QueryDialect::evaluate(c, value), expected);
+    // The compiled form the data control runs gives the same, from the row as SQLite hands it.
+    const QByteArray page = u"Light and Darkness"_s.toUtf8();
+    const auto text = [&page](Column col) -> QueryDialect::RowText {
+        switch (col) {
+        case Column::Holytext:
+            return {page.constData(), size_t(page.size())};
+        case Column::Index:
+            return {"57", 2};
+        case Column::Note:
+            return {};
+        }
+        return {};
+    };
+    QCOMPARE(QueryDialect::CompiledCondition(c).matches(57, false, text), expected);
 }
 
 void TestQueryDialect::patternSearchIndexQuery_data()
