@@ -37,7 +37,7 @@ const CollectionRow Rows[CollectionCount] = {
     {u"Hindu.mdb", u"Hindu Writings", u"126", u"Hindu Writings", u"Hindu Writings",
      u"The Bhagavad-Gita (Hindu Writings)"},
     {u"Bible.mdb", u"The Bible", u"3098", u"The Bible", u"Bible", u"The Bible (Old and New Testament)"},
-    {u"Quran.mdb", u"The Qur\u00e1n", u"686", u"The Qur\u00e1n", u"Qur\u00e1n", u"The Qur\u00e1n"},
+    {u"Quran.mdb", u"The Qur'\u00e1n", u"686", u"The Qur'\u00e1n", u"Qur'\u00e1n", u"The Qur'\u00e1n"},
 };
 
 // Every page of a work carries its title, and a query limited to a work looks for the title

@@ -142,14 +142,14 @@ void tst_Readings::catalogueRows()
     const QStringList files = {u"Zenthar.mdb"_s, u"Quorvale.mdb"_s, u"Miravent.mdb"_s, u"Taldrin.mdb"_s,
                                u"Various.mdb"_s, u"Hindu.mdb"_s,    u"Bible.mdb"_s,    u"Quran.mdb"_s};
     const QStringList names = {u"The Zenthar"_s,  u"Quorvale"_s,       u"Miravent"_s,  u"Taldrin Osperane"_s,
-                               u"Other Orvani"_s, u"Hindu Writings"_s, u"The Bible"_s, u"The Qur\u00e1n"_s};
+                               u"Other Orvani"_s, u"Hindu Writings"_s, u"The Bible"_s, u"The Qur'\u00e1n"_s};
     const QStringList totals = {u"201"_s,  u"1724"_s, u"1450"_s, u"1464"_s,
                                 u"1151"_s, u"126"_s,  u"3098"_s, u"686"_s};
     const QStringList tabs = {u"The Zenthar"_s,      u"Quorvale"_s,           u"Miravent"_s,
                               u"Taldrin Osperane"_s, u"Institutions/other"_s, u"Hindu Writings"_s,
-                              u"The Bible"_s,        u"The Qur\u00e1n"_s};
+                              u"The Bible"_s,        u"The Qur'\u00e1n"_s};
     const QStringList bars = {u"The Zenthar"_s,     u"Quorvale"_s,       u"Miravent"_s, u"Taldrin Osperane"_s,
-                              u"Various Authors"_s, u"Hindu Writings"_s, u"Bible"_s,    u"Qur\u00e1n"_s};
+                              u"Various Authors"_s, u"Hindu Writings"_s, u"Bible"_s,    u"Qur'\u00e1n"_s};
     for (int c = 0; c < modMain::CollectionCount; ++c) {
         QCOMPARE(modMain::DbFile[c], files.at(c));
         QCOMPARE(modMain::AuthorName[c], names.at(c));
@@ -161,7 +161,7 @@ void tst_Readings::catalogueRows()
     }
     QCOMPARE(modMain::TabDescription[5], u"The Bhagavad-Gita (Hindu Writings)"_s);
     QCOMPARE(modMain::TabDescription[6], u"The Bible (Old and New Testament)"_s);
-    QCOMPARE(modMain::TabDescription[7], u"The Qur\u00e1n"_s);
+    QCOMPARE(modMain::TabDescription[7], u"The Qur'\u00e1n"_s);
     // Each description of 0..4 names its own collection.
     QVERIFY(modMain::TabDescription[0].contains(u"Zenthar"_s));
     QVERIFY(modMain::TabDescription[3].contains(u"Taldrin Osperane"_s));
