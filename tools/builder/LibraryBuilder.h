@@ -9,8 +9,8 @@
 
 namespace builder {
 
-// Raise when a change here alters the pages written, so that stores are rebuilt.
-constexpr int BuilderVersion = 2;
+// Raise when the pages written or the stores' search index change, so that stores are rebuilt.
+constexpr int BuilderVersion = 3;
 
 struct Options {
     QString outDir;
