@@ -49,18 +49,13 @@ class PageCache
 public:
     explicit PageCache(bool textVersion) : m_textVersion(textVersion) {}
 
+    // True when the pages held are those of the file now.
+    bool isCurrent(Database& db) { return m_built && version(db) == m_builtVersion; }
+
     // The pages, sure to be current. Throws StoreError.
     void refresh(Database& db)
     {
-        if (!m_version)
-            m_version = std::make_unique<Statement>(
-                db, m_textVersion ? "SELECT n FROM holytext_search_version" : "PRAGMA data_version");
-        qint64 version = 0;
-        {
-            Statement::Reset r(*m_version);
-            if (m_version->step())
-                version = m_version->columnInt(0);
-        }
+        const qint64 version = this->version(db);
         if (m_built && version == m_builtVersion)
             return;
         m_built = false;
@@ -99,6 +94,15 @@ public:
     std::string text;
 
 private:
+    qint64 version(Database& db)
+    {
+        if (!m_version)
+            m_version = std::make_unique<Statement>(
+                db, m_textVersion ? "SELECT n FROM holytext_search_version" : "PRAGMA data_version");
+        Statement::Reset r(*m_version);
+        return m_version->step() ? m_version->columnInt(0) : 0;
+    }
+
     bool m_textVersion;
     std::unique_ptr<Statement> m_version;
     bool m_built = false;
@@ -182,7 +186,9 @@ void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searc
 {
     const QString narrow = searchIndex ? QueryDialect::searchIndexQuery(where) : QString();
     const QueryDialect::CompiledCondition condition(where);
-    if (cache && !condition.reads(Column::Note)) {
+    // The folded copy is worth building for a scan of every page; while the index narrows
+    // the search and the copy is not at hand, only the candidate pages are read.
+    if (cache && !condition.reads(Column::Note) && (narrow.isEmpty() || cache->isCurrent(db))) {
         cache->refresh(db);
         JetLike::FoldedText page;
         JetLike::FoldedText number;

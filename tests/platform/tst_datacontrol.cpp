@@ -739,16 +739,24 @@ void TestDataControl::prefilterNeverChangesResult()
     }
     std::sort(expected.begin(), expected.end());
 
-    // A page store (read-only) matches over its folded pages in memory, a note store
-    // over the rows SQLite hands it: both, with and without the index, give the same.
+    // A page store (read-only) matches over its folded pages in memory once a scan of every
+    // page has made them, otherwise over the rows SQLite hands it, as a note store always
+    // does: each way, with and without the index, gives the same.
+    const QString query = u"SELECT * FROM holytext WHERE "_s + condition;
     for (const QString& file : {indexed, plain}) {
         for (const bool readOnly : {true, false}) {
             DataControl dc;
             dc.setDatabaseName(file);
             dc.setReadOnly(readOnly);
-            dc.setRecordSource(u"SELECT * FROM holytext WHERE "_s + condition);
+            dc.setRecordSource(query);
             dc.refresh();
             QCOMPARE(dc.hasSearchIndex(), file == indexed);
+            QCOMPARE(foundPages(dc), expected);
+
+            dc.setRecordSource(u"SELECT * FROM holytext WHERE holytext like \"*\""_s);
+            dc.refresh();
+            dc.setRecordSource(query);
+            dc.refresh();
             QCOMPARE(foundPages(dc), expected);
         }
     }
