@@ -94,8 +94,12 @@ Plan planFor(int c, const Options& options)
                     pageTotal);
             };
         } else {
-            plan.note = u"the SWORD module %1 is not installed in %2 (Debian: sword-text-kjv)"_s.arg(
-                options.bibleModule, options.swordPath);
+            // Only the King James module has a Debian package we can name.
+            const QString package = options.bibleModule == u"engKJV2006eb"_s ? u" (Debian: sword-text-kjv)"_s
+                                    : options.bibleModule == u"engWEB2015eb"_s ? u" (Debian: sword-text-web)"_s
+                                                                              : QString();
+            plan.note = u"the SWORD module %1 is not installed in %2%3"_s.arg(options.bibleModule,
+                                                                              options.swordPath, package);
             plan.source = u"sample text"_s;
             plan.licence = sampleLicence;
             plan.pages = [names, pageTotal] {
