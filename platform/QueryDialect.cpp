@@ -246,32 +246,21 @@ private:
         return *c;
     }
 
-    Condition orExpr()
-    {
-        Condition first = andExpr();
-        if (!isKeyword(peek(), u"OR"))
-            return first;
-        Condition c;
-        c.kind = Condition::Kind::Or;
-        c.operands.push_back(std::move(first));
-        while (isKeyword(peek(), u"OR")) {
-            ++m_i;
-            c.operands.push_back(andExpr());
-        }
-        return c;
-    }
+    Condition orExpr() { return joined(u"OR", Condition::Kind::Or, &Parser::andExpr); }
+    Condition andExpr() { return joined(u"AND", Condition::Kind::And, &Parser::primary); }
 
-    Condition andExpr()
+    // One operand alone, or a run of operands joined by the keyword.
+    Condition joined(const char16_t* keyword, Condition::Kind kind, Condition (Parser::*operand)())
     {
-        Condition first = primary();
-        if (!isKeyword(peek(), u"AND"))
+        Condition first = (this->*operand)();
+        if (!isKeyword(peek(), keyword))
             return first;
         Condition c;
-        c.kind = Condition::Kind::And;
+        c.kind = kind;
         c.operands.push_back(std::move(first));
-        while (isKeyword(peek(), u"AND")) {
+        while (isKeyword(peek(), keyword)) {
             ++m_i;
-            c.operands.push_back(primary());
+            c.operands.push_back((this->*operand)());
         }
         return c;
     }
