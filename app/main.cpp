@@ -1,3 +1,5 @@
+#include "OptionsOpeners.h"
+#include "SearchOpeners.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -7,6 +9,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvani Search"));
+    search::RegisterOpeners();
+    options::RegisterOpeners();
     if (!modMain::StartUp())
         return 0;
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 
 class QAbstractButton;
 class QAction;
@@ -139,12 +140,60 @@ void RestoreMainWindow(QWidget* mainWindow);
 // RestoreMainWindow gives back.
 QRect WindowTwips(const QWidget* window);
 
+// The six buttons under the tab control, by their index in cmdMain.
+enum class MainButton { FindText = 0, Search = 1, PreviousFound = 2, NextFound = 3, Reset = 4, StudyNote = 5 };
+// Items of the main window's menus, by their index in each menu array (separators count).
+enum class FileItem { Print = 0, Export = 2, Exit = 4 };
+enum class EditItem { Copy = 0 };
+enum class SearchItem {
+    Query = 0,
+    FindPrevious = 1,
+    FindNext = 2,
+    ShowAll = 3,
+    FindOnPage = 5,
+    FindAnyPage = 6,
+    FindInNotes = 8
+};
+enum class ToolItem { MakeIndex = 0, Options = 1 };
+enum class HelpItem { Contents = 0, About = 2 };
+// The page view's popup menu.
+enum class TextItem {
+    Copy = 0,
+    ChangeLooks = 1,
+    StudyNote = 2,
+    Query = 4,
+    FindOnPage = 6,
+    FindAnyPage = 7,
+    FindInNotes = 8
+};
+constexpr int MainButtonCount = 6;
+constexpr int SearchItemCount = 9;
+constexpr int TextItemCount = 9;
+constexpr int at(MainButton b) { return int(b); }
+constexpr int at(FileItem i) { return int(i); }
+constexpr int at(EditItem i) { return int(i); }
+constexpr int at(SearchItem i) { return int(i); }
+constexpr int at(ToolItem i) { return int(i); }
+constexpr int at(HelpItem i) { return int(i); }
+constexpr int at(TextItem i) { return int(i); }
+
+// The windows the main window opens. Their libraries lie above the main window's, so it reaches
+// them only through openers that the program registers at start-up.
+enum class Form { Query, HolyTextFind, Index, NoteSearch, Options, Verse, Quran };
+// The find dialog's modes, given to its opener.
+enum class FindMode { ThisPage = 0, AnyPage = 1 };
+using Opener = std::function<void(int option)>;
+void RegisterOpener(Form form, Opener opener); // an empty opener unregisters
+bool HasOpener(Form form);
+// Opens the window; false when no opener is registered.
+bool Open(Form form, int option = 0);
+
 // The main window registers the commands that the found-page switch governs.
 struct FoundCommands
 {
     QTabWidget* tabMain = nullptr;
-    std::array<QAbstractButton*, 6> cmdMain{};
-    std::array<QAction*, 4> mnuSearch{};
+    std::array<QAbstractButton*, MainButtonCount> cmdMain{};
+    std::array<QAction*, 4> mnuSearch{}; // the first four Search items
     QAction* mnuTool0 = nullptr;
 };
 void RegisterFoundCommands(const FoundCommands& commands);

@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 
+#include "Captions.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
@@ -28,15 +29,6 @@ using platform::Dialogs;
 namespace Twips = platform::Twips;
 
 namespace {
-QString withoutMnemonic(QString caption)
-{
-    // "&&" stands for a literal ampersand
-    caption.replace(u"&&"_s, u"\x01"_s);
-    caption.remove(u'&');
-    caption.replace(u"\x01"_s, u"&"_s);
-    return caption;
-}
-
 // The row's captions are long for their buttons: like the classic command button, the caption
 // wraps onto a second line instead of being cut off.
 class WrappingButton : public QPushButton
@@ -74,16 +66,25 @@ const QString ButtonCaptions[viewer::ButtonCount] = {
     u"Show &All Adjacent Pages (Reset)"_s,
     u"View Study &Note"_s,
 };
+frmMain* theMainWindow = nullptr;
 } // namespace
+
+frmMain* frmMain::instance()
+{
+    return theMainWindow;
+}
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
+    theMainWindow = this;
     setObjectName(u"frmMain"_s);
     setWindowTitle(u"Orvani Search for Windows 95"_s);
     setAccessibleName(u"Orvani Search"_s);
     buildControls();
     buildMenus();
     buildShortcuts();
+    buildPopupMenu();
+    enableRegisteredCommands();
 
     // The window's own checks keep it at least 1000 x 1000 twips; the layout's minimum would
     // stop that check from ever seeing a smaller size.
@@ -102,6 +103,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
     modMain::RegisterFoundCommands({});
     // The data controls write a pending note back from the note boxes when they go, so they
     // go while the boxes still exist.
@@ -200,17 +203,14 @@ void frmMain::buildControls()
     const int buttonHeight = Twips::toPixelsY(500);
     for (int k = 0; k < viewer::ButtonCount; ++k) {
         auto* b = new WrappingButton(ButtonCaptions[k], m_client);
-        b->setToolTip(withoutMnemonic(ButtonCaptions[k]));
+        b->setToolTip(viewer::WithoutMnemonic(ButtonCaptions[k]));
         b->setObjectName(u"cmdMain_%1"_s.arg(k));
-        b->setAccessibleName(withoutMnemonic(ButtonCaptions[k]));
+        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
         b->setAutoDefault(false);
         b->resize(b->width(), buttonHeight);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdMain_Click(k); });
         m_cmdMain[k] = b;
     }
-    // Their commands arrive with the search dialogs.
-    m_cmdMain[0]->setEnabled(false);
-    m_cmdMain[1]->setEnabled(false);
 
     m_statMain = statusBar();
     m_statMain->setObjectName(u"statMain"_s);
@@ -275,17 +275,7 @@ void frmMain::buildMenus()
     fill(u"&Help"_s, u"mnuHelp"_s, {{u"&Contents"_s, none}, {u"-"_s, none}, {u"&About"_s, none}},
          m_mnuHelp.data());
 
-    // Their commands arrive with printing, the search dialogs, the index, the options and the
-    // About box.
-    for (QAction* a : {m_mnuFile[0], m_mnuFile[2], m_mnuEdit[0], m_mnuSearch[0], m_mnuSearch[5],
-                       m_mnuSearch[6], m_mnuSearch[8], m_mnuTool[0], m_mnuTool[1], m_mnuHelp[2]})
-        a->setEnabled(false);
-
-    connect(m_mnuFile[4], &QAction::triggered, this, [this] { mnuFile_Click(4); });
-    // A menu item that stands for a button presses it.
-    for (int k = 0; k < 4; ++k)
-        connect(m_mnuSearch[k], &QAction::triggered, this, [this, k] { m_cmdMain[k + 1]->click(); });
-    connect(m_mnuHelp[0], &QAction::triggered, this, [this] { mnuHelp_Click(0); });
+    wireMenus();
 }
 
 void frmMain::buildShortcuts()
@@ -343,102 +333,6 @@ void frmMain::SetBusyPointer(bool busy)
         QApplication::restoreOverrideCursor();
         pushed = false;
     }
-}
-
-void frmMain::cmdMain_Click(int k)
-{
-    SetBusyPointer(true);
-    const int t = m_tabMain->currentIndex();
-    switch (k) {
-    case 2:
-    case 3:
-        try {
-            platform::Recordset& rs = m_data[t]->recordset();
-            bool atEnd = false;
-            if (k == 2) {
-                rs.movePrevious();
-                if ((atEnd = rs.bof()))
-                    rs.moveFirst();
-            } else {
-                rs.moveNext();
-                if ((atEnd = rs.eof()))
-                    rs.moveLast();
-            }
-            if (atEnd) {
-                FormatText();
-                QApplication::beep();
-                Dialogs::message(u"There are no more pages containing your query."_s,
-                                 Dialogs::Icon::Information);
-            }
-            ColorText();
-        } catch (const platform::StoreError& e) {
-            Dialogs::message(u"Error in Moving to Found Page: \n\n"_s + e.description());
-        }
-        break;
-    case 4: {
-        modMain::SetFoundMode(false);
-        // Each step runs whatever befell the one before it: without a page to remember the
-        // store still goes back to all pages.
-        QString remembered;
-        try {
-            remembered = m_data[t]->recordset().field(u"index"_s).toString();
-        } catch (const std::exception&) {
-        }
-        try {
-            m_data[t]->setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
-            m_data[t]->refresh();
-        } catch (const std::exception&) {
-        }
-        try {
-            bool ok = false;
-            const qlonglong page = remembered.toLongLong(&ok);
-            if (ok)
-                m_data[t]->recordset().findFirst(u"index = "_s + QString::number(page));
-        } catch (const std::exception&) {
-            // the page store stays where the refresh left it
-        }
-        break;
-    }
-    case 5:
-        ToggleStudyNote();
-        break;
-    default:
-        break;
-    }
-    SetBusyPointer(false);
-}
-
-void frmMain::ToggleStudyNote()
-{
-    const int t = m_tabMain->currentIndex();
-    if (NotesHidden) {
-        m_cmdMain[5]->setText(u"Hide Study Note"_s);
-        NotesHidden = false;
-        MainFormResize();
-        if (modMain::DbLoaded[t]) {
-            m_txtNote[t]->show();
-            m_txtNote[t]->setFocus();
-        }
-    } else {
-        m_cmdMain[5]->setText(u"View Study Note"_s);
-        NotesHidden = true;
-        MainFormResize();
-    }
-    m_cmdMain[5]->setAccessibleName(withoutMnemonic(m_cmdMain[5]->text()));
-    m_cmdMain[5]->setToolTip(m_cmdMain[5]->accessibleName());
-    MoveDataControl(t);
-}
-
-void frmMain::mnuFile_Click(int k)
-{
-    if (k == 4)
-        close();
-}
-
-void frmMain::mnuHelp_Click(int k)
-{
-    if (k == 0)
-        platform::HelpViewer::showContents(this, modMain::HelpFile);
 }
 
 QRect frmMain::geometryTwips() const

@@ -31,6 +31,9 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
+    // The one main window of the run, which the dialogs drive; nullptr before it is built.
+    static frmMain* instance();
+
     // ---- load and layout ----
     // The load sequence: progress window, stored geometry, stores, layout, texts.
     void Form_Load();
@@ -48,6 +51,25 @@ public:
     // ---- text looks ----
     void FormatText();
     void ColorText();
+
+    // ---- commands ----
+    // A button's or a menu item's command, as its click runs it.
+    void cmdMain_Click(int k);
+    void mnuFile_Click(int k);
+    void mnuEdit_Click(int k);
+    void mnuSearch_Click(int k);
+    void mnuTool_Click(int k);
+    void mnuHelp_Click(int k);
+    void mnuText_Click(int k);
+    // Opens the page view's popup menu at a global position; the study-note item takes the
+    // caption of the study-note button first.
+    void ShowTextPopup(const QPoint& globalPos);
+    QMenu* mnuPopText() const { return m_mnuPopText; }
+    QAction* mnuText(int k) const { return m_mnuText[k]; }
+
+    // ---- print, export, copy ----
+    void DoPrint();
+    void ExportText();
 
     // The main window's unload: pending notes written, then the shut-down of the program.
     // Runs once, whichever way the window goes.
@@ -94,10 +116,17 @@ private:
     void buildMenus();
     void buildShortcuts();
 
-    void cmdMain_Click(int k);
-    void mnuFile_Click(int k);
-    void mnuHelp_Click(int k);
+    void buildPopupMenu();
+    void wireMenus();
+    // Enables the commands whose windows are registered.
+    void enableRegisteredCommands();
     void ToggleStudyNote();
+    void ShowFoundPage(bool forward);
+    void ResetToAllPages();
+    void ShowAbout();
+    // The popup's Copy: the page view's selection only, left in place.
+    void PopupCopy();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void data_Validate(int i);
     void data_Reposition(int i);
@@ -129,6 +158,8 @@ private:
     std::array<QAction*, 2> m_mnuTool{};
     std::array<QAction*, 3> m_mnuHelp{};
     std::array<QAction*, 4> m_navigation{};
+    QMenu* m_mnuPopText = nullptr;
+    std::array<QAction*, modMain::TextItemCount> m_mnuText{};
 
     int m_previousTab = 0;
     bool m_unloaded = false;

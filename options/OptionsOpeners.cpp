@@ -1,0 +1,11 @@
+#include "OptionsOpeners.h"
+
+#include "modMain.h"
+
+namespace options {
+
+void RegisterOpeners()
+{
+}
+
+} // namespace options

@@ -1,0 +1,11 @@
+#include "SearchOpeners.h"
+
+#include "modMain.h"
+
+namespace search {
+
+void RegisterOpeners()
+{
+}
+
+} // namespace search

@@ -1,0 +1,69 @@
+#pragma once
+// What the suites share: a library folder of the test's own with store files in it, the shared
+// module put back to its start, and the main window opened offscreen on that folder.
+
+#include "RecordStore.h"
+#include "modMain.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+#include "Dialogs.h"
+
+class frmMain;
+
+namespace testsupport {
+
+// Runs one statement on a store file behind the program's back; the error text, "" when it ran.
+QString execSql(const QString& path, const char* sql);
+
+// The shared module as the program starts: the catalogue filled, no store loaded, no found-page
+// mode, no query, no search word, no dialog open.
+void ResetModMain();
+
+// The message boxes asked so far, in order.
+QList<platform::Dialogs::Asked> messages();
+
+// Five pages numbered 1 to 5: "Collection <c> page <n> <tag>".
+std::vector<platform::RecordStore::Page> standardPages(int collection, const QString& tag = {});
+
+// A temporary root with the folders "current" (the current folder while it lives), "data"
+// (the data folder) and "fixed", a settings file of its own, dialogs in test mode, the screen
+// pinned to 1024 x 768 pixels of 15 twips.
+class Library
+{
+public:
+    Library();
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    bool isValid() const;
+    QString root() const;
+    QString current() const { return m_current; }
+    QString data() const { return m_data; }
+    QString fixed() const { return m_fixed; }
+    modMain::FolderCandidates& candidates() { return m_candidates; }
+
+    // Writes the store of a collection into folder (the data folder by default), with the
+    // search index the library builder gives its stores unless told not to.
+    QString makeStore(int collection, const std::vector<platform::RecordStore::Page>& pages,
+                      const QString& folder = {}, const QString& fileName = {}, bool searchIndex = true);
+
+    // The settings as the program reads them at start, this data folder, a 9000 x 7000 twips
+    // window at the top left; then the main window's load. The queued answers go to the
+    // dialogs of the load.
+    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {});
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_current, m_data, m_fixed, m_startFolder;
+    modMain::FolderCandidates m_candidates;
+};
+
+} // namespace testsupport

@@ -1,0 +1,93 @@
+#include "frmAbout.h"
+
+#include "Contacts.h"
+#include "Twips.h"
+#include "modMain.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+namespace Twips = platform::Twips;
+
+namespace {
+constexpr double FormWidth = 6165;
+constexpr double FormHeight = 2715;
+// BGR colours as the system stores them.
+const QColor Blue(0, 0, 255);  // 16711680
+const QColor Cyan(0, 255, 255); // 16776960
+} // namespace
+
+QString frmAbout::ContactLine()
+{
+    return u"Questions and comments: "_s + viewer::Contacts::ContactAddress();
+}
+
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"frmAbout"_s);
+    setWindowTitle(u"About"_s);
+    setAccessibleName(u"About"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Blue);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    m_lblContact = new QLabel(ContactLine(), this);
+    m_lblContact->setObjectName(u"lblContact"_s);
+    m_lblContact->setAlignment(Qt::AlignCenter);
+    QFont f = m_lblContact->font();
+    f.setPointSizeF(13.5);
+    f.setBold(true);
+    m_lblContact->setFont(f);
+    QPalette lp = m_lblContact->palette();
+    lp.setColor(QPalette::WindowText, Cyan);
+    m_lblContact->setPalette(lp);
+    m_lblContact->setWordWrap(true);
+    m_lblContact->setGeometry(0, height() - Twips::toPixelsY(900), width(), Twips::toPixelsY(420));
+
+    m_cmdOk = new QPushButton(u"&Ok"_s, this);
+    m_cmdOk->setObjectName(u"cmdOk"_s);
+    m_cmdOk->setAccessibleName(u"Ok"_s);
+    m_cmdOk->setDefault(true);
+    const int okWidth = Twips::toPixelsX(1095), okHeight = Twips::toPixelsY(375);
+    m_cmdOk->setGeometry((width() - okWidth) / 2, height() - okHeight - Twips::toPixelsY(90), okWidth, okHeight);
+    connect(m_cmdOk, &QPushButton::clicked, this, &QDialog::close);
+
+    modMain::CenterForm(this);
+}
+
+void frmAbout::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // An open book with a light above it.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = width(), cx = w / 2, top = height() * 0.12, h = height() * 0.42;
+    const QColor page(250, 246, 230), edge(190, 170, 120);
+    QPainterPath left, right;
+    left.moveTo(cx, top + h * 0.2);
+    left.cubicTo(cx - w * 0.12, top + h * 0.05, cx - w * 0.22, top + h * 0.1, cx - w * 0.26, top + h * 0.2);
+    left.lineTo(cx - w * 0.26, top + h);
+    left.cubicTo(cx - w * 0.2, top + h * 0.9, cx - w * 0.1, top + h * 0.9, cx, top + h);
+    left.closeSubpath();
+    right = QTransform(-1, 0, 0, 1, 2 * cx, 0).map(left);
+    p.setPen(QPen(edge, 2));
+    p.setBrush(page);
+    p.drawPath(left);
+    p.drawPath(right);
+    p.setPen(QPen(edge, 1));
+    for (int line = 1; line <= 4; ++line) {
+        const qreal y = top + h * (0.25 + 0.15 * line);
+        p.drawLine(QPointF(cx - w * 0.22, y), QPointF(cx - w * 0.04, y + 2));
+        p.drawLine(QPointF(cx + w * 0.04, y + 2), QPointF(cx + w * 0.22, y));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(Cyan);
+    p.drawEllipse(QPointF(cx, top * 0.6), h * 0.09, h * 0.09);
+}

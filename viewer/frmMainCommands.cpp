@@ -1,0 +1,394 @@
+// The main window's commands: the six buttons, the menus, the page view's popup menu, and the
+// two modes of a collection tab as the found-page commands step through them.
+
+#include "frmMain.h"
+
+#include "Captions.h"
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "HelpViewer.h"
+#include "RichTextView.h"
+#include "frmAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+using namespace Qt::StringLiterals;
+using modMain::at;
+using modMain::Form;
+using modMain::MainButton;
+using platform::Dialogs;
+
+namespace {
+// The popup's study-note item before its first opening.
+const QString PopupNoteCaption = u"View/Hide Notes"_s;
+
+// The selection goes to the clipboard as text, without its styles.
+void copyAsText(const QTextCursor& selection)
+{
+    QGuiApplication::clipboard()->setText(selection.selection().toPlainText());
+}
+} // namespace
+
+void frmMain::buildPopupMenu()
+{
+    m_mnuPopText = new QMenu(this);
+    m_mnuPopText->setObjectName(u"mnuPopText"_s);
+    m_mnuPopText->setAccessibleName(u"Page view menu"_s);
+    const QString captions[modMain::TextItemCount] = {u"Copy"_s,
+                                                      u"Change How All Texts Look"_s,
+                                                      PopupNoteCaption,
+                                                      u"-"_s,
+                                                      u"&Search (Query) for many pages"_s,
+                                                      u"-"_s,
+                                                      u"Find text on current page only"_s,
+                                                      u"&Find text on any one page"_s,
+                                                      u"Find text in your &notes"_s};
+    for (int k = 0; k < modMain::TextItemCount; ++k) {
+        QAction* a = captions[k] == u"-"_s ? m_mnuPopText->addSeparator() : m_mnuPopText->addAction(captions[k]);
+        a->setObjectName(u"mnuText_%1"_s.arg(k));
+        if (!a->isSeparator())
+            connect(a, &QAction::triggered, this, [this, k] { mnuText_Click(k); });
+        m_mnuText[k] = a;
+    }
+
+    for (int i = 0; i < N; ++i) {
+        platform::RichTextView* view = m_txtholytext[i];
+        view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+        // A Linux desktop opens a context menu from the keyboard too.
+        auto* key = new QAction(view);
+        key->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+        key->setShortcutContext(Qt::WidgetShortcut);
+        view->addAction(key);
+        connect(key, &QAction::triggered, this, [this, view] {
+            const QRect caret = view->cursorRect();
+            const QPoint at = view->viewport()->rect().contains(caret.center()) ? caret.bottomLeft() : QPoint(0, 0);
+            ShowTextPopup(view->viewport()->mapToGlobal(at));
+        });
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto overPageView = [this, watched] {
+        for (platform::RichTextView* view : m_txtholytext)
+            if (watched == view || watched == view->viewport())
+                return true;
+        return false;
+    };
+    if (event->type() == QEvent::MouseButtonPress && overPageView()) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            ShowTextPopup(press->globalPosition().toPoint());
+            return true;
+        }
+    } else if (event->type() == QEvent::ContextMenu && overPageView()) {
+        // The right-button press opened it already; the keyboard goes through the shortcut.
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::ShowTextPopup(const QPoint& globalPos)
+{
+    m_mnuText[at(modMain::TextItem::StudyNote)]->setText(m_cmdMain[at(MainButton::StudyNote)]->text());
+    m_mnuPopText->popup(globalPos);
+}
+
+void frmMain::enableRegisteredCommands()
+{
+    using modMain::HasOpener;
+    using modMain::SearchItem;
+    using modMain::TextItem;
+    const bool find = HasOpener(Form::HolyTextFind);
+    const bool query = HasOpener(Form::Query);
+    const bool notes = HasOpener(Form::NoteSearch);
+    const bool options = HasOpener(Form::Options);
+    m_cmdMain[at(MainButton::FindText)]->setEnabled(find);
+    m_cmdMain[at(MainButton::Search)]->setEnabled(query);
+    m_mnuSearch[at(SearchItem::Query)]->setEnabled(query);
+    m_mnuSearch[at(SearchItem::FindOnPage)]->setEnabled(find);
+    m_mnuSearch[at(SearchItem::FindAnyPage)]->setEnabled(find);
+    m_mnuSearch[at(SearchItem::FindInNotes)]->setEnabled(notes);
+    m_mnuTool[at(modMain::ToolItem::Options)]->setEnabled(options);
+    m_mnuText[at(TextItem::ChangeLooks)]->setEnabled(options);
+    m_mnuText[at(TextItem::Query)]->setEnabled(query);
+    m_mnuText[at(TextItem::FindOnPage)]->setEnabled(find);
+    m_mnuText[at(TextItem::FindAnyPage)]->setEnabled(find);
+    m_mnuText[at(TextItem::FindInNotes)]->setEnabled(notes);
+}
+
+void frmMain::wireMenus()
+{
+    const auto wire = [this](const auto& items, void (frmMain::*handler)(int)) {
+        for (int k = 0; k < int(items.size()); ++k)
+            if (!items[std::size_t(k)]->isSeparator())
+                connect(items[std::size_t(k)], &QAction::triggered, this, [this, handler, k] { (this->*handler)(k); });
+    };
+    wire(m_mnuFile, &frmMain::mnuFile_Click);
+    wire(m_mnuEdit, &frmMain::mnuEdit_Click);
+    wire(m_mnuSearch, &frmMain::mnuSearch_Click);
+    wire(m_mnuTool, &frmMain::mnuTool_Click);
+    wire(m_mnuHelp, &frmMain::mnuHelp_Click);
+    // Printing and export arrive with their own dialogs.
+    m_mnuFile[at(modMain::FileItem::Print)]->setEnabled(false);
+    m_mnuFile[at(modMain::FileItem::Export)]->setEnabled(false);
+    // Make Index follows the found-page switch; until then it waits for a query.
+    m_mnuTool[at(modMain::ToolItem::MakeIndex)]->setEnabled(false);
+}
+
+void frmMain::cmdMain_Click(int k)
+{
+    SetBusyPointer(true);
+    switch (MainButton(k)) {
+    case MainButton::FindText:
+        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
+        break;
+    case MainButton::Search:
+        modMain::Open(Form::Query);
+        break;
+    case MainButton::PreviousFound:
+        ShowFoundPage(false);
+        break;
+    case MainButton::NextFound:
+        ShowFoundPage(true);
+        break;
+    case MainButton::Reset:
+        ResetToAllPages();
+        break;
+    case MainButton::StudyNote:
+        ToggleStudyNote();
+        break;
+    }
+    SetBusyPointer(false);
+}
+
+void frmMain::ShowFoundPage(bool forward)
+{
+    const int t = m_tabMain->currentIndex();
+    if (t < 0 || !modMain::DbLoaded[t])
+        return;
+    try {
+        platform::Recordset& rs = m_data[t]->recordset();
+        bool atEnd = false;
+        if (!forward) {
+            rs.movePrevious();
+            if ((atEnd = rs.bof()))
+                rs.moveFirst();
+        } else {
+            rs.moveNext();
+            if ((atEnd = rs.eof()))
+                rs.moveLast();
+        }
+        if (atEnd) {
+            FormatText();
+            QApplication::beep();
+            Dialogs::message(u"There are no more pages containing your query."_s, Dialogs::Icon::Information);
+        }
+        ColorText();
+    } catch (const platform::StoreError& e) {
+        Dialogs::message(u"Error in Moving to Found Page: \n\n"_s + e.description());
+    }
+}
+
+void frmMain::ResetToAllPages()
+{
+    const int t = m_tabMain->currentIndex();
+    modMain::SetFoundMode(false);
+    if (t < 0)
+        return;
+    // Each step runs whatever befell the one before it: without a page to remember the store
+    // still goes back to all pages.
+    QString remembered;
+    try {
+        remembered = m_data[t]->recordset().field(u"index"_s).toString();
+    } catch (const std::exception&) {
+    }
+    try {
+        m_data[t]->setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
+        m_data[t]->refresh();
+    } catch (const std::exception&) {
+    }
+    try {
+        bool ok = false;
+        const qlonglong page = remembered.toLongLong(&ok);
+        if (ok)
+            m_data[t]->recordset().findFirst(u"index = "_s + QString::number(page));
+    } catch (const std::exception&) {
+        // the page store stays where the refresh left it
+    }
+}
+
+void frmMain::ToggleStudyNote()
+{
+    const int t = m_tabMain->currentIndex();
+    QPushButton* button = m_cmdMain[at(MainButton::StudyNote)];
+    if (NotesHidden) {
+        button->setText(u"Hide Study Note"_s);
+        NotesHidden = false;
+        MainFormResize();
+        if (t >= 0 && modMain::DbLoaded[t]) {
+            m_txtNote[t]->show();
+            m_txtNote[t]->setFocus();
+        }
+    } else {
+        button->setText(u"View Study Note"_s);
+        NotesHidden = true;
+        MainFormResize();
+    }
+    button->setAccessibleName(viewer::WithoutMnemonic(button->text()));
+    button->setToolTip(button->accessibleName());
+    MoveDataControl(t);
+}
+
+void frmMain::mnuFile_Click(int k)
+{
+    switch (modMain::FileItem(k)) {
+    case modMain::FileItem::Print:
+        DoPrint();
+        break;
+    case modMain::FileItem::Export:
+        ExportText();
+        break;
+    case modMain::FileItem::Exit:
+        close();
+        break;
+    }
+}
+
+void frmMain::mnuEdit_Click(int k)
+{
+    if (modMain::EditItem(k) != modMain::EditItem::Copy)
+        return;
+    const int t = m_tabMain->currentIndex();
+    if (t < 0)
+        return;
+    platform::RichTextView* view = m_txtholytext[t];
+    QPlainTextEdit* noteBox = m_txtNote[t];
+    const bool pageSelected = view->textCursor().hasSelection();
+    if (!pageSelected && !noteBox->textCursor().hasSelection()) {
+        Dialogs::message(u"Please highlight some text first."_s, Dialogs::Icon::Information);
+        return;
+    }
+    // Selection start 0: the selection goes and the caret stands at the start.
+    if (pageSelected) {
+        copyAsText(view->textCursor());
+        QTextCursor c = view->textCursor();
+        c.setPosition(0);
+        view->setTextCursor(c);
+    } else {
+        copyAsText(noteBox->textCursor());
+        QTextCursor c = noteBox->textCursor();
+        c.setPosition(0);
+        noteBox->setTextCursor(c);
+    }
+}
+
+void frmMain::PopupCopy()
+{
+    const int t = m_tabMain->currentIndex();
+    if (t < 0)
+        return;
+    platform::RichTextView* view = m_txtholytext[t];
+    if (!view->textCursor().hasSelection()) {
+        Dialogs::message(u"Please highlight some text first."_s, Dialogs::Icon::Information);
+        return;
+    }
+    copyAsText(view->textCursor());
+}
+
+void frmMain::mnuSearch_Click(int k)
+{
+    using modMain::SearchItem;
+    switch (SearchItem(k)) {
+    case SearchItem::Query:
+        m_cmdMain[at(MainButton::Search)]->click();
+        break;
+    case SearchItem::FindPrevious:
+        m_cmdMain[at(MainButton::PreviousFound)]->click();
+        break;
+    case SearchItem::FindNext:
+        m_cmdMain[at(MainButton::NextFound)]->click();
+        break;
+    case SearchItem::ShowAll:
+        m_cmdMain[at(MainButton::Reset)]->click();
+        break;
+    case SearchItem::FindOnPage:
+        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::ThisPage));
+        break;
+    case SearchItem::FindAnyPage:
+        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
+        break;
+    case SearchItem::FindInNotes:
+        modMain::Open(Form::NoteSearch);
+        break;
+    }
+}
+
+void frmMain::mnuTool_Click(int k)
+{
+    switch (modMain::ToolItem(k)) {
+    case modMain::ToolItem::MakeIndex:
+        modMain::Open(Form::Index);
+        break;
+    case modMain::ToolItem::Options:
+        modMain::Open(Form::Options);
+        break;
+    }
+}
+
+void frmMain::mnuHelp_Click(int k)
+{
+    switch (modMain::HelpItem(k)) {
+    case modMain::HelpItem::Contents:
+        platform::HelpViewer::showContents(this, modMain::HelpFile);
+        break;
+    case modMain::HelpItem::About:
+        ShowAbout();
+        break;
+    }
+}
+
+void frmMain::mnuText_Click(int k)
+{
+    using modMain::TextItem;
+    switch (TextItem(k)) {
+    case TextItem::Copy:
+        PopupCopy();
+        break;
+    case TextItem::ChangeLooks:
+        modMain::Open(Form::Options);
+        break;
+    case TextItem::StudyNote:
+        m_cmdMain[at(MainButton::StudyNote)]->click();
+        break;
+    case TextItem::Query:
+        modMain::Open(Form::Query);
+        break;
+    case TextItem::FindOnPage:
+        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::ThisPage));
+        break;
+    case TextItem::FindAnyPage:
+        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
+        break;
+    case TextItem::FindInNotes:
+        modMain::Open(Form::NoteSearch);
+        break;
+    }
+}
+
+void frmMain::ShowAbout()
+{
+    auto* about = new frmAbout(this);
+    about->show();
+}
