@@ -1,0 +1,83 @@
+#pragma once
+// The query dialog: up to seven words joined by AND or OR, optionally limited to one work, run
+// against the page store of the chosen collection. Modeless; it keeps itself in front of the
+// main window by coming back whenever it loses activation to another window of the program.
+
+#include <QDialog>
+#include <array>
+
+#include "modMain.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+class frmQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int WordCount = modMain::QueryWordCount;
+    static constexpr int JoinCount = modMain::JoinCount;
+    // cmdQuery indexes
+    enum Button { OK = 0, ClearForm = 1, Cancel = 2, Advanced = 3 };
+
+    explicit frmQuery(QWidget* parent = nullptr);
+    ~frmQuery() override;
+
+    // The open dialog, or nullptr.
+    static frmQuery* instance();
+    // Shows the dialog: a new one, or the open one brought to the front.
+    static frmQuery* Open();
+
+    // ---- controls, for the lookups and for tests ----
+    QLineEdit* txtQuery(int i) const { return m_txtQuery[std::size_t(i)]; }
+    QComboBox* cboAndOr(int i) const { return m_cboAndOr[std::size_t(i)]; }
+    QComboBox* cboAuthor() const { return m_cboAuthor; }
+    QComboBox* cboBooks() const { return m_cboBooks; }
+    QPushButton* cmdQuery(int k) const { return m_cmdQuery[std::size_t(k)]; }
+    QCheckBox* chkWholeWord() const { return m_chkWholeWord; }
+    QGroupBox* famBooks() const { return m_famBooks; }
+    QGroupBox* famAuthor() const { return m_famAuthor; }
+    QGroupBox* famQuery() const { return m_famQuery; }
+    QStatusBar* help() const { return m_help; }
+    QString helpText() const;
+
+    // ---- public procedures ----
+    void SetupQueryForm();
+    void SetupOldQueryTexts();
+    void RememberOldQuery();
+    bool MakeSQLString();
+    void DisplaySQLResults();
+    void ExecuteSQL();
+
+    // ---- event handlers, as the controls run them ----
+    void cmdQuery_Click(int k);
+    void cboAuthor_Click();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildControls();
+    void setHelp(const QString& text);
+    void fillBooks(int t);
+    void comeBackInFront();
+    int currentTab() const;
+
+    std::array<QLineEdit*, WordCount> m_txtQuery{};
+    std::array<QComboBox*, JoinCount> m_cboAndOr{};
+    std::array<QPushButton*, 4> m_cmdQuery{};
+    QComboBox* m_cboAuthor = nullptr;
+    QComboBox* m_cboBooks = nullptr;
+    QCheckBox* m_chkWholeWord = nullptr;
+    QGroupBox* m_famBooks = nullptr;
+    QGroupBox* m_famAuthor = nullptr;
+    QGroupBox* m_famQuery = nullptr;
+    QStatusBar* m_help = nullptr;
+    bool m_settingUp = false;
+    bool m_closing = false;
+};
