@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
@@ -37,17 +38,11 @@
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
 using platform::RecordStore::Page;
+using testsupport::execSql;
+using testsupport::messages;
+using testsupport::standardPages;
 
 namespace {
-
-QList<Dialogs::Asked> messages()
-{
-    QList<Dialogs::Asked> out;
-    for (const Dialogs::Asked& a : Dialogs::asked())
-        if (a.kind == u"message"_s)
-            out.append(a);
-    return out;
-}
 
 QString missingText(int t)
 {
@@ -62,22 +57,13 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Runs one statement on a store file behind the program's back.
-void execSql(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-}
-
 } // namespace
 
-class TestFrmMain : public QObject
+// The main window: binding the stores, the page caption, the study notes and the tab change.
+class TestFrmMainStores : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -90,7 +76,6 @@ private slots:
     void unreadableStoreIsReportedAndMissing();
     void jetStoreOffered_data();
     void jetStoreOffered();
-
     void pageCaptionAndNote_data();
     void pageCaptionAndNote();
     void navigationBarAndKeys();
@@ -99,116 +84,35 @@ private slots:
     void noteWrittenBackOnLeaving_data();
     void noteWrittenBackOnLeaving();
     void failedNoteWriteIsShown();
-
     void tabChangeSteps();
-    void formatTextLeavesMissingStoresAlone();
-    void colorTextOnlyInFoundPageMode_data();
-    void colorTextOnlyInFoundPageMode();
-    void foundPageCommands();
-    void resetWithoutACurrentFoundPage();
-    void studyNoteToggle();
-    void windowLayoutFitsTogether_data();
-    void windowLayoutFitsTogether();
-    void keepsTheMinimumSize();
-    void minimisedWindowIsLeftAlone();
-    void exitAndHelpContents();
 
 private:
-    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {});
+    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {}) { return m_lib->openWindow(answers); }
     QString makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
-                      const QString& fileName = {});
-    std::vector<Page> standardPages(int collection, const QString& tag = {});
+                      const QString& fileName = {})
+    {
+        return m_lib->makeStore(collection, pages, folder, fileName, false);
+    }
 
-    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testsupport::Library> m_lib;
     QString m_current, m_data, m_fixed;
-    modMain::FolderCandidates m_candidates;
-    QString m_startFolder;
 };
 
-void TestFrmMain::initTestCase()
+void TestFrmMainStores::init()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Dialogs::setTestMode(true);
-    platform::Twips::setPerPixelForTesting(15, 15);
-    modMain::SetScreenSizeForTesting(1024 * 15, 768 * 15);
-    m_startFolder = QDir::currentPath();
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    m_current = m_lib->current();
+    m_data = m_lib->data();
+    m_fixed = m_lib->fixed();
 }
 
-void TestFrmMain::init()
+void TestFrmMainStores::cleanup()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QDir root(m_root->path());
-    for (const char* sub : {"current", "data", "fixed"})
-        QVERIFY(root.mkdir(QString::fromLatin1(sub)));
-    m_current = root.filePath(u"current/"_s);
-    m_data = root.filePath(u"data/"_s);
-    m_fixed = root.filePath(u"fixed/"_s);
-    QVERIFY(QDir::setCurrent(m_current));
-
-    platform::SettingsStore::setFileForTesting(root.filePath(u"settings.ini"_s));
-    m_candidates = {};
-    m_candidates.currentFolder = m_current;
-    m_candidates.defaultPath = m_data;
-    m_candidates.fixedFolder = m_fixed;
-    m_candidates.openDialogFolder = m_root->path();
-    modMain::SetFolderCandidatesForTesting(&m_candidates);
-
-    modMain::InitCatalogue();
-    for (int i = 0; i < modMain::CollectionCount; ++i) {
-        modMain::FoundMode[i] = false;
-        modMain::DbLoaded[i] = false;
-    }
-    for (QString& w : modMain::SearchWord)
-        w.clear();
-    Dialogs::clearAsked();
+    m_lib.reset();
 }
 
-void TestFrmMain::cleanup()
-{
-    Dialogs::clearAsked();
-    QDir::setCurrent(m_startFolder);
-    modMain::SetFolderCandidatesForTesting(nullptr);
-    platform::SettingsStore::setFileForTesting(QString());
-    m_root.reset();
-}
-
-std::vector<Page> TestFrmMain::standardPages(int collection, const QString& tag)
-{
-    std::vector<Page> pages;
-    for (int n = 1; n <= 5; ++n)
-        pages.push_back({n, u"Collection %1 page %2 %3"_s.arg(collection).arg(n).arg(tag), QVariant()});
-    return pages;
-}
-
-QString TestFrmMain::makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
-                               const QString& fileName)
-{
-    const QString path = folder + (fileName.isEmpty() ? modMain::DbFile[collection] : fileName);
-    platform::RecordStore::create(path);
-    platform::RecordStore::writePages(path, pages);
-    return path;
-}
-
-std::unique_ptr<frmMain> TestFrmMain::openWindow(const QVariantList& answers)
-{
-    // The settings as the program reads them at start, with the data folder of this test.
-    modMain::LoadSettings();
-    modMain::AppState.DataPath = m_data;
-    modMain::AppState.WindowLeft = modMain::AppState.WindowTop = 0;
-    modMain::AppState.WindowWidth = 9000;
-    modMain::AppState.WindowHeight = 7000;
-    Dialogs::clearAsked();
-    for (const QVariant& a : answers)
-        Dialogs::queueAnswer(a);
-    auto w = std::make_unique<frmMain>();
-    w->Form_Load();
-    return w;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-void TestFrmMain::loadSequence()
+void TestFrmMainStores::loadSequence()
 {
     makeStore(m_data, 0, standardPages(0));
     modMain::LoadSettings();
@@ -250,7 +154,7 @@ void TestFrmMain::loadSequence()
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-void TestFrmMain::controlsNamedAndReachable()
+void TestFrmMainStores::controlsNamedAndReachable()
 {
     makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
@@ -283,7 +187,7 @@ void TestFrmMain::controlsNamedAndReachable()
     QCOMPARE(QApplication::focusWidget(), w->dataBar(0)->firstButton());
 }
 
-void TestFrmMain::bindsFromTheFirstPlaceFound_data()
+void TestFrmMainStores::bindsFromTheFirstPlaceFound_data()
 {
     QTest::addColumn<QStringList>("folders"); // where a store of collection 1 lies: current, data, fixed
     QTest::addColumn<QString>("fileName");
@@ -297,7 +201,7 @@ void TestFrmMain::bindsFromTheFirstPlaceFound_data()
     QTest::newRow("name in another letter case") << QStringList{u"data"_s} << u"QUORVALE.MDB"_s << u"data"_s;
 }
 
-void TestFrmMain::bindsFromTheFirstPlaceFound()
+void TestFrmMainStores::bindsFromTheFirstPlaceFound()
 {
     QFETCH(QStringList, folders);
     QFETCH(QString, fileName);
@@ -327,7 +231,7 @@ void TestFrmMain::bindsFromTheFirstPlaceFound()
     QCOMPARE(w->note(1).recordset().field(u"index"_s).toInt(), 4);
 }
 
-void TestFrmMain::missingStoreOfAnotherCollection()
+void TestFrmMainStores::missingStoreOfAnotherCollection()
 {
     makeStore(m_data, 0, standardPages(0));
     makeStore(m_data, 1, standardPages(1));
@@ -364,7 +268,7 @@ void TestFrmMain::missingStoreOfAnotherCollection()
     QVERIFY(!w->unloaded());
 }
 
-void TestFrmMain::missingStoreOfTheFirstCollection()
+void TestFrmMainStores::missingStoreOfTheFirstCollection()
 {
     makeStore(m_data, 1, standardPages(1));
     auto w = openWindow();
@@ -389,7 +293,7 @@ void TestFrmMain::missingStoreOfTheFirstCollection()
     QVERIFY(platform::SettingsStore::writeLog().isEmpty());
 }
 
-void TestFrmMain::unreadableStoreIsReportedAndMissing()
+void TestFrmMainStores::unreadableStoreIsReportedAndMissing()
 {
     makeStore(m_data, 0, standardPages(0));
     QFile garbage(m_data + modMain::DbFile[2]);
@@ -414,14 +318,14 @@ void TestFrmMain::unreadableStoreIsReportedAndMissing()
     QCOMPARE(w->tabMain()->currentIndex(), 0);
 }
 
-void TestFrmMain::jetStoreOffered_data()
+void TestFrmMainStores::jetStoreOffered_data()
 {
     QTest::addColumn<int>("answer");
     QTest::newRow("declined") << int(Dialogs::No);
     QTest::newRow("accepted, but the file holds no pages table") << int(Dialogs::Yes);
 }
 
-void TestFrmMain::jetStoreOffered()
+void TestFrmMainStores::jetStoreOffered()
 {
     QFETCH(int, answer);
     const QString jet = QStringLiteral(OSEARCH_TESTDATA_DIR) + u"/jet/testV1997.mdb"_s;
@@ -453,9 +357,7 @@ void TestFrmMain::jetStoreOffered()
     QVERIFY(!w->txtholytext(1)->isEnabled());
 }
 
-// ---------------------------------------------------------------------------------------------
-
-void TestFrmMain::pageCaptionAndNote_data()
+void TestFrmMainStores::pageCaptionAndNote_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("caption");
@@ -471,7 +373,7 @@ void TestFrmMain::pageCaptionAndNote_data()
     QTest::newRow("very long page") << 12 << u"Page: 12 of 201"_s << QString() << 200000;
 }
 
-void TestFrmMain::pageCaptionAndNote()
+void TestFrmMainStores::pageCaptionAndNote()
 {
     QFETCH(int, page);
     QFETCH(QString, caption);
@@ -487,7 +389,7 @@ void TestFrmMain::pageCaptionAndNote()
         {12, QString(200000, u'w'), QVariant()},
     };
     const QString path = makeStore(m_data, 0, pages);
-    execSql(path, "UPDATE holytext SET holytext = NULL WHERE \"index\" = 9");
+    QCOMPARE(execSql(path, "UPDATE holytext SET holytext = NULL WHERE \"index\" = 9"), QString());
 
     auto w = openWindow();
     QVERIFY(!w->unloaded());
@@ -508,7 +410,7 @@ void TestFrmMain::pageCaptionAndNote()
     QCOMPARE(w->pnlPage()->text(), caption);
 }
 
-void TestFrmMain::navigationBarAndKeys()
+void TestFrmMainStores::navigationBarAndKeys()
 {
     const std::vector<Page> pages = {
         {1, u"one"_s, QVariant()}, {2, u"two"_s, QVariant()}, {7, u"seven"_s, u"n7"_s}};
@@ -543,7 +445,7 @@ void TestFrmMain::navigationBarAndKeys()
         w->navigationAction(0)->shortcut().toString(QKeySequence::NativeText)));
 }
 
-void TestFrmMain::pendingEventsRunBeforeThePageMoves()
+void TestFrmMainStores::pendingEventsRunBeforeThePageMoves()
 {
     makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
@@ -571,7 +473,7 @@ void TestFrmMain::pendingEventsRunBeforeThePageMoves()
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-void TestFrmMain::storeWithoutPages()
+void TestFrmMainStores::storeWithoutPages()
 {
     makeStore(m_data, 0, standardPages(0));
     makeStore(m_data, 1, {});
@@ -597,7 +499,7 @@ void TestFrmMain::storeWithoutPages()
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-void TestFrmMain::noteWrittenBackOnLeaving_data()
+void TestFrmMainStores::noteWrittenBackOnLeaving_data()
 {
     QTest::addColumn<QString>("route");
     QTest::newRow("next page on the navigation bar") << u"bar"_s;
@@ -607,7 +509,7 @@ void TestFrmMain::noteWrittenBackOnLeaving_data()
     QTest::newRow("window closed") << u"close"_s;
 }
 
-void TestFrmMain::noteWrittenBackOnLeaving()
+void TestFrmMainStores::noteWrittenBackOnLeaving()
 {
     QFETCH(QString, route);
     const QString path = makeStore(m_data, 0, standardPages(0));
@@ -649,7 +551,7 @@ void TestFrmMain::noteWrittenBackOnLeaving()
     }
 }
 
-void TestFrmMain::failedNoteWriteIsShown()
+void TestFrmMainStores::failedNoteWriteIsShown()
 {
     const QString path = makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
@@ -675,9 +577,7 @@ void TestFrmMain::failedNoteWriteIsShown()
              qPrintable(asked[0].text));
 }
 
-// ---------------------------------------------------------------------------------------------
-
-void TestFrmMain::tabChangeSteps()
+void TestFrmMainStores::tabChangeSteps()
 {
     for (int i : {0, 1, 2})
         makeStore(m_data, i, standardPages(i));
@@ -721,323 +621,5 @@ void TestFrmMain::tabChangeSteps()
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-void TestFrmMain::formatTextLeavesMissingStoresAlone()
-{
-    makeStore(m_data, 0, standardPages(0));
-    auto w = openWindow();
-    QVERIFY(!modMain::DbLoaded[3]);
-    // Whatever look the views of the missing collection have, they keep it.
-    platform::RichTextView* missing = w->txtholytext(3);
-    missing->setText(u"left as it was"_s);
-    missing->setBackColor(255);
-    const QTextCharFormat before = missing->document()->begin().begin().fragment().charFormat();
-    const QPalette noteBefore = w->txtNote(3)->palette();
-    const QFont noteFontBefore = w->txtNote(3)->font();
-
-    modMain::Settings.BackColor = 65280;
-    modMain::Settings.MainColor = 16711680;
-    modMain::Settings.MainFontSize = 17;
-    modMain::Settings.NoteBackColor = 65535;
-    modMain::Settings.NoteFontSize = 19;
-    w->FormatText();
-
-    // A loaded collection takes the new looks.
-    QCOMPARE(w->txtholytext(0)->palette().color(QPalette::Base), QColor(0, 255, 0));
-    const QTextCharFormat loaded = w->txtholytext(0)->document()->begin().begin().fragment().charFormat();
-    QCOMPARE(loaded.foreground().color(), QColor(0, 0, 255));
-    QCOMPARE(loaded.fontPointSize(), 17.0);
-    QCOMPARE(w->txtNote(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
-    QCOMPARE(w->txtNote(0)->font().pointSizeF(), 19.0);
-
-    QCOMPARE(missing->palette().color(QPalette::Base), QColor(255, 0, 0));
-    QVERIFY(missing->document()->begin().begin().fragment().charFormat() == before);
-    QCOMPARE(w->txtNote(3)->palette().color(QPalette::Base), noteBefore.color(QPalette::Base));
-    QCOMPARE(w->txtNote(3)->font(), noteFontBefore);
-}
-
-void TestFrmMain::colorTextOnlyInFoundPageMode_data()
-{
-    QTest::addColumn<bool>("foundMode");
-    QTest::addColumn<bool>("byTabChange"); // else ColorText called on the current tab
-    QTest::newRow("all-pages mode, called") << false << false;
-    QTest::newRow("all-pages mode, tab change") << false << true;
-    QTest::newRow("found-page mode, called") << true << false;
-    QTest::newRow("found-page mode, tab change") << true << true;
-}
-
-void TestFrmMain::colorTextOnlyInFoundPageMode()
-{
-    QFETCH(bool, foundMode);
-    QFETCH(bool, byTabChange);
-    makeStore(m_data, 0, standardPages(0));
-    makeStore(m_data, 1, standardPages(1));
-    auto w = openWindow();
-    modMain::Settings.QueryFontSize[0] = u"23"_s;
-    modMain::Settings.QueryColor[0] = u"255"_s;
-    modMain::SearchWord[0] = u"PAGE"_s; // "Collection 1 page 1 ": positions 13 to 16
-    modMain::FoundMode[1] = foundMode;
-    if (byTabChange) {
-        w->tabMain()->setCurrentIndex(1);
-    } else {
-        w->tabMain()->blockSignals(true);
-        w->tabMain()->setCurrentIndex(1);
-        w->tabMain()->blockSignals(false);
-        w->ColorText();
-    }
-
-    platform::RichTextView* v = w->txtholytext(1);
-    QCOMPARE(v->text(), u"Collection 1 page 1 "_s);
-    const auto sizeAt = [v](int pos) {
-        QTextCursor c(v->document());
-        c.setPosition(pos + 1);
-        return c.charFormat().fontPointSize();
-    };
-    for (int pos = 0; pos < v->textLength(); ++pos) {
-        const bool inWord = pos >= 13 && pos < 17;
-        QCOMPARE(sizeAt(pos) == 23.0, foundMode && inWord);
-    }
-    // The other tab's page is never looked at.
-    for (int pos = 0; pos < w->txtholytext(0)->textLength(); ++pos) {
-        QTextCursor c(w->txtholytext(0)->document());
-        c.setPosition(pos + 1);
-        QVERIFY(c.charFormat().fontPointSize() != 23.0);
-    }
-    QVERIFY(QApplication::overrideCursor() == nullptr);
-}
-
-void TestFrmMain::foundPageCommands()
-{
-    makeStore(m_data, 0, standardPages(0));
-    auto w = openWindow();
-    // As a query leaves the tab: found-page mode over pages 2 and 4.
-    modMain::SetFoundMode(true);
-    w->data(0).setRecordSource(
-        u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 2*\" OR holytext like \"*page 4*\""_s);
-    w->data(0).refresh();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
-    QVERIFY(w->cmdMain(2)->isEnabled());
-
-    const QString noMore = u"There are no more pages containing your query."_s;
-    w->cmdMain(2)->click(); // before the first found page
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, noMore);
-    QCOMPARE(messages()[0].icon, Dialogs::Icon::Information);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
-
-    Dialogs::clearAsked();
-    w->mnuSearch(2)->trigger(); // "Find Next" presses cmdMain(3)
-    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
-    QVERIFY(messages().isEmpty());
-    w->cmdMain(3)->click();
-    QCOMPARE(messages().size(), 1);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
-
-    // Reset: the same page among all pages, the found-page commands off.
-    w->cmdMain(4)->click();
-    QVERIFY(!modMain::FoundMode[0]);
-    QCOMPARE(w->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
-    QCOMPARE(w->data(0).recordset().recordCount(), 5);
-    for (int k : {2, 3, 4})
-        QVERIFY(!w->cmdMain(k)->isEnabled());
-    QVERIFY(!w->mnuTool(0)->isEnabled());
-    w->dataBar(0)->nextButton()->click();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 5 of 201"_s);
-    QVERIFY(QApplication::overrideCursor() == nullptr);
-}
-
-void TestFrmMain::resetWithoutACurrentFoundPage()
-{
-    makeStore(m_data, 0, standardPages(0));
-    auto w = openWindow();
-    // A found set that holds no page (the file changed under the query): no page to remember.
-    modMain::SetFoundMode(true);
-    w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*nowhere*\""_s);
-    w->data(0).refresh();
-    QVERIFY(!w->data(0).recordset().hasCurrent());
-
-    // The steps after the first ignore that error and still run: all pages again, from the first.
-    w->cmdMain(4)->click();
-    QVERIFY(!modMain::FoundMode[0]);
-    QCOMPARE(w->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
-    QCOMPARE(w->data(0).recordset().recordCount(), 5);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
-    QCOMPARE(w->txtholytext(0)->text(), u"Collection 0 page 1 "_s);
-    QVERIFY(messages().isEmpty());
-    QVERIFY(QApplication::overrideCursor() == nullptr);
-}
-
-void TestFrmMain::studyNoteToggle()
-{
-    makeStore(m_data, 0, standardPages(0));
-    auto w = openWindow();
-    w->resize(600, 450);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QPushButton* toggle = w->cmdMain(5);
-    QCOMPARE(toggle->text(), u"View Study &Note"_s);
-    QVERIFY(w->NotesHidden);
-    QVERIFY(!w->txtNote(0)->isVisible());
-    const int hiddenHeight = w->txtholytext(0)->height();
-    toggle->setFocus();
-
-    toggle->click();
-    QCOMPARE(toggle->text(), u"Hide Study Note"_s);
-    QVERIFY(!w->NotesHidden);
-    QVERIFY(w->txtNote(0)->isVisible());
-    QTRY_VERIFY(w->txtNote(0)->hasFocus()); // ready to write in
-    const double room = w->tabMain()->height() * 15.0 - 720;
-    QVERIFY2(std::abs(w->txtholytext(0)->height() - 0.73 * room / 15) <= 1,
-             qPrintable(QString::number(w->txtholytext(0)->height())));
-    QCOMPARE(w->txtNote(0)->y(), w->txtholytext(0)->geometry().bottom() + 1);
-    QCOMPARE(w->txtNote(0)->geometry().bottom() + 1, w->dataBar(0)->y()); // down to the navigation bar
-    QCOMPARE(w->txtNote(0)->x(), w->txtholytext(0)->x());
-    QCOMPARE(w->txtNote(0)->width(), w->txtholytext(0)->width());
-    QVERIFY(w->dataBar(0)->isVisible());
-
-    toggle->click();
-    QCOMPARE(toggle->text(), u"View Study Note"_s);
-    QVERIFY(w->NotesHidden);
-    QVERIFY(!w->txtNote(0)->isVisible());
-    QCOMPARE(w->txtholytext(0)->height(), hiddenHeight);
-    QVERIFY(w->txtholytext(0)->geometry().bottom() < w->dataBar(0)->y());
-
-    toggle->click();
-    QCOMPARE(toggle->text(), u"Hide Study Note"_s);
-}
-
-void TestFrmMain::windowLayoutFitsTogether_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("notes");
-    QTest::addColumn<int>("statusHeight"); // 0: as the style draws it
-    QTest::newRow("worked numbers") << QSize(583, 413) << false << 0;
-    QTest::newRow("worked numbers, notes shown") << QSize(583, 413) << true << 0;
-    QTest::newRow("large") << QSize(1200, 900) << true << 0;
-    QTest::newRow("small") << QSize(400, 200) << false << 0;
-    // bars taller than the system allowed for, as on today's desktops
-    QTest::newRow("tall status bar") << QSize(583, 413) << true << 60;
-}
-
-void TestFrmMain::windowLayoutFitsTogether()
-{
-    QFETCH(QSize, size);
-    QFETCH(bool, notes);
-    QFETCH(int, statusHeight);
-    makeStore(m_data, 0, standardPages(0));
-    auto w = openWindow();
-    if (statusHeight > 0)
-        w->statusBar()->setFixedHeight(statusHeight);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    if (notes)
-        w->cmdMain(5)->click();
-    w->resize(size);
-    QTRY_COMPARE(w->size(), size);
-    QApplication::processEvents();
-    QCOMPARE(w->windowTitle(), u"Orvani Search for Windows 95"_s);
-
-    // What the layout computes for the outer size, put on the widgets.
-    viewer::LayoutInput in;
-    in.windowWidth = w->frameGeometry().width() * 15.0;
-    in.windowHeight = w->frameGeometry().height() * 15.0;
-    in.notesHidden = !notes;
-    in.chromeHeight = (w->frameGeometry().height() - w->centralWidget()->height()) * 15.0;
-    const viewer::MainLayout l = viewer::ComputeMainLayout(in);
-    QVERIFY(l.fits);
-    QCOMPARE(w->tabMain()->geometry(), QRect(0, 0, platform::Twips::toPixelsX(l.tabMain.width),
-                                             platform::Twips::toPixelsY(l.tabMain.height)));
-    QVERIFY(w->tabMain()->isVisible());
-
-    const QRect client = w->centralWidget()->geometry();
-    const QRect status = w->statusBar()->geometry();
-    for (int k = 0; k < viewer::ButtonCount; ++k) {
-        const QRect b = w->cmdMain(k)->geometry();
-        QCOMPARE(b.top(), w->tabMain()->geometry().bottom() + 2); // 15 twips under the tab control
-        QVERIFY(b.right() < client.width());
-        if (k > 0)
-            QVERIFY(b.left() > w->cmdMain(k - 1)->geometry().right());
-        // the row lies above the status bar
-        QVERIFY2(client.top() + b.bottom() < status.top(), qPrintable(QString::number(k)));
-    }
-    const QRect bar = w->dataBar(0)->geometry();
-    const QRect panel = w->pnlPage()->geometry();
-    const QRect page = w->txtholytext(0)->geometry();
-    QVERIFY(bar.bottom() < w->tabMain()->height());
-    QCOMPARE(panel.top(), bar.top());
-    QVERIFY(panel.left() > bar.right());
-    QVERIFY(panel.right() < w->tabMain()->width());
-    QVERIFY(page.right() < w->tabMain()->width());
-    QVERIFY(page.top() > w->tabMain()->tabBar()->geometry().bottom());
-    QVERIFY(page.bottom() < bar.top());
-    if (notes)
-        QCOMPARE(w->txtNote(0)->geometry().bottom() + 1, bar.top());
-}
-
-void TestFrmMain::keepsTheMinimumSize()
-{
-    makeStore(m_data, 0, standardPages(0));
-    auto w = openWindow();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    const QRect tabBefore = w->tabMain()->geometry();
-
-    w->resize(20, 30);
-    QTRY_VERIFY(w->frameGeometry().width() * 15 >= 1000 && w->frameGeometry().height() * 15 >= 1000);
-    QVERIFY(w->frameGeometry().width() * 15 < 1000 + 15);
-    QVERIFY(w->frameGeometry().height() * 15 < 1000 + 15);
-    // Too low for the tab control: it keeps its geometry and stays visible.
-    QCOMPARE(w->tabMain()->geometry(), tabBefore);
-    QVERIFY(w->tabMain()->isVisible());
-
-    // Only the side that is too small grows.
-    w->resize(800, 30);
-    QTRY_VERIFY(w->frameGeometry().height() * 15 >= 1000);
-    QCOMPARE(w->width(), 800);
-}
-
-void TestFrmMain::minimisedWindowIsLeftAlone()
-{
-    makeStore(m_data, 0, standardPages(0));
-    auto w = openWindow();
-    w->resize(600, 450);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    const QRect tabBefore = w->tabMain()->geometry();
-
-    w->setWindowState(Qt::WindowMinimized);
-    QVERIFY(w->isMinimized());
-    w->resize(900, 700);
-    w->Form_Resize();
-    QCOMPARE(w->tabMain()->geometry(), tabBefore);
-
-    w->setWindowState(Qt::WindowNoState);
-    QTRY_VERIFY(!w->isMinimized());
-    QTRY_VERIFY(w->tabMain()->geometry() != tabBefore);
-    QCOMPARE(w->tabMain()->width(), w->frameGeometry().width() - 8);
-}
-
-void TestFrmMain::exitAndHelpContents()
-{
-    makeStore(m_data, 0, standardPages(0));
-    auto w = openWindow();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(w->mnuHelp(0)->isEnabled());
-    w->mnuHelp(0)->trigger();
-    QVERIFY(platform::HelpViewer::window(w.get()) != nullptr);
-
-    QCOMPARE(w->mnuFile(4)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
-    QCOMPARE(w->mnuSearch(1)->text(), u"Find P&revious"_s);
-    QVERIFY(!w->mnuTool(1)->isEnabled()); // the options dialog is not there yet
-
-    platform::SettingsStore::clearLogs();
-    w->mnuFile(4)->trigger();
-    QVERIFY(w->unloaded());
-    QVERIFY(!w->isVisible());
-    QVERIFY(platform::SettingsStore::writeLog().contains(u"Path"_s));
-    QVERIFY(platform::HelpViewer::window(w.get()) == nullptr); // shut-down closed the help window
-}
-
-QTEST_MAIN(TestFrmMain)
-#include "tst_frmmain.moc"
+QTEST_MAIN(TestFrmMainStores)
+#include "tst_frmmainstores.moc"

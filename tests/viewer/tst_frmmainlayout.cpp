@@ -1,0 +1,280 @@
+#include "TestSupport.h"
+#include "DataControl.h"
+#include "DataControlBar.h"
+#include "Dialogs.h"
+#include "HelpViewer.h"
+#include "Layout.h"
+#include "RecordStore.h"
+#include "RichTextView.h"
+#include "SettingsStore.h"
+#include "Twips.h"
+#include "frmMain.h"
+#include "frmWorking.h"
+#include "modMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using platform::RecordStore::Page;
+using testsupport::messages;
+using testsupport::standardPages;
+
+// The main window: the looks of the texts and the layout of the window.
+class TestFrmMainLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void formatTextLeavesMissingStoresAlone();
+    void colorTextOnlyInFoundPageMode_data();
+    void colorTextOnlyInFoundPageMode();
+    void windowLayoutFitsTogether_data();
+    void windowLayoutFitsTogether();
+    void keepsTheMinimumSize();
+    void minimisedWindowIsLeftAlone();
+
+private:
+    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {}) { return m_lib->openWindow(answers); }
+    QString makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
+                      const QString& fileName = {})
+    {
+        return m_lib->makeStore(collection, pages, folder, fileName, false);
+    }
+
+    std::unique_ptr<testsupport::Library> m_lib;
+    QString m_current, m_data, m_fixed;
+};
+
+void TestFrmMainLayout::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    m_current = m_lib->current();
+    m_data = m_lib->data();
+    m_fixed = m_lib->fixed();
+}
+
+void TestFrmMainLayout::cleanup()
+{
+    m_lib.reset();
+}
+
+void TestFrmMainLayout::formatTextLeavesMissingStoresAlone()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    QVERIFY(!modMain::DbLoaded[3]);
+    // Whatever look the views of the missing collection have, they keep it.
+    platform::RichTextView* missing = w->txtholytext(3);
+    missing->setText(u"left as it was"_s);
+    missing->setBackColor(255);
+    const QTextCharFormat before = missing->document()->begin().begin().fragment().charFormat();
+    const QPalette noteBefore = w->txtNote(3)->palette();
+    const QFont noteFontBefore = w->txtNote(3)->font();
+
+    modMain::Settings.BackColor = 65280;
+    modMain::Settings.MainColor = 16711680;
+    modMain::Settings.MainFontSize = 17;
+    modMain::Settings.NoteBackColor = 65535;
+    modMain::Settings.NoteFontSize = 19;
+    w->FormatText();
+
+    // A loaded collection takes the new looks.
+    QCOMPARE(w->txtholytext(0)->palette().color(QPalette::Base), QColor(0, 255, 0));
+    const QTextCharFormat loaded = w->txtholytext(0)->document()->begin().begin().fragment().charFormat();
+    QCOMPARE(loaded.foreground().color(), QColor(0, 0, 255));
+    QCOMPARE(loaded.fontPointSize(), 17.0);
+    QCOMPARE(w->txtNote(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QCOMPARE(w->txtNote(0)->font().pointSizeF(), 19.0);
+
+    QCOMPARE(missing->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QVERIFY(missing->document()->begin().begin().fragment().charFormat() == before);
+    QCOMPARE(w->txtNote(3)->palette().color(QPalette::Base), noteBefore.color(QPalette::Base));
+    QCOMPARE(w->txtNote(3)->font(), noteFontBefore);
+}
+
+void TestFrmMainLayout::colorTextOnlyInFoundPageMode_data()
+{
+    QTest::addColumn<bool>("foundMode");
+    QTest::addColumn<bool>("byTabChange"); // else ColorText called on the current tab
+    QTest::newRow("all-pages mode, called") << false << false;
+    QTest::newRow("all-pages mode, tab change") << false << true;
+    QTest::newRow("found-page mode, called") << true << false;
+    QTest::newRow("found-page mode, tab change") << true << true;
+}
+
+void TestFrmMainLayout::colorTextOnlyInFoundPageMode()
+{
+    QFETCH(bool, foundMode);
+    QFETCH(bool, byTabChange);
+    makeStore(m_data, 0, standardPages(0));
+    makeStore(m_data, 1, standardPages(1));
+    auto w = openWindow();
+    modMain::Settings.QueryFontSize[0] = u"23"_s;
+    modMain::Settings.QueryColor[0] = u"255"_s;
+    modMain::SearchWord[0] = u"PAGE"_s; // "Collection 1 page 1 ": positions 13 to 16
+    modMain::FoundMode[1] = foundMode;
+    if (byTabChange) {
+        w->tabMain()->setCurrentIndex(1);
+    } else {
+        w->tabMain()->blockSignals(true);
+        w->tabMain()->setCurrentIndex(1);
+        w->tabMain()->blockSignals(false);
+        w->ColorText();
+    }
+
+    platform::RichTextView* v = w->txtholytext(1);
+    QCOMPARE(v->text(), u"Collection 1 page 1 "_s);
+    const auto sizeAt = [v](int pos) {
+        QTextCursor c(v->document());
+        c.setPosition(pos + 1);
+        return c.charFormat().fontPointSize();
+    };
+    for (int pos = 0; pos < v->textLength(); ++pos) {
+        const bool inWord = pos >= 13 && pos < 17;
+        QCOMPARE(sizeAt(pos) == 23.0, foundMode && inWord);
+    }
+    // The other tab's page is never looked at.
+    for (int pos = 0; pos < w->txtholytext(0)->textLength(); ++pos) {
+        QTextCursor c(w->txtholytext(0)->document());
+        c.setPosition(pos + 1);
+        QVERIFY(c.charFormat().fontPointSize() != 23.0);
+    }
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestFrmMainLayout::windowLayoutFitsTogether_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("notes");
+    QTest::addColumn<int>("statusHeight"); // 0: as the style draws it
+    QTest::newRow("worked numbers") << QSize(583, 413) << false << 0;
+    QTest::newRow("worked numbers, notes shown") << QSize(583, 413) << true << 0;
+    QTest::newRow("large") << QSize(1200, 900) << true << 0;
+    QTest::newRow("small") << QSize(400, 200) << false << 0;
+    // bars taller than the system allowed for, as on today's desktops
+    QTest::newRow("tall status bar") << QSize(583, 413) << true << 60;
+}
+
+void TestFrmMainLayout::windowLayoutFitsTogether()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, notes);
+    QFETCH(int, statusHeight);
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    if (statusHeight > 0)
+        w->statusBar()->setFixedHeight(statusHeight);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    if (notes)
+        w->cmdMain(5)->click();
+    w->resize(size);
+    QTRY_COMPARE(w->size(), size);
+    QApplication::processEvents();
+    QCOMPARE(w->windowTitle(), u"Orvani Search for Windows 95"_s);
+
+    // What the layout computes for the outer size, put on the widgets.
+    viewer::LayoutInput in;
+    in.windowWidth = w->frameGeometry().width() * 15.0;
+    in.windowHeight = w->frameGeometry().height() * 15.0;
+    in.notesHidden = !notes;
+    in.chromeHeight = (w->frameGeometry().height() - w->centralWidget()->height()) * 15.0;
+    const viewer::MainLayout l = viewer::ComputeMainLayout(in);
+    QVERIFY(l.fits);
+    QCOMPARE(w->tabMain()->geometry(), QRect(0, 0, platform::Twips::toPixelsX(l.tabMain.width),
+                                             platform::Twips::toPixelsY(l.tabMain.height)));
+    QVERIFY(w->tabMain()->isVisible());
+
+    const QRect client = w->centralWidget()->geometry();
+    const QRect status = w->statusBar()->geometry();
+    for (int k = 0; k < viewer::ButtonCount; ++k) {
+        const QRect b = w->cmdMain(k)->geometry();
+        QCOMPARE(b.top(), w->tabMain()->geometry().bottom() + 2); // 15 twips under the tab control
+        QVERIFY(b.right() < client.width());
+        if (k > 0)
+            QVERIFY(b.left() > w->cmdMain(k - 1)->geometry().right());
+        // the row lies above the status bar
+        QVERIFY2(client.top() + b.bottom() < status.top(), qPrintable(QString::number(k)));
+    }
+    const QRect bar = w->dataBar(0)->geometry();
+    const QRect panel = w->pnlPage()->geometry();
+    const QRect page = w->txtholytext(0)->geometry();
+    QVERIFY(bar.bottom() < w->tabMain()->height());
+    QCOMPARE(panel.top(), bar.top());
+    QVERIFY(panel.left() > bar.right());
+    QVERIFY(panel.right() < w->tabMain()->width());
+    QVERIFY(page.right() < w->tabMain()->width());
+    QVERIFY(page.top() > w->tabMain()->tabBar()->geometry().bottom());
+    QVERIFY(page.bottom() < bar.top());
+    if (notes)
+        QCOMPARE(w->txtNote(0)->geometry().bottom() + 1, bar.top());
+}
+
+void TestFrmMainLayout::keepsTheMinimumSize()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRect tabBefore = w->tabMain()->geometry();
+
+    w->resize(20, 30);
+    QTRY_VERIFY(w->frameGeometry().width() * 15 >= 1000 && w->frameGeometry().height() * 15 >= 1000);
+    QVERIFY(w->frameGeometry().width() * 15 < 1000 + 15);
+    QVERIFY(w->frameGeometry().height() * 15 < 1000 + 15);
+    // Too low for the tab control: it keeps its geometry and stays visible.
+    QCOMPARE(w->tabMain()->geometry(), tabBefore);
+    QVERIFY(w->tabMain()->isVisible());
+
+    // Only the side that is too small grows.
+    w->resize(800, 30);
+    QTRY_VERIFY(w->frameGeometry().height() * 15 >= 1000);
+    QCOMPARE(w->width(), 800);
+}
+
+void TestFrmMainLayout::minimisedWindowIsLeftAlone()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    w->resize(600, 450);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRect tabBefore = w->tabMain()->geometry();
+
+    w->setWindowState(Qt::WindowMinimized);
+    QVERIFY(w->isMinimized());
+    w->resize(900, 700);
+    w->Form_Resize();
+    QCOMPARE(w->tabMain()->geometry(), tabBefore);
+
+    w->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(!w->isMinimized());
+    QTRY_VERIFY(w->tabMain()->geometry() != tabBefore);
+    QCOMPARE(w->tabMain()->width(), w->frameGeometry().width() - 8);
+}
+
+QTEST_MAIN(TestFrmMainLayout)
+#include "tst_frmmainlayout.moc"
