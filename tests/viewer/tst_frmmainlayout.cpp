@@ -31,6 +31,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -170,12 +171,17 @@ void TestFrmMainLayout::windowLayoutFitsTogether_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("notes");
     QTest::addColumn<int>("statusHeight"); // 0: as the style draws it
-    QTest::newRow("worked numbers") << QSize(583, 413) << false << 0;
-    QTest::newRow("worked numbers, notes shown") << QSize(583, 413) << true << 0;
-    QTest::newRow("large") << QSize(1200, 900) << true << 0;
-    QTest::newRow("small") << QSize(400, 200) << false << 0;
-    // bars taller than the system allowed for, as on today's desktops
-    QTest::newRow("tall status bar") << QSize(583, 413) << true << 60;
+    // The tab control in pixels, worked out by hand: its width is the window's less 2 x 4 pixels
+    // (120 twips); its height is the window's (in twips) less 17 x 4 pixels for the bars (1020),
+    // the button row (500) and the 15 between, 1535 twips in all.
+    QTest::addColumn<QSize>("tab");
+    QTest::newRow("worked numbers") << QSize(583, 413) << false << 0 << QSize(575, 311); // 4660 twips high
+    QTest::newRow("worked numbers, notes shown") << QSize(583, 413) << true << 0 << QSize(575, 311);
+    QTest::newRow("large") << QSize(1200, 900) << true << 0 << QSize(1192, 798); // 11965 twips
+    QTest::newRow("small") << QSize(400, 200) << false << 0 << QSize(392, 98);   // 1465 twips
+    // Bars taller than the system allowed for, as on today's desktops: they take their own
+    // height instead of the allowance (height -1: worked out from the bars below).
+    QTest::newRow("tall status bar") << QSize(583, 413) << true << 60 << QSize(575, -1);
 }
 
 void TestFrmMainLayout::windowLayoutFitsTogether()
@@ -191,21 +197,19 @@ void TestFrmMainLayout::windowLayoutFitsTogether()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     if (notes)
         w->cmdMain(5)->click();
-    w->resize(size);
-    QTRY_COMPARE(w->size(), size);
+    // The sizes are of the outer frame, as the layout measures the window.
+    w->resize(size - (w->frameGeometry().size() - w->size()));
+    QTRY_COMPARE(w->frameGeometry().size(), size);
     QApplication::processEvents();
     QCOMPARE(w->windowTitle(), u"Orvani Search for Windows 95"_s);
 
-    // What the layout computes for the outer size, put on the widgets.
-    viewer::LayoutInput in;
-    in.windowWidth = w->frameGeometry().width() * 15.0;
-    in.windowHeight = w->frameGeometry().height() * 15.0;
-    in.notesHidden = !notes;
-    in.chromeHeight = (w->frameGeometry().height() - w->centralWidget()->height()) * 15.0;
-    const viewer::MainLayout l = viewer::ComputeMainLayout(in);
-    QVERIFY(l.fits);
-    QCOMPARE(w->tabMain()->geometry(), QRect(0, 0, platform::Twips::toPixelsX(l.tabMain.width),
-                                             platform::Twips::toPixelsY(l.tabMain.height)));
+    QFETCH(QSize, tab);
+    if (tab.height() < 0) {
+        const int chrome = w->frameGeometry().height() - w->centralWidget()->height();
+        QVERIFY2(chrome * 15 > 1020, qPrintable(QString::number(chrome)));
+        tab.setHeight(int(std::lround((size.height() - chrome) - 515 / 15.0)));
+    }
+    QCOMPARE(w->tabMain()->geometry(), QRect(QPoint(0, 0), tab));
     QVERIFY(w->tabMain()->isVisible());
 
     const QRect client = w->centralWidget()->geometry();
