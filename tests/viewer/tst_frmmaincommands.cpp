@@ -8,12 +8,17 @@
 #include "RichTextView.h"
 #include "SettingsStore.h"
 #include "Twips.h"
+#include "Contacts.h"
+#include "frmAbout.h"
 #include "frmMain.h"
 #include "frmWorking.h"
 #include "modMain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -51,8 +56,21 @@ private slots:
     void resetWithoutACurrentFoundPage();
     void studyNoteToggle();
     void exitAndHelpContents();
+    void menusAndShortcuts_data();
+    void menusAndShortcuts();
+    void commandsOpenTheirWindows_data();
+    void commandsOpenTheirWindows();
+    void commandsWithoutTheirWindowsAreOff();
+    void popupMenu();
+    void popupFromTheKeyboard();
+    void copy_data();
+    void copy();
+    void aboutBox();
 
 private:
+    void registerRecorders();
+    QList<QPair<modMain::Form, int>> m_opened;
+
     std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {}) { return m_lib->openWindow(answers); }
     QString makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
                       const QString& fileName = {})
@@ -73,8 +91,19 @@ void TestFrmMainCommands::init()
     m_fixed = m_lib->fixed();
 }
 
+void TestFrmMainCommands::registerRecorders()
+{
+    using modMain::Form;
+    for (Form f : {Form::Query, Form::HolyTextFind, Form::Index, Form::NoteSearch, Form::Options})
+        modMain::RegisterOpener(f, [this, f](int option) { m_opened.append({f, option}); });
+}
+
 void TestFrmMainCommands::cleanup()
 {
+    m_opened.clear();
+    using modMain::Form;
+    for (Form f : {Form::Query, Form::HolyTextFind, Form::Index, Form::NoteSearch, Form::Options})
+        modMain::RegisterOpener(f, {});
     m_lib.reset();
 }
 
@@ -191,7 +220,7 @@ void TestFrmMainCommands::exitAndHelpContents()
 
     QCOMPARE(w->mnuFile(4)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
     QCOMPARE(w->mnuSearch(1)->text(), u"Find P&revious"_s);
-    QVERIFY(!w->mnuTool(1)->isEnabled()); // the options dialog is not there yet
+    QVERIFY(!w->mnuTool(1)->isEnabled()); // no options dialog registered here
 
     platform::SettingsStore::clearLogs();
     w->mnuFile(4)->trigger();
@@ -199,6 +228,279 @@ void TestFrmMainCommands::exitAndHelpContents()
     QVERIFY(!w->isVisible());
     QVERIFY(platform::SettingsStore::writeLog().contains(u"Path"_s));
     QVERIFY(platform::HelpViewer::window(w.get()) == nullptr); // shut-down closed the help window
+}
+
+void TestFrmMainCommands::menusAndShortcuts_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("keys");
+    const auto ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
+    const QKeySequence none;
+    QTest::newRow("print") << u"File"_s << 0 << u"&Print"_s << ctrl(Qt::Key_P);
+    QTest::newRow("export") << u"File"_s << 2 << u"&Export to Text File"_s << none;
+    QTest::newRow("exit") << u"File"_s << 4 << u"E&xit"_s << ctrl(Qt::Key_X);
+    QTest::newRow("copy") << u"Edit"_s << 0 << u"&Copy"_s << ctrl(Qt::Key_C);
+    QTest::newRow("query") << u"Search"_s << 0 << u"&Search (Query) for many pages"_s << ctrl(Qt::Key_S);
+    QTest::newRow("find previous") << u"Search"_s << 1 << u"Find P&revious"_s << ctrl(Qt::Key_R);
+    QTest::newRow("find next") << u"Search"_s << 2 << u"Find &Next"_s << ctrl(Qt::Key_N);
+    QTest::newRow("show all") << u"Search"_s << 3 << u"Show &All Adjacent Pages"_s << ctrl(Qt::Key_A);
+    QTest::newRow("find on page") << u"Search"_s << 5 << u"&Find text on current page only"_s << none;
+    QTest::newRow("find any page") << u"Search"_s << 6 << u"&Find text on any one page"_s << ctrl(Qt::Key_F);
+    QTest::newRow("notes") << u"Search"_s << 8 << u"Find text in your &notes"_s << ctrl(Qt::Key_Y);
+    QTest::newRow("index") << u"Tools"_s << 0 << u"Make &Index"_s << ctrl(Qt::Key_I);
+    QTest::newRow("options") << u"Tools"_s << 1 << u"&Options (Color/Size etc..)"_s << ctrl(Qt::Key_O);
+    QTest::newRow("contents") << u"Help"_s << 0 << u"&Contents"_s << none;
+    QTest::newRow("about") << u"Help"_s << 2 << u"&About"_s << none;
+}
+
+void TestFrmMainCommands::menusAndShortcuts()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, item);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, keys);
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    QAction* a = menu == u"File"_s     ? w->mnuFile(item)
+                 : menu == u"Edit"_s   ? w->mnuEdit(item)
+                 : menu == u"Search"_s ? w->mnuSearch(item)
+                 : menu == u"Tools"_s  ? w->mnuTool(item)
+                                       : w->mnuHelp(item);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut(), keys);
+}
+
+void TestFrmMainCommands::commandsOpenTheirWindows_data()
+{
+    using modMain::Form;
+    QTest::addColumn<QString>("command"); // "b<k>" a button, "s<k>" a Search item, "t<k>" a Tools item, "p<k>" popup
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("option");
+    QTest::newRow("Find Text button") << u"b0"_s << int(Form::HolyTextFind) << 1;
+    QTest::newRow("Advanced Search button") << u"b1"_s << int(Form::Query) << 0;
+    QTest::newRow("Search > query presses the button") << u"s0"_s << int(Form::Query) << 0;
+    QTest::newRow("Search > find on current page") << u"s5"_s << int(Form::HolyTextFind) << 0;
+    QTest::newRow("Search > find on any page") << u"s6"_s << int(Form::HolyTextFind) << 1;
+    QTest::newRow("Search > notes") << u"s8"_s << int(Form::NoteSearch) << 0;
+    QTest::newRow("Tools > index") << u"t0"_s << int(Form::Index) << 0;
+    QTest::newRow("Tools > options") << u"t1"_s << int(Form::Options) << 0;
+    QTest::newRow("popup > looks") << u"p1"_s << int(Form::Options) << 0;
+    QTest::newRow("popup > query") << u"p4"_s << int(Form::Query) << 0;
+    QTest::newRow("popup > find on current page") << u"p6"_s << int(Form::HolyTextFind) << 0;
+    QTest::newRow("popup > find on any page") << u"p7"_s << int(Form::HolyTextFind) << 1;
+    QTest::newRow("popup > notes") << u"p8"_s << int(Form::NoteSearch) << 0;
+}
+
+void TestFrmMainCommands::commandsOpenTheirWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(int, form);
+    QFETCH(int, option);
+    makeStore(m_data, 0, standardPages(0));
+    registerRecorders();
+    auto w = openWindow();
+    modMain::SetFoundMode(true); // Make Index waits for found pages
+    const int k = command.mid(1).toInt();
+    switch (command.at(0).unicode()) {
+    case 'b':
+        QVERIFY(w->cmdMain(k)->isEnabled());
+        w->cmdMain(k)->click();
+        break;
+    case 's':
+        QVERIFY(w->mnuSearch(k)->isEnabled());
+        w->mnuSearch(k)->trigger();
+        break;
+    case 't':
+        QVERIFY(w->mnuTool(k)->isEnabled());
+        w->mnuTool(k)->trigger();
+        break;
+    default:
+        QVERIFY(w->mnuText(k)->isEnabled());
+        w->mnuText(k)->trigger();
+        break;
+    }
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(int(m_opened[0].first), form);
+    QCOMPARE(m_opened[0].second, option);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestFrmMainCommands::commandsWithoutTheirWindowsAreOff()
+{
+    makeStore(m_data, 0, standardPages(0));
+    modMain::RegisterOpener(modMain::Form::Query, [this](int o) { m_opened.append({modMain::Form::Query, o}); });
+    auto w = openWindow();
+    QVERIFY(w->cmdMain(1)->isEnabled());
+    QVERIFY(w->mnuSearch(0)->isEnabled());
+    QVERIFY(w->mnuText(4)->isEnabled());
+    // Nothing registered for these: they stay off rather than do nothing.
+    QVERIFY(!w->cmdMain(0)->isEnabled());
+    for (int k : {5, 6, 8})
+        QVERIFY2(!w->mnuSearch(k)->isEnabled(), qPrintable(QString::number(k)));
+    for (int k : {1, 6, 7, 8})
+        QVERIFY2(!w->mnuText(k)->isEnabled(), qPrintable(QString::number(k)));
+    QVERIFY(!w->mnuTool(1)->isEnabled());
+}
+
+void TestFrmMainCommands::popupMenu()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QStringList captions = {u"Copy"_s, u"Change How All Texts Look"_s, u"View/Hide Notes"_s, QString(),
+                                  u"&Search (Query) for many pages"_s, QString(), u"Find text on current page only"_s,
+                                  u"&Find text on any one page"_s, u"Find text in your &notes"_s};
+    for (int k = 0; k < captions.size(); ++k) {
+        QCOMPARE(w->mnuText(k)->isSeparator(), captions[k].isEmpty());
+        QCOMPARE(w->mnuText(k)->text(), captions[k]);
+    }
+
+    // A right-button press over the page opens it, the study-note item copied from the button.
+    QWidget* viewport = w->txtholytext(0)->viewport();
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(20, 20));
+    QTRY_VERIFY(w->mnuPopText()->isVisible());
+    QCOMPARE(w->mnuText(2)->text(), u"View Study &Note"_s);
+    w->mnuPopText()->hide();
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(20, 20));
+
+    w->mnuText(2)->trigger(); // presses the study-note button
+    QVERIFY(!w->NotesHidden);
+    w->ShowTextPopup(w->mapToGlobal(QPoint(10, 10)));
+    QCOMPARE(w->mnuText(2)->text(), u"Hide Study Note"_s);
+    w->mnuPopText()->hide();
+    w->cmdMain(5)->click();
+    w->ShowTextPopup(w->mapToGlobal(QPoint(10, 10)));
+    QCOMPARE(w->mnuText(2)->text(), u"View Study Note"_s);
+    w->mnuPopText()->hide();
+
+    // A left press selects text as before.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(!w->mnuPopText()->isVisible());
+}
+
+void TestFrmMainCommands::popupFromTheKeyboard()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->txtholytext(0)->setFocus();
+    QTRY_VERIFY(w->txtholytext(0)->hasFocus());
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        QTest::keySequence(w->txtholytext(0), keys);
+        QTRY_VERIFY2(w->mnuPopText()->isVisible(), qPrintable(keys.toString()));
+        w->mnuPopText()->hide();
+        QTRY_VERIFY(w->txtholytext(0)->hasFocus());
+    }
+}
+
+void TestFrmMainCommands::copy_data()
+{
+    QTest::addColumn<bool>("popup");
+    QTest::addColumn<int>("pageSelection"); // characters selected from position 11, 0 none
+    QTest::addColumn<int>("noteSelection");
+    QTest::addColumn<QString>("copied"); // "" : the message instead
+    QTest::addColumn<bool>("pageCaretAtStart");
+    QTest::addColumn<bool>("noteCaretAtStart");
+    QTest::newRow("edit, page only") << false << 4 << 0 << u"page"_s << true << false;
+    QTest::newRow("edit, page wins over note") << false << 4 << 3 << u"page"_s << true << false;
+    QTest::newRow("edit, note only") << false << 0 << 3 << u"ote"_s << false << true;
+    QTest::newRow("edit, nothing") << false << 0 << 0 << QString() << false << false;
+    QTest::newRow("popup, page only, selection stays") << true << 4 << 0 << u"page"_s << false << false;
+    QTest::newRow("popup, note is not looked at") << true << 0 << 3 << QString() << false << false;
+}
+
+void TestFrmMainCommands::copy()
+{
+    QFETCH(bool, popup);
+    QFETCH(int, pageSelection);
+    QFETCH(int, noteSelection);
+    QFETCH(QString, copied);
+    QFETCH(bool, pageCaretAtStart);
+    QFETCH(bool, noteCaretAtStart);
+    makeStore(m_data, 0, {{1, u"Collection 0 page 1 text"_s, u"a note here"_s}});
+    auto w = openWindow();
+    w->cmdMain(5)->click(); // notes shown
+    QApplication::clipboard()->setText(u"before"_s);
+
+    const auto select = [](auto* edit, int from, int length) {
+        QTextCursor c = edit->textCursor();
+        c.setPosition(from);
+        c.setPosition(from + length, QTextCursor::KeepAnchor);
+        edit->setTextCursor(c);
+    };
+    select(w->txtholytext(0), 13, pageSelection);
+    select(w->txtNote(0), 3, noteSelection);
+    Dialogs::clearAsked();
+
+    if (popup)
+        w->mnuText(0)->trigger();
+    else
+        w->mnuEdit(0)->trigger();
+
+    if (copied.isEmpty()) {
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].text, u"Please highlight some text first."_s);
+        QCOMPARE(messages()[0].icon, Dialogs::Icon::Information);
+        QCOMPARE(QApplication::clipboard()->text(), u"before"_s);
+        return;
+    }
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+    const QTextCursor page = w->txtholytext(0)->textCursor();
+    const QTextCursor note = w->txtNote(0)->textCursor();
+    if (pageCaretAtStart) {
+        QVERIFY(!page.hasSelection());
+        QCOMPARE(page.position(), 0);
+    } else {
+        QCOMPARE(page.hasSelection(), pageSelection > 0);
+    }
+    if (noteCaretAtStart) {
+        QVERIFY(!note.hasSelection());
+        QCOMPARE(note.position(), 0);
+    } else {
+        QCOMPARE(note.hasSelection(), noteSelection > 0);
+    }
+}
+
+void TestFrmMainCommands::aboutBox()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->mnuHelp(2)->trigger();
+    auto* about = w->findChild<frmAbout*>(u"frmAbout"_s);
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QVERIFY(!about->isModal() || about->windowModality() == Qt::NonModal);
+    QCOMPARE(about->windowTitle(), u"About"_s);
+    QCOMPARE(about->size(), QSize(6165 / 15, 2715 / 15));
+    QVERIFY(!(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(about->palette().color(QPalette::Window), QColor(0, 0, 255));
+    // centred on the 1024 x 768 screen
+    QCOMPARE(about->frameGeometry().center().x() / 4, 512 / 4);
+
+    QLabel* contact = about->lblContact();
+    QVERIFY(contact->text().contains(viewer::Contacts::ContactAddress()));
+    QVERIFY(contact->font().bold());
+    QCOMPARE(contact->font().pointSizeF(), 13.5);
+    QCOMPARE(contact->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    QCOMPARE(contact->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QVERIFY(contact->geometry().bottom() > about->height() / 2); // at its foot
+
+    // The picture is drawn: the middle of the box is not plain blue.
+    const QImage shot = about->grab().toImage();
+    QVERIFY(shot.pixelColor(about->width() / 2, about->height() / 3) != QColor(0, 0, 255));
+
+    QCOMPARE(about->cmdOk()->text(), u"&Ok"_s);
+    QPointer<frmAbout> guard(about);
+    about->cmdOk()->click();
+    QTRY_VERIFY(guard.isNull()); // unloaded
 }
 
 QTEST_MAIN(TestFrmMainCommands)
