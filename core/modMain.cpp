@@ -14,6 +14,8 @@ QString QuerySQL[CollectionCount];
 QString SearchWord[QueryWordCount];
 bool OptionsOpen = false;
 bool LookupOpen = false;
+int AuthorComboPos[CollectionCount] = {};
+int ComboAuthor[CollectionCount] = {};
 QString HelpFile = QStringLiteral("osearch.html");
 
 namespace {

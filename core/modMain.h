@@ -122,6 +122,10 @@ extern QString QuerySQL[CollectionCount];
 extern QString SearchWord[QueryWordCount];
 extern bool OptionsOpen;
 extern bool LookupOpen;
+// The query dialog's author list: each loaded collection's position in it (0 for one not
+// loaded) and the collection at each position.
+extern int AuthorComboPos[CollectionCount];
+extern int ComboAuthor[CollectionCount];
 extern QString HelpFile;
 
 // ---- start-up and shut-down ----
