@@ -57,8 +57,11 @@ public:
     void cmdQuery_Click(int k);
     void cboAuthor_Click();
 
+    // Esc and a close request: Cancel.
+    void reject() override;
+
 protected:
-    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -67,6 +70,9 @@ private:
     void fillBooks(int t);
     void comeBackInFront();
     int currentTab() const;
+    // Out of sight and no longer the open dialog; unload() also lets it go.
+    void hideForRun();
+    void unload();
 
     std::array<QLineEdit*, WordCount> m_txtQuery{};
     std::array<QComboBox*, JoinCount> m_cboAndOr{};
@@ -79,5 +85,7 @@ private:
     QGroupBox* m_famQuery = nullptr;
     QStatusBar* m_help = nullptr;
     bool m_settingUp = false;
-    bool m_closing = false;
+    bool m_closed = false;
+    bool m_deleting = false;
+    bool m_inOk = false;
 };

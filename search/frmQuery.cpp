@@ -1,0 +1,559 @@
+#include "frmQuery.h"
+
+#include "Captions.h"
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "QueryBuilder.h"
+#include "Twips.h"
+#include "frmMain.h"
+#include "frmWorking.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+namespace Twips = platform::Twips;
+
+namespace {
+QPointer<frmQuery> theDialog;
+
+const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
+const QString WordHelp = u"Enter the text here to search for"_s;
+const QString ButtonHelp[4] = {u"Starts the search"_s, u"Clears all text from this form"_s, u"Cancels search"_s,
+                               u"Advanced search techniques for selected texts"_s};
+const QString ButtonCaptions[4] = {u"OK"_s, u"Clear Form"_s, u"Cancel"_s, u"Advanced"_s};
+const QString BooksCaption = u"Search only these works from "_s;
+const QString DialogCaption = u"Query the Writings of: "_s;
+
+constexpr int WidthTwips = 6255;
+constexpr int HeightTwips = 5325;
+constexpr int HelpHeightTwips = 345;
+constexpr int WordTops[frmQuery::WordCount] = {1440, 1800, 2160, 2520, 2880, 3240, 3600};
+constexpr int ButtonLefts[4] = {1200, 3600, 4800, 2400}; // by cmdQuery index
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    // Edges are rounded, not sizes, so that boxes that meet in twips meet in pixels.
+    const int l = Twips::toPixelsX(left), t = Twips::toPixelsY(top);
+    w->setGeometry(l, t, Twips::toPixelsX(left + width) - l, Twips::toPixelsY(top + height) - t);
+}
+
+template <typename Step> void ignoringErrors(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+void step(const QString& message, int value)
+{
+    modMain::ShowProgress(message, value);
+    QCoreApplication::processEvents();
+}
+
+frmMain& mainWindow()
+{
+    frmMain* m = frmMain::instance();
+    if (!m)
+        throw std::runtime_error("The main window is not open.");
+    return *m;
+}
+
+QString describe(const std::exception& e)
+{
+    if (const auto* store = dynamic_cast<const platform::StoreError*>(&e))
+        return store->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// A window whose activation does not count as the user turning to another window: message
+// boxes and the common dialogs, popups, the progress window.
+bool countsAsAnotherWindow(const QWidget* w, const QWidget* self)
+{
+    if (!w || w == self || self->isAncestorOf(w))
+        return false;
+    if (w->isModal() || QApplication::activeModalWidget())
+        return false;
+    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return false;
+    return w != modMain::WorkingWindow();
+}
+} // namespace
+
+frmQuery* frmQuery::instance()
+{
+    return theDialog.data();
+}
+
+frmQuery* frmQuery::Open()
+{
+    frmQuery* d = theDialog.data();
+    if (!d)
+        d = new frmQuery(frmMain::instance());
+    d->show();
+    d->raise();
+    d->activateWindow();
+    return d;
+}
+
+frmQuery::frmQuery(QWidget* parent)
+    // Owned by the main window: no task-bar entry; no control box, minimise or maximise button.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    theDialog = this;
+    setObjectName(u"frmQuery"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFixedSize(Twips::toPixelsX(WidthTwips), Twips::toPixelsY(HeightTwips));
+    buildControls();
+
+    modMain::LookupOpen = false;
+    modMain::CenterForm(this);
+    const int t = currentTab();
+    const QString name = t >= 0 ? modMain::TabCaption[t] : QString();
+    setWindowTitle(DialogCaption + name);
+    setAccessibleName(windowTitle());
+    m_famBooks->setTitle(BooksCaption + name);
+    m_famBooks->setAccessibleName(m_famBooks->title());
+    SetupQueryForm();
+    m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
+}
+
+frmQuery::~frmQuery()
+{
+    if (theDialog == this)
+        theDialog = nullptr;
+}
+
+void frmQuery::buildControls()
+{
+    // The frames first, so that the controls drawn over them lie above them.
+    const auto frame = [this](const QString& name, const QString& title, int l, int t, int w, int h) {
+        auto* f = new QGroupBox(title, this);
+        f->setObjectName(name);
+        f->setAccessibleName(title);
+        place(f, l, t, w, h);
+        return f;
+    };
+    m_famBooks = frame(u"famBooks"_s, BooksCaption, 0, 120, 3615, 855);
+    m_famAuthor = frame(u"famAuthor"_s, u"Author to Search"_s, 3720, 120, 2415, 855);
+    m_famQuery = frame(u"famQuery"_s, u"Enter text(s) to search for"_s, 0, 1080, 6135, 3855);
+
+    m_cboBooks = new QComboBox(this);
+    m_cboBooks->setObjectName(u"cboBooks"_s);
+    m_cboBooks->setAccessibleName(u"Works"_s);
+    place(m_cboBooks, 240, 480, 3135, 315);
+
+    m_cboAuthor = new QComboBox(this);
+    m_cboAuthor->setObjectName(u"cboAuthor"_s);
+    m_cboAuthor->setAccessibleName(u"Author to Search"_s);
+    place(m_cboAuthor, 3960, 480, 1935, 315);
+    connect(m_cboAuthor, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_settingUp)
+            cboAuthor_Click();
+    });
+
+    for (int i = 0; i < WordCount; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(u"txtQuery_%1"_s.arg(i));
+        box->setAccessibleName(u"Word %1"_s.arg(i + 1));
+        place(box, 1200, WordTops[i], 4695, 285);
+        box->installEventFilter(this);
+        m_txtQuery[std::size_t(i)] = box;
+        if (i == 0)
+            continue;
+        // Connector i - 1 stands beside word i and joins it to what comes before.
+        auto* join = new QComboBox(this);
+        join->setObjectName(u"cboAndOr_%1"_s.arg(i - 1));
+        join->setAccessibleName(u"Connector %1"_s.arg(i));
+        place(join, 240, WordTops[i], 855, 315);
+        m_cboAndOr[std::size_t(i - 1)] = join;
+    }
+
+    m_chkWholeWord = new QCheckBox(u"Whole words only ('peace' will not then find 'peaceful')"_s, this);
+    m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
+    m_chkWholeWord->setAccessibleName(m_chkWholeWord->text());
+    place(m_chkWholeWord, 240, 4080, 4815, 255);
+    m_chkWholeWord->setChecked(false);
+    m_chkWholeWord->hide();
+
+    // In the order they stand, left to right: OK, Advanced, Clear Form, Cancel.
+    for (const int k : {int(OK), int(Advanced), int(ClearForm), int(Cancel)}) {
+        auto* b = new QPushButton(ButtonCaptions[k], this);
+        b->setObjectName(u"cmdQuery_%1"_s.arg(k));
+        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        b->setAutoDefault(false);
+        place(b, ButtonLefts[k], 4440, 1095, 375);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdQuery_Click(k); });
+        m_cmdQuery[std::size_t(k)] = b;
+    }
+    m_cmdQuery[OK]->setDefault(true);
+    m_cmdQuery[Advanced]->setEnabled(false);
+
+    m_help = new QStatusBar(this);
+    m_help->setObjectName(u"help"_s);
+    m_help->setAccessibleName(u"Status"_s);
+    m_help->setSizeGripEnabled(false);
+    auto* helpLine = new QLabel(u"Search current Database"_s, m_help);
+    helpLine->setObjectName(u"helpText"_s);
+    helpLine->setAccessibleName(u"Status"_s);
+    m_help->addWidget(helpLine, 1);
+    place(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
+
+    // The keyboard follows the boxes top to bottom, each connector before its word.
+    QWidget* order[] = {m_cboBooks, m_cboAuthor, m_txtQuery[0]};
+    QWidget::setTabOrder(order[0], order[1]);
+    QWidget::setTabOrder(order[1], order[2]);
+    QWidget* last = m_txtQuery[0];
+    for (int i = 1; i < WordCount; ++i) {
+        QWidget::setTabOrder(last, m_cboAndOr[std::size_t(i - 1)]);
+        QWidget::setTabOrder(m_cboAndOr[std::size_t(i - 1)], m_txtQuery[std::size_t(i)]);
+        last = m_txtQuery[std::size_t(i)];
+    }
+    for (const int k : {int(OK), int(Advanced), int(ClearForm), int(Cancel)}) {
+        QWidget::setTabOrder(last, m_cmdQuery[std::size_t(k)]);
+        last = m_cmdQuery[std::size_t(k)];
+    }
+}
+
+QString frmQuery::helpText() const
+{
+    const auto* line = m_help->findChild<QLabel*>(u"helpText"_s);
+    return line ? line->text() : QString();
+}
+
+void frmQuery::setHelp(const QString& text)
+{
+    if (auto* line = m_help->findChild<QLabel*>(u"helpText"_s))
+        line->setText(text);
+}
+
+int frmQuery::currentTab() const
+{
+    const frmMain* m = frmMain::instance();
+    if (!m)
+        return -1;
+    return m->tabMain()->currentIndex();
+}
+
+void frmQuery::fillBooks(int t)
+{
+    m_cboBooks->clear();
+    m_cboBooks->addItem(u"Search All Texts"_s);
+    if (t >= 0 && t < modMain::CollectionCount)
+        for (int p = 0; p < modMain::BookListSize; ++p)
+            if (modMain::BookList[p][t].size() >= 2)
+                m_cboBooks->addItem(modMain::BookList[p][t]);
+    m_cboBooks->setCurrentIndex(0);
+}
+
+void frmQuery::SetupQueryForm()
+{
+    using namespace modMain;
+    m_settingUp = true;
+    ignoringErrors([this] {
+        for (QComboBox* join : m_cboAndOr) {
+            join->clear();
+            join->addItems({u"AND"_s, u"OR"_s});
+        }
+    });
+    ignoringErrors([this] { SetupOldQueryTexts(); });
+    ignoringErrors([this] { fillBooks(currentTab()); });
+    ignoringErrors([this] {
+        m_cboAuthor->clear();
+        for (int i = 0; i < CollectionCount; ++i)
+            AuthorComboPos[i] = 0;
+        for (int i = 0; i < CollectionCount; ++i) {
+            if (!DbLoaded[i])
+                continue;
+            const int at = m_cboAuthor->count();
+            m_cboAuthor->addItem(AuthorName[i]);
+            AuthorComboPos[i] = at;
+            ComboAuthor[at] = i;
+        }
+    });
+    m_settingUp = false;
+    ignoringErrors([this] {
+        const int t = currentTab();
+        if (t < 0 || m_cboAuthor->count() == 0)
+            return;
+        m_settingUp = true;
+        m_cboAuthor->setCurrentIndex(modMain::AuthorComboPos[t]);
+        m_settingUp = false;
+        cboAuthor_Click();
+    });
+    m_settingUp = false;
+}
+
+void frmQuery::SetupOldQueryTexts()
+{
+    const int t = currentTab();
+    if (t < 0)
+        return;
+    for (int i = 0; i < WordCount; ++i)
+        ignoringErrors([&] { m_txtQuery[std::size_t(i)]->setText(modMain::OldQueryText[i][t]); });
+    for (int i = 0; i < JoinCount; ++i)
+        ignoringErrors([&] {
+            m_cboAndOr[std::size_t(i)]->setCurrentIndex(modMain::OldQueryJoin[i][t] == u"AND"_s ? 0 : 1);
+        });
+}
+
+void frmQuery::RememberOldQuery()
+{
+    const int t = currentTab();
+    if (t < 0)
+        return;
+    for (int i = 0; i < WordCount; ++i)
+        modMain::OldQueryText[i][t] = m_txtQuery[std::size_t(i)]->text();
+    for (int i = 0; i < JoinCount; ++i)
+        modMain::OldQueryJoin[i][t] = m_cboAndOr[std::size_t(i)]->currentIndex() == 0 ? u"AND"_s : u"OR"_s;
+}
+
+void frmQuery::cboAuthor_Click()
+{
+    const int pos = m_cboAuthor->currentIndex();
+    if (pos < 0 || pos >= modMain::CollectionCount)
+        return;
+    RememberOldQuery();
+    if (frmMain* m = frmMain::instance()) {
+        m->tabMain()->setCurrentIndex(modMain::ComboAuthor[pos]);
+        QCoreApplication::processEvents();
+    }
+    const QString name = m_cboAuthor->currentText();
+    setWindowTitle(DialogCaption + name);
+    setAccessibleName(windowTitle());
+    m_famBooks->setTitle(BooksCaption + name);
+    m_famBooks->setAccessibleName(m_famBooks->title());
+    SetupOldQueryTexts();
+    fillBooks(currentTab());
+    // A lookup fills the words in for these two; without its window there is nothing to offer.
+    const bool quran = name.contains(u"Qur"_s) && modMain::HasOpener(modMain::Form::Quran);
+    const bool bible = name.contains(u"ible"_s) && modMain::HasOpener(modMain::Form::Verse);
+    m_cmdQuery[Advanced]->setEnabled(quran || bible);
+    setHelp(u"Chooses which texts to search through"_s);
+}
+
+bool frmQuery::MakeSQLString()
+{
+    search::QueryInput in;
+    for (int i = 0; i < WordCount; ++i)
+        in.words[std::size_t(i)] = m_txtQuery[std::size_t(i)]->text();
+    for (int i = 0; i < JoinCount; ++i)
+        in.joins[std::size_t(i)] = m_cboAndOr[std::size_t(i)]->currentText();
+    in.workPosition = qMax(0, m_cboBooks->currentIndex());
+    in.workTitle = m_cboBooks->currentText();
+    const int t = currentTab();
+    in.collection = t;
+
+    for (QString& sql : modMain::QuerySQL)
+        sql.clear();
+    const search::QueryOutput out = search::MakeSQLString(in);
+    for (int i = 0; i < WordCount; ++i)
+        modMain::SearchWord[i] = out.searchWords[std::size_t(i)];
+    if (!out.ok) {
+        Dialogs::message(search::RefusalMessage(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
+        m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (t >= 0)
+        modMain::QuerySQL[t] = out.sql;
+    return true;
+}
+
+void frmQuery::hideForRun()
+{
+    m_closed = true;
+    if (theDialog == this)
+        theDialog = nullptr;
+    hide();
+}
+
+void frmQuery::unload()
+{
+    hideForRun();
+    if (!m_deleting) {
+        m_deleting = true;
+        deleteLater();
+    }
+}
+
+void frmQuery::DisplaySQLResults()
+{
+    const bool fromOk = m_inOk;
+    try {
+        hideForRun();
+        QCoreApplication::processEvents();
+        modMain::ShowWorking();
+        QCoreApplication::processEvents();
+        step(u"Setting up Query"_s, 20);
+        mainWindow(); // nothing to search without it
+        modMain::SetFoundMode(true);
+        RememberOldQuery();
+        step(u"Doing the Search"_s, 30);
+        ExecuteSQL();
+        step(u"Finished"_s, 90);
+        modMain::UnloadWorking();
+    } catch (const std::exception& e) {
+        Dialogs::message(u"Error in Displaying Search: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, frmMain::instance());
+        // The user cannot close the progress window: it goes with the message.
+        modMain::UnloadWorking();
+    }
+    if (!fromOk)
+        unload();
+}
+
+void frmQuery::ExecuteSQL()
+{
+    const int t = currentTab();
+    try {
+        frmMain& m = mainWindow();
+        if (t < 0)
+            throw std::runtime_error("No collection is chosen.");
+        platform::DataControl& data = m.data(t);
+        data.setRecordSource(AllPagesSource);
+        data.refresh();
+        data.setRecordSource(modMain::QuerySQL[t]);
+        data.refresh();
+        platform::Recordset& rs = data.recordset();
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            return;
+        }
+
+        step(u"No matches found"_s, 50);
+        Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,
+                         Dialogs::Buttons::Ok, {}, &m);
+        step(u"Restoring settings"_s, 70);
+        data.setRecordSource(u"holytext"_s);
+        data.refresh();
+        m.note(t).recordset().moveFirst();
+        m.cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
+        m.ScreenSetup();
+        m.tabMain()->setCurrentIndex(t);
+        m.MoveDataControl(t);
+        frmMain::SetBusyPointer(false);
+    } catch (const std::exception& e) {
+        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, frmMain::instance());
+        frmMain::SetBusyPointer(false);
+    }
+}
+
+void frmQuery::cmdQuery_Click(int k)
+{
+    switch (Button(k)) {
+    case OK: {
+        RememberOldQuery();
+        if (!MakeSQLString())
+            return;
+        m_inOk = true;
+        DisplaySQLResults();
+        if (frmMain* m = frmMain::instance()) {
+            m->FormatText();
+            m->ColorText();
+        }
+        m_inOk = false;
+        unload();
+        break;
+    }
+    case ClearForm:
+        for (QLineEdit* box : m_txtQuery)
+            box->clear();
+        for (QComboBox* join : m_cboAndOr)
+            join->setCurrentIndex(1);
+        break;
+    case Cancel:
+        unload();
+        break;
+    case Advanced: {
+        const QString name = m_cboAuthor->currentText();
+        const auto lookup = [](modMain::Form form) {
+            if (!modMain::HasOpener(form))
+                return;
+            modMain::LookupOpen = true;
+            modMain::Open(form);
+        };
+        if (name.contains(u"Qur"_s))
+            lookup(modMain::Form::Quran);
+        if (name.contains(u"ible"_s))
+            lookup(modMain::Form::Verse);
+        break;
+    }
+    }
+}
+
+void frmQuery::reject()
+{
+    // Esc and a close request are the Cancel button.
+    if (!m_closed)
+        cmdQuery_Click(Cancel);
+}
+
+void frmQuery::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || isActiveWindow() || m_closed)
+        return;
+    // The window that takes the activation may be told a moment later: look once events have run.
+    QTimer::singleShot(0, this, [this] { comeBackInFront(); });
+}
+
+void frmQuery::comeBackInFront()
+{
+    if (m_closed || !isVisible() || isActiveWindow() || modMain::OptionsOpen || modMain::LookupOpen)
+        return;
+    QWidget* now = QApplication::activeWindow();
+    if (!countsAsAnotherWindow(now, this))
+        return;
+    QWidget* owner = parentWidget();
+    unload();
+    auto* again = new frmQuery(owner);
+    again->show();
+    again->raise();
+    // Taking the activation back from another dialog that keeps itself in front would make
+    // the two take it from each other for ever; from the main window it is safe.
+    if (now == frmMain::instance())
+        again->activateWindow();
+}
+
+bool frmQuery::eventFilter(QObject* watched, QEvent* e)
+{
+    const bool enter = e->type() == QEvent::Enter;
+    const bool focus = e->type() == QEvent::FocusIn;
+    if (enter || focus) {
+        for (int k = 0; k < 4; ++k)
+            if (watched == m_cmdQuery[std::size_t(k)])
+                setHelp(ButtonHelp[k]);
+        for (QLineEdit* box : m_txtQuery) {
+            if (watched != box)
+                continue;
+            setHelp(WordHelp);
+            if (focus) {
+                box->selectAll();
+                // A click places the caret after the focus came: select again once it has.
+                QPointer<QLineEdit> guard(box);
+                QTimer::singleShot(0, box, [guard] {
+                    if (guard && guard->hasFocus())
+                        guard->selectAll();
+                });
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
