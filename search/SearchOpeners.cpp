@@ -1,5 +1,8 @@
 #include "SearchOpeners.h"
 
+#include "frmHolyTextFind.h"
+#include "frmIndex.h"
+#include "frmNoteSearch.h"
 #include "frmQuery.h"
 #include "modMain.h"
 
@@ -8,6 +11,9 @@ namespace search {
 void RegisterOpeners()
 {
     modMain::RegisterOpener(modMain::Form::Query, [](int) { frmQuery::Open(); });
+    modMain::RegisterOpener(modMain::Form::HolyTextFind, [](int option) { frmHolyTextFind::Open(option); });
+    modMain::RegisterOpener(modMain::Form::Index, [](int) { frmIndex::Open(); });
+    modMain::RegisterOpener(modMain::Form::NoteSearch, [](int) { frmNoteSearch::Open(); });
 }
 
 } // namespace search

@@ -1,0 +1,287 @@
+#include "frmHolyTextFind.h"
+
+#include "Captions.h"
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "RichTextView.h"
+#include "SearchPlacement.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+
+namespace search {
+
+QString HolyTextCriteria(const QString& text)
+{
+    return u"holytext like '*"_s + QString(text).replace(u'\'', u"''"_s) + u"*'"_s;
+}
+
+QString NoMorePagesMessage(const QString& text)
+{
+    return u"No more pages found containing the text '"_s + text + u"'"_s;
+}
+
+} // namespace search
+
+namespace {
+QPointer<frmHolyTextFind> openDialog;
+
+// The page shown is highlighted with all search words whatever the tab's mode, which stays as
+// it was.
+void highlightAllWords(frmMain& w, int t)
+{
+    const bool was = modMain::FoundMode[t];
+    modMain::FoundMode[t] = true;
+    w.ColorText();
+    modMain::FoundMode[t] = was;
+}
+
+// The note store follows the page shown.
+void noteFollowsPage(frmMain& w, int t)
+{
+    bool ok = false;
+    const qlonglong page = w.data(t).recordset().field(u"index"_s).toLongLong(&ok);
+    if (!ok)
+        throw platform::StoreError(u"The page has no page number."_s);
+    w.note(t).recordset().findFirst(u"index = "_s + QString::number(page));
+}
+} // namespace
+
+frmHolyTextFind::frmHolyTextFind(QWidget* parent)
+    // A tool window has no taskbar entry and stays above the main window; without the system
+    // menu hint there is no control box.
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(u"frmHolyTextFind"_s);
+    setWindowTitle(u"Find"_s);
+    setAccessibleName(u"Find"_s);
+    setModal(false);
+    setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1605));
+    buildControls();
+    modMain::CenterForm(this);
+    openDialog = this;
+}
+
+frmHolyTextFind::~frmHolyTextFind()
+{
+    if (openDialog == this)
+        openDialog = nullptr;
+}
+
+void frmHolyTextFind::buildControls()
+{
+    const QString options[2] = {u"Search for text on this page only."_s, u"Search for text on any one page."_s};
+    for (int i = 0; i < 2; ++i) {
+        auto* o = new QRadioButton(options[i], this);
+        o->setObjectName(u"optFind_%1"_s.arg(i));
+        o->setAccessibleName(options[i]);
+        search::PlaceTwips(o, 120, i == 0 ? 0 : 315, 3135, 255);
+        connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optFind_Click(i);
+        });
+        m_optFind[std::size_t(i)] = o;
+    }
+    m_optFind[0]->setChecked(true);
+
+    struct ButtonSpec {
+        QString caption;
+        double left, top, width;
+    };
+    const ButtonSpec buttons[ButtonCount] = {{u"&Find"_s, 105, 735, 1080},
+                                             {u"&Cancel"_s, 3570, 735, 975},
+                                             {u"&Advanced"_s, 3570, 315, 975},
+                                             {u"Find &Next"_s, 1260, 735, 1080},
+                                             {u"Find &Previous"_s, 2400, 735, 1105}};
+    for (int k = 0; k < ButtonCount; ++k) {
+        const ButtonSpec& b = buttons[k];
+        auto* button = new QPushButton(b.caption, this);
+        button->setObjectName(u"cmdHolyTextFind_%1"_s.arg(k));
+        button->setAccessibleName(viewer::WithoutMnemonic(b.caption));
+        search::PlaceTwips(button, b.left, b.top, b.width, 375);
+        connect(button, &QPushButton::clicked, this, [this, k] { cmdHolyTextFind_Click(k); });
+        m_cmd[std::size_t(k)] = button;
+    }
+    m_cmd[Find]->setDefault(true);
+
+    m_lblFindWhat = new QLabel(u"Find What:"_s, this);
+    m_lblFindWhat->setObjectName(u"lblFindWhat"_s);
+    m_lblFindWhat->setAccessibleName(u"Find What:"_s);
+    search::PlaceTwips(m_lblFindWhat, 135, 1245, 855, 255);
+
+    m_txt = new QLineEdit(this);
+    m_txt->setObjectName(u"txtHolytextFind"_s);
+    m_txt->setAccessibleName(u"Find What:"_s);
+    search::PlaceTwips(m_txt, 960, 1215, 3615, 285);
+    m_lblFindWhat->setBuddy(m_txt);
+
+    // Tab order as the controls stand on the dialog.
+    setTabOrder(m_optFind[0], m_optFind[1]);
+    setTabOrder(m_optFind[1], m_cmd[Advanced]);
+    setTabOrder(m_cmd[Advanced], m_cmd[Find]);
+    setTabOrder(m_cmd[Find], m_cmd[FindNext]);
+    setTabOrder(m_cmd[FindNext], m_cmd[FindPrevious]);
+    setTabOrder(m_cmd[FindPrevious], m_cmd[Cancel]);
+    setTabOrder(m_cmd[Cancel], m_txt);
+}
+
+frmHolyTextFind* frmHolyTextFind::instance()
+{
+    return openDialog.data();
+}
+
+frmHolyTextFind* frmHolyTextFind::Open(int option)
+{
+    frmHolyTextFind* f = instance();
+    if (!f)
+        f = new frmHolyTextFind(frmMain::instance());
+    f->show();
+    f->raise();
+    f->activateWindow();
+    const int i = option == 1 ? 1 : 0;
+    if (f->m_optFind[std::size_t(i)]->isChecked())
+        f->optFind_Click(i);
+    else
+        f->m_optFind[std::size_t(i)]->setChecked(true);
+    return f;
+}
+
+void frmHolyTextFind::optFind_Click(int i)
+{
+    const bool anyPage = i == 1;
+    m_cmd[FindNext]->setEnabled(anyPage);
+    m_cmd[FindPrevious]->setEnabled(anyPage);
+    m_txt->setFocus(Qt::OtherFocusReason);
+}
+
+void frmHolyTextFind::unload()
+{
+    m_closed = true;
+    if (openDialog == this)
+        openDialog = nullptr;
+    hide();
+    close();
+}
+
+void frmHolyTextFind::reject()
+{
+    cmdHolyTextFind_Click(Cancel);
+}
+
+void frmHolyTextFind::cmdHolyTextFind_Click(int k)
+{
+    if (m_closed)
+        return;
+    frmMain::SetBusyPointer(true);
+    const QString text = m_txt->text();
+    const bool searches = k == Find || k == FindNext || k == FindPrevious;
+    if (searches && text.isEmpty()) {
+        Dialogs::message(u"Please enter some text to search for."_s, Dialogs::Icon::Information,
+                         Dialogs::Buttons::Ok, {}, this);
+        m_txt->setFocus(Qt::OtherFocusReason);
+        frmMain::SetBusyPointer(false);
+        return;
+    }
+
+    frmMain* w = frmMain::instance();
+    const int t = w ? w->tabMain()->currentIndex() : -1;
+    if (!w || t < 0) {
+        frmMain::SetBusyPointer(false);
+        if (!searches)
+            unload();
+        return;
+    }
+
+    const auto informNoMorePages = [this, &text] {
+        Dialogs::message(search::NoMorePagesMessage(text), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {},
+                         this);
+    };
+    try {
+        platform::Recordset& pages = w->data(t).recordset();
+        const QString criteria = search::HolyTextCriteria(text);
+        switch (Button(k)) {
+        case Find:
+            if (m_optFind[0]->isChecked()) {
+                platform::RichTextView* view = w->txtholytext(t);
+                view->setSelStart(0);
+                if (view->find(text, 0, view->textLength()) < 0) {
+                    Dialogs::message(u"Text not found on this page"_s, Dialogs::Icon::Information,
+                                     Dialogs::Buttons::Ok, {}, this);
+                } else {
+                    unload();
+                    view->setFocus(Qt::OtherFocusReason);
+                }
+            } else {
+                pages.findNext(criteria);
+                if (pages.noMatch())
+                    informNoMorePages();
+            }
+            break;
+        case FindNext: {
+            platform::Recordset& notes = w->note(t).recordset();
+            notes.moveNext();
+            if (notes.eof()) {
+                informNoMorePages();
+                notes.movePrevious();
+            }
+            pages.findNext(criteria);
+            if (pages.noMatch())
+                informNoMorePages();
+            break;
+        }
+        case FindPrevious:
+            pages.findPrevious(criteria);
+            if (pages.noMatch())
+                informNoMorePages();
+            break;
+        case Cancel:
+            unload();
+            break;
+        case Advanced:
+            unload();
+            modMain::Open(modMain::Form::Query);
+            break;
+        }
+
+        noteFollowsPage(*w, t);
+        frmMain::SetBusyPointer(false);
+        modMain::SearchWord[modMain::QueryWordCount - 1] = m_closed ? QString() : text;
+        highlightAllWords(*w, t);
+    } catch (const std::exception& e) {
+        const auto* store = dynamic_cast<const platform::StoreError*>(&e);
+        const QString description = store ? store->description() : QString::fromLocal8Bit(e.what());
+        Dialogs::message(u"Error in Text Search: "_s + u"\n\n"_s + description, Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+        frmMain::SetBusyPointer(false);
+        unload();
+    }
+}
+
+bool frmHolyTextFind::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate && !m_closed) {
+        // Back in front once the other window of the program has taken the focus; a message
+        // box or another modal window is left on top.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* active = QApplication::activeWindow();
+            if (m_closed || !isVisible() || !active || active == this || QApplication::activeModalWidget())
+                return;
+            show();
+            raise();
+        });
+    }
+    return QDialog::event(e);
+}

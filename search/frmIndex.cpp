@@ -1,0 +1,405 @@
+#include "frmIndex.h"
+
+#include "Captions.h"
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "SearchPlacement.h"
+#include "Twips.h"
+#include "frmMain.h"
+#include "frmWorking.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+namespace Twips = platform::Twips;
+
+namespace search {
+
+qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::QueryWordCount])
+{
+    for (const QString& w : words) {
+        if (w.isEmpty())
+            continue;
+        const qsizetype at = page.indexOf(w, 0, Qt::CaseSensitive);
+        if (at >= 0)
+            return at;
+    }
+    return -1;
+}
+
+IndexLayout ComputeIndexLayout(double screenWidth, double screenHeight, double twipsPerPixelX,
+                               double twipsPerPixelY)
+{
+    const double px = twipsPerPixelX;
+    const double py = std::round(twipsPerPixelY);
+    IndexLayout l;
+    l.exit.width = l.goTo.width = 1455;
+    l.exit.height = l.goTo.height = 495;
+    l.exit.left = screenWidth - l.exit.width - 10 * px;
+    l.exit.top = screenHeight - 80 * py;
+    l.goTo.top = l.exit.top;
+    l.goTo.left = l.exit.left - l.goTo.width - 100;
+
+    l.list.left = 120;
+    l.list.top = 240;
+    l.list.width = screenWidth - 20 * px;
+    l.list.height = l.exit.top - 10 * py;
+
+    l.detail.width = screenWidth * 0.4;
+    l.detail.height = screenHeight * 0.3;
+    l.detail.left = l.list.right() - 20 - l.detail.width;
+    l.detail.top = l.exit.top - 5 * py - l.detail.height;
+    return l;
+}
+
+int IndexItemLimit(const modMain::Value& numIndexItems)
+{
+    const double n = std::trunc(modMain::ValueNumber(numIndexItems));
+    if (!std::isfinite(n) || n < 1)
+        return 1;
+    return n > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(n);
+}
+
+} // namespace search
+
+namespace {
+QPointer<frmIndex> openWindow;
+
+const QString HelpText =
+    u"Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences."_s;
+
+QString describe(const std::exception& e)
+{
+    const auto* store = dynamic_cast<const platform::StoreError*>(&e);
+    return store ? store->description() : QString::fromLocal8Bit(e.what());
+}
+
+void placeTwips(QWidget* w, const viewer::TwipsRect& r)
+{
+    search::PlaceTwips(w, r.left, r.top, r.width, r.height);
+}
+} // namespace
+
+frmIndex::frmIndex(QWidget* parent)
+    // Without the system menu and the min/max hints there is neither control box nor buttons.
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(u"frmIndex"_s);
+    setWindowTitle(u"Index of Found Items"_s);
+    setAccessibleName(u"Index of Found Items"_s);
+    setModal(false);
+    setSizeGripEnabled(false);
+    buildControls();
+    if (frmMain* w = frmMain::instance())
+        m_t = qMax(0, w->tabMain()->currentIndex());
+    openWindow = this;
+}
+
+frmIndex::~frmIndex()
+{
+    if (openWindow == this)
+        openWindow = nullptr;
+}
+
+void frmIndex::buildControls()
+{
+    const QString captions[2] = {u"Exit"_s, u"Go To 'This' Page"_s};
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(captions[k], this);
+        b->setObjectName(u"CmdIndex_%1"_s.arg(k));
+        b->setAccessibleName(viewer::WithoutMnemonic(captions[k]));
+        connect(b, &QPushButton::clicked, this, [this, k] { CmdIndex_Click(k); });
+        m_cmdIndex[std::size_t(k)] = b;
+    }
+    m_cmdIndex[GoTo]->setDefault(true);
+
+    m_lstIndex = new QListWidget(this);
+    m_lstIndex->setObjectName(u"lstIndex"_s);
+    m_lstIndex->setAccessibleName(u"Found items"_s);
+    m_lstIndex->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lstIndex->setUniformItemSizes(true);
+    m_lstIndex->setTextElideMode(Qt::ElideRight);
+    m_lstIndex->setWordWrap(false);
+    connect(m_lstIndex, &QListWidget::itemClicked, this, [this] { lstIndex_Click(); });
+    // A line chosen with the keyboard shows too, as a click on it would.
+    connect(m_lstIndex, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_lstIndex->selectedItems().isEmpty())
+            lstIndex_Click();
+    });
+    connect(m_lstIndex, &QListWidget::itemDoubleClicked, this, [this] { lstIndex_DblClick(); });
+
+    m_txtIndex = new QPlainTextEdit(this);
+    m_txtIndex->setObjectName(u"txtIndex"_s);
+    m_txtIndex->setAccessibleName(u"Full text of the item"_s);
+    m_txtIndex->setReadOnly(true);
+    m_txtIndex->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_txtIndex->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtIndex->setTabChangesFocus(true);
+    QPalette p = m_txtIndex->palette();
+    p.setColor(QPalette::Base, Twips::colorFromBgr(16744576));
+    p.setColor(QPalette::Text, Twips::colorFromBgr(16777215));
+    m_txtIndex->setPalette(p);
+    m_txtIndex->installEventFilter(this);
+    m_txtIndex->hide();
+
+    m_statHelp = new QStatusBar(this);
+    m_statHelp->setObjectName(u"statHelp"_s);
+    m_statHelp->setAccessibleName(u"Help"_s);
+    m_statHelp->setSizeGripEnabled(false);
+    // A widget, not a status message, so that nothing else wipes it out.
+    m_statText = new QLabel(HelpText, m_statHelp);
+    m_statText->setObjectName(u"statHelpText"_s);
+    m_statText->setAccessibleName(u"Help"_s);
+    m_statHelp->addWidget(m_statText, 1);
+
+    // The list lies under the buttons where they meet.
+    m_cmdIndex[GoTo]->raise();
+    m_cmdIndex[Exit]->raise();
+    setTabOrder(m_lstIndex, m_cmdIndex[GoTo]);
+    setTabOrder(m_cmdIndex[GoTo], m_cmdIndex[Exit]);
+}
+
+QString frmIndex::statHelpText() const
+{
+    return m_statText->text();
+}
+
+frmIndex* frmIndex::instance()
+{
+    return openWindow.data();
+}
+
+frmIndex* frmIndex::Open()
+{
+    if (frmIndex* open = instance()) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    frmMain* w = frmMain::instance();
+    if (!w)
+        return nullptr;
+    auto* f = new frmIndex;
+    QPointer<frmIndex> guard(f);
+    w->hide();
+    f->ScreenSetup();
+    f->GetData();
+    if (!guard)
+        return nullptr;
+    f->showMaximized();
+    f->m_lstIndex->setFocus(Qt::OtherFocusReason);
+    return f;
+}
+
+void frmIndex::ScreenSetup()
+{
+    const search::IndexLayout l = search::ComputeIndexLayout(modMain::ScreenWidthTwips(), modMain::ScreenHeightTwips(),
+                                                             Twips::perPixelX(), Twips::perPixelY());
+    // Each step on its own: one that fails leaves the others to run.
+    const auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception&) {
+        }
+    };
+    step([&] { placeTwips(m_cmdIndex[Exit], l.exit); });
+    step([&] { placeTwips(m_cmdIndex[GoTo], l.goTo); });
+    step([&] { placeTwips(m_lstIndex, l.list); });
+    step([&] { placeTwips(m_txtIndex, l.detail); });
+    step([&] {
+        const modMain::SettingsRecord& s = modMain::Settings;
+        QFont f = m_lstIndex->font();
+        if (!s.IndexFontName.isEmpty())
+            f.setFamilies(QStringList{s.IndexFontName});
+        const double points = modMain::ValueNumber(s.IndexFontSize);
+        if (points > 0 && std::isfinite(points))
+            f.setPointSizeF(points);
+        f.setBold(s.IndexBold != 0);
+        f.setUnderline(s.IndexUnderline != 0);
+        f.setItalic(s.IndexItalic != 0);
+        m_lstIndex->setFont(f);
+        m_txtIndex->setFont(f);
+    });
+}
+
+void frmIndex::GetData()
+{
+    modMain::ShowWorking();
+    frmWorking* progress = modMain::WorkingWindow();
+    progress->lblWorking->setText(u"Now building index"_s);
+    QCoreApplication::processEvents();
+    frmMain::SetBusyPointer(true);
+
+    m_lstIndex->clear();
+    m_indexPages.clear();
+    m_txtIndex->hide();
+    const int limit = search::IndexItemLimit(modMain::Settings.NumIndexItems);
+    const double total = modMain::NumericValue(modMain::PageTotal[m_t]);
+    int count = 0;
+    QPointer<frmIndex> self(this);
+    try {
+        frmMain* w = frmMain::instance();
+        if (!w)
+            throw platform::StoreError(u"The main window is not open."_s);
+        platform::Recordset& rs = w->data(m_t).recordset();
+        rs.moveFirst();
+        while (!rs.eof()) {
+            const QString page = rs.field(u"holytext"_s).toString();
+            const qsizetype at = search::IndexLineStart(page, modMain::SearchWord);
+            if (at >= 0) {
+                m_indexPages.append(rs.field(u"index"_s).toInt());
+                m_lstIndex->addItem(page.mid(at));
+                ++count;
+            }
+            rs.moveNext();
+            if (count >= limit)
+                break;
+            if (!m_indexPages.isEmpty()) {
+                const int last = m_indexPages.last();
+                progress->lblWorking->setText(u"Adding Item: "_s + QString::number(last));
+                if (total > 0)
+                    progress->pbWorking->setValue(int(std::clamp(last * 100.0 / total, 0.0, 100.0)));
+            }
+            QCoreApplication::processEvents();
+            if (!self)
+                return;
+        }
+        modMain::UnloadWorking();
+        rs.moveFirst();
+    } catch (const std::exception& e) {
+        Dialogs::message(u"Error in Index Setup: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+        // The lines gathered so far stay; the progress window has nothing more to show.
+        modMain::UnloadWorking();
+    }
+    frmMain::SetBusyPointer(false);
+}
+
+void frmIndex::lstIndex_Click()
+{
+    QListWidgetItem* item = m_lstIndex->currentItem();
+    if (!item)
+        return;
+    m_txtIndex->setPlainText(item->text());
+    m_txtIndex->show();
+}
+
+void frmIndex::lstIndex_DblClick()
+{
+    goToSelectedPage();
+}
+
+void frmIndex::CmdIndex_Click(int k)
+{
+    if (k == Exit)
+        leave();
+    else
+        goToSelectedPage();
+}
+
+void frmIndex::restyleMainWindow(frmMain& w)
+{
+    w.FormatText();
+    w.ColorText();
+}
+
+void frmIndex::goToSelectedPage()
+{
+    const int row = m_lstIndex->currentRow();
+    if (row < 0 || row >= m_indexPages.size() || !m_lstIndex->currentItem()->isSelected()) {
+        Dialogs::message(u"Please click on the page you would like to go to first."_s, Dialogs::Icon::Information,
+                         Dialogs::Buttons::Ok, {}, this);
+        return;
+    }
+    try {
+        frmMain* w = frmMain::instance();
+        if (!w)
+            throw platform::StoreError(u"The main window is not open."_s);
+        w->data(m_t).recordset().findFirst(u"index = "_s + QString::number(m_indexPages[row]));
+        w->show();
+        QCoreApplication::processEvents();
+        restyleMainWindow(*w);
+        m_left = true;
+        close();
+        QCoreApplication::processEvents();
+        w->tabMain()->setCurrentIndex(m_t);
+    } catch (const std::exception& e) {
+        Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+    }
+}
+
+void frmIndex::leave()
+{
+    m_left = true;
+    close();
+    showMainAgain();
+}
+
+void frmIndex::showMainAgain()
+{
+    try {
+        frmMain* w = frmMain::instance();
+        if (!w)
+            return;
+        w->show();
+        restyleMainWindow(*w);
+        w->tabMain()->setCurrentIndex(m_t);
+    } catch (const std::exception& e) {
+        Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+    }
+}
+
+void frmIndex::reject()
+{
+    leave();
+}
+
+void frmIndex::closeEvent(QCloseEvent* e)
+{
+    // Not the dialog's own handling, which would press Exit again.
+    e->accept();
+    // However the window goes, the main window comes back.
+    if (!m_left) {
+        m_left = true;
+        showMainAgain();
+    }
+}
+
+void frmIndex::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    const int h = m_statHelp->sizeHint().height();
+    m_statHelp->setGeometry(0, height() - h, width(), h);
+}
+
+bool frmIndex::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_txtIndex && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        // Typing changes nothing, and Enter in the box is no press of the default button.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            e->accept();
+            return e->type() == QEvent::KeyPress;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier))
+            return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The index of found pages: one line per page of the current collection's page store that holds
+// a search word, from the first occurrence of that word on. It fills the screen and hides the
+// main window while it is open; picking a line goes to its page.
+
+#include "Layout.h"
+#include "modMain.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <array>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class frmMain;
+
+namespace search {
+
+// Where the index line of a page starts: the first occurrence of the lowest-numbered non-empty
+// word the page holds, letter case counting; -1 when it holds none.
+qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::QueryWordCount]);
+
+// The index window's controls, in twips, from the screen's size and its twips per pixel.
+struct IndexLayout {
+    viewer::TwipsRect exit;   // CmdIndex(0)
+    viewer::TwipsRect goTo;   // CmdIndex(1)
+    viewer::TwipsRect list;   // lstIndex
+    viewer::TwipsRect detail; // txtIndex
+};
+IndexLayout ComputeIndexLayout(double screenWidth, double screenHeight, double twipsPerPixelX,
+                               double twipsPerPixelY);
+
+// How many lines the index takes: NumIndexItems, at least one.
+int IndexItemLimit(const modMain::Value& numIndexItems);
+
+} // namespace search
+
+class frmIndex : public QDialog
+{
+    Q_OBJECT
+public:
+    // CmdIndex indexes
+    enum Button { Exit = 0, GoTo = 1 };
+
+    explicit frmIndex(QWidget* parent = nullptr);
+    ~frmIndex() override;
+
+    // The open window, or nullptr.
+    static frmIndex* instance();
+    // Opens the window: the main window hidden, the controls placed, the index built, then shown
+    // maximised. The open one is brought to the front instead.
+    static frmIndex* Open();
+
+    // ---- public procedures ----
+    void ScreenSetup();
+    void GetData();
+
+    // ---- controls, for tests ----
+    QListWidget* lstIndex() const { return m_lstIndex; }
+    QPushButton* CmdIndex(int k) const { return m_cmdIndex[std::size_t(k)]; }
+    QPlainTextEdit* txtIndex() const { return m_txtIndex; }
+    QStatusBar* statHelp() const { return m_statHelp; }
+    QString statHelpText() const;
+    // Page numbers behind the lines, in list order.
+    const QList<int>& IndexPages() const { return m_indexPages; }
+
+    // ---- event handlers, as the controls run them ----
+    void lstIndex_Click();
+    void lstIndex_DblClick();
+    void CmdIndex_Click(int k);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override; // Esc presses Exit
+
+private:
+    void buildControls();
+    void goToSelectedPage();
+    void leave();
+    // The main window back, restyled, on the collection the index was made of.
+    void showMainAgain();
+    void restyleMainWindow(frmMain& w);
+
+    QListWidget* m_lstIndex = nullptr;
+    std::array<QPushButton*, 2> m_cmdIndex{};
+    QPlainTextEdit* m_txtIndex = nullptr;
+    QStatusBar* m_statHelp = nullptr;
+    QLabel* m_statText = nullptr;
+    QList<int> m_indexPages;
+    int m_t = 0;
+    bool m_left = false;
+};

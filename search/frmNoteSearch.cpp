@@ -1,0 +1,182 @@
+#include "frmNoteSearch.h"
+
+#include "Captions.h"
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "SearchPlacement.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+
+namespace search {
+
+QString NoteCriteria(const QString& text)
+{
+    return u"note like '*"_s + QString(text).replace(u'\'', u"''"_s) + u"*'"_s;
+}
+
+} // namespace search
+
+namespace {
+QPointer<frmNoteSearch> openDialog;
+} // namespace
+
+frmNoteSearch::frmNoteSearch(QWidget* parent)
+    // A tool window has no taskbar entry and stays above the main window; without the system
+    // menu hint there is no control box.
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(u"frmNoteSearch"_s);
+    setWindowTitle(u"Search Notes"_s);
+    setAccessibleName(u"Search Notes"_s);
+    setModal(false);
+    setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1125));
+    buildControls();
+    modMain::CenterForm(this);
+    openDialog = this;
+}
+
+frmNoteSearch::~frmNoteSearch()
+{
+    if (openDialog == this)
+        openDialog = nullptr;
+}
+
+void frmNoteSearch::buildControls()
+{
+    const QString prompt = u"Enter text to look for on this database's notes."_s;
+    m_lbl = new QLabel(prompt, this);
+    m_lbl->setObjectName(u"lblNoteSearch"_s);
+    m_lbl->setAccessibleName(prompt);
+    search::PlaceTwips(m_lbl, 120, 240, 3255, 255);
+
+    m_txt = new QLineEdit(this);
+    m_txt->setObjectName(u"txtNoteSearch"_s);
+    m_txt->setAccessibleName(prompt);
+    search::PlaceTwips(m_txt, 120, 600, 3255, 285);
+    m_lbl->setBuddy(m_txt);
+
+    const QString captions[2] = {u"Ok"_s, u"Cancel"_s};
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(captions[k], this);
+        b->setObjectName(u"cmdNoteSearch_%1"_s.arg(k));
+        b->setAccessibleName(viewer::WithoutMnemonic(captions[k]));
+        search::PlaceTwips(b, 3600, k == 0 ? 120 : 600, 975, 375);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdNoteSearch_Click(k); });
+        m_cmd[std::size_t(k)] = b;
+    }
+    m_cmd[Ok]->setDefault(true);
+    setTabOrder(m_txt, m_cmd[Ok]);
+    setTabOrder(m_cmd[Ok], m_cmd[Cancel]);
+    m_txt->setFocus(Qt::OtherFocusReason);
+}
+
+frmNoteSearch* frmNoteSearch::instance()
+{
+    return openDialog.data();
+}
+
+frmNoteSearch* frmNoteSearch::Open()
+{
+    frmNoteSearch* f = instance();
+    if (!f)
+        f = new frmNoteSearch(frmMain::instance());
+    f->show();
+    f->raise();
+    f->activateWindow();
+    f->m_txt->setFocus(Qt::OtherFocusReason);
+    return f;
+}
+
+void frmNoteSearch::unload()
+{
+    m_closed = true;
+    if (openDialog == this)
+        openDialog = nullptr;
+    hide();
+    close();
+}
+
+void frmNoteSearch::reject()
+{
+    cmdNoteSearch_Click(Cancel);
+}
+
+void frmNoteSearch::cmdNoteSearch_Click(int k)
+{
+    if (m_closed)
+        return;
+    if (k == Cancel) {
+        unload();
+        return;
+    }
+    frmMain* w = frmMain::instance();
+    const int t = w ? w->tabMain()->currentIndex() : -1;
+    if (!w || t < 0)
+        return;
+    frmMain::SetBusyPointer(true);
+    try {
+        platform::Recordset& notes = w->note(t).recordset();
+        notes.findFirst(search::NoteCriteria(m_txt->text()));
+        if (notes.noMatch()) {
+            frmMain::SetBusyPointer(false);
+            Dialogs::message(u"Text not found in your notes for this database."_s, Dialogs::Icon::Information,
+                             Dialogs::Buttons::Ok, {}, this);
+            return;
+        }
+        bool ok = false;
+        const qlonglong page = notes.field(u"index"_s).toLongLong(&ok);
+        if (!ok)
+            throw platform::StoreError(u"The page of the note has no page number."_s);
+        const QString criteria = u"index = "_s + QString::number(page);
+        platform::Recordset& pages = w->data(t).recordset();
+        pages.findFirst(criteria);
+        // A page outside the found pages: the tab goes back to all pages, so that the page
+        // shown is the one whose note is shown.
+        if (pages.noMatch() && modMain::FoundMode[t]) {
+            w->cmdMain_Click(modMain::at(modMain::MainButton::Reset));
+            w->data(t).recordset().findFirst(criteria);
+        }
+        if (w->NotesHidden)
+            w->cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
+        w->txtNote(t)->setFocus(Qt::OtherFocusReason);
+        frmMain::SetBusyPointer(false);
+        unload();
+    } catch (const std::exception& e) {
+        const auto* store = dynamic_cast<const platform::StoreError*>(&e);
+        const QString description = store ? store->description() : QString::fromLocal8Bit(e.what());
+        Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + description, Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+        frmMain::SetBusyPointer(false);
+        unload();
+    }
+}
+
+bool frmNoteSearch::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate && !m_closed) {
+        // Back in front once the other window of the program has taken the focus; a message
+        // box or another modal window is left on top.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* active = QApplication::activeWindow();
+            if (m_closed || !isVisible() || !active || active == this || QApplication::activeModalWidget())
+                return;
+            show();
+            raise();
+        });
+    }
+    return QDialog::event(e);
+}
