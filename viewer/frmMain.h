@@ -7,11 +7,13 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -70,6 +72,9 @@ public:
     // ---- print, export, copy ----
     void DoPrint();
     void ExportText();
+    // The printer the print dialog sets up, kept for the run as the system's print dialog keeps
+    // its choices.
+    QPrinter& printer();
 
     // The main window's unload: pending notes written, then the shut-down of the program.
     // Runs once, whichever way the window goes.
@@ -164,4 +169,5 @@ private:
     int m_previousTab = 0;
     bool m_unloaded = false;
     bool m_inResize = false;
+    std::shared_ptr<QPrinter> m_printer; // made on the first print
 };

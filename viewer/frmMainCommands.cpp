@@ -140,9 +140,6 @@ void frmMain::wireMenus()
     wire(m_mnuSearch, &frmMain::mnuSearch_Click);
     wire(m_mnuTool, &frmMain::mnuTool_Click);
     wire(m_mnuHelp, &frmMain::mnuHelp_Click);
-    // Printing and export arrive with their own dialogs.
-    m_mnuFile[at(modMain::FileItem::Print)]->setEnabled(false);
-    m_mnuFile[at(modMain::FileItem::Export)]->setEnabled(false);
     // Make Index follows the found-page switch; until then it waits for a query.
     m_mnuTool[at(modMain::ToolItem::MakeIndex)]->setEnabled(false);
 }

@@ -2,11 +2,113 @@
 
 #include "frmMain.h"
 
-// Not built yet: File > Print and File > Export stay disabled until they are.
+#include "Dialogs.h"
+#include "RichTextView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+
+namespace {
+
+// The save dialog opens where the last export of the run went.
+QString lastExportFolder;
+
+// Why a printer's output file cannot be written, as the file system says it. The print engine
+// keeps its reason to itself.
+QString outputFileReason(const QString& fileName)
+{
+    const bool existed = QFileInfo::exists(fileName);
+    QFile probe(fileName);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return probe.errorString();
+    probe.close();
+    if (!existed && probe.size() == 0)
+        probe.remove();
+    return u"the printer reported an error"_s;
+}
+
+} // namespace
+
+QPrinter& frmMain::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 void frmMain::DoPrint()
 {
+    const int t = m_tabMain->currentIndex();
+    if (t < 0)
+        return;
+    platform::RichTextView* view = m_txtholytext[t];
+    const bool selection = view->selLength() != 0;
+    QPrinter& p = printer();
+    p.setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
+    // A cancelled dialog prints nothing and says nothing.
+    if (!Dialogs::print(&p, selection, this))
+        return;
+
+    // The dialog may have been told to print all of a page that has a selection.
+    std::unique_ptr<QTextDocument> doc;
+    if (selection && p.printRange() == QPrinter::Selection)
+        doc = view->documentToPrint();
+    else
+        doc.reset(view->document()->clone());
+    doc->print(&p);
+
+    if (p.printerState() == QPrinter::Error) {
+        const QString file = p.outputFileName();
+        const QString description =
+            file.isEmpty()
+                ? u"The page could not be printed on the printer \"%1\": the printer reported an error."_s.arg(
+                      p.printerName())
+                : u"The page could not be printed to the file \"%1\": %2."_s.arg(
+                      QDir::toNativeSeparators(file), outputFileReason(file));
+        Dialogs::message(u"Error in Printing: \n\n"_s + description, Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
+                         this);
+    }
 }
 
 void frmMain::ExportText()
 {
+    const int t = m_tabMain->currentIndex();
+    if (t < 0)
+        return;
+    const QString folder = lastExportFolder.isEmpty() ? QDir::homePath() : lastExportFolder;
+    const QString fileName =
+        Dialogs::saveFileName(u"Save text"_s, u"Text File (*.txt)|*.txt"_s, folder, this);
+    // A cancelled dialog writes nothing and says nothing.
+    if (fileName.isEmpty())
+        return;
+    lastExportFolder = QFileInfo(fileName).absolutePath();
+
+    // The whole page, whatever is selected, as plain text. The file is replaced only once all
+    // of it is written, so a failed export leaves an earlier file as it was.
+    QSaveFile file(fileName);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        reason = file.errorString();
+    } else {
+        const QByteArray bytes = m_txtholytext[t]->text().toUtf8();
+        if (file.write(bytes) != bytes.size()) {
+            reason = file.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            reason = file.errorString();
+        }
+    }
+    if (!reason.isEmpty())
+        Dialogs::message(u"Error in Exporting Text: \n\n"_s +
+                             u"The text could not be written to \"%1\": %2."_s.arg(
+                                 QDir::toNativeSeparators(fileName), reason),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
 }

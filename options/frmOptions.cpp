@@ -1,0 +1,556 @@
+#include "frmOptions.h"
+
+#include "Dialogs.h"
+#include "RichTextView.h"
+#include "TextStyling.h"
+#include "Twips.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+using options::ColorTarget;
+using options::FontTarget;
+using platform::Dialogs;
+namespace Twips = platform::Twips;
+
+namespace {
+
+QPointer<frmOptions> theDialog;
+
+// Client area and the places of its parts, in twips.
+constexpr double FormWidth = 8865;
+constexpr double FormHeight = 6060;
+constexpr double FrameHeight = 5175; // the "Preview" frame
+constexpr double PreviewTop = 240;   // the main text sample, inside the frame
+constexpr double PreviewLeft = 120;
+constexpr double FrameWidth = 3735;
+constexpr double StatusHeight = 300;
+
+void place(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                   Twips::toPixelsY(height));
+}
+
+// Every step of the dialog's work goes on whatever befell the one before.
+template <class F> void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"frmOptions"_s);
+    setWindowTitle(u"Options"_s);
+    setAccessibleName(u"Options"_s);
+    // A fixed border with a close box and nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    buildControls();
+    setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
+}
+
+frmOptions::~frmOptions()
+{
+    // Also when the main window takes the dialog with it.
+    modMain::OptionsOpen = false;
+}
+
+frmOptions* frmOptions::instance()
+{
+    return theDialog.data();
+}
+
+frmOptions* frmOptions::Open()
+{
+    if (theDialog) {
+        theDialog->show();
+        theDialog->raise();
+        theDialog->activateWindow();
+        return theDialog;
+    }
+    auto* d = new frmOptions(frmMain::instance());
+    theDialog = d;
+    modMain::OptionsOpen = true;
+    d->WorkingSettings = modMain::Settings;
+    d->initialize();
+    modMain::CenterForm(d);
+    d->show();
+    return d;
+}
+
+QPushButton* frmOptions::makeButton(const QString& caption, const QString& name, const QString& helpLine)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+    m_helpLines.insert(b, helpLine);
+    return b;
+}
+
+void frmOptions::buildControls()
+{
+    m_tabOptions = new QTabWidget(this);
+    m_tabOptions->setObjectName(u"tabOptions"_s);
+    m_tabOptions->setAccessibleName(u"Options"_s);
+    m_tabOptions->addTab(buildMainTextTab(), u"Main Text"_s);
+    m_tabOptions->addTab(buildSearchTextTab(), u"Search Text"_s);
+    m_tabOptions->addTab(buildStudyNotesTab(), u"Study Notes"_s);
+    m_tabOptions->addTab(buildGeneralTab(), u"General"_s);
+    m_tabOptions->setCurrentIndex(SearchTextTab);
+    place(m_tabOptions, 120, 120, 4335, 5535);
+
+    m_sldHeight = new QSlider(Qt::Vertical, this);
+    m_sldHeight->setObjectName(u"sldHeight"_s);
+    m_sldHeight->setAccessibleName(u"Study note height"_s);
+    m_sldHeight->setRange(options::NoteHeightMin, options::NoteHeightMax);
+    m_sldHeight->setSingleStep(1);
+    m_sldHeight->setPageStep(5);
+    // The smallest value at the top, as the main text sample beside it is shortest then.
+    m_sldHeight->setInvertedAppearance(true);
+    m_sldHeight->setInvertedControls(true);
+    m_sldHeight->setTickPosition(QSlider::TicksBothSides);
+    m_sldHeight->setTickInterval(5);
+    m_sldHeight->setMouseTracking(true);
+    m_sldHeight->installEventFilter(this);
+    m_helpLines.insert(m_sldHeight, u"Sets height of study note"_s);
+    place(m_sldHeight, 4560, 480, 375, 4335);
+    // The store comes before the redraw, which sets the slider from the stored value.
+    connect(m_sldHeight, &QSlider::sliderMoved, this,
+            [this](int value) { WorkingSettings.NoteHeight = value; });
+    connect(m_sldHeight, &QSlider::valueChanged, this, &frmOptions::sldHeight_Change);
+
+    m_famExample = new QGroupBox(u"Preview"_s, this);
+    m_famExample->setObjectName(u"famExample"_s);
+    place(m_famExample, 5010, 120, FrameWidth, FrameHeight);
+
+    m_txtPreview = new platform::RichTextView(m_famExample);
+    m_txtPreview->setObjectName(u"txtPreview"_s);
+    m_txtPreview->setAccessibleName(u"Main text preview"_s);
+    m_txtPreview->setText(options::PreviewText());
+    m_txtPreview->installEventFilter(this);
+    m_helpLines.insert(m_txtPreview, u"An example of how the main text will look"_s);
+    connect(m_txtPreview, &platform::RichTextView::mousePressed, this,
+            [this] { setHelp(m_helpLines.value(m_txtPreview)); });
+
+    m_txtNote = new QPlainTextEdit(u"Your study note text."_s, m_famExample);
+    m_txtNote->setObjectName(u"txtNote"_s);
+    m_txtNote->setAccessibleName(u"Study note preview"_s);
+    m_txtNote->setReadOnly(true);
+    m_txtNote->setTabChangesFocus(true);
+    m_txtNote->setMouseTracking(true);
+    m_txtNote->viewport()->setMouseTracking(true);
+    m_txtNote->installEventFilter(this);
+    m_txtNote->viewport()->installEventFilter(this);
+    m_helpLines.insert(m_txtNote, u"An example of how the study note text will look"_s);
+    m_helpLines.insert(m_txtNote->viewport(), m_helpLines.value(m_txtNote));
+
+    const QString okCancel[2] = {u"Ok"_s, u"Cancel"_s};
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(okCancel[k], this);
+        b->setObjectName(u"cdmOption_%1"_s.arg(k));
+        b->setAccessibleName(okCancel[k]);
+        connect(b, &QPushButton::clicked, this, [this, k] { cdmOption_Click(k); });
+        m_cdmOption[std::size_t(k)] = b;
+    }
+    m_cdmOption[Ok]->setDefault(true);
+    m_cdmOption[Cancel]->setAutoDefault(false);
+    place(m_cdmOption[Ok], 5010, 5385, 1215, 375);
+    place(m_cdmOption[Cancel], 5010 + FrameWidth - 1215, 5385, 1215, 375);
+
+    m_help = new QStatusBar(this);
+    m_help->setObjectName(u"help"_s);
+    m_help->setAccessibleName(u"Help"_s);
+    m_help->setSizeGripEnabled(false);
+    // A widget, not a status message, so that nothing else wipes the line out.
+    m_helpText = new QLabel(m_help);
+    m_helpText->setObjectName(u"helpText"_s);
+    m_help->addWidget(m_helpText, 1);
+    place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
+
+    setTabOrder(m_tabOptions, m_sldHeight);
+    setTabOrder(m_sldHeight, m_txtPreview);
+    setTabOrder(m_txtPreview, m_txtNote);
+    setTabOrder(m_txtNote, m_cdmOption[Ok]);
+    setTabOrder(m_cdmOption[Ok], m_cdmOption[Cancel]);
+}
+
+QWidget* frmOptions::buildMainTextTab()
+{
+    auto* page = new QWidget;
+    auto* font = new QGroupBox(u"Font Style"_s);
+    auto* fontLayout = new QVBoxLayout(font);
+    m_cmdFontStyle[0] = makeButton(u"Text Style"_s, u"cmdFontStyle_0"_s, u"Change search font settings"_s);
+    connect(m_cmdFontStyle[0], &QPushButton::clicked, this, [this] { cmdFontStyle_Click(0); });
+    fontLayout->addWidget(m_cmdFontStyle[0]);
+
+    auto* color = new QGroupBox(u"Advanced Color Selection"_s);
+    auto* colorLayout = new QVBoxLayout(color);
+    const QString captions[2] = {u"Text Color"_s, u"Background Color"_s};
+    const QString helpLines[2] = {u"Change main font color settings"_s,
+                                  u"Change main font background color settings"_s};
+    for (int k = 0; k < 2; ++k) {
+        m_cmdcolor[std::size_t(k)] = makeButton(captions[k], u"cmdcolor_%1"_s.arg(k), helpLines[k]);
+        connect(m_cmdcolor[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdcolor_Click(k); });
+        colorLayout->addWidget(m_cmdcolor[std::size_t(k)]);
+    }
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(font);
+    layout->addWidget(color);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* frmOptions::buildSearchTextTab()
+{
+    auto* page = new QWidget;
+    auto* frame = new QGroupBox(u"Font Style"_s);
+    auto* grid = new QGridLayout(frame);
+    for (int k = 1; k <= options::StyleCount; ++k) {
+        QPushButton* style = makeButton(u"Text Style %1"_s.arg(k), u"cmdFontStyle_%1"_s.arg(k),
+                                        u"Change search font settings"_s);
+        connect(style, &QPushButton::clicked, this, [this, k] { cmdFontStyle_Click(k); });
+        m_cmdFontStyle[std::size_t(k)] = style;
+        QPushButton* color = makeButton(u"Text Color %1"_s.arg(k), u"cmdQueryColor_%1"_s.arg(k - 1),
+                                        u"Change search font color settings"_s);
+        connect(color, &QPushButton::clicked, this, [this, k] { cmdQueryColor_Click(k - 1); });
+        m_cmdQueryColor[std::size_t(k - 1)] = color;
+        grid->addWidget(style, k - 1, 0);
+        grid->addWidget(color, k - 1, 1);
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(frame);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* frmOptions::buildStudyNotesTab()
+{
+    auto* page = new QWidget;
+    auto* font = new QGroupBox(u"Font Style"_s);
+    auto* fontLayout = new QVBoxLayout(font);
+    m_cmdNote[0] = makeButton(u"Text Style"_s, u"cmdNote_0"_s, u"Change study note font settings"_s);
+    fontLayout->addWidget(m_cmdNote[0]);
+
+    auto* color = new QGroupBox(u"Advanced Color Selection"_s);
+    auto* colorLayout = new QVBoxLayout(color);
+    m_cmdNote[1] = makeButton(u"Text Color"_s, u"cmdNote_1"_s, u"Change studt note font color settings"_s);
+    m_cmdNote[2] = makeButton(u"Background Color"_s, u"cmdNote_2"_s, u"Change studt note font color settings"_s);
+    colorLayout->addWidget(m_cmdNote[1]);
+    colorLayout->addWidget(m_cmdNote[2]);
+    for (int k = 0; k < 3; ++k)
+        connect(m_cmdNote[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdNote_Click(k); });
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(font);
+    layout->addWidget(color);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* frmOptions::buildGeneralTab()
+{
+    auto* page = new QWidget;
+    auto* count = new QGroupBox(u"Max Number of Pages to Index"_s);
+    auto* countLayout = new QGridLayout(count);
+    m_scrIndex = new QScrollBar(Qt::Horizontal);
+    m_scrIndex->setObjectName(u"scrIndex"_s);
+    m_scrIndex->setAccessibleName(u"Max Number of Pages to Index"_s);
+    m_scrIndex->setRange(options::IndexItemsMin, options::IndexItemsMax);
+    m_scrIndex->setSingleStep(1);
+    m_scrIndex->setPageStep(5);
+    m_scrIndex->setFocusPolicy(Qt::StrongFocus);
+    m_lblIndex = new QLabel;
+    m_lblIndex->setObjectName(u"lblIndex"_s);
+    m_lblIndex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* pagesLabel = new QLabel(u"pages will be in the index when you ask for it."_s);
+    pagesLabel->setWordWrap(true);
+    countLayout->addWidget(m_scrIndex, 0, 0, 1, 2);
+    countLayout->addWidget(m_lblIndex, 1, 0);
+    countLayout->addWidget(pagesLabel, 1, 1);
+    countLayout->setColumnStretch(1, 1);
+    const auto store = [this](int value) {
+        WorkingSettings.NumIndexItems = value;
+        m_lblIndex->setText(QString::number(value));
+    };
+    connect(m_scrIndex, &QScrollBar::sliderMoved, this, store);
+    connect(m_scrIndex, &QScrollBar::valueChanged, this, &frmOptions::scrIndex_Change);
+
+    auto* font = new QGroupBox(u"Font Style of Index"_s);
+    auto* fontLayout = new QVBoxLayout(font);
+    m_cmdIndex = makeButton(u"Font"_s, u"cmdIndex"_s, u"Changes index font settings"_s);
+    connect(m_cmdIndex, &QPushButton::clicked, this, &frmOptions::cmdIndex_Click);
+    m_lblIndexFont = new QLabel(u"Example Text"_s);
+    m_lblIndexFont->setObjectName(u"lblIndexFont"_s);
+    m_lblIndexFont->setAlignment(Qt::AlignCenter);
+    m_lblIndexFont->setWordWrap(true);
+    m_lblIndexFont->setMinimumHeight(Twips::toPixelsY(900));
+    fontLayout->addWidget(m_cmdIndex);
+    fontLayout->addWidget(m_lblIndexFont, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(count);
+    layout->addWidget(font);
+    layout->addStretch(1);
+    return page;
+}
+
+QString frmOptions::helpText() const
+{
+    return m_helpText->text();
+}
+
+void frmOptions::setHelp(const QString& text)
+{
+    m_helpText->setText(text);
+}
+
+void frmOptions::initialize()
+{
+    const modMain::SettingsRecord& s = WorkingSettings;
+    platform::RichTextView& v = *m_txtPreview;
+    // Hidden while it is restyled, so that it repaints once.
+    const bool focused = v.hasFocus();
+    step([&] { v.setVisible(false); });
+    step([&] { viewer::ApplyMainStyle(v, s); });
+
+    for (int k = 1; k <= options::StyleCount; ++k) {
+        const auto i = std::size_t(k - 1);
+        step([&] {
+            // Each style button shows its caption in its style's face.
+            if (s.QueryFont[i].isEmpty())
+                return;
+            QFont f = m_cmdFontStyle[std::size_t(k)]->font();
+            f.setFamilies(QStringList{s.QueryFont[i]});
+            m_cmdFontStyle[std::size_t(k)]->setFont(f);
+        });
+        int at = -1;
+        step([&] { at = v.find(options::PreviewWords()[i], 0, v.textLength(), 0); });
+        if (at < 0) {
+            Dialogs::message(u"preview text bad"_s, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
+            continue;
+        }
+        step([&] {
+            v.setSelColor(options::BgrOf(s.QueryColor[i]));
+            if (!s.QueryFont[i].isEmpty())
+                v.setSelFontName(s.QueryFont[i]);
+            v.setSelFontSize(s.QueryFontSize[i]);
+            v.setSelBold(modMain::ValueIsTrue(s.QueryBold[i]));
+            v.setSelUnderline(modMain::ValueIsTrue(s.QueryUnderline[i]));
+            v.setSelItalic(modMain::ValueIsTrue(s.QueryItalic[i]));
+            v.setSelStrikeThru(modMain::ValueIsTrue(s.QueryStrikeThru[i]));
+            v.setSelLength(0);
+        });
+    }
+    step([&] {
+        v.setVisible(true);
+        if (focused)
+            v.setFocus(Qt::OtherFocusReason);
+    });
+
+    step([&] { viewer::ApplyNoteStyle(*m_txtNote, s); });
+
+    const int height = options::SliderValue(s.NoteHeight);
+    step([&] {
+        const QSignalBlocker block(m_sldHeight);
+        m_sldHeight->setValue(height);
+    });
+    step([&] {
+        const options::PreviewLayout l = options::LayoutPreview(FrameHeight, PreviewTop, height);
+        const double width = FrameWidth - 2 * PreviewLeft;
+        place(m_txtPreview, PreviewLeft, PreviewTop, width, l.previewHeight);
+        place(m_txtNote, PreviewLeft, l.noteTop, width, l.noteHeight);
+    });
+
+    step([&] {
+        const QSignalBlocker block(m_scrIndex);
+        m_scrIndex->setValue(options::IndexCountValue(s.NumIndexItems));
+        m_lblIndex->setText(QString::number(m_scrIndex->value()));
+    });
+    step([&] { applyIndexFont(); });
+}
+
+void frmOptions::applyIndexFont()
+{
+    m_lblIndexFont->setFont(options::ChooserFont(WorkingSettings, FontTarget{FontTarget::Index, 0}));
+}
+
+void frmOptions::chooseFont(FontTarget target)
+{
+    // A cancelled chooser leaves every field as it was.
+    const std::optional<QFont> chosen = Dialogs::font(options::ChooserFont(WorkingSettings, target), this);
+    if (chosen)
+        options::TakeChosenFont(WorkingSettings, target, *chosen);
+    if (target.kind == FontTarget::Index)
+        applyIndexFont();
+    else
+        initialize();
+}
+
+void frmOptions::chooseColor(ColorTarget target)
+{
+    // The chooser starts from the current colour. Only a cancel leaves it alone: black is a
+    // colour like any other.
+    const std::optional<QColor> chosen =
+        Dialogs::color(Twips::colorFromBgr(options::ColorOf(WorkingSettings, target)), this);
+    if (chosen && chosen->isValid())
+        options::StoreColor(WorkingSettings, target, Twips::bgrFromColor(*chosen));
+    initialize();
+}
+
+void frmOptions::cmdFontStyle_Click(int k)
+{
+    if (k == 0) {
+        setHelp(u"Change main font settings"_s);
+        chooseFont(FontTarget{FontTarget::Main, 0});
+    } else if (k >= 1 && k <= options::StyleCount) {
+        chooseFont(FontTarget{FontTarget::Query, k});
+    }
+}
+
+void frmOptions::cmdQueryColor_Click(int k)
+{
+    if (k >= 0 && k < options::StyleCount)
+        chooseColor(ColorTarget{ColorTarget::Query, k + 1});
+}
+
+void frmOptions::cmdcolor_Click(int k)
+{
+    chooseColor(ColorTarget{k == 0 ? ColorTarget::Main : ColorTarget::Back, 0});
+}
+
+void frmOptions::cmdNote_Click(int k)
+{
+    switch (k) {
+    case 0:
+        chooseFont(FontTarget{FontTarget::Note, 0});
+        break;
+    case 1:
+        chooseColor(ColorTarget{ColorTarget::Note, 0});
+        break;
+    case 2:
+        chooseColor(ColorTarget{ColorTarget::NoteBack, 0});
+        break;
+    default:
+        break;
+    }
+}
+
+void frmOptions::cmdIndex_Click()
+{
+    chooseFont(FontTarget{FontTarget::Index, 0});
+}
+
+void frmOptions::sldHeight_Change(int value)
+{
+    WorkingSettings.NoteHeight = value;
+    initialize();
+}
+
+void frmOptions::scrIndex_Change(int value)
+{
+    WorkingSettings.NumIndexItems = value;
+    m_lblIndex->setText(QString::number(value));
+    setHelp(u"Sets how many pages will be indexed when index is chosen"_s);
+}
+
+void frmOptions::cdmOption_Click(int k)
+{
+    if (k == Ok) {
+        step([] { modMain::OptionsOpen = false; });
+        step([this] { modMain::Settings = WorkingSettings; });
+        if (frmMain* main = frmMain::instance()) {
+            step([main] { main->MainFormResize(); });
+            step([main] { main->FormatText(); });
+            step([main] { main->ColorText(); });
+        }
+    }
+    unload();
+}
+
+void frmOptions::unload()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    modMain::OptionsOpen = false;
+    close();
+}
+
+void frmOptions::reject()
+{
+    // Esc is "Cancel".
+    cdmOption_Click(Cancel);
+}
+
+void frmOptions::closeEvent(QCloseEvent* e)
+{
+    // The close box drops the working copy as "Cancel" does.
+    m_unloading = true;
+    modMain::OptionsOpen = false;
+    // Not QDialog's own handling, which would run "Cancel" a second time through reject().
+    e->accept();
+}
+
+bool frmOptions::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate && !m_unloading) {
+        // Modeless, yet in front of the main window: clicking the main window brings it back.
+        QTimer::singleShot(0, this, [this] {
+            if (m_unloading || QApplication::activeModalWidget())
+                return;
+            QWidget* active = QApplication::activeWindow();
+            if (active && active == frmMain::instance()) {
+                raise();
+                activateWindow();
+            }
+        });
+    }
+    return QDialog::event(e);
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+    case QEvent::FocusIn: {
+        // The main text sample gives its line when pressed or given the focus, not on hover.
+        if (watched == m_txtPreview && e->type() != QEvent::FocusIn)
+            break;
+        const auto it = m_helpLines.constFind(watched);
+        if (it != m_helpLines.constEnd())
+            setHelp(*it);
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, e);
+}
