@@ -48,8 +48,8 @@ QueryOutput MakeSQLString(const QueryInput& in)
     }
 
     if (workChosen) {
-        const QString work = literal((in.collection == modMain::BibleCollection ? u"*--"_s : u"*"_s) +
-                                     in.workTitle + u'*');
+        const QString work =
+            literal((in.collection == modMain::BibleCollection ? u"*--"_s : u"*"_s) + in.workTitle + u'*');
         if (sql.isEmpty()) {
             sql = Head + work;
         } else {

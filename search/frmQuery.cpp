@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,8 +33,8 @@ QPointer<frmQuery> theDialog;
 
 const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
 const QString WordHelp = u"Enter the text here to search for"_s;
-const QString ButtonHelp[4] = {u"Starts the search"_s, u"Clears all text from this form"_s, u"Cancels search"_s,
-                               u"Advanced search techniques for selected texts"_s};
+const QString ButtonHelp[4] = {u"Starts the search"_s, u"Clears all text from this form"_s,
+                               u"Cancels search"_s, u"Advanced search techniques for selected texts"_s};
 const QString ButtonCaptions[4] = {u"OK"_s, u"Clear Form"_s, u"Cancel"_s, u"Advanced"_s};
 const QString BooksCaption = u"Search only these works from "_s;
 const QString DialogCaption = u"Query the Writings of: "_s;
@@ -130,6 +131,8 @@ frmQuery::frmQuery(QWidget* parent)
     m_famBooks->setTitle(BooksCaption + name);
     m_famBooks->setAccessibleName(m_famBooks->title());
     SetupQueryForm();
+    // The set-up's author change wrote its line; the dialog opens with its own.
+    setHelp(u"Search current Database"_s);
     m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -366,7 +369,8 @@ bool frmQuery::MakeSQLString()
     for (int i = 0; i < WordCount; ++i)
         modMain::SearchWord[i] = out.searchWords[std::size_t(i)];
     if (!out.ok) {
-        Dialogs::message(search::RefusalMessage(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
+        Dialogs::message(search::RefusalMessage(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {},
+                         this);
         m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -537,13 +541,17 @@ bool frmQuery::eventFilter(QObject* watched, QEvent* e)
     const bool enter = e->type() == QEvent::Enter;
     const bool focus = e->type() == QEvent::FocusIn;
     if (enter || focus) {
+        // The help follows the user's moves, not the focus coming back with the window.
+        const Qt::FocusReason reason = focus ? static_cast<QFocusEvent*>(e)->reason() : Qt::OtherFocusReason;
+        const bool help = enter || (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
         for (int k = 0; k < 4; ++k)
-            if (watched == m_cmdQuery[std::size_t(k)])
+            if (watched == m_cmdQuery[std::size_t(k)] && help)
                 setHelp(ButtonHelp[k]);
         for (QLineEdit* box : m_txtQuery) {
             if (watched != box)
                 continue;
-            setHelp(WordHelp);
+            if (help)
+                setHelp(WordHelp);
             if (focus) {
                 box->selectAll();
                 // A click places the caret after the focus came: select again once it has.
