@@ -183,7 +183,7 @@ constexpr int at(TextItem i) { return int(i); }
 
 // The windows the main window opens. Their libraries lie above the main window's, so it reaches
 // them only through openers that the program registers at start-up.
-enum class Form { Query, HolyTextFind, Index, NoteSearch, Options, Verse, Quran };
+enum class Form { Query, HolyTextFind, Index, NoteSearch, Options, Verse, Quran, SearchAll, GoTo };
 // The find dialog's modes, given to its opener.
 enum class FindMode { ThisPage = 0, AnyPage = 1 };
 using Opener = std::function<void(int option)>;
