@@ -2,6 +2,7 @@
 
 #include "JetLike.h"
 #include "QueryDialect.h"
+#include "SearchIndex.h"
 #include "SqliteDb.h"
 
 #include <QDir>
@@ -97,8 +98,8 @@ private:
     qint64 version(Database& db)
     {
         if (!m_version)
-            m_version = std::make_unique<Statement>(
-                db, m_textVersion ? "SELECT n FROM holytext_search_version" : "PRAGMA data_version");
+            m_version = std::make_unique<Statement>(m_textVersion ? SearchIndex::textVersion(db)
+                                                                  : Statement(db, "PRAGMA data_version"));
         Statement::Reset r(*m_version);
         return m_version->step() ? m_version->columnInt(0) : 0;
     }
@@ -112,6 +113,34 @@ private:
 int slot(Column c)
 {
     return int(c);
+}
+
+// A record source or a criteria text as parsed and planned, kept while the text stays the
+// same: a page store runs its query again and again, a find its criteria.
+struct Prepared {
+    QString text;
+    QueryDialect::Query query; // record sources
+    std::optional<SearchIndex::Plan> plan;
+
+    const SearchIndex::Plan* where() const { return plan ? &*plan : nullptr; }
+};
+
+std::shared_ptr<const Prepared> prepareSource(const QString& text)
+{
+    auto p = std::make_shared<Prepared>();
+    p->text = text;
+    p->query = QueryDialect::parseRecordSource(text);
+    if (p->query.where)
+        p->plan.emplace(*p->query.where);
+    return p;
+}
+
+std::shared_ptr<const Prepared> prepareCriteria(const QString& text)
+{
+    auto p = std::make_shared<Prepared>();
+    p->text = text;
+    p->plan.emplace(QueryDialect::parseCriteria(text));
+    return p;
 }
 
 } // namespace
@@ -134,8 +163,9 @@ struct DataControl::Impl {
     std::unique_ptr<Statement> update[3];
     std::unique_ptr<PageCache> cache; // page stores only
 
-    QueryDialect::Query query;
-    std::vector<Row> rows; // in page order
+    std::shared_ptr<const Prepared> source;   // of the record set
+    std::shared_ptr<const Prepared> criteria; // of the last find
+    std::vector<Row> rows;                    // in page order
     qsizetype pos = -1;
     bool bof = true;
     bool eof = true;
@@ -149,6 +179,8 @@ struct DataControl::Impl {
     Recordset recordset;
 
     bool hasCurrent() const { return pos >= 0 && pos < qsizetype(rows.size()); }
+    // What the record source selects; nothing before the first refresh.
+    bool selects(Column c) const { return source && source->query.selects(c); }
 };
 
 namespace {
@@ -161,31 +193,19 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
     // the disk; a note store only visits pages one at a time.
     if (readOnly)
         db->exec("PRAGMA cache_size = -32768");
-    // Without its triggers the index could be stale: then it is not trusted at all.
-    Statement s(*db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search') "
-                     "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
-                     "'holytext_search_au'))");
-    Statement::Reset r(s);
-    *searchIndex = s.step() && s.columnInt(0) == 4;
-    // The count of text changes is kept by those triggers: trusted only when all three
-    // keep it (an index built before it was counted has none).
-    Statement v(
-        *db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search_version') "
-             "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
-             "'holytext_search_au') AND sql LIKE '%UPDATE holytext_search_version SET n = n + 1%')");
-    Statement::Reset rv(v);
-    *textVersion = *searchIndex && v.step() && v.columnInt(0) == 4;
+    const SearchIndex::Presence index = SearchIndex::detect(*db);
+    *searchIndex = index.trusted;
+    *textVersion = index.countsTextChanges;
     return db;
 }
 
 // The rows meeting a condition, in page order. The SQL is fixed: the trigram query is the
 // only text that reaches SQLite, as a bound parameter, and the matcher decides every row.
 template <typename Keep>
-void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searchIndex, PageCache* cache,
-                  Keep keep)
+void forEachMatch(Database& db, const SearchIndex::Plan& plan, bool searchIndex, PageCache* cache, Keep keep)
 {
-    const QString narrow = searchIndex ? QueryDialect::searchIndexQuery(where) : QString();
-    const QueryDialect::CompiledCondition condition(where);
+    const QString narrow = searchIndex ? plan.candidateQuery() : QString();
+    const QueryDialect::CompiledCondition& condition = plan.condition();
     // The folded copy is worth building for a scan of every page; while the index narrows
     // the search and the copy is not at hand, only the candidate pages are read.
     if (cache && !condition.reads(Column::Note) && (narrow.isEmpty() || cache->isCurrent(db))) {
@@ -212,8 +232,7 @@ void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searc
             return;
         }
         // The index gives page numbers in ascending order, as the cache holds them.
-        Statement s(db, "SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?");
-        s.bindText(1, narrow);
+        Statement s = SearchIndex::candidatePages(db, narrow);
         Statement::Reset r(s);
         size_t i = 0;
         while (s.step()) {
@@ -225,14 +244,9 @@ void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searc
         }
         return;
     }
-    Statement s(db,
-                narrow.isEmpty()
-                    ? "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IS NOT NULL "
-                      "ORDER BY \"index\""
-                    : "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IN "
-                      "(SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?) ORDER BY \"index\"");
-    if (!narrow.isEmpty())
-        s.bindText(1, narrow);
+    Statement s = narrow.isEmpty() ? Statement(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
+                                                   "WHERE \"index\" IS NOT NULL ORDER BY \"index\"")
+                                   : SearchIndex::candidateRows(db, narrow);
     const auto text = [&s](Column c) -> QueryDialect::RowText {
         const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
         if (s.columnIsNull(col))
@@ -247,8 +261,7 @@ void forEachMatch(Database& db, const QueryDialect::Condition& where, bool searc
     }
 }
 
-std::vector<Row> runQuery(Database& db, const std::optional<QueryDialect::Condition>& where, bool searchIndex,
-                          PageCache* cache)
+std::vector<Row> runQuery(Database& db, const SearchIndex::Plan* where, bool searchIndex, PageCache* cache)
 {
     std::vector<Row> rows;
     if (where) {
@@ -348,7 +361,8 @@ void DataControl::refresh()
     if (d->databaseName.isEmpty())
         throw StoreError(u"No store file is set for this data control."_s);
     // Everything that can fail comes first, so a rejected text leaves the record set as it was.
-    const QueryDialect::Query query = QueryDialect::parseRecordSource(d->recordSource);
+    const std::shared_ptr<const Prepared> source =
+        d->source && d->source->text == d->recordSource ? d->source : prepareSource(d->recordSource);
 
     std::unique_ptr<Database> newDb;
     std::unique_ptr<PageCache> newCache;
@@ -360,7 +374,7 @@ void DataControl::refresh()
             newCache = std::make_unique<PageCache>(textVersion);
     }
     Database& db = newDb ? *newDb : *d->db;
-    std::vector<Row> rows = runQuery(db, query.where, newIndex, newDb ? newCache.get() : d->cache.get());
+    std::vector<Row> rows = runQuery(db, source->where(), newIndex, newDb ? newCache.get() : d->cache.get());
 
     if (!rows.empty())
         emit validate();
@@ -376,7 +390,7 @@ void DataControl::refresh()
         d->openReadOnly = d->readOnly;
         d->searchIndex = newIndex;
     }
-    d->query = query;
+    d->source = source;
     d->rows = std::move(rows);
     d->pos = d->rows.empty() ? -1 : 0;
     d->bof = d->eof = d->rows.empty();
@@ -587,12 +601,16 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
 {
     if (!d->db)
         throw StoreError(u"The data control has no open store; refresh it first."_s);
-    const QueryDialect::Condition c = QueryDialect::parseCriteria(criteria);
+    if (!d->criteria || d->criteria->text != criteria)
+        d->criteria = prepareCriteria(criteria);
+    // Kept alive here: a Validate handler of the move may run another find.
+    const std::shared_ptr<const Prepared> prepared = d->criteria;
+    const QueryDialect::Condition& c = prepared->plan->where();
     std::function<bool(const QueryDialect::Condition&)> usesUnselected =
         [&](const QueryDialect::Condition& x) {
             if (x.kind == QueryDialect::Condition::Kind::And || x.kind == QueryDialect::Condition::Kind::Or)
                 return std::any_of(x.operands.begin(), x.operands.end(), usesUnselected);
-            return !d->query.selects(x.column);
+            return !d->selects(x.column);
         };
     if (usesUnselected(c))
         throw StoreError(
@@ -611,7 +629,7 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
         }
     } else {
         std::unordered_set<qint64> matching;
-        forEachMatch(*d->db, c, d->searchIndex, d->cache.get(),
+        forEachMatch(*d->db, *prepared->plan, d->searchIndex, d->cache.get(),
                      [&matching](const Row& r) { matching.insert(r.rowid); });
         for (qsizetype i = std::max<qsizetype>(from, -1); i >= 0 && i < n; i += step) {
             if (matching.count(d->rows[size_t(i)].rowid)) {
@@ -629,7 +647,7 @@ QVariant Recordset::field(const QString& name) const
 {
     auto& d = *m_owner->d;
     const auto c = QueryDialect::columnFromName(name);
-    if (!c || !d.query.selects(*c))
+    if (!c || !d.selects(*c))
         throw StoreError(
             u"Item not found in this collection: the record source has no field \"%1\"."_s.arg(name));
     if (!d.hasCurrent())

@@ -3,29 +3,16 @@
 // dialect), and a record cursor over its result with the Validate/Reposition events and
 // bound columns. Errors are thrown as StoreError.
 
+#include "StoreError.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace platform {
-
-class StoreError : public std::runtime_error
-{
-public:
-    explicit StoreError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description)
-    {
-    }
-    // Says what was wrong, naming the file or the place in a query text.
-    const QString& description() const { return m_description; }
-
-private:
-    QString m_description;
-};
 
 class Recordset;
 

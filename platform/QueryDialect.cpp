@@ -1,6 +1,5 @@
 #include "QueryDialect.h"
 
-#include "DataControl.h"
 #include "JetLike.h"
 
 #include <algorithm>
@@ -292,11 +291,12 @@ private:
             const Token& lit = peek();
             if (lit.kind != Tok::String)
                 expected(u"a quoted pattern after LIKE"_s);
-            const JetLike::Pattern pattern(lit.text);
-            if (!pattern.isValid())
+            auto pattern = std::make_shared<const JetLike::Pattern>(lit.text);
+            if (!pattern->isValid())
                 m_lexer.fail(u"the pattern \"%1\" %2 has a \"[\" without \"]\""_s.arg(lit.text, at(lit.pos)));
             c.kind = Condition::Kind::Like;
             c.pattern = lit.text;
+            c.compiled = std::move(pattern);
             ++m_i;
             return c;
         }
@@ -417,94 +417,20 @@ bool evaluate(const Condition& c, const std::function<QVariant(Column)>& value)
 }
 
 namespace {
-
-// How rare a character is in running text, roughly: English letter frequencies, blanks
-// everywhere, anything beyond ASCII rare. Only the cost of a search depends on it.
-int rarity(char32_t c)
-{
-    static const char32_t* const letters = U"etaoinshrdlcumwfgypbvkjxqz";
-    if (c == U' ')
-        return -10;
-    for (int i = 0; letters[i]; ++i) {
-        if (letters[i] == c)
-            return i;
-    }
-    if (c >= U'0' && c <= U'9')
-        return 5;
-    return c < 0x80 ? 15 : 20;
-}
-
-} // namespace
-
-QString searchIndexQuery(const QString& pattern)
-{
-    const JetLike::Pattern p(pattern);
-    if (!p.isValid())
-        return {};
-    QStringList terms;
-    for (const QString& run : p.literalRuns()) {
-        // Trigrams count code points, not UTF-16 units.
-        const QList<uint> cps = run.toUcs4();
-        if (cps.size() < 3)
-            continue;
-        // Every trigram of a run is in every page that holds the run; the two rarest
-        // narrow the pages nearly as well as all of them, at a fraction of the cost.
-        std::vector<std::pair<int, QString>> trigrams;
-        for (qsizetype i = 0; i + 3 <= cps.size(); ++i) {
-            const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + i, 3);
-            if (std::any_of(trigrams.begin(), trigrams.end(), [&t](const auto& x) { return x.second == t; }))
-                continue;
-            trigrams.emplace_back(rarity(cps[i]) + rarity(cps[i + 1]) + rarity(cps[i + 2]), t);
-        }
-        std::stable_sort(trigrams.begin(), trigrams.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (size_t k = 0; k < trigrams.size() && k < 2; ++k)
-            terms << u"\"%1\""_s.arg(QString(trigrams[k].second).replace(u'"', u"\"\""_s));
-    }
-    return terms.join(u' ');
-}
-
-QString searchIndexQuery(const Condition& c)
-{
-    switch (c.kind) {
-    case Condition::Kind::Like:
-        return c.column == Column::Holytext ? searchIndexQuery(c.pattern) : QString();
-    case Condition::Kind::Equals:
-        return {};
-    case Condition::Kind::And:
-    case Condition::Kind::Or: {
-        QStringList parts;
-        for (const Condition& o : c.operands) {
-            const QString q = searchIndexQuery(o);
-            // An AND may drop a term the index cannot narrow; an OR cannot.
-            if (q.isEmpty() && c.kind == Condition::Kind::Or)
-                return {};
-            if (!q.isEmpty())
-                parts << u"(%1)"_s.arg(q);
-        }
-        if (parts.size() == 1)
-            return parts.first().mid(1, parts.first().size() - 2);
-        return parts.join(c.kind == Condition::Kind::And ? u" AND "_s : u" OR "_s);
-    }
-    }
-    return {};
-}
-
-namespace {
 struct RowValues;
 }
 
 struct CompiledCondition::Node {
     Condition::Kind kind = Condition::Kind::Like;
     Column column = Column::Holytext;
-    std::unique_ptr<JetLike::Pattern> pattern;
+    std::shared_ptr<const JetLike::Pattern> pattern;
     qint64 number = 0;
     std::vector<Node> operands;
 
     explicit Node(const Condition& c) : kind(c.kind), column(c.column), number(c.number)
     {
         if (kind == Condition::Kind::Like)
-            pattern = std::make_unique<JetLike::Pattern>(c.pattern);
+            pattern = c.compiled ? c.compiled : std::make_shared<const JetLike::Pattern>(c.pattern);
         for (const Condition& o : c.operands)
             operands.emplace_back(o);
     }

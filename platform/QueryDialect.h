@@ -5,6 +5,8 @@
 //   parentheses; literals in "..." or '...' with the delimiting quote doubled; names in
 //   any letter case. Anything else is rejected with a StoreError saying what and where.
 
+#include "StoreError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,7 +17,8 @@
 
 namespace platform::JetLike {
 class FoldedText;
-}
+class Pattern;
+} // namespace platform::JetLike
 
 namespace platform::QueryDialect {
 
@@ -28,6 +31,9 @@ struct Condition {
     Kind kind = Kind::Like;
     Column column = Column::Holytext; // Like, Equals
     QString pattern;                  // Like, as written between the quotes, undoubled
+    // Like: the pattern as the parser compiled it, shared by the matcher and the index query
+    // made from this condition (null in a condition built by hand: compiled where used).
+    std::shared_ptr<const JetLike::Pattern> compiled;
     qint64 number = 0;                // Equals
     std::vector<Condition> operands;  // And, Or: two or more
 
@@ -79,12 +85,5 @@ private:
     std::unique_ptr<Node> m_root;
     std::unique_ptr<JetLike::FoldedText[]> m_scratch; // buffers kept from row to row
 };
-
-// The trigram query of a pattern: the two rarest trigrams of each literal run of three or
-// more characters, quoted and ANDed; "" when the pattern has no such run.
-QString searchIndexQuery(const QString& pattern);
-// The trigram query of a whole condition: every row it leaves out fails the condition.
-// "" when the index cannot narrow it (a term without such a run on an OR path).
-QString searchIndexQuery(const Condition& c);
 
 } // namespace platform::QueryDialect

@@ -1,6 +1,6 @@
 #include "RecordStore.h"
 
-#include "DataControl.h"
+#include "SearchIndex.h"
 #include "SqliteDb.h"
 
 #include <QDir>
@@ -108,42 +108,7 @@ void prepareForSearch(const QString& path)
         throw StoreError(
             u"The store file %1 is read-only; its search index could not be built."_s.arg(nativeName(path)));
     Transaction tx(db);
-    // A contentless trigram index over the folded page text, keyed by page number (row ids
-    // of a table without an integer key may change on VACUUM). It only narrows the rows
-    // a like-term can match; the matcher still decides. Without positions (detail=none) it
-    // is a quarter of the size and its lookups are several times faster.
-    // holytext_search_version counts the changes of page text, so that a reader's copy of
-    // the pages outlives the note edits that change the file far more often.
-    db.exec(
-        "DROP TRIGGER IF EXISTS holytext_search_ai;"
-        "DROP TRIGGER IF EXISTS holytext_search_ad;"
-        "DROP TRIGGER IF EXISTS holytext_search_au;"
-        "DROP TABLE IF EXISTS holytext_search;"
-        "CREATE VIRTUAL TABLE holytext_search USING fts5(holytext, content='', detail=none, "
-        "  tokenize='trigram case_sensitive 1');"
-        "INSERT INTO holytext_search (rowid, holytext) "
-        "  SELECT \"index\", osearch_fold(holytext) FROM holytext WHERE \"index\" IS NOT NULL;"
-        // Never reset: a reader may hold pages counted under an earlier number.
-        "CREATE TABLE IF NOT EXISTS holytext_search_version (n INTEGER NOT NULL);"
-        "INSERT INTO holytext_search_version SELECT 0 "
-        "  WHERE NOT EXISTS (SELECT 1 FROM holytext_search_version);"
-        "UPDATE holytext_search_version SET n = n + 1;"
-        "CREATE TRIGGER holytext_search_ai AFTER INSERT ON holytext WHEN new.\"index\" IS NOT NULL BEGIN "
-        "  INSERT INTO holytext_search (rowid, holytext) VALUES (new.\"index\", osearch_fold(new.holytext)); "
-        "  UPDATE holytext_search_version SET n = n + 1; "
-        "END;"
-        "CREATE TRIGGER holytext_search_ad AFTER DELETE ON holytext WHEN old.\"index\" IS NOT NULL BEGIN "
-        "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
-        "    VALUES ('delete', old.\"index\", osearch_fold(old.holytext)); "
-        "  UPDATE holytext_search_version SET n = n + 1; "
-        "END;"
-        "CREATE TRIGGER holytext_search_au AFTER UPDATE OF holytext, \"index\" ON holytext BEGIN "
-        "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
-        "    SELECT 'delete', old.\"index\", osearch_fold(old.holytext) WHERE old.\"index\" IS NOT NULL; "
-        "  INSERT INTO holytext_search (rowid, holytext) "
-        "    SELECT new.\"index\", osearch_fold(new.holytext) WHERE new.\"index\" IS NOT NULL; "
-        "  UPDATE holytext_search_version SET n = n + 1; "
-        "END;");
+    SearchIndex::build(db);
     tx.commit();
 }
 

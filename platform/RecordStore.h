@@ -4,6 +4,8 @@
 //   holytext(holytext TEXT, "index" INTEGER UNIQUE, note TEXT)
 // plus whatever search index prepareForSearch() adds.
 
+#include "StoreError.h"
+
 #include <QString>
 #include <QVariant>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "SqliteDb.h"
 
-#include "DataControl.h"
-#include "JetLike.h"
+#include "SearchIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,26 +256,6 @@ QVariant Statement::columnValue(int col) const
 
 namespace {
 
-QString argText(sqlite3_value* v)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(text, sqlite3_value_bytes(v));
-}
-
-void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray folded = JetLike::fold(argText(argv[0])).toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
-
-} // namespace
-
-namespace {
-
 // Missing table or columns, as a message naming the file; "" when the schema is usable.
 QString schemaProblem(Database& db)
 {
@@ -309,16 +288,8 @@ Database openStore(const QString& path, Database::Mode mode)
     }
     if (!problem.isEmpty())
         throw StoreError(problem);
-    sqlite::registerStoreFunctions(db);
+    SearchIndex::registerFunctions(db);
     return db;
-}
-
-void registerStoreFunctions(Database& db)
-{
-    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    if (sqlite3_create_function_v2(db.handle(), "osearch_fold", 1, flags, nullptr, foldFunction, nullptr,
-                                   nullptr, nullptr) != SQLITE_OK)
-        db.fail(u"The search function could not be registered"_s);
 }
 
 } // namespace platform::sqlite

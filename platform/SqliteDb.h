@@ -2,6 +2,8 @@
 // Small RAII wrappers over the SQLite C API. Every value goes in as a bound parameter;
 // errors are thrown as StoreError naming the file and carrying SQLite's own message.
 
+#include "StoreError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -104,10 +106,7 @@ private:
 } // namespace platform::sqlite
 
 namespace platform::sqlite {
-// Registers osearch_fold(text), the case folding of JetLike that the search index is built
-// over, on a connection.
-void registerStoreFunctions(Database& db);
 // Opens a store file and checks it has the table holytext with its three columns; the
-// store functions are registered. Throws StoreError naming the file.
+// functions of the search index are registered. Throws StoreError naming the file.
 Database openStore(const QString& path, Database::Mode mode);
 } // namespace platform::sqlite

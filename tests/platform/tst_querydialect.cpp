@@ -1,5 +1,4 @@
 #include "DataControl.h"
-#include "JetLike.h"
 #include "QueryDialect.h"
 
 #include <QTest>
@@ -26,10 +25,6 @@ private slots:
     void criteria();
     void evaluate_data();
     void evaluate();
-    void patternSearchIndexQuery_data();
-    void patternSearchIndexQuery();
-    void conditionSearchIndexQuery_data();
-    void conditionSearchIndexQuery();
 };
 
 void TestQueryDialect::accepted_data()
@@ -243,90 +238,6 @@ void TestQueryDialect::evaluate()
         return {};
     };
     QCOMPARE(QueryDialect::CompiledCondition(c).matches(57, false, text), expected);
-}
-
-void TestQueryDialect::patternSearchIndexQuery_data()
-{
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<int>("terms"); // trigrams expected: at most two per run of 3+
-    QTest::newRow("one word") << u"*peace*"_s << 2;
-    QTest::newRow("two runs, short one dropped") << u"*light*of*world*"_s << 4;
-    QTest::newRow("exactly three characters") << u"*God*"_s << 1;
-    QTest::newRow("run broken by a question mark") << u"*pe?ce*"_s << 0;
-    QTest::newRow("double quote inside") << u"*a\"b*"_s << 1;
-    QTest::newRow("too short to narrow") << u"*ab*"_s << 0;
-    QTest::newRow("three code points beyond BMP") << u"*\U0001D538\U0001D539\U0001D53B*"_s << 1;
-    QTest::newRow("beyond ASCII, folded") << u"*QUR'ÁN*"_s << 2;
-    QTest::newRow("invalid pattern") << u"*[abc"_s << 0;
-}
-
-// Each term must be a quoted trigram of the folded pattern's literal runs: anything else
-// could leave out a page that matches.
-void TestQueryDialect::patternSearchIndexQuery()
-{
-    QFETCH(QString, pattern);
-    QFETCH(int, terms);
-    const QString query = QueryDialect::searchIndexQuery(pattern);
-    const JetLike::Pattern p(pattern);
-    QStringList found;
-    qsizetype i = 0;
-    while (i < query.size()) {
-        QCOMPARE(query[i], u'"');
-        QString term;
-        for (++i; i < query.size(); ++i) {
-            if (query[i] == u'"') {
-                if (i + 1 < query.size() && query[i + 1] == u'"') {
-                    term += u'"';
-                    ++i;
-                    continue;
-                }
-                break;
-            }
-            term += query[i];
-        }
-        ++i; // closing quote
-        found << term;
-        if (i < query.size()) {
-            QCOMPARE(query[i], u' ');
-            ++i;
-        }
-    }
-    QCOMPARE(found.size(), terms);
-    for (const QString& t : found) {
-        QCOMPARE(t.toUcs4().size(), 3);
-        const QStringList runs = p.literalRuns();
-        QVERIFY2(std::any_of(runs.begin(), runs.end(), [&t](const QString& r) { return r.contains(t); }),
-                 qPrintable(t));
-    }
-}
-
-void TestQueryDialect::conditionSearchIndexQuery_data()
-{
-    QTest::addColumn<QString>("criteria");
-    QTest::addColumn<QString>("query");
-    QTest::newRow("single term") << u"holytext like '*God*'"_s << u"\"god\""_s;
-    QTest::newRow("AND keeps what narrows")
-        << u"holytext like '*ab*' AND holytext like '*xyz*'"_s << u"\"xyz\""_s;
-    QTest::newRow("AND of two") << u"holytext like '*abc*' AND holytext like '*xyz*'"_s
-                                << u"(\"abc\") AND (\"xyz\")"_s;
-    QTest::newRow("OR of two") << u"holytext like '*abc*' OR holytext like '*xyz*'"_s
-                               << u"(\"abc\") OR (\"xyz\")"_s;
-    QTest::newRow("OR with a term that cannot narrow")
-        << u"holytext like '*abc*' OR holytext like '*xy*'"_s << u""_s;
-    QTest::newRow("note is not indexed") << u"note like '*abc*'"_s << u""_s;
-    QTest::newRow("note beside page text in AND")
-        << u"note like '*abc*' AND holytext like '*xyz*'"_s << u"\"xyz\""_s;
-    QTest::newRow("page number alone") << u"index = 4"_s << u""_s;
-    QTest::newRow("a OR (b AND c)")
-        << u"holytext like '*abc*' OR holytext like '*def*' AND holytext like '*ghi*'"_s
-        << u"(\"abc\") OR ((\"def\") AND (\"ghi\"))"_s;
-}
-
-void TestQueryDialect::conditionSearchIndexQuery()
-{
-    QFETCH(QString, criteria);
-    QFETCH(QString, query);
-    QCOMPARE(QueryDialect::searchIndexQuery(QueryDialect::parseCriteria(criteria)), query);
 }
 
 QTEST_GUILESS_MAIN(TestQueryDialect)

@@ -1,6 +1,6 @@
 #include "StoreWriter.h"
 
-#include "DataControl.h"
+#include "StoreError.h"
 
 #include <QDir>
 #include <QFile>

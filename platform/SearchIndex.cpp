@@ -1,0 +1,221 @@
+#include "SearchIndex.h"
+
+#include "JetLike.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace platform::SearchIndex {
+
+using QueryDialect::Column;
+using QueryDialect::Condition;
+using sqlite::Database;
+using sqlite::Statement;
+
+namespace {
+
+// The schema's names, and the statement by which the triggers count a change of page text:
+// detect() reads the triggers for it.
+const std::string Table = "holytext_search";
+const std::string Version = "holytext_search_version";
+const std::string OnInsert = "holytext_search_ai";
+const std::string OnDelete = "holytext_search_ad";
+const std::string OnUpdate = "holytext_search_au";
+const std::string CountChange = "UPDATE " + Version + " SET n = n + 1";
+
+std::string triggerList()
+{
+    return "'" + OnInsert + "', '" + OnDelete + "', '" + OnUpdate + "'";
+}
+
+QString argText(sqlite3_value* v)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+}
+
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray folded = JetLike::fold(argText(argv[0])).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// How rare a character is in running text, roughly: English letter frequencies, blanks
+// everywhere, anything beyond ASCII rare. Only the cost of a search depends on it.
+int rarity(char32_t c)
+{
+    static const char32_t* const letters = U"etaoinshrdlcumwfgypbvkjxqz";
+    if (c == U' ')
+        return -10;
+    for (int i = 0; letters[i]; ++i) {
+        if (letters[i] == c)
+            return i;
+    }
+    if (c >= U'0' && c <= U'9')
+        return 5;
+    return c < 0x80 ? 15 : 20;
+}
+
+QString candidateQuery(const JetLike::Pattern& p)
+{
+    if (!p.isValid())
+        return {};
+    QStringList terms;
+    for (const QString& run : p.literalRuns()) {
+        // Trigrams count code points, not UTF-16 units.
+        const QList<uint> cps = run.toUcs4();
+        if (cps.size() < 3)
+            continue;
+        // Every trigram of a run is in every page that holds the run; the two rarest
+        // narrow the pages nearly as well as all of them, at a fraction of the cost.
+        std::vector<std::pair<int, QString>> trigrams;
+        for (qsizetype i = 0; i + 3 <= cps.size(); ++i) {
+            const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + i, 3);
+            if (std::any_of(trigrams.begin(), trigrams.end(), [&t](const auto& x) { return x.second == t; }))
+                continue;
+            trigrams.emplace_back(rarity(cps[i]) + rarity(cps[i + 1]) + rarity(cps[i + 2]), t);
+        }
+        std::stable_sort(trigrams.begin(), trigrams.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t k = 0; k < trigrams.size() && k < 2; ++k)
+            terms << u"\"%1\""_s.arg(QString(trigrams[k].second).replace(u'"', u"\"\""_s));
+    }
+    return terms.join(u' ');
+}
+
+} // namespace
+
+void registerFunctions(Database& db)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    if (sqlite3_create_function_v2(db.handle(), "osearch_fold", 1, flags, nullptr, foldFunction, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK)
+        db.fail(u"The search function could not be registered"_s);
+}
+
+void build(Database& db)
+{
+    // A contentless trigram index over the folded page text, keyed by page number (row ids
+    // of a table without an integer key may change on VACUUM). Without positions
+    // (detail=none) it is a quarter of the size and its lookups are several times faster.
+    // The version table counts the changes of page text, so that a reader's copy of the
+    // pages outlives the note edits that change the file far more often.
+    const std::string sql =
+        "DROP TRIGGER IF EXISTS " + OnInsert + ";"
+        "DROP TRIGGER IF EXISTS " + OnDelete + ";"
+        "DROP TRIGGER IF EXISTS " + OnUpdate + ";"
+        "DROP TABLE IF EXISTS " + Table + ";"
+        "CREATE VIRTUAL TABLE " + Table + " USING fts5(holytext, content='', detail=none, "
+        "  tokenize='trigram case_sensitive 1');"
+        "INSERT INTO " + Table + " (rowid, holytext) "
+        "  SELECT \"index\", osearch_fold(holytext) FROM holytext WHERE \"index\" IS NOT NULL;"
+        // Never reset: a reader may hold pages counted under an earlier number.
+        "CREATE TABLE IF NOT EXISTS " + Version + " (n INTEGER NOT NULL);"
+        "INSERT INTO " + Version + " SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM " + Version + ");" +
+        CountChange + ";"
+        "CREATE TRIGGER " + OnInsert + " AFTER INSERT ON holytext WHEN new.\"index\" IS NOT NULL BEGIN "
+        "  INSERT INTO " + Table + " (rowid, holytext) VALUES (new.\"index\", osearch_fold(new.holytext)); " +
+        CountChange + "; "
+        "END;"
+        "CREATE TRIGGER " + OnDelete + " AFTER DELETE ON holytext WHEN old.\"index\" IS NOT NULL BEGIN "
+        "  INSERT INTO " + Table + " (" + Table + ", rowid, holytext) "
+        "    VALUES ('delete', old.\"index\", osearch_fold(old.holytext)); " +
+        CountChange + "; "
+        "END;"
+        "CREATE TRIGGER " + OnUpdate + " AFTER UPDATE OF holytext, \"index\" ON holytext BEGIN "
+        "  INSERT INTO " + Table + " (" + Table + ", rowid, holytext) "
+        "    SELECT 'delete', old.\"index\", osearch_fold(old.holytext) WHERE old.\"index\" IS NOT NULL; "
+        "  INSERT INTO " + Table + " (rowid, holytext) "
+        "    SELECT new.\"index\", osearch_fold(new.holytext) WHERE new.\"index\" IS NOT NULL; " +
+        CountChange + "; "
+        "END;";
+    db.exec(sql.c_str());
+}
+
+Presence detect(Database& db)
+{
+    Presence p;
+    const std::string index = "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = '" + Table +
+                              "') OR (type = 'trigger' AND name IN (" + triggerList() + "))";
+    Statement s(db, index.c_str());
+    Statement::Reset r(s);
+    p.trusted = s.step() && s.columnInt(0) == 4;
+    if (!p.trusted)
+        return p;
+    // Trusted only when all three triggers keep the count.
+    const std::string counted = "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = '" +
+                                Version + "') OR (type = 'trigger' AND name IN (" + triggerList() +
+                                ") AND sql LIKE '%" + CountChange + "%')";
+    Statement v(db, counted.c_str());
+    Statement::Reset rv(v);
+    p.countsTextChanges = v.step() && v.columnInt(0) == 4;
+    return p;
+}
+
+Statement textVersion(Database& db)
+{
+    return Statement(db, ("SELECT n FROM " + Version).c_str());
+}
+
+QString candidateQuery(const QString& pattern)
+{
+    return candidateQuery(JetLike::Pattern(pattern));
+}
+
+QString candidateQuery(const Condition& c)
+{
+    switch (c.kind) {
+    case Condition::Kind::Like:
+        if (c.column != Column::Holytext)
+            return {};
+        return c.compiled ? candidateQuery(*c.compiled) : candidateQuery(c.pattern);
+    case Condition::Kind::Equals:
+        return {};
+    case Condition::Kind::And:
+    case Condition::Kind::Or: {
+        QStringList parts;
+        for (const Condition& o : c.operands) {
+            const QString q = candidateQuery(o);
+            // An AND may drop a term the index cannot narrow; an OR cannot.
+            if (q.isEmpty() && c.kind == Condition::Kind::Or)
+                return {};
+            if (!q.isEmpty())
+                parts << u"(%1)"_s.arg(q);
+        }
+        if (parts.size() == 1)
+            return parts.first().mid(1, parts.first().size() - 2);
+        return parts.join(c.kind == Condition::Kind::And ? u" AND "_s : u" OR "_s);
+    }
+    }
+    return {};
+}
+
+Statement candidatePages(Database& db, const QString& query)
+{
+    Statement s(db, ("SELECT rowid FROM " + Table + " WHERE " + Table + " MATCH ?").c_str());
+    s.bindText(1, query);
+    return s;
+}
+
+Statement candidateRows(Database& db, const QString& query)
+{
+    Statement s(db, ("SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IN "
+                     "(SELECT rowid FROM " + Table + " WHERE " + Table + " MATCH ?) ORDER BY \"index\"")
+                        .c_str());
+    s.bindText(1, query);
+    return s;
+}
+
+Plan::Plan(Condition where)
+    : m_where(std::move(where)), m_condition(m_where), m_candidateQuery(SearchIndex::candidateQuery(m_where))
+{
+}
+
+} // namespace platform::SearchIndex

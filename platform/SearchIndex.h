@@ -1,0 +1,65 @@
+#pragma once
+// The search index of a store, and the one place that knows its schema: a contentless trigram
+// table over the folded page text keyed by page number, the triggers that keep it in step with
+// holytext, and a count of the changes of page text. The index only narrows the pages a
+// condition can match; the matcher (JetLike) decides every match.
+
+#include "QueryDialect.h"
+#include "SqliteDb.h"
+#include "StoreError.h"
+
+#include <QString>
+
+namespace platform::SearchIndex {
+
+// Registers osearch_fold(text), the case folding of JetLike that the index and its triggers
+// are built over, on a connection. Throws StoreError.
+void registerFunctions(sqlite::Database& db);
+
+// Builds the index, its triggers and the change count afresh over the pages there are; the
+// count goes on from where it was. Runs inside the caller's transaction. Throws StoreError.
+void build(sqlite::Database& db);
+
+struct Presence {
+    // The index with all its triggers; without them it could be stale and is not used.
+    bool trusted = false;
+    // Those triggers also count the changes of page text (an index of an earlier build does not).
+    bool countsTextChanges = false;
+};
+Presence detect(sqlite::Database& db);
+
+// A statement whose one row is the count of page text changes; only where countsTextChanges.
+sqlite::Statement textVersion(sqlite::Database& db);
+
+// The index query of a pattern: the two rarest trigrams of each literal run of three or more
+// characters, quoted and ANDed; "" when the pattern has no such run.
+QString candidateQuery(const QString& pattern);
+// The index query of a whole condition: every page it leaves out fails the condition.
+// "" when the index cannot narrow it (a term without such a run on an OR path).
+QString candidateQuery(const QueryDialect::Condition& c);
+
+// The candidate pages of an index query, as one column of page numbers in ascending order.
+// The query is a bound parameter, never part of the SQL.
+sqlite::Statement candidatePages(sqlite::Database& db, const QString& query);
+// The rows of the candidate pages in page order: rowid, "index", holytext, note.
+sqlite::Statement candidateRows(sqlite::Database& db, const QString& query);
+
+// What a record source or a find runs, made once for its text: the condition compiled (each
+// pattern once, as the parser compiled it) and the index query that narrows its pages.
+class Plan
+{
+public:
+    explicit Plan(QueryDialect::Condition where);
+
+    const QueryDialect::Condition& where() const { return m_where; }
+    const QueryDialect::CompiledCondition& condition() const { return m_condition; }
+    // "" when the index cannot narrow the pages: then every page is matched.
+    const QString& candidateQuery() const { return m_candidateQuery; }
+
+private:
+    QueryDialect::Condition m_where;
+    QueryDialect::CompiledCondition m_condition;
+    QString m_candidateQuery;
+};
+
+} // namespace platform::SearchIndex
