@@ -514,6 +514,9 @@ void frmOptions::closeEvent(QCloseEvent* e)
     // The close box drops the working copy as "Cancel" does.
     m_unloading = true;
     modMain::OptionsOpen = false;
+    // Unloaded now, though Qt deletes it later: the next opening starts afresh.
+    if (theDialog == this)
+        theDialog = nullptr;
     // Not QDialog's own handling, which would run "Cancel" a second time through reject().
     e->accept();
 }
