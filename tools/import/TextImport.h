@@ -29,8 +29,6 @@ struct TextImportOptions {
     QString encoding = QStringLiteral("UTF-8");
 };
 
-constexpr int MaxPageNumber = 32767;
-
 // The format a file name suggests: .tsv/.tab, .json, anything else text.
 SourceFormat formatForFile(const QString& path);
 

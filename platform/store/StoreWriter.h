@@ -11,6 +11,9 @@ namespace importers {
 
 using platform::RecordStore::Page;
 
+// The highest page number the reader can show.
+constexpr int MaxPageNumber = 32767;
+
 // Pages of the store at path that hold a study note (not Null, not empty). Throws ImportError.
 std::vector<int> notedPages(const QString& storePath);
 

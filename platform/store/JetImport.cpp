@@ -3,7 +3,6 @@
 #include "ImportError.h"
 #include "RecordStore.h"
 #include "StoreWriter.h"
-#include "TextImport.h"
 
 #include <QFile>
 #include <QFileInfo>
