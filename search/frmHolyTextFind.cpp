@@ -95,8 +95,6 @@ void frmHolyTextFind::buildControls()
         });
         m_optFind[std::size_t(i)] = o;
     }
-    m_optFind[0]->setChecked(true);
-
     struct ButtonSpec {
         QString caption;
         double left, top, width;
@@ -127,6 +125,7 @@ void frmHolyTextFind::buildControls()
     m_txt->setAccessibleName(u"Find What:"_s);
     search::PlaceTwips(m_txt, 960, 1215, 3615, 285);
     m_lblFindWhat->setBuddy(m_txt);
+    m_optFind[0]->setChecked(true);
 
     // Tab order as the controls stand on the dialog.
     setTabOrder(m_optFind[0], m_optFind[1]);
@@ -172,8 +171,9 @@ void frmHolyTextFind::unload()
     m_closed = true;
     if (openDialog == this)
         openDialog = nullptr;
+    // Hidden now, unloaded when the press is done: what runs after it may let events run,
+    // and they must not delete the dialog under it.
     hide();
-    close();
 }
 
 void frmHolyTextFind::reject()
@@ -185,6 +185,13 @@ void frmHolyTextFind::cmdHolyTextFind_Click(int k)
 {
     if (m_closed)
         return;
+    press(k);
+    if (m_closed)
+        close();
+}
+
+void frmHolyTextFind::press(int k)
+{
     frmMain::SetBusyPointer(true);
     const QString text = m_txt->text();
     const bool searches = k == Find || k == FindNext || k == FindPrevious;

@@ -51,7 +51,8 @@ protected:
 
 private:
     void buildControls();
-    // Closes the dialog; it is unloaded as soon as the event loop runs.
+    void press(int k);
+    // Takes the dialog away; the press that did so unloads it when it is done.
     void unload();
     bool m_closed = false;
 

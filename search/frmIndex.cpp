@@ -334,21 +334,32 @@ void frmIndex::goToSelectedPage()
         w->show();
         QCoreApplication::processEvents();
         restyleMainWindow(*w);
-        m_left = true;
-        close();
+        // Hidden now, unloaded once the handler is done: the events let run here must not
+        // delete the window under it.
+        markLeft();
+        hide();
         QCoreApplication::processEvents();
         w->tabMain()->setCurrentIndex(m_t);
+        close();
     } catch (const std::exception& e) {
         Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
                          Dialogs::Buttons::Ok, {}, this);
     }
 }
 
-void frmIndex::leave()
+void frmIndex::markLeft()
 {
     m_left = true;
-    close();
+    if (openWindow == this)
+        openWindow = nullptr;
+}
+
+void frmIndex::leave()
+{
+    markLeft();
+    hide();
     showMainAgain();
+    close();
 }
 
 void frmIndex::showMainAgain()
@@ -377,7 +388,7 @@ void frmIndex::closeEvent(QCloseEvent* e)
     e->accept();
     // However the window goes, the main window comes back.
     if (!m_left) {
-        m_left = true;
+        markLeft();
         showMainAgain();
     }
 }

@@ -83,6 +83,8 @@ private:
     void buildControls();
     void goToSelectedPage();
     void leave();
+    // The window is on its way out: no longer the open one.
+    void markLeft();
     // The main window back, restyled, on the collection the index was made of.
     void showMainAgain();
     void restyleMainWindow(frmMain& w);

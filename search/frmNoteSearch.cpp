@@ -106,8 +106,9 @@ void frmNoteSearch::unload()
     m_closed = true;
     if (openDialog == this)
         openDialog = nullptr;
+    // Hidden now, unloaded when the press is done: what runs after it may let events run,
+    // and they must not delete the dialog under it.
     hide();
-    close();
 }
 
 void frmNoteSearch::reject()
@@ -119,6 +120,13 @@ void frmNoteSearch::cmdNoteSearch_Click(int k)
 {
     if (m_closed)
         return;
+    press(k);
+    if (m_closed)
+        close();
+}
+
+void frmNoteSearch::press(int k)
+{
     if (k == Cancel) {
         unload();
         return;

@@ -44,6 +44,8 @@ protected:
 
 private:
     void buildControls();
+    void press(int k);
+    // Takes the dialog away; the press that did so unloads it when it is done.
     void unload();
     bool m_closed = false;
 

@@ -1,0 +1,490 @@
+#include "TestSupport.h"
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "RichTextView.h"
+#include "SearchOpeners.h"
+#include "Twips.h"
+#include "frmIndex.h"
+#include "frmMain.h"
+#include "frmWorking.h"
+#include "modMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using platform::RecordStore::Page;
+using testsupport::messages;
+
+namespace {
+
+// Page n of collection 0 holds texts[n - 1]. The search words below: "alpha" first, "gamma"
+// second, "findme" seventh (the find text).
+const QStringList PageTexts = {
+    u"Alpha beta gamma"_s,          // 1: "alpha" only in capitals, so "gamma" starts the line
+    u"nothing at all"_s,            // 2
+    u"gamma then alpha, once"_s,    // 3: "alpha" has the lower number, though "gamma" comes first
+    u"ALPHA and GAMMA in capitals"_s, // 4: found by the query, no line
+    u"the gamma ray"_s,             // 5
+    u"the seventh: findme here."_s, // 6
+    u"last page"_s,                 // 7
+};
+const QString FoundQuery = u"SELECT holytext,index FROM holytext WHERE holytext like \"*alpha*\" OR "
+                           u"holytext like \"*gamma*\" OR holytext like \"*findme*\""_s;
+
+std::vector<Page> pagesOf(const QStringList& texts)
+{
+    std::vector<Page> pages;
+    for (int n = 1; n <= texts.size(); ++n)
+        pages.push_back({n, texts[n - 1], QVariant()});
+    return pages;
+}
+
+void setWords(const QStringList& words)
+{
+    for (int k = 0; k < modMain::QueryWordCount; ++k)
+        modMain::SearchWord[k] = words.value(k);
+}
+
+int currentPage(frmMain& w)
+{
+    return w.data(0).recordset().field(u"index"_s).toInt();
+}
+
+QStringList lines(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// What the progress window shows while the index is built, sampled whenever events are let run.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (frmWorking* p = modMain::WorkingWindow()) {
+                const auto seen = std::make_pair(p->lblWorking->text(), p->pbWorking->value());
+                if (states.isEmpty() || states.last() != seen)
+                    states.append(seen);
+            }
+        });
+        m_timer.start();
+    }
+    QList<std::pair<QString, int>> states;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestIndex : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void lineStart_data();
+    void lineStart();
+    void layout_data();
+    void layout();
+    void itemLimit_data();
+    void itemLimit();
+
+    void makeIndexFollowsFoundMode();
+    void indexOfTheFoundPages();
+    void oneItem();
+    void noWordsVisitsEveryPage();
+    void clickShowsTheLine();
+    void goToAPage_data();
+    void goToAPage();
+    void nothingSelected();
+    void exitShowsTheFirstPage();
+    void errorWhileBuilding();
+
+private:
+    std::unique_ptr<frmMain> openFoundWindow(bool searchIndex = true);
+    frmIndex* openIndex(frmMain& w);
+
+    std::unique_ptr<testsupport::Library> m_lib;
+    QString m_store;
+};
+
+void TestIndex::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    search::RegisterOpeners();
+}
+
+void TestIndex::cleanup()
+{
+    delete frmIndex::instance();
+    modMain::UnloadWorking();
+    m_lib.reset();
+}
+
+std::unique_ptr<frmMain> TestIndex::openFoundWindow(bool searchIndex)
+{
+    m_store = m_lib->makeStore(0, pagesOf(PageTexts), {}, {}, searchIndex);
+    auto w = m_lib->openWindow();
+    w->show();
+    // As a query leaves the tab.
+    w->data(0).setRecordSource(FoundQuery);
+    w->data(0).refresh();
+    modMain::SetFoundMode(true);
+    setWords({u"alpha"_s, u"gamma"_s, {}, {}, {}, {}, u"findme"_s});
+    Dialogs::clearAsked();
+    return w;
+}
+
+frmIndex* TestIndex::openIndex(frmMain& w)
+{
+    w.mnuTool(int(modMain::ToolItem::MakeIndex))->trigger();
+    return frmIndex::instance();
+}
+
+void TestIndex::lineStart_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("start");
+    QTest::newRow("lowest word, not the earliest") << u"b then a"_s << QStringList{u"a"_s, u"b"_s} << 7;
+    QTest::newRow("first occurrence") << u"xaxa"_s << QStringList{u"a"_s} << 1;
+    QTest::newRow("letter case counts") << u"The LORD"_s << QStringList{u"lord"_s} << -1;
+    QTest::newRow("empty words skipped") << u"abc"_s << QStringList{{}, {}, u"c"_s} << 2;
+    QTest::newRow("all empty") << u"abc"_s << QStringList{} << -1;
+    QTest::newRow("seventh word") << u"x find y"_s << QStringList{u"zz"_s, {}, {}, {}, {}, {}, u"find"_s} << 2;
+    QTest::newRow("at the first character") << u"word"_s << QStringList{u"word"_s} << 0;
+}
+
+void TestIndex::lineStart()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, words);
+    QFETCH(int, start);
+    QString w[modMain::QueryWordCount];
+    for (int k = 0; k < words.size(); ++k)
+        w[k] = words[k];
+    QCOMPARE(int(search::IndexLineStart(page, w)), start);
+}
+
+void TestIndex::layout_data()
+{
+    QTest::addColumn<double>("sw");
+    QTest::addColumn<double>("sh");
+    QTest::addColumn<double>("px");
+    QTest::addColumn<double>("py");
+    QTest::addColumn<QList<double>>("exit");   // left, top, width, height
+    QTest::addColumn<QList<double>>("goTo");
+    QTest::addColumn<QList<double>>("list");
+    QTest::addColumn<QList<double>>("detail");
+    // 1024 x 768 pixels of 15 twips
+    QTest::newRow("15 twips") << 15360.0 << 11520.0 << 15.0 << 15.0 << QList<double>{13755, 10320, 1455, 495}
+                              << QList<double>{12200, 10320, 1455, 495} << QList<double>{120, 240, 15060, 10170}
+                              << QList<double>{9016, 6789, 6144, 3456};
+    // 1920 x 1080 pixels of 7.5 twips: a vertical pixel counts 8
+    QTest::newRow("7.5 twips") << 14400.0 << 8100.0 << 7.5 << 7.5 << QList<double>{12870, 7460, 1455, 495}
+                               << QList<double>{11315, 7460, 1455, 495} << QList<double>{120, 240, 14250, 7380}
+                               << QList<double>{8590, 4990, 5760, 2430};
+}
+
+void TestIndex::layout()
+{
+    QFETCH(double, sw);
+    QFETCH(double, sh);
+    QFETCH(double, px);
+    QFETCH(double, py);
+    QFETCH(QList<double>, exit);
+    QFETCH(QList<double>, goTo);
+    QFETCH(QList<double>, list);
+    QFETCH(QList<double>, detail);
+    const search::IndexLayout l = search::ComputeIndexLayout(sw, sh, px, py);
+    const auto check = [](const viewer::TwipsRect& r, const QList<double>& e) {
+        return qFuzzyCompare(r.left + 1, e[0] + 1) && qFuzzyCompare(r.top + 1, e[1] + 1) &&
+               qFuzzyCompare(r.width + 1, e[2] + 1) && qFuzzyCompare(r.height + 1, e[3] + 1);
+    };
+    QVERIFY(check(l.exit, exit));
+    QVERIFY(check(l.goTo, goTo));
+    QVERIFY(check(l.list, list));
+    QVERIFY(check(l.detail, detail));
+}
+
+void TestIndex::itemLimit_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("default text") << QVariant(u"50"_s) << 50;
+    QTest::newRow("number") << QVariant(1) << 1;
+    QTest::newRow("no number") << QVariant(u"many"_s) << 1;
+    QTest::newRow("zero") << QVariant(u"0"_s) << 1;
+}
+
+void TestIndex::itemLimit()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, limit);
+    QCOMPARE(search::IndexItemLimit(value), limit);
+}
+
+void TestIndex::makeIndexFollowsFoundMode()
+{
+    m_lib->makeStore(0, pagesOf(PageTexts));
+    auto w = m_lib->openWindow();
+    QAction* makeIndex = w->mnuTool(int(modMain::ToolItem::MakeIndex));
+    QVERIFY(!makeIndex->isEnabled());
+    modMain::SetFoundMode(true);
+    QVERIFY(makeIndex->isEnabled());
+    // A tab change leaves it as it was.
+    w->tabMain()->setCurrentIndex(1);
+    w->tabMain()->setCurrentIndex(0);
+    QVERIFY(makeIndex->isEnabled());
+    w->cmdMain(int(modMain::MainButton::Reset))->click();
+    QVERIFY(!makeIndex->isEnabled());
+}
+
+void TestIndex::indexOfTheFoundPages()
+{
+    auto w = openFoundWindow();
+    QCOMPARE(w->data(0).recordset().recordCount(), 5); // pages 1, 3, 4, 5, 6
+    w->data(0).recordset().moveLast();
+
+    ProgressWatch watch;
+    QPointer<frmIndex> f = openIndex(*w);
+    QVERIFY(f);
+    QCOMPARE(lines(f->lstIndex()), (QStringList{u"gamma"_s, u"alpha, once"_s, u"gamma ray"_s, u"findme here."_s}));
+    QCOMPARE(f->IndexPages(), (QList<int>{1, 3, 5, 6}));
+    // each line ends with its page's last character
+    for (int i = 0; i < f->IndexPages().size(); ++i)
+        QVERIFY(PageTexts[f->IndexPages()[i] - 1].endsWith(f->lstIndex()->item(i)->text()));
+
+    QVERIFY(f->isVisible());
+    QVERIFY(f->isMaximized());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(f->windowTitle(), u"Index of Found Items"_s);
+    QCOMPARE(f->accessibleName(), u"Index of Found Items"_s);
+    QCOMPARE(f->lstIndex()->objectName(), u"lstIndex"_s);
+    QCOMPARE(f->CmdIndex(1)->objectName(), u"CmdIndex_1"_s);
+    QCOMPARE(f->CmdIndex(0)->accessibleName(), u"Exit"_s);
+    QCOMPARE(f->CmdIndex(1)->accessibleName(), u"Go To 'This' Page"_s);
+    QVERIFY(f->CmdIndex(1)->isDefault());
+    QVERIFY(!f->txtIndex()->isVisible());
+    QCOMPARE(f->statHelpText(),
+             u"Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences."_s);
+    // placed from the screen (1024 x 768 pixels of 15 twips)
+    QCOMPARE(f->CmdIndex(0)->geometry(), QRect(917, 688, 97, 33));
+    QCOMPARE(f->CmdIndex(1)->geometry(), QRect(813, 688, 97, 33));
+    QCOMPARE(f->lstIndex()->geometry(), QRect(8, 16, 1004, 678));
+
+    // The walk's messages and bar; the progress window is gone and the store on its first record.
+    QVERIFY(!watch.states.isEmpty());
+    QCOMPARE(watch.states.first().first, u"Now building index"_s);
+    QVERIFY(watch.states.contains(std::make_pair(u"Adding Item: 3"_s, int(3 * 100.0 / 201))));
+    QCOMPARE(watch.states.last(), std::make_pair(u"Adding Item: 6"_s, int(6 * 100.0 / 201)));
+    QVERIFY(modMain::WorkingWindow() == nullptr);
+    QCOMPARE(currentPage(*w), 1);
+    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestIndex::oneItem()
+{
+    auto w = openFoundWindow();
+    modMain::Settings.NumIndexItems = u"1"_s;
+    modMain::Settings.IndexFontName = u"Courier"_s;
+    modMain::Settings.IndexFontSize = u"14"_s;
+    modMain::Settings.IndexBold = -1;
+    modMain::Settings.IndexItalic = -1;
+    QSignalSpy moves(&w->data(0), &platform::DataControl::reposition);
+    frmIndex* f = openIndex(*w);
+    QVERIFY(f);
+    QCOMPARE(lines(f->lstIndex()), QStringList{u"gamma"_s});
+    QCOMPARE(f->IndexPages(), QList<int>{1});
+    // The walk ended with the limit: the first page, one step on, the first page again.
+    QCOMPARE(moves.size(), 3);
+    QCOMPARE(currentPage(*w), 1);
+    for (const QWidget* box : {static_cast<const QWidget*>(f->lstIndex()), static_cast<const QWidget*>(f->txtIndex())}) {
+        QCOMPARE(box->font().family(), u"Courier"_s);
+        QCOMPARE(box->font().pointSizeF(), 14.0);
+        QVERIFY(box->font().bold());
+        QVERIFY(box->font().italic());
+        QVERIFY(!box->font().underline());
+    }
+}
+
+void TestIndex::noWordsVisitsEveryPage()
+{
+    auto w = openFoundWindow();
+    setWords({});
+    QList<int> visited;
+    connect(&w->data(0), &platform::DataControl::reposition, this,
+            [&visited, &w](int) { visited.append(currentPage(*w)); });
+    ProgressWatch watch;
+    frmIndex* f = openIndex(*w);
+    QVERIFY(f);
+    QCOMPARE(f->lstIndex()->count(), 0);
+    QVERIFY(f->IndexPages().isEmpty());
+    QCOMPARE(visited, (QList<int>{1, 3, 4, 5, 6, 1}));
+    for (const auto& state : watch.states)
+        QVERIFY2(!state.first.startsWith(u"Adding Item: "_s), qPrintable(state.first));
+    QVERIFY(messages().isEmpty());
+}
+
+void TestIndex::clickShowsTheLine()
+{
+    auto w = openFoundWindow();
+    frmIndex* f = openIndex(*w);
+    QVERIFY(f);
+    QListWidget* list = f->lstIndex();
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QVERIFY(f->txtIndex()->isVisible());
+    QCOMPARE(f->txtIndex()->toPlainText(), u"alpha, once"_s);
+    QCOMPARE(f->txtIndex()->palette().color(QPalette::Base), QColor(128, 128, 255));
+    QCOMPARE(f->txtIndex()->palette().color(QPalette::Text), QColor(255, 255, 255));
+
+    // Typing into the detail box changes nothing, Enter there included.
+    f->txtIndex()->setFocus();
+    QTest::keyClicks(f->txtIndex(), u"xyz"_s);
+    QTest::keyClick(f->txtIndex(), Qt::Key_Backspace);
+    QTest::keyClick(f->txtIndex(), Qt::Key_Return);
+    QCOMPARE(f->txtIndex()->toPlainText(), u"alpha, once"_s);
+    QCOMPARE(frmIndex::instance(), f);
+    QVERIFY(!w->isVisible());
+
+    // a line chosen with the keyboard shows as well
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(f->txtIndex()->toPlainText(), u"gamma ray"_s);
+}
+
+void TestIndex::goToAPage_data()
+{
+    QTest::addColumn<int>("how"); // 0 double click, 1 Enter in the list, 2 the button
+    QTest::newRow("double click") << 0;
+    QTest::newRow("Enter") << 1;
+    QTest::newRow("Go To 'This' Page") << 2;
+}
+
+void TestIndex::goToAPage()
+{
+    QFETCH(int, how);
+    auto w = openFoundWindow();
+    QPointer<frmIndex> f = openIndex(*w);
+    QVERIFY(f);
+    QListWidget* list = f->lstIndex();
+    const QRect third = list->visualItemRect(list->item(2)); // page 5
+    if (how == 0) {
+        // as the mouse gives it: a press and a release, then the double click
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    } else {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+        if (how == 1)
+            QTest::keyClick(list, Qt::Key_Return);
+        else
+            f->CmdIndex(frmIndex::GoTo)->click();
+    }
+    QVERIFY(messages().isEmpty());
+    QVERIFY(w->isVisible());
+    QCOMPARE(currentPage(*w), 5);
+    QCOMPARE(w->tabMain()->currentIndex(), 0);
+    QVERIFY(modMain::FoundMode[0]);
+    // highlighted with the search words
+    const QString text = w->txtholytext(0)->text();
+    QCOMPARE(text, u"the gamma ray"_s);
+    QTextCursor c(w->txtholytext(0)->document());
+    c.setPosition(int(text.indexOf(u"gamma"_s)) + 1);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    c.setPosition(1);
+    QVERIFY(c.charFormat().fontWeight() != QFont::Bold);
+    QVERIFY(frmIndex::instance() == nullptr);
+    QTRY_VERIFY(f.isNull());
+}
+
+void TestIndex::nothingSelected()
+{
+    auto w = openFoundWindow();
+    frmIndex* f = openIndex(*w);
+    QVERIFY(f);
+    f->CmdIndex(frmIndex::GoTo)->click();
+    f->lstIndex()->setFocus();
+    QTest::keyClick(f->lstIndex(), Qt::Key_Return);
+    QCOMPARE(messages().size(), 2);
+    for (const Dialogs::Asked& m : messages()) {
+        QCOMPARE(m.text, u"Please click on the page you would like to go to first."_s);
+        QCOMPARE(m.icon, Dialogs::Icon::Information);
+    }
+    QCOMPARE(frmIndex::instance(), f);
+    QVERIFY(!w->isVisible());
+}
+
+void TestIndex::exitShowsTheFirstPage()
+{
+    auto w = openFoundWindow();
+    w->data(0).recordset().findFirst(u"index = 5"_s);
+    QPointer<frmIndex> f = openIndex(*w);
+    QVERIFY(f);
+    QTest::keyClick(f, Qt::Key_Escape); // Exit
+    QVERIFY(w->isVisible());
+    QVERIFY(frmIndex::instance() == nullptr);
+    QCOMPARE(currentPage(*w), 1);
+    QCOMPARE(w->txtholytext(0)->text(), PageTexts[0]);
+    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    // restyled and highlighted: "gamma" on the first page
+    QTextCursor c(w->txtholytext(0)->document());
+    c.setPosition(int(PageTexts[0].indexOf(u"gamma"_s)) + 1);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    QVERIFY(messages().isEmpty());
+    QTRY_VERIFY(f.isNull());
+}
+
+void TestIndex::errorWhileBuilding()
+{
+    // Without the search index, whose triggers need the program's own functions.
+    auto w = openFoundWindow(false);
+    // Page 5 goes from the file behind the program's back: the walk cannot read it.
+    QCOMPARE(testsupport::execSql(m_store, "DELETE FROM holytext WHERE \"index\" = 5"), QString());
+    frmIndex* f = openIndex(*w);
+    QVERIFY(f);
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(messages()[0].text.startsWith(u"Error in Index Setup: \n\n"_s), qPrintable(messages()[0].text));
+    QCOMPARE(messages()[0].icon, Dialogs::Icon::None);
+    // the lines gathered so far stay; the progress window does not
+    QCOMPARE(f->IndexPages(), (QList<int>{1, 3}));
+    QCOMPARE(f->lstIndex()->count(), 2);
+    QVERIFY(modMain::WorkingWindow() == nullptr);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(f->isVisible());
+
+    // and going to a line still works
+    f->lstIndex()->setCurrentRow(1);
+    f->CmdIndex(frmIndex::GoTo)->click();
+    QVERIFY(w->isVisible());
+    QCOMPARE(currentPage(*w), 3);
+}
+
+QTEST_MAIN(TestIndex)
+#include "tst_index.moc"
