@@ -32,6 +32,7 @@ namespace {
 QPointer<frmQuery> theDialog;
 
 const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
+const QString InitialHelp = u"Search current Database"_s;
 const QString WordHelp = u"Enter the text here to search for"_s;
 const QString ButtonHelp[4] = {u"Starts the search"_s, u"Clears all text from this form"_s,
                                u"Cancels search"_s, u"Advanced search techniques for selected texts"_s};
@@ -103,9 +104,16 @@ frmQuery* frmQuery::instance()
 frmQuery* frmQuery::Open()
 {
     frmQuery* d = theDialog.data();
-    if (!d)
+    const bool fresh = !d;
+    if (fresh)
         d = new frmQuery(frmMain::instance());
     d->show();
+    if (fresh) {
+        // Centred once more now that the frame around it is known; the first word box took
+        // the focus on the way, which is not the user's move.
+        modMain::CenterForm(d);
+        d->setHelp(InitialHelp);
+    }
     d->raise();
     d->activateWindow();
     return d;
@@ -132,7 +140,7 @@ frmQuery::frmQuery(QWidget* parent)
     m_famBooks->setAccessibleName(m_famBooks->title());
     SetupQueryForm();
     // The set-up's author change wrote its line; the dialog opens with its own.
-    setHelp(u"Search current Database"_s);
+    setHelp(InitialHelp);
     m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -529,6 +537,8 @@ void frmQuery::comeBackInFront()
     unload();
     auto* again = new frmQuery(owner);
     again->show();
+    modMain::CenterForm(again);
+    again->setHelp(InitialHelp);
     again->raise();
     // Taking the activation back from another dialog that keeps itself in front would make
     // the two take it from each other for ever; from the main window it is safe.
