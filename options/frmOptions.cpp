@@ -75,8 +75,10 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 
 frmOptions::~frmOptions()
 {
-    // Also when the main window takes the dialog with it.
-    modMain::OptionsOpen = false;
+    // Also when the main window takes the dialog with it. One that was unloaded has cleared
+    // the flag already, and a newer dialog may have set it again since.
+    if (!m_unloading)
+        modMain::OptionsOpen = false;
 }
 
 frmOptions* frmOptions::instance()

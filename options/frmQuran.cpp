@@ -1,0 +1,248 @@
+#include "frmQuran.h"
+
+#include "LookupReadings.h"
+#include "Twips.h"
+#include "frmMain.h"
+#include "frmQuery.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+namespace Twips = platform::Twips;
+
+namespace {
+
+QPointer<frmQuran> theDialog;
+
+constexpr double FormWidth = 3870;
+constexpr double FormHeight = 1560;
+constexpr double StatusHeight = 300;
+
+void place(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                   Twips::toPixelsY(height));
+}
+
+template <class F> void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+frmQuran::frmQuran(QWidget* parent)
+    // No control box, nothing to minimise or maximise.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(u"frmQuran"_s);
+    setWindowTitle(u"Special Qur\u00e1n Search"_s);
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    buildControls();
+    setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
+}
+
+frmQuran::~frmQuran()
+{
+    // Taken away with the window that owns it: the query dialog must not wait for it. One that
+    // was unloaded has cleared the flag already, and a newer lookup may have set it again.
+    if (!m_unloading)
+        modMain::LookupOpen = false;
+}
+
+frmQuran* frmQuran::instance()
+{
+    return theDialog.data();
+}
+
+frmQuran* frmQuran::Open()
+{
+    if (theDialog) {
+        theDialog->raise();
+        theDialog->activateWindow();
+        return theDialog;
+    }
+    // Owned by the main window: the query dialog is hidden while this is open.
+    auto* d = new frmQuran(frmMain::instance());
+    theDialog = d;
+    step([d] { modMain::CenterForm(d); });
+    step([] {
+        if (frmQuery* q = frmQuery::instance())
+            q->hide();
+    });
+    step([d] {
+        d->m_cboSurah->addItems(options::NumberList(options::SurahCount));
+        d->m_cboSurah->setCurrentIndex(0);
+    });
+    step([d] {
+        d->m_cboVerse->addItems(options::NumberList(options::QuranVerseCount));
+        d->m_cboVerse->setCurrentIndex(0);
+    });
+    d->show();
+    step([d] { modMain::CenterForm(d); });
+    d->raise();
+    d->activateWindow();
+    d->m_cboSurah->setFocus(Qt::OtherFocusReason);
+    return d;
+}
+
+void frmQuran::buildControls()
+{
+    const auto combo = [this](const QString& name, const QString& accessible, const QString& helpLine) {
+        auto* c = new QComboBox;
+        c->setObjectName(name);
+        c->setAccessibleName(accessible);
+        c->setEditable(true);
+        // A typed number is used as typed, not added to the list.
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setMaxVisibleItems(15);
+        c->installEventFilter(this);
+        m_helpLines.insert(c, helpLine);
+        return c;
+    };
+    m_fraQuran = new QGroupBox(u"Sur\u00e1h"_s, this);
+    m_fraQuran->setObjectName(u"fraQuran"_s);
+    m_cboSurah = combo(u"cboSurah"_s, u"Sur\u00e1h"_s, u"Selects the Surah to look for"_s);
+    (new QVBoxLayout(m_fraQuran))->addWidget(m_cboSurah);
+    place(m_fraQuran, 60, 0, 1845, 780);
+
+    m_fraVerse = new QGroupBox(u"Verse"_s, this);
+    m_fraVerse->setObjectName(u"fraVerse"_s);
+    m_cboVerse = combo(u"cboVerse"_s, u"Verse"_s, u"Selects the Verse to look for"_s);
+    (new QVBoxLayout(m_fraVerse))->addWidget(m_cboVerse);
+    place(m_fraVerse, 1965, 0, 1845, 780);
+
+    const QString buttons[2] = {u"OK"_s, u"Cancel"_s};
+    const QString buttonHelp[2] = {u"Uses settings"_s, u"Cancels operation"_s};
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(buttons[k], this);
+        b->setObjectName(u"cmdQuran_%1"_s.arg(k));
+        b->setAccessibleName(buttons[k]);
+        b->installEventFilter(this);
+        m_helpLines.insert(b, buttonHelp[k]);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdQuran_Click(k); });
+        m_cmdQuran[std::size_t(k)] = b;
+    }
+    m_cmdQuran[OK]->setDefault(true);
+    m_cmdQuran[Cancel]->setAutoDefault(false);
+    place(m_cmdQuran[OK], 60, 870, 1845, 375);
+    place(m_cmdQuran[Cancel], 1965, 870, 1845, 375);
+
+    m_help = new QStatusBar(this);
+    m_help->setObjectName(u"help"_s);
+    m_help->setAccessibleName(u"Help"_s);
+    m_help->setSizeGripEnabled(false);
+    m_helpText = new QLabel(m_help);
+    m_helpText->setObjectName(u"helpText"_s);
+    m_help->addWidget(m_helpText, 1);
+    place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
+
+    setTabOrder(m_cboSurah, m_cboVerse);
+    setTabOrder(m_cboVerse, m_cmdQuran[OK]);
+    setTabOrder(m_cmdQuran[OK], m_cmdQuran[Cancel]);
+}
+
+QString frmQuran::helpText() const
+{
+    return m_helpText->text();
+}
+
+void frmQuran::cmdQuran_Click(int k)
+{
+    if (k == OK) {
+        const QString surah = m_cboSurah->currentText();
+        const QString verse = m_cboVerse->currentText();
+        if (frmQuery* q = frmQuery::instance())
+            step([&] { q->txtQuery(0)->setText(options::SurahVerseText(surah, verse)); });
+    }
+    unload();
+}
+
+void frmQuran::unload()
+{
+    close();
+}
+
+void frmQuran::reject()
+{
+    // Esc is "Cancel".
+    cmdQuran_Click(Cancel);
+}
+
+void frmQuran::closeEvent(QCloseEvent* e)
+{
+    // Either button, or a close from the desktop all the same, though there is no close box.
+    e->accept();
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    if (theDialog == this)
+        theDialog = nullptr;
+    step([] {
+        if (frmQuery* q = frmQuery::instance()) {
+            q->show();
+            q->raise();
+            q->activateWindow();
+        }
+    });
+    modMain::LookupOpen = false;
+}
+
+bool frmQuran::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate && !m_unloading) {
+        // Modeless, yet in front: clicking the main window brings it back.
+        QTimer::singleShot(0, this, [this] {
+            if (m_unloading || QApplication::activeModalWidget())
+                return;
+            if (QApplication::activeWindow() == frmMain::instance()) {
+                raise();
+                activateWindow();
+            }
+        });
+    }
+    return QDialog::event(e);
+}
+
+bool frmQuran::eventFilter(QObject* watched, QEvent* e)
+{
+    const auto it = m_helpLines.constFind(watched);
+    if (it == m_helpLines.constEnd())
+        return QDialog::eventFilter(watched, e);
+    auto* c = qobject_cast<QComboBox*>(watched);
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        m_helpText->setText(*it);
+        // The whole number is selected, so that typing replaces it.
+        if (c && c->lineEdit())
+            QTimer::singleShot(0, c->lineEdit(), &QLineEdit::selectAll);
+        break;
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        // The buttons say what they do when the mouse moves over them.
+        if (!c)
+            m_helpText->setText(*it);
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,346 @@
+#include "frmVerse.h"
+
+#include "LookupReadings.h"
+#include "Twips.h"
+#include "frmMain.h"
+#include "frmQuery.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+namespace Twips = platform::Twips;
+
+namespace {
+
+QPointer<frmVerse> theDialog;
+
+constexpr double FormWidth = 3240;
+constexpr double FormHeight = 3060;
+constexpr double StatusHeight = 300;
+
+void place(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                   Twips::toPixelsY(height));
+}
+
+template <class F> void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+// The code of the character a key press types, or none for keys that type nothing (arrows,
+// Delete) and for the dialog's own keys and editing shortcuts, which the box's filter leaves alone.
+std::optional<char16_t> typedCode(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+        return char16_t(8);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return std::nullopt;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.at(0).unicode();
+}
+
+} // namespace
+
+frmVerse::frmVerse(QWidget* parent)
+    // No control box, nothing to minimise or maximise.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(u"frmVerse"_s);
+    setWindowTitle(u"Find Book, Chapter and Verse"_s);
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    buildControls();
+    setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
+}
+
+frmVerse::~frmVerse()
+{
+    // Taken away with the window that owns it: the query dialog must not wait for it. One that
+    // was unloaded has cleared the flag already, and a newer lookup may have set it again.
+    if (!m_unloading)
+        modMain::LookupOpen = false;
+}
+
+frmVerse* frmVerse::instance()
+{
+    return theDialog.data();
+}
+
+frmVerse* frmVerse::Open()
+{
+    if (theDialog) {
+        theDialog->raise();
+        theDialog->activateWindow();
+        return theDialog;
+    }
+    // Owned by the query dialog, which therefore does not take it for another window.
+    QWidget* owner = frmQuery::instance();
+    if (!owner)
+        owner = frmMain::instance();
+    auto* d = new frmVerse(owner);
+    theDialog = d;
+    step([d] { modMain::CenterForm(d); });
+    step([d] {
+        d->m_optVerse[0]->setChecked(true);
+        d->optVerse_Click(0);
+    });
+    d->show();
+    step([d] { modMain::CenterForm(d); });
+    d->raise();
+    d->activateWindow();
+    return d;
+}
+
+void frmVerse::buildControls()
+{
+    m_fraBible = new QGroupBox(u"Select Book Chapter and Verse"_s, this);
+    m_fraBible->setObjectName(u"fraBible"_s);
+    place(m_fraBible, 60, 60, FormWidth - 120, FormHeight - StatusHeight - 120);
+
+    const QString testaments[2] = {u"Old Testament"_s, u"New Testament"_s};
+    for (int k = 0; k < 2; ++k) {
+        auto* o = new QRadioButton(testaments[k], m_fraBible);
+        o->setObjectName(u"optVerse_%1"_s.arg(k));
+        o->setAccessibleName(testaments[k]);
+        o->installEventFilter(this);
+        m_helpLines.insert(o, u"Select the New or Old Testament"_s);
+        connect(o, &QRadioButton::clicked, this, [this, k] { optVerse_Click(k); });
+        m_optVerse[std::size_t(k)] = o;
+    }
+    place(m_optVerse[0], 120, 300, 1440, 300);
+    place(m_optVerse[1], 1560, 300, 1440, 300);
+
+    m_OldBook = new QComboBox(m_fraBible);
+    m_OldBook->setObjectName(u"OldBook"_s);
+    m_OldBook->setAccessibleName(u"Book"_s);
+    m_OldBook->setEditable(false);
+    place(m_OldBook, 120, 660, 2880, 360);
+
+    const QString captions[2] = {u"Chapter"_s, u"Verse"_s};
+    const QString names[2] = {u"txtOldChapter"_s, u"txtOldVerse"_s};
+    const QString helpLines[2] = {u"Enter a Chapter number"_s, u"Enter a Verse number"_s};
+    QFont boxFont(u"MS Sans Serif"_s);
+    boxFont.setPointSizeF(13.5);
+    boxFont.setBold(true);
+    for (int k = 0; k < 2; ++k) {
+        const double left = k == 0 ? 120 : 1620;
+        auto* label = new QLabel(captions[k], m_fraBible);
+        label->setObjectName(u"Label3_%1"_s.arg(k));
+        place(label, left + 300, 1110, 1080, 255);
+        m_label3[std::size_t(k)] = label;
+
+        auto* scr = new QScrollBar(Qt::Vertical, m_fraBible);
+        scr->setObjectName(u"scrVerse_%1"_s.arg(k));
+        scr->setAccessibleName(captions[k] + u" number"_s);
+        // 1 at the top: the lower arrow raises the number.
+        scr->setRange(options::ReferenceMin, options::ReferenceMax);
+        scr->setSingleStep(1);
+        scr->setPageStep(10);
+        scr->setValue(1);
+        scr->setFocusPolicy(Qt::StrongFocus);
+        place(scr, left, 1380, 255, 600);
+        m_scrVerse[std::size_t(k)] = scr;
+
+        auto* box = new QLineEdit(u"1"_s, m_fraBible);
+        box->setObjectName(names[k]);
+        box->setAccessibleName(captions[k]);
+        box->setFont(boxFont);
+        box->installEventFilter(this);
+        m_helpLines.insert(box, helpLines[k]);
+        place(box, left + 300, 1410, 1080, 540);
+        label->setBuddy(box);
+        m_txt[std::size_t(k)] = box;
+
+        connect(box, &QLineEdit::textChanged, this, [this, k] { step([this, k] { boxToScrollBar(k); }); });
+        connect(box, &QLineEdit::editingFinished, this, [this, k] { boxToScrollBar(k); });
+        const auto toBox = [this, k](int value) {
+            step([this, k, value] { m_txt[std::size_t(k)]->setText(QString::number(value)); });
+        };
+        connect(scr, &QScrollBar::valueChanged, this, toBox);
+        connect(scr, &QScrollBar::sliderMoved, this, toBox);
+    }
+
+    const QString buttons[2] = {u"Ok"_s, u"Cancel"_s};
+    const QString buttonHelp[2] = {u"Uses settings"_s, u"Cancels operation"_s};
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(buttons[k], m_fraBible);
+        b->setObjectName(u"cmdChoice_%1"_s.arg(k));
+        b->setAccessibleName(buttons[k]);
+        b->installEventFilter(this);
+        m_helpLines.insert(b, buttonHelp[k]);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdChoice_Click(k); });
+        m_cmdChoice[std::size_t(k)] = b;
+    }
+    m_cmdChoice[Ok]->setDefault(true);
+    m_cmdChoice[Cancel]->setAutoDefault(false);
+    place(m_cmdChoice[Ok], 120, 2160, 1320, 375);
+    place(m_cmdChoice[Cancel], 1620, 2160, 1380, 375);
+
+    m_help = new QStatusBar(this);
+    m_help->setObjectName(u"help"_s);
+    m_help->setAccessibleName(u"Help"_s);
+    m_help->setSizeGripEnabled(false);
+    m_helpText = new QLabel(m_help);
+    m_helpText->setObjectName(u"helpText"_s);
+    m_help->addWidget(m_helpText, 1);
+    place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
+
+    setTabOrder(m_optVerse[0], m_optVerse[1]);
+    setTabOrder(m_optVerse[1], m_OldBook);
+    setTabOrder(m_OldBook, m_scrVerse[0]);
+    setTabOrder(m_scrVerse[0], m_txt[0]);
+    setTabOrder(m_txt[0], m_scrVerse[1]);
+    setTabOrder(m_scrVerse[1], m_txt[1]);
+    setTabOrder(m_txt[1], m_cmdChoice[Ok]);
+    setTabOrder(m_cmdChoice[Ok], m_cmdChoice[Cancel]);
+}
+
+QString frmVerse::helpText() const
+{
+    return m_helpText->text();
+}
+
+void frmVerse::optVerse_Click(int k)
+{
+    step([this] { m_OldBook->clear(); });
+    step([this, k] { m_OldBook->addItems(options::TestamentBooks(k)); });
+    step([this] { m_OldBook->setCurrentIndex(0); });
+}
+
+void frmVerse::boxToScrollBar(int k)
+{
+    if (const std::optional<int> v = options::ScrollValueForText(m_txt[std::size_t(k)]->text()))
+        m_scrVerse[std::size_t(k)]->setValue(*v);
+}
+
+void frmVerse::cmdChoice_Click(int k)
+{
+    if (k == Ok) {
+        const QString chapter = m_txt[0]->text();
+        const QString verse = m_txt[1]->text();
+        const QString book = m_OldBook->currentText();
+        if (frmQuery* q = frmQuery::instance()) {
+            step([&] { q->txtQuery(0)->setText(options::ChapterVerseText(chapter, verse)); });
+            step([&] { q->txtQuery(1)->setText(options::BookMarkerText(book)); });
+            step([&] { q->cboAndOr(0)->setCurrentIndex(0); });
+        }
+    }
+    unload();
+}
+
+void frmVerse::unload()
+{
+    close();
+}
+
+void frmVerse::reject()
+{
+    // Esc is "Cancel".
+    cmdChoice_Click(Cancel);
+}
+
+void frmVerse::closeEvent(QCloseEvent* e)
+{
+    // Either button, or a close from the desktop all the same, though there is no close box:
+    // the last that runs is "Cancel"'s.
+    e->accept();
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    if (theDialog == this)
+        theDialog = nullptr;
+    modMain::LookupOpen = false;
+    // The query dialog behind takes the activation back, so that it does not take the main
+    // window's for the user's turning away and set itself up afresh.
+    if (frmQuery* q = frmQuery::instance(); q && q->isVisible()) {
+        q->raise();
+        q->activateWindow();
+    }
+}
+
+bool frmVerse::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate && !m_unloading) {
+        // Modeless, yet in front: clicking the main window brings it back.
+        QTimer::singleShot(0, this, [this] {
+            if (m_unloading || QApplication::activeModalWidget())
+                return;
+            if (QApplication::activeWindow() == frmMain::instance()) {
+                raise();
+                activateWindow();
+            }
+        });
+    }
+    return QDialog::event(e);
+}
+
+bool frmVerse::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove: {
+        const auto it = m_helpLines.constFind(watched);
+        if (it != m_helpLines.constEnd())
+            m_helpText->setText(*it);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        // The whole number is selected, so that typing replaces it.
+        for (QLineEdit* box : m_txt)
+            if (watched == box)
+                QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        break;
+    case QEvent::KeyPress:
+        for (QLineEdit* box : m_txt) {
+            if (watched != box)
+                continue;
+            const std::optional<char16_t> code = typedCode(static_cast<QKeyEvent*>(e));
+            if (!code)
+                break;
+            const options::KeyFilterResult r = options::FilterReferenceKey(box->text(), *code);
+            if (r.beep)
+                QApplication::beep();
+            if (r.cutTo100)
+                box->setText(u"100"_s);
+            if (!r.keep)
+                return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, e);
+}
