@@ -126,6 +126,7 @@ private slots:
     void helpLines();
     void previewTextBad();
     void okRelaysTheMainWindow();
+    void reopenedAtOnceStaysOpen();
 
 private:
     frmOptions* openOptions();
@@ -748,6 +749,22 @@ void TestOptions::okRelaysTheMainWindow()
     d->cdmOption(frmOptions::Ok)->click();
     QVERIFY2(std::abs(share() - 30) < 1.5, qPrintable(QString::number(share())));
     QVERIFY(m_main->txtNote(0)->y() >= view->y() + view->height() - 1);
+}
+
+void TestOptions::reopenedAtOnceStaysOpen()
+{
+    // Qt deletes a closed dialog later; the old one going must not clear the new one's flag.
+    frmOptions* d = openOptions();
+    QVERIFY(d);
+    QPointer<frmOptions> old(d);
+    d->cdmOption(frmOptions::Ok)->click();
+    QVERIFY(!modMain::OptionsOpen);
+    frmOptions* again = openOptions();
+    QVERIFY(again && again != d);
+    QVERIFY(modMain::OptionsOpen);
+    QTRY_VERIFY(old.isNull());
+    QVERIFY(modMain::OptionsOpen);
+    QCOMPARE(frmOptions::instance(), again);
 }
 
 QTEST_MAIN(TestOptions)
