@@ -1,0 +1,180 @@
+// The options dialog's preview redraw, its "Ok" through the main window's relayout and restyle,
+// and the export of the longest page of the built library.
+
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "RecordStore.h"
+#include "RichTextView.h"
+#include "SettingsStore.h"
+#include "frmMain.h"
+#include "frmOptions.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The stores the library target builds; OSEARCH_LIBRARY_DIR points elsewhere.
+QString libraryFolder()
+{
+    const QByteArray env = qgetenv("OSEARCH_LIBRARY_DIR");
+    return QDir(env.isEmpty() ? QStringLiteral(OSEARCH_SHARE_DIR) : QString::fromLocal8Bit(env)).absolutePath();
+}
+
+struct LongestPage {
+    int collection = -1;
+    int index = 0;
+    qsizetype length = 0;
+};
+
+// The main window over a copy of the built library, so that nothing touches the original.
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+    LongestPage longest;
+    std::string error;
+
+    Fixture()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        platform::Dialogs::setTestMode(true);
+        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
+        modMain::InitCatalogue();
+        const QString folder = dir.path() + u'/';
+        const QDir library(libraryFolder());
+        for (int i = 0; i < modMain::CollectionCount; ++i) {
+            const QString source = library.filePath(modMain::DbFile[i]);
+            if (!QFile::exists(source))
+                continue;
+            QFile::copy(source, folder + modMain::DbFile[i]);
+            for (const platform::RecordStore::Page& p : platform::RecordStore::readPages(source)) {
+                if (p.text.size() > longest.length)
+                    longest = {i, p.index, p.text.size()};
+            }
+        }
+        if (!QFile::exists(folder + modMain::DbFile[0])) {
+            error = "no library in " + libraryFolder().toStdString() + " (build the library target)";
+            return;
+        }
+        modMain::FolderCandidates candidates;
+        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
+        modMain::SetFolderCandidatesForTesting(&candidates);
+        modMain::LoadSettings();
+        modMain::AppState.DataPath = folder;
+        modMain::AppState.WindowWidth = 12000;
+        modMain::AppState.WindowHeight = 9000;
+        window = std::make_unique<frmMain>();
+        window->Form_Load();
+        modMain::SetFolderCandidatesForTesting(nullptr);
+    }
+
+    // The longest page shown in its tab.
+    bool showLongest()
+    {
+        if (longest.collection < 0)
+            return false;
+        window->tabMain()->setCurrentIndex(longest.collection);
+        platform::DataControl& data = window->data(longest.collection);
+        data.recordset().findFirst(u"index = "_s + QString::number(longest.index));
+        return window->txtholytext(longest.collection)->textLength() == longest.length;
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_OptionsInitialize(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    frmOptions* d = frmOptions::Open();
+    for (auto _ : state)
+        d->initialize();
+    d->cdmOption(frmOptions::Cancel)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_OptionsInitialize)->Unit(benchmark::kMillisecond);
+
+// "Ok" with the main window on the longest page in found-page mode, its words highlighted.
+void BM_OptionsOk(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.error.empty() || !f.showLongest()) {
+        state.SkipWithError(f.error.empty() ? "the longest page did not show" : f.error.c_str());
+        return;
+    }
+    modMain::SetFoundMode(true);
+    const QString words[modMain::QueryWordCount] = {u"the"_s, u"and"_s, u"God"_s, u"of"_s, u"to"_s, u"in"_s, u"a"_s};
+    for (int k = 0; k < modMain::QueryWordCount; ++k)
+        modMain::SearchWord[k] = words[k];
+    f.window->ColorText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmOptions* d = frmOptions::Open();
+        state.ResumeTiming();
+        d->cdmOption(frmOptions::Ok)->click();
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    modMain::SetFoundMode(false);
+    state.SetLabel(QString::number(f.longest.length).toStdString() + " characters");
+}
+BENCHMARK(BM_OptionsOk)->Unit(benchmark::kMillisecond);
+
+void BM_ExportLongestPage(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.error.empty() || !f.showLongest()) {
+        state.SkipWithError(f.error.empty() ? "the longest page did not show" : f.error.c_str());
+        return;
+    }
+    const QString target = f.dir.filePath(u"export.txt"_s);
+    for (auto _ : state) {
+        platform::Dialogs::queueAnswer(target);
+        f.window->ExportText();
+    }
+    bool reported = false;
+    for (const platform::Dialogs::Asked& a : platform::Dialogs::asked())
+        reported = reported || a.kind == u"message"_s;
+    if (reported || QFileInfo(target).size() < f.longest.length)
+        state.SkipWithError("the export did not write the page");
+    platform::Dialogs::clearAsked();
+    state.SetLabel(modMain::DbFile[f.longest.collection].toStdString() + " page " + std::to_string(f.longest.index) +
+                   ", " + std::to_string(f.longest.length) + " characters");
+}
+BENCHMARK(BM_ExportLongestPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The window goes while the application still stands.
+    fixture().window.reset();
+    return 0;
+}
