@@ -1,0 +1,224 @@
+// The query dialog on the library's own Bible store (build the `library` target first): OK to
+// the first found page shown and highlighted, the next found page, and the reset to all pages.
+// Each step is timed up to the page view painted.
+
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "RecordStore.h"
+#include "RichTextView.h"
+#include "SearchOpeners.h"
+#include "SettingsStore.h"
+#include "frmMain.h"
+#include "frmQuery.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Bible = modMain::BibleCollection;
+
+QString builtBible()
+{
+    return QStringLiteral(OSEARCH_SHARE_DIR) + u"/Bible.mdb"_s;
+}
+
+// Seven words, AND and OR mixed: (light AND darkness) OR (lord AND mercy) OR (faith AND hope)
+// OR charity.
+const QString Words[modMain::QueryWordCount] = {u"light"_s, u"darkness"_s, u"lord"_s,   u"mercy"_s,
+                                                u"faith"_s, u"hope"_s,     u"charity"_s};
+const char* const Joins[modMain::JoinCount] = {"AND", "OR", "AND", "OR", "AND", "OR"};
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+
+    Fixture()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        platform::Dialogs::setTestMode(true);
+        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
+        const QString folder = dir.path() + u'/';
+        modMain::FolderCandidates candidates;
+        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
+        modMain::SetFolderCandidatesForTesting(&candidates);
+        modMain::InitCatalogue();
+
+        platform::RecordStore::create(folder + modMain::DbFile[0]);
+        platform::RecordStore::writePages(folder + modMain::DbFile[0], {{1, u"first"_s, QVariant()}});
+        QFile::copy(builtBible(), folder + modMain::DbFile[Bible]);
+
+        modMain::LoadSettings();
+        modMain::AppState.DataPath = folder;
+        search::RegisterOpeners();
+        window = std::make_unique<frmMain>();
+        window->Form_Load();
+        window->show();
+        window->tabMain()->setCurrentIndex(Bible);
+        modMain::SetFolderCandidatesForTesting(nullptr);
+        QCoreApplication::processEvents();
+        platform::Dialogs::clearAsked();
+    }
+
+    platform::DataControl& data() { return window->data(Bible); }
+    platform::RichTextView* view() { return window->txtholytext(Bible); }
+
+    // The dialog opened by its button, the seven words typed in.
+    frmQuery* openQuery()
+    {
+        window->cmdMain(modMain::at(modMain::MainButton::Search))->click();
+        frmQuery* d = frmQuery::instance();
+        if (!d)
+            return nullptr;
+        for (int i = 0; i < modMain::QueryWordCount; ++i)
+            d->txtQuery(i)->setText(Words[i]);
+        for (int i = 0; i < modMain::JoinCount; ++i)
+            d->cboAndOr(i)->setCurrentIndex(d->cboAndOr(i)->findText(QString::fromLatin1(Joins[i])));
+        return d;
+    }
+
+    // The query in force, as OK leaves it, without timing.
+    bool runQuery()
+    {
+        frmQuery* d = openQuery();
+        if (!d)
+            return false;
+        d->cmdQuery(frmQuery::OK)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return modMain::FoundMode[Bible] && data().recordset().recordCount() > 0;
+    }
+};
+
+bool libraryMissing(benchmark::State& state)
+{
+    if (QFile::exists(builtBible()))
+        return false;
+    state.SkipWithError(
+        ("no built Bible store at " + builtBible().toStdString() + " (build the library target)").c_str());
+    return true;
+}
+
+// OK pressed on seven words: the search, the first found page, its styles and highlights, painted.
+void BM_QueryOkToFirstPage(benchmark::State& state)
+{
+    if (libraryMissing(state))
+        return;
+    Fixture f;
+    int found = 0;
+    for (auto _ : state) {
+        frmQuery* d = f.openQuery();
+        if (!d) {
+            state.SkipWithError("the query dialog did not open");
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        d->cmdQuery(frmQuery::OK)->click();
+        f.view()->repaint();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        found = f.data().recordset().recordCount();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (!platform::Dialogs::asked().isEmpty())
+        state.SkipWithError(platform::Dialogs::asked().constFirst().text.toStdString().c_str());
+    state.SetLabel(std::to_string(found) + " pages found");
+}
+BENCHMARK(BM_QueryOkToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "Show Next Found Page": the move, the page reloaded and highlighted again, painted.
+void BM_NextFoundPage(benchmark::State& state)
+{
+    if (libraryMissing(state))
+        return;
+    Fixture f;
+    if (!f.runQuery()) {
+        state.SkipWithError("the query found nothing");
+        return;
+    }
+    platform::Recordset& rs = f.data().recordset();
+    QPushButton* next = f.window->cmdMain(modMain::at(modMain::MainButton::NextFound));
+    for (auto _ : state) {
+        if (rs.absolutePosition() == rs.recordCount() - 1)
+            rs.moveFirst(); // the end's message is another step; start again untimed
+        QElapsedTimer timer;
+        timer.start();
+        next->click();
+        f.view()->repaint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    if (!platform::Dialogs::asked().isEmpty())
+        state.SkipWithError("a message was shown");
+    state.SetLabel(std::to_string(rs.recordCount()) + " pages found");
+}
+BENCHMARK(BM_NextFoundPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "Show All Adjacent Pages (Reset)" on a found page: every page again, on the same page, painted.
+void BM_ResetToAllPages(benchmark::State& state)
+{
+    if (libraryMissing(state))
+        return;
+    Fixture f;
+    if (!f.runQuery()) {
+        state.SkipWithError("the query found nothing");
+        return;
+    }
+    const QString query = modMain::QuerySQL[Bible];
+    QPushButton* reset = f.window->cmdMain(modMain::at(modMain::MainButton::Reset));
+    int page = 0, same = 0, iterations = 0;
+    for (auto _ : state) {
+        // Back on the query's tenth found page, untimed.
+        f.data().setRecordSource(query);
+        f.data().refresh();
+        modMain::SetFoundMode(true);
+        platform::Recordset& rs = f.data().recordset();
+        for (int k = 0; k < 9 && k < rs.recordCount() - 1; ++k)
+            rs.moveNext();
+        page = rs.field(u"index"_s).toInt();
+        const int foundCount = rs.recordCount();
+
+        QElapsedTimer timer;
+        timer.start();
+        reset->click();
+        f.view()->repaint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        ++iterations;
+        if (f.data().recordset().field(u"index"_s).toInt() == page &&
+            f.data().recordset().recordCount() > foundCount)
+            ++same;
+    }
+    if (same != iterations)
+        state.SkipWithError("the reset did not stay on the page among all pages");
+    state.SetLabel("page " + std::to_string(page));
+}
+BENCHMARK(BM_ResetToAllPages)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!QFile::exists(builtBible()))
+        std::fprintf(stderr, "bench_search: no built Bible store at %s; build the library target first.\n",
+                     qPrintable(builtBible()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
