@@ -1,14 +1,56 @@
 #include "OptionsOpeners.h"
 #include "SearchOpeners.h"
+#include "TerminationSignals.h"
 #include "frmMain.h"
 #include "modMain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+void describe(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        u"Reads and searches a library of scriptures in eight collections, with a study note of your own on "
+        u"every page.\nThe library is looked for in the current folder, in the installed share/osearch "
+        u"folder and in ~/OSearch; a library that cannot be written is copied to ~/OSearch first."_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(OSEARCH_VERSION));
+    {
+        // --help and --version answer on the terminal before any window system is reached, so
+        // they work without a display too.
+        QStringList args;
+        for (int k = 0; k < argc; ++k)
+            args.append(QString::fromLocal8Bit(argv[k]));
+        QCommandLineParser parser;
+        describe(parser);
+        parser.parse(args); // the window system's own options are not known here
+        if (parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s) || parser.isSet(u"version"_s)) {
+            QCoreApplication terminal(argc, argv);
+            QCoreApplication::setApplicationName(u"osearch"_s);
+            parser.process(terminal); // prints and ends the program
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvani Search"));
+    QApplication::setApplicationName(u"Orvani Search"_s);
+    QGuiApplication::setDesktopFileName(u"osearch"_s);
+    {
+        // What is left once the window system took its options: nothing is expected.
+        QCommandLineParser parser;
+        describe(parser);
+        parser.process(app);
+    }
     search::RegisterOpeners();
     options::RegisterOpeners();
     if (!modMain::StartUp())
@@ -19,6 +61,10 @@ int main(int argc, char** argv)
     // The store of the first collection was missing: the window has unloaded already.
     if (main.unloaded())
         return 0;
+    // A logout, a closed terminal or Ctrl+C unloads the window as closing it does.
+    modMain::UnloadOnTerminationSignals([&main] { main.Unload(true); });
     main.show();
-    return app.exec();
+    const int result = app.exec();
+    modMain::UnloadOnTerminationSignals({});
+    return result;
 }

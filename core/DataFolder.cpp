@@ -20,6 +20,7 @@ namespace modMain {
 namespace {
 std::optional<FolderCandidates> injected;
 FolderCandidates current;
+QString replacedLibrary;
 
 const QString Probe = u"zenthar.mdb"_s;
 
@@ -102,11 +103,13 @@ void preferWritableCopy()
         // Copied at an earlier start; a store added to the library since then joins quietly.
         copyLibrary(found, userFolder);
         AppState.DataPath = userFolder;
+        replacedLibrary = found;
         return;
     }
     if (!copyLibrary(found, userFolder))
         return;
     AppState.DataPath = userFolder;
+    replacedLibrary = found;
     Dialogs::message(
         u"The Orvani library in "_s + QDir::toNativeSeparators(found) +
             u" cannot be written to, so study notes could not be saved there. It has been copied to "_s +
@@ -178,8 +181,14 @@ const FolderCandidates& Candidates()
     return current;
 }
 
+QString ReplacedLibraryFolder()
+{
+    return replacedLibrary;
+}
+
 bool LocateDataFolder()
 {
+    replacedLibrary.clear();
     const FolderCandidates& c = Candidates();
     QString& path = AppState.DataPath;
 

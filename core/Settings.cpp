@@ -3,6 +3,9 @@
 #include "SettingsStore.h"
 #include "Twips.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 using platform::SettingsStore;
 using namespace Qt::StringLiterals;
 
@@ -69,6 +72,19 @@ double ScreenWidthTwips()
 double ScreenHeightTwips()
 {
     return pinnedScreenHeight > 0 ? pinnedScreenHeight : platform::Twips::screenHeight();
+}
+
+QRectF AvailableScreenTwips()
+{
+    if (pinnedScreenWidth > 0 && pinnedScreenHeight > 0)
+        return QRectF(0, 0, pinnedScreenWidth, pinnedScreenHeight);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRectF(0, 0, ScreenWidthTwips(), ScreenHeightTwips());
+    // All screens together, so that a window left on a second screen stays there.
+    const QRect r = screen->availableVirtualGeometry();
+    return QRectF(platform::Twips::fromPixelsX(r.x()), platform::Twips::fromPixelsY(r.y()),
+                  platform::Twips::fromPixelsX(r.width()), platform::Twips::fromPixelsY(r.height()));
 }
 
 void SetScreenSizeForTesting(double widthTwips, double heightTwips)

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Twips = platform::Twips;
@@ -24,15 +25,37 @@ void CenterForm(QWidget* form)
     form->move(Twips::toPixelsX(left), Twips::toPixelsY(top));
 }
 
+namespace {
+// The settings may hold any whole number: sizes are brought into [minimum, room] and the
+// window onto the room, in floating point, before anything becomes pixels.
+void fitOnScreen(double& start, double& size, double roomStart, double roomSize)
+{
+    const double minimum = 1000; // the main window's own minimum, in twips
+    size = std::clamp(size, minimum, std::max(minimum, roomSize));
+    start = std::clamp(start, roomStart, std::max(roomStart, roomStart + roomSize - size));
+}
+
+// Twips of a pixel measure, kept within a range whose sums still fit a QRect.
+int twipsOf(double pixelsInTwips)
+{
+    constexpr double limit = 1 << 29;
+    return int(std::llround(std::clamp(pixelsInTwips, -limit, limit)));
+}
+} // namespace
+
 void RestoreMainWindow(QWidget* mainWindow)
 {
     if (!mainWindow)
         return;
     const AppStateRecord& a = AppState;
-    mainWindow->move(mainWindow->x(), Twips::toPixelsY(a.WindowTop));
-    mainWindow->move(Twips::toPixelsX(a.WindowLeft), mainWindow->y());
-    mainWindow->resize(Twips::toPixelsX(a.WindowWidth), mainWindow->height());
-    mainWindow->resize(mainWindow->width(), Twips::toPixelsY(a.WindowHeight));
+    const QRectF room = AvailableScreenTwips();
+    double left = a.WindowLeft, top = a.WindowTop, width = a.WindowWidth, height = a.WindowHeight;
+    fitOnScreen(left, width, room.left(), room.width());
+    fitOnScreen(top, height, room.top(), room.height());
+    mainWindow->move(mainWindow->x(), Twips::toPixelsY(top));
+    mainWindow->move(Twips::toPixelsX(left), mainWindow->y());
+    mainWindow->resize(Twips::toPixelsX(width), mainWindow->height());
+    mainWindow->resize(mainWindow->width(), Twips::toPixelsY(height));
 }
 
 QRect WindowTwips(const QWidget* window)
@@ -40,10 +63,8 @@ QRect WindowTwips(const QWidget* window)
     if (!window)
         return {};
     const QPoint position = window->pos();
-    return QRect(int(std::lround(Twips::fromPixelsX(position.x()))),
-                 int(std::lround(Twips::fromPixelsY(position.y()))),
-                 int(std::lround(Twips::fromPixelsX(window->width()))),
-                 int(std::lround(Twips::fromPixelsY(window->height()))));
+    return QRect(twipsOf(Twips::fromPixelsX(position.x())), twipsOf(Twips::fromPixelsY(position.y())),
+                 twipsOf(Twips::fromPixelsX(window->width())), twipsOf(Twips::fromPixelsY(window->height())));
 }
 
 } // namespace modMain

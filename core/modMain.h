@@ -4,6 +4,7 @@
 // through what is here.
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -89,6 +90,8 @@ QString ValueText(const Value& v);
 double ScreenWidthTwips();
 double ScreenHeightTwips();
 void SetScreenSizeForTesting(double widthTwips, double heightTwips);
+// Where windows may go: the desktop less its panels, in twips (the pinned screen in tests).
+QRectF AvailableScreenTwips();
 
 // Reads every key with its default, then locates the data folder. False when the user
 // cancelled the search for the data folder: the program must end at once.
@@ -112,6 +115,9 @@ FolderCandidates PlatformCandidates();
 void SetFolderCandidatesForTesting(const FolderCandidates* candidates); // nullptr restores
 const FolderCandidates& Candidates();
 bool LocateDataFolder();
+// The read-only library that LocateDataFolder replaced by the user's own copy; "" when none.
+// Its stores are never bound: the notes could not be saved in them.
+QString ReplacedLibraryFolder();
 // The folder separator that data folders end in.
 QString FolderSeparator();
 

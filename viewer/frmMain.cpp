@@ -106,6 +106,8 @@ frmMain::~frmMain()
     if (theMainWindow == this)
         theMainWindow = nullptr;
     modMain::RegisterFoundCommands({});
+    // Nobody is asked anything while the window goes.
+    m_quietUnload = true;
     // The data controls write a pending note back from the note boxes when they go, so they
     // go while the boxes still exist.
     for (int i = 0; i < N; ++i) {
@@ -174,16 +176,13 @@ void frmMain::buildControls()
         data->bind(u"holytext"_s, view, [view](const QVariant& v) { view->setText(v.toString()); });
         note->bind(
             u"note"_s, noteBox,
-            [noteBox](const QVariant& v) {
+            [this, i, noteBox](const QVariant& v) {
                 noteBox->setPlainText(v.toString());
                 noteBox->document()->setModified(false);
+                noteShown(i);
             },
-            [noteBox]() -> std::optional<QString> {
-                if (!noteBox->document()->isModified())
-                    return std::nullopt;
-                noteBox->document()->setModified(false);
-                return noteBox->toPlainText();
-            });
+            [this, i]() { return takeNoteEdit(i); });
+        setUpNoteSafety(i);
 
         connect(data, &DataControl::validate, this, [this, i] { data_Validate(i); });
         connect(data, &DataControl::reposition, this, [this, i](int) { data_Reposition(i); });
@@ -193,7 +192,7 @@ void frmMain::buildControls()
 
     m_pnlPage = new QLabel(m_tabMain);
     m_pnlPage->setObjectName(u"pnlPage"_s);
-    m_pnlPage->setAccessibleName(u"Page"_s);
+    // No accessible name: a screen reader reads the caption itself.
     m_pnlPage->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_pnlPage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pnlPage->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -219,7 +218,6 @@ void frmMain::buildControls()
     // A widget, not a status message, so that the tips of the menus do not wipe it out.
     m_statText = new QLabel(u"Orvani Search"_s, m_statMain);
     m_statText->setObjectName(u"statMainText"_s);
-    m_statText->setAccessibleName(u"Status"_s);
     m_statMain->addWidget(m_statText, 1);
 
     connect(m_tabMain, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
@@ -341,11 +339,12 @@ QRect frmMain::geometryTwips() const
     return modMain::WindowTwips(this);
 }
 
-void frmMain::Unload()
+void frmMain::Unload(bool quiet)
 {
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_quietUnload = quiet;
     // Every note the user typed reaches its store file before the program ends.
     for (int i = 0; i < N; ++i) {
         try {

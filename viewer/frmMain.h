@@ -6,7 +6,9 @@
 #include "modMain.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <array>
+#include <optional>
 #include <memory>
 
 class QAction;
@@ -17,6 +19,7 @@ class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
 
 namespace platform {
 class DataControl;
@@ -77,8 +80,9 @@ public:
     QPrinter& printer();
 
     // The main window's unload: pending notes written, then the shut-down of the program.
-    // Runs once, whichever way the window goes.
-    void Unload();
+    // Runs once, whichever way the window goes. Quiet (the session ends, a signal came): nothing
+    // is asked, a note that cannot be saved goes to the recovery file unannounced.
+    void Unload(bool quiet = false);
     bool unloaded() const { return m_unloaded; }
 
     // The window's geometry in twips, as the settings keep it.
@@ -148,6 +152,32 @@ private:
 
     QTabWidget* m_tabMain = nullptr;
     std::array<platform::RichTextView*, N> m_txtholytext{};
+    // ---- study notes kept with their pages ----
+    void setUpNoteSafety(int i);
+    void noteShown(int i);
+    std::optional<QString> takeNoteEdit(int i);
+    void saveNoteNow(int i);
+    // The page number of the current record of data(t), also when its record cannot be read
+    // (*reason then says why); nullopt when it cannot be told. Throws without a current record.
+    std::optional<qint64> pageShown(int t, QString* reason) const;
+    void reportUnreadablePage(int i, std::optional<qint64> page, const QString& reason);
+    void applyPendingLayout(int i);
+    struct NoteState {
+        qint64 page = -1;       // the page the note store and box are on; -1 when not that of the page view
+        bool readable = false;  // the note of that record could be read
+        QString arrival;        // the note as the store held it when the box showed it
+        QString beforeTaken;    // arrival before the last edit was taken, for a write that fails
+        QString taken;          // the last edit handed to the store, and its page
+        qint64 takenPage = -1;
+        QSet<qint64> unreadableReported;
+    };
+    std::array<NoteState, N> m_noteState{};
+    std::array<QTimer*, N> m_noteTimer{};
+    std::array<std::optional<double>, N> m_pendingRightMargin{};
+    // Why a store that is there could not be bound; "" when it is missing or bound.
+    std::array<QString, N> m_loadFailure{};
+    bool m_quietUnload = false;
+
     std::array<QPlainTextEdit*, N> m_txtNote{};
     std::array<platform::DataControl*, N> m_data{};
     std::array<platform::DataControl*, N> m_note{};

@@ -157,7 +157,14 @@ void frmMain::MainFormResize()
             m_txtholytext[i]->hide();
             setWindowTitle(viewer::RepositioningCaption(i));
             placeTwips(m_txtholytext[i], l.page);
-            m_txtholytext[i]->setRightMargin(l.rightMargin);
+            // Wrapping at a new margin lays out the whole page: a view out of sight waits
+            // until its tab is chosen, so that one huge page slows only its own tab.
+            if (i == t) {
+                m_pendingRightMargin[i].reset();
+                m_txtholytext[i]->setRightMargin(l.rightMargin);
+            } else {
+                m_pendingRightMargin[i] = l.rightMargin;
+            }
             MoveDataControl(t);
             if (l.noteShown)
                 placeTwips(m_txtNote[i], l.note);
@@ -169,6 +176,7 @@ void frmMain::MainFormResize()
     m_tabMain->show();
     // A collection without its store keeps its page view out of sight.
     if (t >= 0 && DbLoaded[t]) {
+        applyPendingLayout(t);
         m_txtholytext[t]->show();
         if (!NotesHidden)
             m_txtNote[t]->show();
@@ -177,6 +185,15 @@ void frmMain::MainFormResize()
     const double panelWidth = rectTwips(m_tabMain).width - rectTwips(m_dataBar[0]).width - 500;
     m_pnlPage->resize(qMax(0, Twips::toPixelsX(panelWidth)), Twips::toPixelsY(viewer::PageCaptionHeight));
     SetBusyPointer(false);
+}
+
+void frmMain::applyPendingLayout(int i)
+{
+    if (i < 0 || i >= N || !m_pendingRightMargin[i])
+        return;
+    const double margin = *m_pendingRightMargin[i];
+    m_pendingRightMargin[i].reset();
+    m_txtholytext[i]->setRightMargin(margin);
 }
 
 void frmMain::MoveDataControl(int n)

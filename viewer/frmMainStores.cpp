@@ -12,10 +12,14 @@
 #include "RichTextView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using platform::DataControl;
@@ -28,11 +32,19 @@ void frmMain::LoadDatabases()
     for (int i = 0; i < N; ++i) {
         m_data[i]->setDatabaseName(QString());
 
+        m_loadFailure[i].clear();
         const QString names[3] = {DbFile[i], AppState.DataPath + DbFile[i],
                                   Candidates().fixedFolder + DbFile[i]};
+        // A library that was copied because it cannot be written is not bound: every note
+        // saved into it would fail.
+        const QString replaced = ReplacedLibraryFolder();
+        const auto inReplaced = [&replaced](const QString& name) {
+            return !replaced.isEmpty() && QDir::cleanPath(QFileInfo(name).absolutePath()) ==
+                                              QDir::cleanPath(QFileInfo(replaced).absoluteFilePath());
+        };
         QString found;
         for (const QString& name : names) {
-            if (FileExists(name)) {
+            if (!inReplaced(name) && FileExists(name)) {
                 found = name;
                 break;
             }
@@ -56,6 +68,7 @@ void frmMain::LoadDatabases()
                     m_data[i]->refresh();
                     loaded = true;
                 } catch (const StoreError& e) {
+                    m_loadFailure[i] = e.description();
                     Dialogs::message(e.description(), Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
                     m_data[i]->close();
                     m_note[i]->close();
@@ -84,26 +97,39 @@ bool frmMain::offerJetConversion(int i, const QString& path)
         u"\n\n"_s +
         u"Convert it now? The original file is kept beside it as a backup, and your study notes are"
         " carried over."_s;
-    if (Dialogs::message(ask, Dialogs::Icon::Question, Dialogs::Buttons::YesNo, {}, this) != Dialogs::Yes)
+    if (Dialogs::message(ask, Dialogs::Icon::Question, Dialogs::Buttons::YesNo, {}, this) != Dialogs::Yes) {
+        m_loadFailure[i] = QDir::toNativeSeparators(path) +
+                           u" is an Access (Jet) database, which this program does not read directly; it was not "
+                           "converted."_s;
         return false;
+    }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString backup;
     QString error;
     const bool converted = importers::convertJetInPlace(path, &backup, &error);
     QApplication::restoreOverrideCursor();
-    if (!converted)
-        Dialogs::message(u"Error in Converting Database: \n\n"_s + error, Dialogs::Icon::Warning,
-                         Dialogs::Buttons::Ok, {}, this);
+    if (!converted) {
+        m_loadFailure[i] = u"Error in Converting Database: \n\n"_s + error;
+        Dialogs::message(m_loadFailure[i], Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
+    }
     return converted;
 }
 
 QString frmMain::pageCaption(int t) const
 {
-    QString text =
-        u"Page: "_s + m_data[t]->recordset().field(u"index"_s).toString() + u" of "_s + modMain::PageTotal[t];
-    if (m_note[t]->recordset().field(u"note"_s).toString().length() > 1)
-        text += u"    (This page has a STUDY NOTE)"_s;
+    QString reason;
+    const std::optional<qint64> page = pageShown(t, &reason);
+    QString text = u"Page: "_s + (page ? QString::number(*page) : u"?"_s) + u" of "_s + modMain::PageTotal[t];
+    // The mark is the note's only when the note store is on the page shown.
+    const NoteState& st = m_noteState[t];
+    if (page && st.page == *page && st.readable) {
+        try {
+            if (m_note[t]->recordset().field(u"note"_s).toString().length() > 1)
+                text += u"    (This page has a STUDY NOTE)"_s;
+        } catch (const StoreError&) {
+        }
+    }
     return text;
 }
 
@@ -130,12 +156,27 @@ void frmMain::data_Validate(int)
 void frmMain::data_Reposition(int i)
 {
     try {
-        // Criteria from a number only: the store's own text never becomes part of a criterion.
-        bool ok = false;
-        const qlonglong page = m_data[i]->recordset().field(u"index"_s).toLongLong(&ok);
-        if (!ok)
-            throw StoreError(u"The page has no page number."_s);
-        m_note[i]->recordset().findFirst(u"index = "_s + QString::number(page));
+        // The note store follows the page by its number, whatever became of reading its text.
+        QString reason;
+        const std::optional<qint64> page = pageShown(i, &reason);
+        bool follows = false;
+        if (page) {
+            // Criteria from a number only: the store's own text never becomes part of a criterion.
+            m_note[i]->recordset().findFirst(u"index = "_s + QString::number(*page));
+            follows = !m_note[i]->recordset().noMatch();
+        }
+        NoteState& st = m_noteState[i];
+        st.page = follows ? *page : -1;
+        QPlainTextEdit* box = m_txtNote[i];
+        if (!follows) {
+            // The note store is still on another page: the box must not offer that note here.
+            m_noteTimer[i]->stop();
+            box->setPlainText(QString());
+            box->document()->setModified(false);
+        }
+        box->setReadOnly(!(follows && st.readable));
+        if (!reason.isEmpty())
+            reportUnreadablePage(i, page, reason);
         m_pnlPage->setText(pageCaption(m_tabMain->currentIndex()));
     } catch (const std::exception&) {
         // the caption keeps its text; the pointer still goes back
@@ -163,7 +204,13 @@ void frmMain::CheckDataBaseExistance()
     const int t = m_tabMain->currentIndex();
     if (t < 0 || DbLoaded[t])
         return;
-    reportMissingStore(t);
+    if (m_loadFailure[t].isEmpty()) {
+        reportMissingStore(t);
+    } else {
+        // The file is there: saying it is missing would send the user off to download it.
+        Dialogs::message(DbFile[t] + u" ("_s + AuthorName[t] + u") cannot be used.\n\n"_s + m_loadFailure[t],
+                         Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
+    }
     if (t == 0) {
         Dialogs::message(u"You MUST have "_s + DbFile[0] + u" on this system. Make sure it is in "_s +
                              AppState.DataPath,
@@ -196,8 +243,10 @@ void frmMain::tabMain_Click(int p)
     int t = m_tabMain->currentIndex();
     MoveDataControl(t);
     m_txtholytext[p]->hide();
-    if (DbLoaded[t])
+    if (DbLoaded[t]) {
+        applyPendingLayout(t);
         m_txtholytext[t]->show();
+    }
 
     CheckDataBaseExistance();
     if (m_unloaded)
@@ -214,10 +263,4 @@ void frmMain::tabMain_Click(int p)
             m_txtNote[t]->show();
     }
     ColorText();
-}
-
-void frmMain::noteWriteFailed(int i, const QString& message)
-{
-    Dialogs::message(u"Error in Saving the Study Note of "_s + modMain::AuthorName[i] + u": \n\n"_s + message,
-                     Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
 }

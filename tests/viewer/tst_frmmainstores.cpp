@@ -12,6 +12,7 @@
 #include "frmWorking.h"
 #include "modMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -167,7 +168,9 @@ void TestFrmMainStores::controlsNamedAndReachable()
     for (const QString& name : names) {
         auto* c = w->findChild<QWidget*>(name);
         QVERIFY2(c, qPrintable(name));
-        QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(name));
+        // A name of its own or, for a label, the text it shows.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(name));
         QVERIFY2(c->focusPolicy() & Qt::TabFocus, qPrintable(name));
     }
     QCOMPARE(w->txtholytext(6)->accessibleName(), u"The Bible page"_s);
@@ -310,11 +313,13 @@ void TestFrmMainStores::unreadableStoreIsReportedAndMissing()
     QVERIFY(!w->data(2).isOpen());
     QVERIFY(!w->txtholytext(2)->isEnabled());
 
-    // From then on it is a missing store like any other.
+    // From then on it is unbound like a missing store, but its tab gives the reason, not a download.
+    const QString reason = asked[0].text;
     Dialogs::clearAsked();
     w->tabMain()->setCurrentIndex(2);
     QCOMPARE(messages().size(), 1);
-    QVERIFY(messages()[0].text.startsWith(missingText(2)));
+    QVERIFY(!messages()[0].text.startsWith(missingText(2)));
+    QVERIFY(messages()[0].text.contains(reason));
     QCOMPARE(w->tabMain()->currentIndex(), 0);
 }
 

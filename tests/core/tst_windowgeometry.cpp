@@ -1,0 +1,129 @@
+#include "SettingsStore.h"
+#include "Twips.h"
+#include "modMain.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using platform::SettingsStore;
+
+// The stored geometry of the main window is whatever the settings file says: a size or a place
+// that no screen has must not reach the window, nor go back into the file.
+class tst_WindowGeometry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void restoredGeometryStaysOnTheScreen_data();
+    void restoredGeometryStaysOnTheScreen();
+    void farAwayWindowIsSavedInRange();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_WindowGeometry::init()
+{
+    platform::Twips::setPerPixelForTesting(15, 15);
+    modMain::SetScreenSizeForTesting(12000, 9000); // 800 by 600 pixels
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    SettingsStore::setFileForTesting(m_dir->filePath(u"settings.ini"_s));
+    modMain::AppState = {};
+}
+
+void tst_WindowGeometry::cleanup()
+{
+    SettingsStore::setFileForTesting({});
+    modMain::SetScreenSizeForTesting(0, 0);
+    platform::Twips::setPerPixelForTesting(0, 0);
+    m_dir.reset();
+}
+
+void tst_WindowGeometry::restoredGeometryStaysOnTheScreen_data()
+{
+    QTest::addColumn<QString>("stored"); // WindowLeft, WindowTop, WindowWidth, WindowHeight as stored
+    QTest::addColumn<QPoint>("pos");     // in pixels
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("saved"); // what goes back to the settings, in twips
+
+    QTest::newRow("on the screen: as stored")
+        << u"3000 1500 9000 6000"_s << QPoint(200, 100) << QSize(600, 400) << QRect(3000, 1500, 9000, 6000);
+    QTest::newRow("size near 2^31: the screen")
+        << u"0 0 2147483000 2147483647"_s << QPoint(0, 0) << QSize(800, 600) << QRect(0, 0, 12000, 9000);
+    QTest::newRow("larger than the screen, off to one side")
+        << u"-4000 500 20000 4000"_s << QPoint(0, 33) << QSize(800, 267) << QRect(0, 495, 12000, 4005);
+    QTest::newRow("far off to the right and below")
+        << u"2000000000 2147483647 9000 6000"_s << QPoint(200, 200) << QSize(600, 400)
+        << QRect(3000, 3000, 9000, 6000);
+    QTest::newRow("far off to the left and above")
+        << u"-2147483648 -2000000000 9000 6000"_s << QPoint(0, 0) << QSize(600, 400) << QRect(0, 0, 9000, 6000);
+    QTest::newRow("partly off: moved back in")
+        << u"6000 8000 9000 6000"_s << QPoint(200, 200) << QSize(600, 400) << QRect(3000, 3000, 9000, 6000);
+    QTest::newRow("below the minimum: the minimum")
+        << u"100 100 10 -5"_s << QPoint(7, 7) << QSize(67, 67) << QRect(105, 105, 1005, 1005);
+}
+
+void tst_WindowGeometry::restoredGeometryStaysOnTheScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(QPoint, pos);
+    QFETCH(QSize, size);
+    QFETCH(QRect, saved);
+
+    const QStringList v = stored.split(u' ');
+    QVERIFY(SettingsStore::write(u"WindowLeft"_s, v[0]));
+    QVERIFY(SettingsStore::write(u"WindowTop"_s, v[1]));
+    QVERIFY(SettingsStore::write(u"WindowWidth"_s, v[2]));
+    QVERIFY(SettingsStore::write(u"WindowHeight"_s, v[3]));
+    modMain::AppState.WindowLeft = modMain::WholeNumberReading(v[0]);
+    modMain::AppState.WindowTop = modMain::WholeNumberReading(v[1]);
+    modMain::AppState.WindowWidth = modMain::WholeNumberReading(v[2]);
+    modMain::AppState.WindowHeight = modMain::WholeNumberReading(v[3]);
+
+    QWidget window;
+    modMain::RestoreMainWindow(&window);
+    QCOMPARE(window.pos(), pos);
+    QCOMPARE(window.size(), size);
+
+    const QRect twips = modMain::WindowTwips(&window);
+    QCOMPARE(twips, saved);
+    modMain::SaveSettings(twips);
+    QCOMPARE(SettingsStore::read(u"WindowLeft"_s, {}), QString::number(saved.left()));
+    QCOMPARE(SettingsStore::read(u"WindowTop"_s, {}), QString::number(saved.top()));
+    QCOMPARE(SettingsStore::read(u"WindowWidth"_s, {}), QString::number(saved.width()));
+    QCOMPARE(SettingsStore::read(u"WindowHeight"_s, {}), QString::number(saved.height()));
+}
+
+void tst_WindowGeometry::farAwayWindowIsSavedInRange()
+{
+    // A window the user or the window manager put where its twips no longer fit 32 bits.
+    QWidget window;
+    window.move(150'000'000, -150'000'000);
+    window.resize(600, 400);
+    const QRect twips = modMain::WindowTwips(&window);
+    QVERIFY2(twips.left() > 0 && twips.top() < 0, qPrintable(u"%1 %2"_s.arg(twips.left()).arg(twips.top())));
+    QCOMPARE(twips.width(), 9000);
+    QCOMPARE(twips.height(), 6000);
+    // What is written reads back as the same whole numbers.
+    modMain::SaveSettings(twips);
+    QCOMPARE(modMain::WholeNumberReading(SettingsStore::read(u"WindowLeft"_s, {})), twips.left());
+    QCOMPARE(modMain::WholeNumberReading(SettingsStore::read(u"WindowTop"_s, {})), twips.top());
+    QCOMPARE(modMain::WholeNumberReading(SettingsStore::read(u"WindowWidth"_s, {})), 9000);
+    // The next start puts it back on the screen.
+    modMain::AppState.WindowLeft = twips.left();
+    modMain::AppState.WindowTop = twips.top();
+    modMain::AppState.WindowWidth = twips.width();
+    modMain::AppState.WindowHeight = twips.height();
+    QWidget next;
+    modMain::RestoreMainWindow(&next);
+    QCOMPARE(next.geometry(), QRect(200, 0, 600, 400));
+}
+
+QTEST_MAIN(tst_WindowGeometry)
+#include "tst_windowgeometry.moc"

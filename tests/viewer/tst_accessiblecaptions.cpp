@@ -1,0 +1,90 @@
+#include "TestSupport.h"
+#include "DataControlBar.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::RecordStore::Page;
+
+namespace {
+// What a screen reader is given for a widget: its name, then its value.
+QString spoken(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) + u'\n' + a->text(QAccessible::Value) : QString();
+}
+} // namespace
+
+// Every label and status line of the main window reaches a screen reader with what it shows.
+class TestAccessibleCaptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void labelsSpeakWhatTheyShow();
+
+private:
+    void checkEveryLabel(frmMain* w);
+    std::unique_ptr<testsupport::Library> m_lib;
+};
+
+void TestAccessibleCaptions::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+}
+
+void TestAccessibleCaptions::cleanup()
+{
+    m_lib.reset();
+}
+
+void TestAccessibleCaptions::checkEveryLabel(frmMain* w)
+{
+    int checked = 0;
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QString shown = label->text().remove(u'&');
+        QVERIFY2(spoken(label).contains(shown),
+                 qPrintable(label->objectName() + u": shows \""_s + shown + u"\", says \""_s + spoken(label) + u'"'));
+        ++checked;
+    }
+    QVERIFY(checked >= 2); // the page caption and the status line at least
+}
+
+void TestAccessibleCaptions::labelsSpeakWhatTheyShow()
+{
+    const std::vector<Page> pages = {{1, u"one"_s, QVariant()}, {2, u"two"_s, u"a study note"_s}};
+    m_lib->makeStore(0, pages, {}, {}, false);
+    m_lib->makeStore(1, testsupport::standardPages(1), {}, {}, false);
+    auto w = m_lib->openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+    QVERIFY(spoken(w->pnlPage()).contains(u"Page: 1 of 201"_s));
+    QVERIFY(spoken(w->findChild<QLabel*>(u"statMainText"_s)).contains(u"Orvani Search"_s));
+    checkEveryLabel(w.get());
+
+    // They follow what they show.
+    w->dataBar(0)->nextButton()->click();
+    QVERIFY2(spoken(w->pnlPage()).contains(u"Page: 2 of 201    (This page has a STUDY NOTE)"_s),
+             qPrintable(spoken(w->pnlPage())));
+    w->tabMain()->setCurrentIndex(1);
+    QVERIFY2(spoken(w->findChild<QLabel*>(u"statMainText"_s)).contains(modMain::TabDescription[1]),
+             qPrintable(spoken(w->findChild<QLabel*>(u"statMainText"_s))));
+    checkEveryLabel(w.get());
+}
+
+QTEST_MAIN(TestAccessibleCaptions)
+#include "tst_accessiblecaptions.moc"

@@ -1,0 +1,96 @@
+#include "TestSupport.h"
+#include "Layout.h"
+#include "RichTextView.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using testsupport::standardPages;
+
+namespace {
+// Lines of the view's first paragraph that are laid out; 0 while nobody laid it out.
+int laidOutLines(platform::RichTextView* view)
+{
+    const QTextBlock first = view->document()->begin();
+    return first.isValid() && first.layout() ? first.layout()->lineCount() : 0;
+}
+
+QString longParagraph(qsizetype size)
+{
+    QString text;
+    text.reserve(size + 64);
+    while (text.size() < size)
+        text += u"and the word was spoken unto them in the valley "_s;
+    return text;
+}
+} // namespace
+
+// A page view on a tab that is not shown is laid out when its tab is chosen, not before:
+// one huge page costs time only on its own tab.
+class TestHugePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void hiddenViewsAreLaidOutWhenShown();
+
+private:
+    std::unique_ptr<testsupport::Library> m_lib;
+};
+
+void TestHugePage::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+}
+
+void TestHugePage::cleanup()
+{
+    m_lib.reset();
+}
+
+void TestHugePage::hiddenViewsAreLaidOutWhenShown()
+{
+    m_lib->makeStore(0, standardPages(0), {}, {}, false);
+    // Long enough to be many lines at any width, short enough for the test to lay it out.
+    const QString page = longParagraph(20000);
+    m_lib->makeStore(2, {{1, page, QVariant()}, {2, u"small"_s, QVariant()}}, {}, {}, false);
+    auto w = m_lib->openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+
+    platform::RichTextView* hidden = w->txtholytext(2);
+    QCOMPARE(hidden->textLength(), int(page.size()));
+    QVERIFY(!hidden->isVisible());
+    QCOMPARE(laidOutLines(hidden), 0);
+
+    // A new layout of the window (the window grows, the notes are shown) leaves it alone too.
+    w->resize(w->width() + 40, w->height() + 30);
+    QApplication::processEvents();
+    w->cmdMain(5)->click();
+    QApplication::processEvents();
+    QCOMPARE(laidOutLines(hidden), 0);
+
+    // Chosen, it is laid out at the width of the current layout, like the first tab's view.
+    w->tabMain()->setCurrentIndex(2);
+    QApplication::processEvents();
+    QVERIFY(hidden->isVisible());
+    QTRY_VERIFY(laidOutLines(hidden) > 1);
+    QCOMPARE(hidden->rightMargin(), w->txtholytext(0)->rightMargin());
+    QCOMPARE(hidden->lineWrapColumnOrWidth(), w->txtholytext(0)->lineWrapColumnOrWidth());
+    QCOMPARE(hidden->geometry(), w->txtholytext(0)->geometry());
+}
+
+QTEST_MAIN(TestHugePage)
+#include "tst_hugepage.moc"

@@ -1,0 +1,413 @@
+#include "TestSupport.h"
+#include "DataControl.h"
+#include "DataControlBar.h"
+#include "Dialogs.h"
+#include "Files.h"
+#include "RecordStore.h"
+#include "RichTextView.h"
+#include "SettingsStore.h"
+#include "TerminationSignals.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using platform::RecordStore::Page;
+using testsupport::execSql;
+using testsupport::messages;
+using testsupport::standardPages;
+
+namespace {
+
+// The note of one page as the file holds it, read behind the program's back; nullopt when the
+// page is not there or cannot be read. A Null note reads as "".
+std::optional<QString> storedNote(const QString& path, int page)
+{
+    sqlite3* db = nullptr;
+    std::optional<QString> note;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT note FROM holytext WHERE \"index\" = ?", -1, &s, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_int(s, 1, page);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                note = text ? QString::fromUtf8(text) : QString();
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return note;
+}
+
+// Breaks the chain of overflow pages that holds a long page text made of one repeated letter:
+// that record (its text and the note stored after it) can no longer be read, while the list of
+// pages, which the index on "index" gives, still can.
+bool damageLongRecord(const QString& path, char letter)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    if (bytes.size() < 100)
+        return false;
+    int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+    if (pageSize == 1)
+        pageSize = 65536;
+    for (qsizetype at = 0; at + pageSize <= bytes.size(); at += pageSize) {
+        const QByteArray body = bytes.mid(at + 4, pageSize - 4);
+        if (body.count(letter) != body.size())
+            continue;
+        // An overflow page full of the text: its link to the next one now points nowhere.
+        bytes[at] = char(0x7f);
+        bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = char(0xff);
+        f.seek(0);
+        return f.write(bytes) == bytes.size();
+    }
+    return false;
+}
+
+QString recoveryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString recoveryText()
+{
+    QString all;
+    const QDir folder(recoveryFolder());
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile f(folder.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(f.readAll());
+    }
+    return all;
+}
+
+} // namespace
+
+// Study notes: each stays with its page, none is lost when it cannot be written, none is written
+// over another program's newer note without asking, and none waits for the page to be left.
+class TestNoteSafety : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void unreadablePageKeepsNotesOnTheirPages();
+    void unsavedNoteGoesToTheRecoveryFile_data();
+    void unsavedNoteGoesToTheRecoveryFile();
+    void pendingNoteWrittenSoonAfterTyping();
+    void terminationSignalUnloadsTheWindow_data();
+    void terminationSignalUnloadsTheWindow();
+    void noteChangedByAnotherProgramAsks_data();
+    void noteChangedByAnotherProgramAsks();
+    void readOnlyCurrentFolderBindsTheCopy();
+
+private:
+    // The window shown with the study notes open.
+    std::unique_ptr<frmMain> openWithNotes()
+    {
+        auto w = m_lib->openWindow();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return nullptr;
+        w->cmdMain(5)->click();
+        return w;
+    }
+
+    std::unique_ptr<testsupport::Library> m_lib;
+};
+
+void TestNoteSafety::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    QDir(recoveryFolder()).removeRecursively();
+}
+
+void TestNoteSafety::cleanup()
+{
+    platform::Files::setReadOnlyFoldersForTesting({});
+    m_lib.reset();
+    QDir(recoveryFolder()).removeRecursively();
+}
+
+void TestNoteSafety::unreadablePageKeepsNotesOnTheirPages()
+{
+    std::vector<Page> pages = standardPages(0);
+    pages[2].text = QString(30000, u'Q'); // page 3
+    pages[2].note = u"the note of page 3"_s;
+    const QString path = m_lib->makeStore(0, pages, {}, {}, false);
+    QVERIFY(damageLongRecord(path, 'Q'));
+    QVERIFY(!storedNote(path, 3)); // truly unreadable
+    QCOMPARE(storedNote(path, 2), QString());
+
+    auto w = openWithNotes();
+    QVERIFY(w);
+    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
+    QTest::keyClicks(w->txtNote(0), u"note of two"_s);
+    QVERIFY(messages().isEmpty());
+
+    w->dataBar(0)->nextButton()->click();
+    // The page that cannot be read is said so, once, with the file, the page and the reason.
+    QList<Dialogs::Asked> asked = messages();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
+    QVERIFY2(asked[0].text.contains(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+             qPrintable(asked[0].text));
+    QVERIFY2(asked[0].text.contains(u"Page 3 of The Zenthar"_s), qPrintable(asked[0].text));
+    QVERIFY2(asked[0].text.contains(u"malformed"_s), qPrintable(asked[0].text));
+    // The caption and the note box are those of page 3, and nothing typed there can be stored.
+    QCOMPARE(w->pnlPage()->text(), u"Page: 3 of 201"_s);
+    QCOMPARE(w->note(0).recordset().absolutePosition(), 2);
+    QVERIFY(w->txtNote(0)->isReadOnly());
+    QCOMPARE(w->txtNote(0)->toPlainText(), QString());
+    QTest::keyClicks(w->txtNote(0), u"typed on three"_s);
+    QCOMPARE(w->txtNote(0)->toPlainText(), QString());
+    QCOMPARE(storedNote(path, 2), u"note of two"_s);
+
+    // The caption asked for again (a change of tab) needs no record of its own.
+    w->CheckNoteExistance();
+    QCOMPARE(w->pnlPage()->text(), u"Page: 3 of 201"_s);
+
+    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
+    QVERIFY(!w->txtNote(0)->isReadOnly());
+    QTest::keyClicks(w->txtNote(0), u"note of four"_s);
+    w->dataBar(0)->previousButton()->click();
+    QCOMPARE(w->pnlPage()->text(), u"Page: 3 of 201"_s);
+    w->dataBar(0)->previousButton()->click();
+    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201    (This page has a STUDY NOTE)"_s);
+    QCOMPARE(w->txtNote(0)->toPlainText(), u"note of two"_s);
+
+    QCOMPARE(messages().size(), 1); // reported once
+    QCOMPARE(storedNote(path, 2), u"note of two"_s);
+    QCOMPARE(storedNote(path, 4), u"note of four"_s);
+    for (int p : {1, 5})
+        QCOMPARE(storedNote(path, p), QString());
+}
+
+void TestNoteSafety::unsavedNoteGoesToTheRecoveryFile_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("byClosing"); // else by moving to the next page
+    QTest::newRow("page deleted behind the program's back") << u"deleted"_s << false;
+    QTest::newRow("file locked by another writer") << u"locked"_s << false;
+    QTest::newRow("file locked while the window closes") << u"locked"_s << true;
+}
+
+void TestNoteSafety::unsavedNoteGoesToTheRecoveryFile()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, byClosing);
+    const QString path = m_lib->makeStore(0, standardPages(0), {}, {}, false);
+    auto w = openWithNotes();
+    QVERIFY(w);
+    w->dataBar(0)->nextButton()->click();
+    QTest::keyClicks(w->txtNote(0), u"Keep me safe"_s);
+
+    sqlite3* other = nullptr;
+    if (failure == u"deleted"_s) {
+        QCOMPARE(execSql(path, "DELETE FROM holytext WHERE \"index\" = 2"), QString());
+    } else {
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    if (byClosing)
+        w->close();
+    else
+        w->dataBar(0)->nextButton()->click();
+    if (other) {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+
+    const QList<Dialogs::Asked> asked = messages();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
+    QVERIFY2(asked[0].text.startsWith(u"Error in Saving the Study Note of The Zenthar: \n\n"_s),
+             qPrintable(asked[0].text));
+    // The warning names the file the note went to, and the note is there with its page and time.
+    const QDir folder(recoveryFolder());
+    const QStringList files = folder.entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString recovery = QDir::toNativeSeparators(folder.filePath(files[0]));
+    QVERIFY2(asked[0].text.contains(recovery), qPrintable(asked[0].text));
+    const QString kept = recoveryText();
+    QVERIFY2(kept.contains(u"Keep me safe"_s), qPrintable(kept));
+    QVERIFY2(kept.contains(u"The Zenthar"_s) && kept.contains(u"page 2"_s), qPrintable(kept));
+    QVERIFY2(kept.contains(QRegularExpression(u"\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"_s)), qPrintable(kept));
+    QVERIFY(storedNote(path, 2) != u"Keep me safe"_s);
+
+    // A second note that fails goes below the first.
+    if (!byClosing && failure == u"locked"_s) {
+        Dialogs::clearAsked();
+        QTest::keyClicks(w->txtNote(0), u"Second one"_s);
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        w->dataBar(0)->nextButton()->click();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(messages().size(), 1);
+        const QString both = recoveryText();
+        QVERIFY2(both.indexOf(u"Keep me safe"_s) >= 0 &&
+                     both.indexOf(u"Keep me safe"_s) < both.indexOf(u"Second one"_s),
+                 qPrintable(both));
+        QVERIFY(both.contains(u"page 3"_s));
+    }
+}
+
+void TestNoteSafety::pendingNoteWrittenSoonAfterTyping()
+{
+    const QString path = m_lib->makeStore(0, standardPages(0), {}, {}, false);
+    auto w = openWithNotes();
+    QVERIFY(w);
+
+    // Each keystroke puts the write off again.
+    QTest::keyClicks(w->txtNote(0), u"typed "_s);
+    QTest::qWait(700);
+    QTest::keyClicks(w->txtNote(0), u"and left"_s);
+    QTest::qWait(700);
+    QCOMPARE(storedNote(path, 1), QString());
+    // Then, without leaving the page, it is written.
+    QTRY_COMPARE_WITH_TIMEOUT(storedNote(path, 1), std::optional<QString>(u"typed and left"_s), 5000);
+    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(w->txtNote(0)->toPlainText(), u"typed and left"_s);
+    QVERIFY(w->txtNote(0)->hasFocus());
+
+    // More typing and leaving the page write the rest, with nothing asked: the note in the file
+    // is the one this window wrote.
+    QTest::keyClick(w->txtNote(0), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->txtNote(0), u", then more"_s);
+    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(storedNote(path, 1), u"typed and left, then more"_s);
+    QVERIFY(messages().isEmpty());
+}
+
+void TestNoteSafety::terminationSignalUnloadsTheWindow_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestNoteSafety::terminationSignalUnloadsTheWindow()
+{
+    QFETCH(int, signal);
+    const QString path = m_lib->makeStore(0, standardPages(0), {}, {}, false);
+    auto w = openWithNotes();
+    QVERIFY(w);
+    frmMain* window = w.get();
+    modMain::UnloadOnTerminationSignals([window] { window->Unload(true); });
+    platform::SettingsStore::clearLogs();
+
+    QTest::keyClicks(w->txtNote(0), u"typed at logout"_s);
+    std::raise(signal);
+    QTRY_VERIFY(w->unloaded());
+    // The orderly unload ran: the note is in the file and the settings are saved.
+    QCOMPARE(storedNote(path, 1), u"typed at logout"_s);
+    const QStringList written = platform::SettingsStore::writeLog();
+    QVERIFY2(written.contains(u"WindowWidth"_s) && written.contains(u"NoteHeight"_s),
+             qPrintable(written.join(u',')));
+    QVERIFY(messages().isEmpty());
+    modMain::UnloadOnTerminationSignals({});
+}
+
+void TestNoteSafety::noteChangedByAnotherProgramAsks_data()
+{
+    QTest::addColumn<QVariant>("answer"); // invalid: nothing queued, the default
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("recovered"); // the note left out, kept in the recovery file
+
+    QTest::newRow("keep both, the default") << QVariant() << u"Theirs\n\nMine"_s << QString();
+    QTest::newRow("keep both") << QVariant(int(Dialogs::Yes)) << u"Theirs\n\nMine"_s << QString();
+    QTest::newRow("keep mine") << QVariant(int(Dialogs::No)) << u"Mine"_s << u"Theirs"_s;
+    QTest::newRow("keep theirs") << QVariant(int(Dialogs::Cancel)) << u"Theirs"_s << u"Mine"_s;
+}
+
+void TestNoteSafety::noteChangedByAnotherProgramAsks()
+{
+    QFETCH(QVariant, answer);
+    QFETCH(QString, stored);
+    QFETCH(QString, recovered);
+    const QString path = m_lib->makeStore(0, standardPages(0), {}, {}, false);
+    auto w = openWithNotes();
+    QVERIFY(w);
+    QTest::keyClicks(w->txtNote(0), u"Mine"_s);
+    // Another copy of the program writes its note on the same page meanwhile.
+    QCOMPARE(execSql(path, "UPDATE holytext SET note = 'Theirs' WHERE \"index\" = 1"), QString());
+
+    if (answer.isValid())
+        Dialogs::queueAnswer(answer);
+    w->dataBar(0)->nextButton()->click();
+
+    const QList<Dialogs::Asked> asked = messages();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, Dialogs::Icon::Question);
+    QCOMPARE(asked[0].buttons, Dialogs::Buttons::YesNoCancel);
+    QVERIFY2(asked[0].text.contains(u"page 1 of The Zenthar"_s), qPrintable(asked[0].text));
+    QCOMPARE(storedNote(path, 1), stored);
+    if (recovered.isEmpty())
+        QVERIFY(recoveryText().isEmpty());
+    else
+        QVERIFY2(recoveryText().contains(recovered), qPrintable(recoveryText()));
+
+    // Back on the page, the box shows what the file holds, and leaving it again asks nothing.
+    Dialogs::clearAsked();
+    w->dataBar(0)->previousButton()->click();
+    QCOMPARE(w->txtNote(0)->toPlainText(), stored);
+    QTest::keyClick(w->txtNote(0), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->txtNote(0), u"!"_s);
+    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(storedNote(path, 1), stored + u"!"_s);
+    QVERIFY(messages().isEmpty());
+}
+
+void TestNoteSafety::readOnlyCurrentFolderBindsTheCopy()
+{
+    // The library is the current folder, which the user cannot write.
+    const QString current = m_lib->current();
+    const QString original = m_lib->makeStore(0, standardPages(0), current, {}, false);
+    m_lib->makeStore(1, standardPages(1), current, {}, false);
+    platform::Files::setReadOnlyFoldersForTesting({current});
+
+    auto w = openWithNotes();
+    QVERIFY(w);
+    QCOMPARE(modMain::AppState.DataPath, m_lib->data());
+    for (int i : {0, 1}) {
+        const QString copy = QFileInfo(m_lib->data() + modMain::DbFile[i]).absoluteFilePath();
+        QVERIFY2(QFile::exists(copy), qPrintable(copy));
+        QCOMPARE(w->data(i).databaseName(), copy);
+        QCOMPARE(w->note(i).databaseName(), copy);
+    }
+    QTest::keyClicks(w->txtNote(0), u"into the copy"_s);
+    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(storedNote(m_lib->data() + modMain::DbFile[0], 1), u"into the copy"_s);
+    QCOMPARE(storedNote(original, 1), QString());
+    QVERIFY(messages().isEmpty());
+}
+
+QTEST_MAIN(TestNoteSafety)
+#include "tst_notesafety.moc"

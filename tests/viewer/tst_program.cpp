@@ -1,0 +1,124 @@
+#include "RecordStore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString program()
+{
+    return QStringLiteral(OSEARCH_PROGRAM);
+}
+
+// An environment with no display at all and a home of its own.
+QProcessEnvironment bareEnvironment(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(u"HOME"_s, home);
+    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/config"_s);
+    env.insert(u"XDG_DATA_HOME"_s, home + u"/data"_s);
+    return env;
+}
+
+// True once the process has the store file open.
+bool hasOpen(qint64 pid, const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    QDirIterator it(u"/proc/%1/fd"_s.arg(pid), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().symLinkTarget() == target)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// The program as a user starts it from a terminal or a desktop session.
+class TestProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void answersOnTheTerminalWithoutAWindow_data();
+    void answersOnTheTerminalWithoutAWindow();
+    void terminationSignalSavesTheSettings();
+};
+
+void TestProgram::answersOnTheTerminalWithoutAWindow_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--version") << u"--version"_s << u"osearch " OSEARCH_VERSION_TEXT ""_s;
+    QTest::newRow("-v") << u"-v"_s << u"osearch " OSEARCH_VERSION_TEXT ""_s;
+    QTest::newRow("--help") << u"--help"_s << u"Usage: "_s;
+    QTest::newRow("-h") << u"-h"_s << u"--version"_s;
+}
+
+void TestProgram::answersOnTheTerminalWithoutAWindow()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess p;
+    p.setProcessEnvironment(bareEnvironment(home.path()));
+    p.start(program(), {option});
+    QVERIFY(p.waitForFinished(20000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
+    QVERIFY2(out.contains(expected), qPrintable(out));
+    // Nothing was set up: no settings were written.
+    QVERIFY(!QDir(home.path() + u"/config"_s).exists());
+}
+
+void TestProgram::terminationSignalSavesTheSettings()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // The library is the current folder: it is found there first.
+    const QString library = home.path() + u"/library"_s;
+    QVERIFY(QDir().mkpath(library));
+    const QString store = library + u"/Zenthar.mdb"_s;
+    platform::RecordStore::create(store);
+    platform::RecordStore::writePages(store, {{1, u"one"_s, QVariant()}, {2, u"two"_s, QVariant()}});
+
+    QProcess p;
+    QProcessEnvironment env = bareEnvironment(home.path());
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(library);
+    p.start(program(), {});
+    QVERIFY(p.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(hasOpen(p.processId(), store), 20000);
+    QTest::qWait(1500); // the load ends and the event loop runs
+
+    QElapsedTimer t;
+    t.start();
+    p.terminate(); // SIGTERM, as a desktop logout sends it
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+
+    QString saved;
+    QDirIterator it(home.path() + u"/config"_s, {u"*.conf"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            saved += QString::fromUtf8(f.readAll());
+    }
+    QVERIFY2(saved.contains(u"WindowWidth="_s) && saved.contains(u"NoteHeight="_s), qPrintable(saved));
+    QVERIFY2(saved.contains(library), qPrintable(saved));
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"

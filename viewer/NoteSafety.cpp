@@ -1,0 +1,95 @@
+#include "NoteSafety.h"
+
+#include "SqliteDb.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+using platform::StoreError;
+using platform::sqlite::Database;
+using platform::sqlite::Statement;
+
+namespace viewer {
+
+QString RecoveryFilePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(u"unsaved study notes.txt"_s);
+}
+
+bool KeepInRecoveryFile(const QString& collection, const QString& storeFile, qint64 page, const QString& why,
+                        const QString& note, QString* error)
+{
+    const QString path = RecoveryFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    QString entry = u"===== %1 · %2, page %3 · %4\n"_s.arg(stamp, collection).arg(page).arg(
+        QDir::toNativeSeparators(storeFile));
+    if (!why.isEmpty())
+        entry += u"===== "_s + why + u'\n';
+    entry += note;
+    if (!note.endsWith(u'\n'))
+        entry += u'\n';
+    entry += u'\n';
+    const QByteArray bytes = entry.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString KeepBoth(const QString& theirs, const QString& yours)
+{
+    if (theirs.isEmpty())
+        return yours;
+    if (yours.isEmpty())
+        return theirs;
+    return theirs + u"\n\n"_s + yours;
+}
+
+std::optional<QString> ReadStoredNote(const QString& storeFile, qint64 page)
+{
+    try {
+        Database db(storeFile, Database::Mode::ReadOnly);
+        Statement s(db, "SELECT note FROM holytext WHERE \"index\" = ?");
+        s.bindInt(1, page);
+        Statement::Reset r(s);
+        if (!s.step())
+            return std::nullopt;
+        return s.columnIsNull(0) ? QString() : s.columnText(0);
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> PageAtPosition(const QString& storeFile, int position)
+{
+    if (position < 0)
+        return std::nullopt;
+    try {
+        Database db(storeFile, Database::Mode::ReadOnly);
+        // Page numbers and row ids only: the index on "index" answers it.
+        Statement s(db, "SELECT \"index\" FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\" "
+                        "LIMIT 1 OFFSET ?");
+        s.bindInt(1, position);
+        Statement::Reset r(s);
+        if (!s.step())
+            return std::nullopt;
+        return s.columnInt(0);
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace viewer

@@ -1,0 +1,29 @@
+#pragma once
+// What keeps a study note from being lost or written over: the file that takes a note its store
+// refused, and small reads of a store apart from its data controls.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace viewer {
+
+// The file, in the user's data folder, that keeps notes a store could not take.
+QString RecoveryFilePath();
+// Appends a note with its collection, store file, page, the time and why it is there. False,
+// with the reason in *error, when the file cannot be written either.
+bool KeepInRecoveryFile(const QString& collection, const QString& storeFile, qint64 page, const QString& why,
+                        const QString& note, QString* error = nullptr);
+
+// Both notes in one: the other program's first, yours below it.
+QString KeepBoth(const QString& theirs, const QString& yours);
+
+// The note of a page as the store file holds it now ("" for Null); nullopt when the page is not
+// there or the file cannot be read.
+std::optional<QString> ReadStoredNote(const QString& storeFile, qint64 page);
+
+// The page number at a position of the store's pages in page order, read from the index on the
+// page numbers alone (so a damaged page text does not stand in the way); nullopt when unknown.
+std::optional<qint64> PageAtPosition(const QString& storeFile, int position);
+
+} // namespace viewer
