@@ -1,0 +1,132 @@
+#include "LibrarySearch.h"
+
+#include "DataControl.h"
+
+using namespace Qt::StringLiterals;
+
+namespace search {
+
+QueryOutput LibraryQueryText(const Words& words, const Joins& joins)
+{
+    QueryInput in;
+    in.words = words;
+    in.joins = joins;
+    in.workPosition = 0; // every collection has "Search All Texts", and only that in common
+    return MakeSQLString(in);
+}
+
+ContextLine MakeContextLine(const QString& pageText, const Words& words, int width)
+{
+    ContextLine line;
+    qsizetype at = -1;
+    for (int k = 0; k < modMain::QueryWordCount && at < 0; ++k) {
+        const QString& w = words[std::size_t(k)];
+        if (w.isEmpty())
+            continue;
+        at = pageText.indexOf(w, 0, Qt::CaseInsensitive);
+        if (at >= 0) {
+            line.wordIndex = k;
+            line.wordLength = int(w.size());
+        }
+    }
+    if (at < 0)
+        return line;
+
+    // Each run of blanks and line breaks becomes one blank; the word keeps its place at the start.
+    const qsizetype wordEnd = at + line.wordLength;
+    QString out;
+    out.reserve(width + 16);
+    int foldedWordLength = 0;
+    bool blank = false;
+    qsizetype i = at;
+    for (; i < pageText.size(); ++i) {
+        if (i == wordEnd)
+            foldedWordLength = int(out.size());
+        const QChar c = pageText[i];
+        if (c.isSpace()) {
+            if (!blank)
+                out += u' ';
+            blank = true;
+        } else {
+            blank = false;
+            out += c;
+        }
+        // Past the width and past the word: stop at the next blank, or in a word without end.
+        if (i >= wordEnd && out.size() >= width && (blank || out.size() >= 2 * width)) {
+            ++i;
+            break;
+        }
+    }
+    if (wordEnd >= i)
+        foldedWordLength = int(out.size());
+    bool cut = false;
+    for (; i < pageText.size() && !cut; ++i)
+        cut = !pageText[i].isSpace();
+    while (out.endsWith(u' ') && out.size() > foldedWordLength)
+        out.chop(1);
+    if (cut)
+        out += u'\u2026';
+    line.text = out;
+    line.wordStart = 0;
+    line.wordLength = foldedWordLength;
+    return line;
+}
+
+LibrarySearch::LibrarySearch() = default;
+LibrarySearch::~LibrarySearch() = default;
+
+void LibrarySearch::setStore(int collection, const QString& path)
+{
+    if (collection < 0 || collection >= modMain::CollectionCount)
+        return;
+    auto& data = m_data[std::size_t(collection)];
+    if (path.isEmpty()) {
+        data.reset();
+        return;
+    }
+    if (data && data->databaseName() == path)
+        return;
+    data = std::make_unique<platform::DataControl>(collection);
+    data->setReadOnly(true);
+    data->setDatabaseName(path);
+}
+
+QString LibrarySearch::store(int collection) const
+{
+    const auto& data = m_data[std::size_t(collection)];
+    return data ? data->databaseName() : QString();
+}
+
+std::vector<CollectionResult> LibrarySearch::run(const QString& sql, const Words& words,
+                                                 const std::function<void(const CollectionResult&)>& ready)
+{
+    std::vector<CollectionResult> results;
+    for (int c = 0; c < modMain::CollectionCount; ++c) {
+        platform::DataControl* data = m_data[std::size_t(c)].get();
+        if (!data)
+            continue;
+        CollectionResult r;
+        r.collection = c;
+        try {
+            // The same record source the query dialog gives the page store of the tab.
+            data->setRecordSource(sql);
+            data->refresh();
+            platform::Recordset& rs = data->recordset();
+            r.count = rs.recordCount();
+            if (r.count > 0) {
+                r.firstPage = rs.field(u"index"_s).toInt();
+                r.context = MakeContextLine(rs.field(u"holytext"_s).toString(), words);
+            }
+        } catch (const platform::StoreError& e) {
+            r.count = 0;
+            r.firstPage = -1;
+            r.error = e.description();
+        }
+        results.push_back(r);
+        if (ready)
+            ready(results.back());
+    }
+    return results;
+}
+
+} // namespace search

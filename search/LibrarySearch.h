@@ -1,0 +1,68 @@
+#pragma once
+// One query run over every loaded collection: the query dialog's words and connectors, its
+// builder, the store's own dialect and matcher; per collection the number of found pages and
+// a context line from the first of them. No window.
+
+#include "QueryBuilder.h"
+#include "modMain.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class DataControl;
+}
+
+namespace search {
+
+using Words = std::array<QString, modMain::QueryWordCount>;
+using Joins = std::array<QString, modMain::JoinCount>;
+
+// The query text of the words and connectors for any collection, with no work chosen.
+QueryOutput LibraryQueryText(const Words& words, const Joins& joins);
+
+// A piece of a found page: the page text from the first occurrence of the first word found
+// on it, blanks and line breaks folded to single blanks, cut at a blank near width characters.
+struct ContextLine {
+    QString text;
+    int wordIndex = -1; // the search word shown; -1 when none is on the page
+    int wordStart = 0;  // where it stands in text
+    int wordLength = 0;
+};
+// Words are taken in index order and matched as the page view finds them: letter case
+// ignored, inside longer words too.
+ContextLine MakeContextLine(const QString& pageText, const Words& words, int width = 100);
+
+struct CollectionResult {
+    int collection = 0;
+    int count = 0;      // found pages
+    int firstPage = -1; // page number of the first found page
+    ContextLine context;
+    QString error; // the store refused the query or could not be read
+};
+
+class LibrarySearch
+{
+public:
+    LibrarySearch();
+    ~LibrarySearch();
+    LibrarySearch(const LibrarySearch&) = delete;
+    LibrarySearch& operator=(const LibrarySearch&) = delete;
+
+    // The store file of a collection; "" leaves it out.
+    void setStore(int collection, const QString& path);
+    QString store(int collection) const;
+
+    // Runs sql on each collection that has a store, in catalogue order. ready() is told of
+    // each result as soon as it is there.
+    std::vector<CollectionResult> run(const QString& sql, const Words& words,
+                                      const std::function<void(const CollectionResult&)>& ready = {});
+
+private:
+    // A page store of its own per collection, kept between runs so that its pages stay read.
+    std::array<std::unique_ptr<platform::DataControl>, modMain::CollectionCount> m_data;
+};
+
+} // namespace search

@@ -1,0 +1,518 @@
+#include "ReferenceReader.h"
+
+#include "modMain.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace search {
+
+namespace {
+
+constexpr int BookCount = 66;
+
+// Short forms readers use, by the book's name without its numeral, letter case and blanks.
+struct Abbreviations {
+    const char* base;
+    const char* forms; // blank separated
+};
+const Abbreviations Short[] = {
+    {"genesis", "gen gn ge"},
+    {"exodus", "ex exod exo"},
+    {"leviticus", "lev lv le"},
+    {"numbers", "num nm nu nb"},
+    {"deuteronomy", "deut dt de"},
+    {"joshua", "josh jos jsh"},
+    {"judges", "judg jdg jg jdgs"},
+    {"ruth", "ru rth rt"},
+    {"samuel", "sam sa sm"},
+    {"kings", "kgs ki kg kin"},
+    {"chronicles", "chr chron ch"},
+    {"ezra", "ezr"},
+    {"nehemiah", "neh ne"},
+    {"esther", "esth est es"},
+    {"job", "jb"},
+    {"psalms", "ps psa psalm pss psm"},
+    {"proverbs", "prov pr prv pro"},
+    {"ecclesiastes", "eccl eccles ecc ec qoh"},
+    {"songofsolomon", "song sos so songofsongs canticles cant sg"},
+    {"isaiah", "isa is"},
+    {"jeremiah", "jer je jr"},
+    {"lamentations", "lam la"},
+    {"ezekiel", "ezek eze ezk"},
+    {"daniel", "dan da dn"},
+    {"hosea", "hos ho"},
+    {"joel", "jl"},
+    {"amos", "am"},
+    {"obadiah", "obad ob"},
+    {"jonah", "jon jnh"},
+    {"micah", "mic mc"},
+    {"nahum", "nah na"},
+    {"habakkuk", "hab hb"},
+    {"zephaniah", "zeph zep zp"},
+    {"haggai", "hag hg"},
+    {"zechariah", "zech zec zc"},
+    {"malachi", "mal ml"},
+    {"matthew", "matt mt mat"},
+    {"mark", "mk mar mrk mr"},
+    {"luke", "lk luk"},
+    {"john", "jn jhn joh"},
+    {"acts", "ac act"},
+    {"romans", "rom ro rm"},
+    {"corinthians", "cor co"},
+    {"galatians", "gal ga"},
+    {"ephesians", "eph ephes"},
+    {"philippians", "phil php pp philip"},
+    {"colossians", "col"},
+    {"thessalonians", "thess thes th"},
+    {"timothy", "tim ti tm"},
+    {"titus", "tit"},
+    {"philemon", "phlm philem phm phile"},
+    {"hebrews", "heb"},
+    {"james", "jas jm"},
+    {"peter", "pet pe pt"},
+    {"jude", "jud jd"},
+    {"revelation", "rev re rv revelations revelationofjohn apocalypse apoc"},
+};
+
+struct Book {
+    QString name; // as the catalogue and the page markers write it
+    QString base; // without numeral, letter case or blanks
+    int numeral = 0;
+    QStringList forms;
+};
+
+// The catalogue writes a numbered book with its numeral last: "Samuel I".
+int romanValue(QStringView s)
+{
+    if (s == u"i"_s)
+        return 1;
+    if (s == u"ii"_s)
+        return 2;
+    if (s == u"iii"_s)
+        return 3;
+    return 0;
+}
+
+QString keyOf(QString s)
+{
+    s = s.toLower();
+    s.remove(QRegularExpression(u"[\\s.'\u2019\u02bc]"_s));
+    return s;
+}
+
+const std::array<Book, BookCount>& books()
+{
+    // Built once from the catalogue, whose names are those of the page markers.
+    static const std::array<Book, BookCount> table = [] {
+        std::array<Book, BookCount> t;
+        for (int p = 0; p < BookCount; ++p) {
+            Book& b = t[std::size_t(p)];
+            b.name = modMain::BookList[p][modMain::BibleCollection];
+            QString name = b.name.toLower();
+            const qsizetype blank = name.lastIndexOf(u' ');
+            if (blank > 0 && romanValue(QStringView(name).mid(blank + 1)) > 0) {
+                b.numeral = romanValue(QStringView(name).mid(blank + 1));
+                name.truncate(blank);
+            }
+            b.base = keyOf(name);
+            for (const Abbreviations& a : Short)
+                if (b.base == QLatin1String(a.base))
+                    b.forms = QString::fromLatin1(a.forms).split(u' ', Qt::SkipEmptyParts);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A typed name split into its numeral and the rest as a key.
+struct TypedName {
+    int numeral = 0;
+    QString key;
+    bool conflicting = false; // a numeral before and another after the name
+};
+
+TypedName splitName(const QString& typed)
+{
+    TypedName out;
+    QString s = typed.simplified().toLower();
+    static const QRegularExpression before(u"^([123])\\s*(.*)$"_s);
+    static const QRegularExpression beforeWord(u"^(iii|ii|i|first|second|third|1st|2nd|3rd)[\\s.]+(.*)$"_s);
+    static const QRegularExpression after(u"^(.*\\S)\\s+(iii|ii|i)$"_s);
+    // "1st" before "1", so that "1st John" is not "1" and "st John".
+    if (const auto w = beforeWord.match(s); w.hasMatch()) {
+        const QString n = w.captured(1);
+        out.numeral = romanValue(n);
+        if (out.numeral == 0)
+            out.numeral = n.startsWith(u'f') || n.startsWith(u'1')   ? 1
+                          : n.startsWith(u's') || n.startsWith(u'2') ? 2
+                                                                     : 3;
+        s = w.captured(2);
+    } else if (const auto m = before.match(s); m.hasMatch()) {
+        out.numeral = m.captured(1).toInt();
+        s = m.captured(2);
+    }
+    if (const auto a = after.match(s); a.hasMatch()) {
+        const int n = romanValue(a.captured(2));
+        if (out.numeral != 0 && out.numeral != n)
+            out.conflicting = true;
+        out.numeral = n;
+        s = a.captured(1);
+    }
+    out.key = keyOf(s);
+    return out;
+}
+
+// Optimal string alignment distance: a swap of two letters counts as one edit.
+int editDistance(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(std::size_t(n + 1), std::vector<int>(std::size_t(m + 1)));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[std::size_t(i)][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][std::size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= n; ++i) {
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int v = std::min({d[std::size_t(i - 1)][std::size_t(j)] + 1, d[std::size_t(i)][std::size_t(j - 1)] + 1,
+                              d[std::size_t(i - 1)][std::size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                v = std::min(v, d[std::size_t(i - 2)][std::size_t(j - 2)] + 1);
+            d[std::size_t(i)][std::size_t(j)] = v;
+        }
+    }
+    return d[std::size_t(n)][std::size_t(m)];
+}
+
+QString listed(const QStringList& names, const QString& lastJoin)
+{
+    if (names.size() <= 1)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(u", "_s) + lastJoin + names.last();
+}
+
+// "3:16" at the start of a line: its two numbers and where the marker ends, or false.
+bool leadingNumbers(QStringView line, int* first, int* second, qsizetype* end)
+{
+    qsizetype i = 0;
+    int a = 0, b = 0;
+    const auto digits = [&](int* out) {
+        const qsizetype start = i;
+        while (i < line.size() && line[i] >= u'0' && line[i] <= u'9' && i - start < 9)
+            *out = *out * 10 + (line[i++].unicode() - u'0');
+        return i > start;
+    };
+    if (!digits(&a) || i >= line.size() || line[i] != u':')
+        return false;
+    ++i;
+    if (!digits(&b))
+        return false;
+    *first = a;
+    *second = b;
+    *end = i;
+    return true;
+}
+
+QString plural(int n, const QString& one, const QString& many)
+{
+    return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
+}
+
+bool readNumber(const QString& digits, int* out)
+{
+    bool ok = false;
+    *out = digits.toInt(&ok);
+    return ok;
+}
+
+QString tooLarge(const QString& digits)
+{
+    return u"The number %1 is too large to be a chapter, verse or page."_s.arg(digits);
+}
+
+} // namespace
+
+QString BookName(int book)
+{
+    return book >= 0 && book < BookCount ? books()[std::size_t(book)].name : QString();
+}
+
+int FindBook(const QString& typedName, QStringList* possible)
+{
+    if (possible)
+        possible->clear();
+    const TypedName t = splitName(typedName);
+    if (t.key.isEmpty() || t.conflicting)
+        return -1;
+    const auto& table = books();
+    const auto fits = [&](const Book& b, bool prefix) {
+        if (t.key == b.base || b.forms.contains(t.key))
+            return true;
+        return prefix && t.key.size() >= 2 && b.base.startsWith(t.key);
+    };
+    // The name itself or a known short form first, so that "jud" is Jude, not Judges.
+    for (const bool prefix : {false, true}) {
+        QList<int> hits;
+        for (int p = 0; p < BookCount; ++p)
+            if (table[std::size_t(p)].numeral == t.numeral && fits(table[std::size_t(p)], prefix))
+                hits.append(p);
+        if (hits.size() == 1)
+            return hits.first();
+        if (hits.size() > 1) {
+            if (possible)
+                for (int p : hits)
+                    possible->append(table[std::size_t(p)].name);
+            return -1;
+        }
+    }
+    // The right name with another numeral, or none: "Samuel" is one of the two.
+    if (possible)
+        for (int p = 0; p < BookCount; ++p)
+            if (fits(table[std::size_t(p)], true))
+                possible->append(table[std::size_t(p)].name);
+    return -1;
+}
+
+QStringList NearestBooks(const QString& typedName, int count)
+{
+    const TypedName t = splitName(typedName);
+    const auto& table = books();
+    std::vector<std::pair<int, int>> ranked; // distance, position
+    for (int p = 0; p < BookCount; ++p) {
+        const Book& b = table[std::size_t(p)];
+        // A name typed only in part is as near as the part it begins.
+        int d = std::min(editDistance(t.key, b.base),
+                         t.key.size() < b.base.size() ? editDistance(t.key, b.base.left(t.key.size())) + 1 : 1000);
+        if (b.numeral != t.numeral)
+            d += 1;
+        ranked.push_back({d, p});
+    }
+    std::stable_sort(ranked.begin(), ranked.end());
+    QStringList out;
+    for (std::size_t i = 0; i < ranked.size() && out.size() < count; ++i)
+        out.append(table[std::size_t(ranked[i].second)].name);
+    return out;
+}
+
+Reference ReadReference(const QString& typed)
+{
+    Reference r;
+    QString s = typed.simplified();
+    s.replace(u'\u2019', u'\'').replace(u'\u02bc', u'\'').replace(u'\u2013', u'-').replace(u'\u2014', u'-');
+    const QString forms = u"Type a Bible reference such as \"John 3:16\" or \"1 Cor 13\", a Qur'\u00e1n reference such "
+                          "as \"2:255\", or a page such as \"page 57\"."_s;
+    if (s.isEmpty()) {
+        r.message = forms;
+        return r;
+    }
+    // A range reads as its first verse.
+    static const QRegularExpression range(u"\\s*-\\s*\\d+(\\s*[:.]\\s*\\d+)?$"_s);
+    s.remove(range);
+
+    static const QRegularExpression page(u"^(?:page|pg|p)\\s*\\.?\\s*(\\d+)$"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = page.match(s); m.hasMatch()) {
+        if (!readNumber(m.captured(1), &r.page)) {
+            r.message = tooLarge(m.captured(1));
+            return r;
+        }
+        r.kind = Reference::Kind::Page;
+        return r;
+    }
+
+    // "2:255" alone is the Qur'an; with a name, so is "Q 2" (its first verse).
+    static const QRegularExpression quran(
+        u"^(?:(?:q|qur'?[a\u00e1]n|koran|surah?|sura)\\s*\\.?\\s*)(\\d+)(?:\\s*[:.]\\s*(\\d+))?$|^(\\d+)\\s*[:.]\\s*(\\d+)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = quran.match(s); m.hasMatch()) {
+        const QString surah = m.captured(1).isEmpty() ? m.captured(3) : m.captured(1);
+        const QString verse = m.captured(1).isEmpty() ? m.captured(4) : m.captured(2);
+        if (!readNumber(surah, &r.chapter)) {
+            r.message = tooLarge(surah);
+            return r;
+        }
+        r.verse = 1;
+        if (!verse.isEmpty() && !readNumber(verse, &r.verse)) {
+            r.message = tooLarge(verse);
+            return r;
+        }
+        r.kind = Reference::Kind::Quran;
+        return r;
+    }
+
+    static const QRegularExpression bible(u"^(\\D.*?|[123]\\s*\\D.*?)\\s*(\\d+)(?:\\s*[:.,]\\s*(\\d+))?$"_s);
+    const auto m = bible.match(s);
+    if (!m.hasMatch()) {
+        r.message = u"\"%1\" is not a reference. "_s.arg(typed.simplified()) + forms;
+        return r;
+    }
+    const QString name = m.captured(1).trimmed();
+    QStringList possible;
+    r.book = FindBook(name, &possible);
+    if (r.book < 0) {
+        if (!possible.isEmpty())
+            r.message = u"\"%1\" could be %2: type more of the name."_s.arg(name, listed(possible, u" or "_s));
+        else
+            r.message = u"There is no book \"%1\" in the Bible. The nearest names are %2."_s.arg(
+                name, listed(NearestBooks(name, 3), u" and "_s));
+        return r;
+    }
+    if (!readNumber(m.captured(2), &r.chapter)) {
+        r.message = tooLarge(m.captured(2));
+        return r;
+    }
+    r.verse = 1;
+    if (!m.captured(3).isEmpty() && !readNumber(m.captured(3), &r.verse)) {
+        r.message = tooLarge(m.captured(3));
+        return r;
+    }
+    r.kind = Reference::Kind::Bible;
+    return r;
+}
+
+Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter, int verse)
+{
+    Finding f;
+    const QString name = BookName(book);
+    const QString marker = u"--"_s + name;
+    bool started = false;
+    int chapters = 0;
+    int verses = 0; // of the chapter asked for
+    bool ended = false;
+    for (const PageText& p : pages) {
+        if (ended)
+            break;
+        const QString& text = p.text;
+        qsizetype pos = 0;
+        if (!started) {
+            // Only the page that holds the book's marker line needs reading line by line.
+            qsizetype at = text.indexOf(marker);
+            while (at >= 0) {
+                const qsizetype end = at + marker.size();
+                if ((at == 0 || text[at - 1] == u'\n') && (end == text.size() || text[end] == u'\n'))
+                    break;
+                at = text.indexOf(marker, at + 1);
+            }
+            if (at < 0)
+                continue;
+            pos = at;
+        }
+        while (pos <= text.size()) {
+            qsizetype eol = text.indexOf(u'\n', pos);
+            if (eol < 0)
+                eol = text.size();
+            const QStringView line = QStringView(text).mid(pos, eol - pos);
+            if (line.startsWith(u"--"_s)) {
+                if (line == marker) {
+                    started = true;
+                } else if (started) {
+                    ended = true; // the next book begins
+                    break;
+                }
+            } else if (started) {
+                int c = 0, v = 0;
+                qsizetype end = 0;
+                if (leadingNumbers(line, &c, &v, &end) && end < line.size() && line[end] == u' ') {
+                    if (c == chapter && v == verse) {
+                        f.page = p.index;
+                        f.position = int(pos);
+                        f.length = int(end);
+                        return f;
+                    }
+                    chapters = std::max(chapters, c);
+                    if (c == chapter)
+                        verses = std::max(verses, v);
+                }
+            }
+            pos = eol + 1;
+        }
+    }
+    if (!started)
+        f.message = u"%1 is not in the Bible's store: no page holds its marker \"%2\"."_s.arg(name, marker);
+    else if (verses == 0)
+        f.message = u"%1 has no chapter %2; it has %3."_s.arg(name).arg(chapter).arg(
+            plural(chapters, u"chapter"_s, u"chapters"_s));
+    else
+        f.message = u"%1 %2 has no verse %3; the chapter has %4."_s.arg(name).arg(chapter).arg(verse).arg(
+            plural(verses, u"verse"_s, u"verses"_s));
+    return f;
+}
+
+Finding FindQuranVerse(const std::vector<PageText>& pages, int surah, int verse)
+{
+    Finding f;
+    int surahs = 0;
+    int verses = 0;
+    for (const PageText& p : pages) {
+        const QString& text = p.text;
+        qsizetype pos = 0;
+        while (pos <= text.size()) {
+            qsizetype eol = text.indexOf(u'\n', pos);
+            if (eol < 0)
+                eol = text.size();
+            const QStringView line = QStringView(text).mid(pos, eol - pos);
+            int s = 0, v = 0;
+            qsizetype end = 0;
+            if (leadingNumbers(line, &s, &v, &end) && end < line.size() && line[end] == u'.') {
+                if (s == surah && v == verse) {
+                    f.page = p.index;
+                    f.position = int(pos);
+                    f.length = int(end);
+                    return f;
+                }
+                surahs = std::max(surahs, s);
+                if (s == surah)
+                    verses = std::max(verses, v);
+            }
+            pos = eol + 1;
+        }
+    }
+    const QString quran = modMain::AuthorName[modMain::QuranCollection];
+    if (verses == 0)
+        f.message = u"%1 has no surah %2; it has %3."_s.arg(quran).arg(surah).arg(
+            plural(surahs, u"surah"_s, u"surahs"_s));
+    else
+        f.message = u"Surah %1 has no verse %2; it has %3."_s.arg(surah).arg(verse).arg(
+            plural(verses, u"verse"_s, u"verses"_s));
+    return f;
+}
+
+Finding FindPageNumber(const std::vector<PageText>& pages, int page, const QString& collectionName)
+{
+    Finding f;
+    const auto it = std::lower_bound(pages.begin(), pages.end(), page,
+                                     [](const PageText& p, int n) { return p.index < n; });
+    if (it != pages.end() && it->index == page) {
+        f.page = page;
+        return f;
+    }
+    if (pages.empty())
+        f.message = u"%1 has no pages."_s.arg(collectionName);
+    else
+        f.message = u"%1 has no page %2; its pages run from %3 to %4."_s.arg(collectionName)
+                        .arg(page)
+                        .arg(pages.front().index)
+                        .arg(pages.back().index);
+    return f;
+}
+
+QString DescribeReference(const Reference& r)
+{
+    switch (r.kind) {
+    case Reference::Kind::Bible:
+        return u"%1 %2:%3"_s.arg(BookName(r.book)).arg(r.chapter).arg(r.verse);
+    case Reference::Kind::Quran:
+        return u"Qur'\u00e1n %1:%2"_s.arg(r.chapter).arg(r.verse);
+    case Reference::Kind::Page:
+        return u"page %1"_s.arg(r.page);
+    case Reference::Kind::Invalid:
+        break;
+    }
+    return QString();
+}
+
+} // namespace search

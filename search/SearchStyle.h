@@ -1,0 +1,30 @@
+#pragma once
+// The look of search word k (0..6) as the page view gives it, for the library windows that show
+// a word or a verse marker in it outside ColorText.
+
+#include "Twips.h"
+#include "modMain.h"
+
+#include <QTextCharFormat>
+#include <cmath>
+
+namespace search {
+
+inline QTextCharFormat SearchStyleFormat(const modMain::SettingsRecord& s, int k, bool withSize = true)
+{
+    QTextCharFormat f;
+    const double bgr = std::trunc(modMain::ValueNumber(s.QueryColor[std::size_t(k)]));
+    f.setForeground(platform::Twips::colorFromBgr(std::isfinite(bgr) && std::fabs(bgr) <= 9.0e15 ? qint64(bgr) : 0));
+    if (!s.QueryFont[std::size_t(k)].isEmpty())
+        f.setFontFamilies(QStringList{s.QueryFont[std::size_t(k)]});
+    const double points = modMain::ValueNumber(s.QueryFontSize[std::size_t(k)]);
+    if (withSize && points > 0 && std::isfinite(points))
+        f.setFontPointSize(points);
+    f.setFontWeight(modMain::ValueIsTrue(s.QueryBold[std::size_t(k)]) ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(modMain::ValueIsTrue(s.QueryItalic[std::size_t(k)]));
+    f.setFontUnderline(modMain::ValueIsTrue(s.QueryUnderline[std::size_t(k)]));
+    f.setFontStrikeOut(modMain::ValueIsTrue(s.QueryStrikeThru[std::size_t(k)]));
+    return f;
+}
+
+} // namespace search

@@ -1,0 +1,300 @@
+#include "frmGoTo.h"
+
+#include "Captions.h"
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "RecordStore.h"
+#include "RichTextView.h"
+#include "SearchPlacement.h"
+#include "SearchStyle.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using search::PlaceTwips;
+using search::Reference;
+
+namespace {
+QPointer<frmGoTo> theWindow;
+
+const QString Caption = u"Go To Reference"_s;
+const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
+const QString BoxHelp = u"Type a Bible or Qur'\u00e1n reference, or a page number"_s;
+const QString ButtonCaptions[2] = {u"&Go"_s, u"Close"_s};
+const QString ButtonHelp[2] = {u"Shows the page that holds the reference"_s, u"Closes this window"_s};
+// The find text's style, the last of the seven.
+constexpr int MarkerStyle = modMain::QueryWordCount - 1;
+
+constexpr int WidthTwips = 6255;
+constexpr int HeightTwips = 1830;
+constexpr int HelpHeightTwips = 345;
+} // namespace
+
+frmGoTo* frmGoTo::instance()
+{
+    return theWindow.data();
+}
+
+frmGoTo* frmGoTo::Open()
+{
+    frmGoTo* w = theWindow.data();
+    if (!w)
+        w = new frmGoTo(frmMain::instance());
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->m_txtGoTo->setFocus(Qt::OtherFocusReason);
+    w->m_txtGoTo->selectAll();
+    return w;
+}
+
+frmGoTo::frmGoTo(QWidget* parent)
+    // A tool window: no task-bar entry, above the main window; no control box.
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    theWindow = this;
+    setObjectName(u"frmGoTo"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(Caption);
+    setAccessibleName(Caption);
+    setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
+    buildControls();
+    modMain::CenterForm(this);
+}
+
+frmGoTo::~frmGoTo()
+{
+    if (theWindow == this)
+        theWindow = nullptr;
+}
+
+void frmGoTo::buildControls()
+{
+    m_lblGoTo = new QLabel(u"&Reference:"_s, this);
+    m_lblGoTo->setObjectName(u"lblGoTo"_s);
+    m_lblGoTo->setAccessibleName(viewer::WithoutMnemonic(m_lblGoTo->text()));
+    PlaceTwips(m_lblGoTo, 120, 150, 4455, 255);
+
+    m_txtGoTo = new QLineEdit(this);
+    m_txtGoTo->setObjectName(u"txtGoTo"_s);
+    m_txtGoTo->setAccessibleName(u"Reference"_s);
+    PlaceTwips(m_txtGoTo, 120, 450, 4455, 285);
+    m_txtGoTo->installEventFilter(this);
+    m_lblGoTo->setBuddy(m_txtGoTo);
+
+    const QString examples = u"For example: John 3:16, 1 Cor 13, Ps 23, 2:255, page 57"_s;
+    m_lblExamples = new QLabel(examples, this);
+    m_lblExamples->setObjectName(u"lblExamples"_s);
+    m_lblExamples->setAccessibleName(examples);
+    PlaceTwips(m_lblExamples, 120, 840, 4455, 255);
+
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(ButtonCaptions[k], this);
+        b->setObjectName(u"cmdGoTo_%1"_s.arg(k));
+        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        b->setAutoDefault(false);
+        PlaceTwips(b, 4800, k == Go ? 120 : 600, 1335, 375);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdGoTo_Click(k); });
+        m_cmd[std::size_t(k)] = b;
+    }
+    m_cmd[Go]->setDefault(true);
+
+    m_help = new QStatusBar(this);
+    m_help->setObjectName(u"help"_s);
+    m_help->setAccessibleName(u"Status"_s);
+    m_help->setSizeGripEnabled(false);
+    m_helpLine = new QLabel(BoxHelp, m_help);
+    m_helpLine->setObjectName(u"helpText"_s);
+    m_helpLine->setAccessibleName(u"Status"_s);
+    m_help->addWidget(m_helpLine, 1);
+    PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
+
+    QWidget::setTabOrder(m_txtGoTo, m_cmd[Go]);
+    QWidget::setTabOrder(m_cmd[Go], m_cmd[Close]);
+}
+
+QString frmGoTo::helpText() const
+{
+    return m_helpLine->text();
+}
+
+void frmGoTo::setHelp(const QString& text)
+{
+    m_helpLine->setText(text);
+}
+
+const std::vector<search::PageText>* frmGoTo::pagesOf(int collection)
+{
+    const frmMain* m = frmMain::instance();
+    if (!m)
+        return nullptr;
+    const QString path = m->data(collection).databaseName();
+    auto& held = m_pages[std::size_t(collection)];
+    if (held && held->path == path)
+        return &held->pages;
+    try {
+        // Page texts never change while the program runs: only the notes are written.
+        StorePages read;
+        read.path = path;
+        const std::vector<platform::RecordStore::Page> pages = platform::RecordStore::readPages(path);
+        read.pages.reserve(pages.size());
+        for (const platform::RecordStore::Page& p : pages)
+            read.pages.push_back({p.index, p.text});
+        held = std::move(read);
+        return &held->pages;
+    } catch (const platform::StoreError& e) {
+        held.reset();
+        Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+        return nullptr;
+    }
+}
+
+bool frmGoTo::GoToReference(const QString& typed)
+{
+    frmMain* m = frmMain::instance();
+    if (!m)
+        return false;
+    const Reference r = search::ReadReference(typed);
+    const auto refuse = [this](const QString& message) {
+        Dialogs::message(message, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
+        m_txtGoTo->setFocus(Qt::OtherFocusReason);
+        m_txtGoTo->selectAll();
+        return false;
+    };
+    if (r.kind == Reference::Kind::Invalid)
+        return refuse(r.message);
+
+    const int t = r.kind == Reference::Kind::Bible   ? modMain::BibleCollection
+                  : r.kind == Reference::Kind::Quran ? modMain::QuranCollection
+                                                     : m->tabMain()->currentIndex();
+    if (t < 0 || t >= modMain::CollectionCount)
+        return false;
+    if (!modMain::DbLoaded[t])
+        return refuse(u"%1 cannot be shown: its store %2 is not loaded."_s.arg(modMain::AuthorName[t],
+                                                                               modMain::DbFile[t]));
+    const std::vector<search::PageText>* pages = pagesOf(t);
+    if (!pages)
+        return false;
+    const search::Finding f = r.kind == Reference::Kind::Bible
+                                  ? search::FindBibleVerse(*pages, r.book, r.chapter, r.verse)
+                              : r.kind == Reference::Kind::Quran
+                                  ? search::FindQuranVerse(*pages, r.chapter, r.verse)
+                                  : search::FindPageNumber(*pages, r.page, modMain::AuthorName[t]);
+    if (!f.found())
+        return refuse(f.message);
+
+    frmMain::SetBusyPointer(true);
+    if (m->tabMain()->currentIndex() != t)
+        m->tabMain()->setCurrentIndex(t);
+    // As Reset shows a page: all-pages mode, the page among all pages.
+    modMain::SetFoundMode(false);
+    platform::DataControl& data = m->data(t);
+    try {
+        data.setRecordSource(AllPagesSource);
+        data.refresh();
+        data.recordset().findFirst(u"index = "_s + QString::number(f.page));
+    } catch (const platform::StoreError& e) {
+        frmMain::SetBusyPointer(false);
+        Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+        return false;
+    }
+    if (data.recordset().noMatch()) {
+        frmMain::SetBusyPointer(false);
+        return refuse(u"%1 has no page %2."_s.arg(modMain::AuthorName[t]).arg(f.page));
+    }
+
+    if (f.length > 0) {
+        platform::RichTextView* view = m->txtholytext(t);
+        const auto page = std::lower_bound(pages->begin(), pages->end(), f.page,
+                                           [](const search::PageText& p, int n) { return p.index < n; });
+        const QString marker = page != pages->end() ? page->text.mid(f.position, f.length) : QString();
+        // The view holds the page text as stored; should it differ, the marker is looked for.
+        const QString shown = view->text();
+        int at = f.position;
+        if (QStringView(shown).mid(at, f.length) != marker)
+            at = marker.isEmpty() ? -1 : int(shown.indexOf(marker));
+        if (at >= 0) {
+            view->beginStyling();
+            view->styleRange(at, f.length, search::SearchStyleFormat(modMain::Settings, MarkerStyle));
+            view->endStyling();
+            // The verse's line at the top of the view.
+            view->setSelStart(at);
+            QScrollBar* bar = view->verticalScrollBar();
+            bar->setValue(bar->value() + view->cursorRect().top());
+        }
+    }
+    frmMain::SetBusyPointer(false);
+    setHelp(search::DescribeReference(r) + u" \u2014 "_s + modMain::AuthorName[t] + u", page "_s +
+            QString::number(f.page));
+    return true;
+}
+
+void frmGoTo::unload()
+{
+    m_closed = true;
+    if (theWindow == this)
+        theWindow = nullptr;
+    hide();
+    close();
+}
+
+void frmGoTo::cmdGoTo_Click(int k)
+{
+    if (m_closed)
+        return;
+    if (k == Close) {
+        unload();
+        return;
+    }
+    // The window goes once the page is shown; after a message it stays for another try.
+    if (GoToReference(m_txtGoTo->text()))
+        unload();
+}
+
+void frmGoTo::reject()
+{
+    cmdGoTo_Click(Close);
+}
+
+bool frmGoTo::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate && !m_closed) {
+        QTimer::singleShot(0, this, [this] {
+            QWidget* active = QApplication::activeWindow();
+            if (m_closed || !isVisible() || !active || active == this || QApplication::activeModalWidget())
+                return;
+            show();
+            raise();
+        });
+    }
+    return QDialog::event(e);
+}
+
+bool frmGoTo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Enter || e->type() == QEvent::FocusIn) {
+        if (watched == m_txtGoTo)
+            setHelp(BoxHelp);
+        for (int k = 0; k < 2; ++k)
+            if (watched == m_cmd[std::size_t(k)])
+                setHelp(ButtonHelp[k]);
+    }
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,485 @@
+#include "frmSearchAll.h"
+
+#include "Captions.h"
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "SearchPlacement.h"
+#include "SearchStyle.h"
+#include "frmMain.h"
+#include "frmWorking.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using search::PlaceTwips;
+
+namespace {
+QPointer<frmSearchAll> theWindow;
+
+const QString Caption = u"Search All Collections"_s;
+const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
+const QString WordHelp = u"Enter the text here to search for"_s;
+const QString ButtonCaptions[2] = {u"&Search"_s, u"Close"_s};
+const QString ButtonHelp[2] = {u"Searches every collection"_s, u"Closes this window"_s};
+const QString ListHelp = u"Double-click a collection, or press Enter, to show its found pages"_s;
+
+constexpr int WidthTwips = 12000;
+constexpr int HeightTwips = 7485;
+constexpr int HelpHeightTwips = 345;
+constexpr int WordTops[frmSearchAll::WordCount] = {480, 825, 1170, 1515, 1860, 2205, 2550};
+
+void step(const QString& message, int value)
+{
+    modMain::ShowProgress(message, value);
+    QCoreApplication::processEvents();
+}
+
+// The bar of found pages against the collection's pages, and the context line with its word
+// in the word's search style; the other cells as the list draws them.
+class ResultsDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() == frmSearchAll::BarColumn)
+            paintBar(painter, option, index);
+        else if (index.column() == frmSearchAll::ContextColumn)
+            paintContext(painter, option, index);
+        else
+            QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    static void paintBar(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+        QStyleOptionProgressBar bar;
+        bar.rect = option.rect.adjusted(2, 3, -2, -3);
+        bar.minimum = 0;
+        bar.maximum = qMax(1, index.data(frmSearchAll::TotalRole).toInt());
+        bar.progress = qBound(0, index.data(frmSearchAll::CountRole).toInt(), bar.maximum);
+        bar.textVisible = false;
+        bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+        bar.palette = option.palette;
+        style->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
+    }
+
+    static void paintContext(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOptionFor(o, index);
+        QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+        const QString text = o.text;
+        o.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(o.font);
+        doc.setPlainText(text);
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        QTextCharFormat plain;
+        plain.setForeground(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
+        all.mergeCharFormat(plain);
+        const int word = index.data(frmSearchAll::WordIndexRole).toInt();
+        const int start = index.data(frmSearchAll::WordStartRole).toInt();
+        const int length = index.data(frmSearchAll::WordLengthRole).toInt();
+        if (word >= 0 && length > 0) {
+            QTextCursor c(&doc);
+            c.setPosition(start);
+            c.setPosition(qMin(start + length, int(text.size())), QTextCursor::KeepAnchor);
+            // The row keeps its height: the style's size is left out.
+            c.mergeCharFormat(search::SearchStyleFormat(modMain::Settings, word, false));
+        }
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &o, o.widget);
+        painter->save();
+        painter->setClipRect(room);
+        const qreal top = room.top() + (room.height() - doc.size().height()) / 2;
+        painter->translate(room.left() + 2, top);
+        doc.drawContents(painter);
+        painter->restore();
+    }
+
+    static void initStyleOptionFor(QStyleOptionViewItem& o, const QModelIndex& index)
+    {
+        o.text = index.data(Qt::DisplayRole).toString();
+        o.features |= QStyleOptionViewItem::HasDisplay;
+    }
+};
+} // namespace
+
+frmSearchAll* frmSearchAll::instance()
+{
+    return theWindow.data();
+}
+
+frmSearchAll* frmSearchAll::Open()
+{
+    frmSearchAll* w = theWindow.data();
+    if (!w)
+        w = new frmSearchAll(frmMain::instance());
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
+    return w;
+}
+
+frmSearchAll::frmSearchAll(QWidget* parent)
+    // A tool window: no task-bar entry, above the main window; no control box.
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    theWindow = this;
+    setObjectName(u"frmSearchAll"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(Caption);
+    setAccessibleName(Caption);
+    setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
+    buildControls();
+    modMain::CenterForm(this);
+
+    // The words last used on the collection shown, as the query dialog would offer them.
+    if (const frmMain* m = frmMain::instance()) {
+        const int t = m->tabMain()->currentIndex();
+        if (t >= 0 && t < modMain::CollectionCount) {
+            for (int i = 0; i < WordCount; ++i)
+                m_txtQuery[std::size_t(i)]->setText(modMain::OldQueryText[i][t]);
+            for (int i = 0; i < JoinCount; ++i)
+                m_cboAndOr[std::size_t(i)]->setCurrentIndex(modMain::OldQueryJoin[i][t] == u"AND"_s ? 0 : 1);
+        }
+    }
+}
+
+frmSearchAll::~frmSearchAll()
+{
+    if (theWindow == this)
+        theWindow = nullptr;
+}
+
+void frmSearchAll::buildControls()
+{
+    m_famQuery = new QGroupBox(u"Enter text(s) to search for"_s, this);
+    m_famQuery->setObjectName(u"famQuery"_s);
+    m_famQuery->setAccessibleName(m_famQuery->title());
+    PlaceTwips(m_famQuery, 0, 120, 9495, 2895);
+
+    for (int i = 0; i < WordCount; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(u"txtQuery_%1"_s.arg(i));
+        box->setAccessibleName(u"Word %1"_s.arg(i + 1));
+        PlaceTwips(box, 1200, WordTops[i], 8055, 285);
+        box->installEventFilter(this);
+        m_txtQuery[std::size_t(i)] = box;
+        if (i == 0)
+            continue;
+        // Connector i - 1 stands beside word i and joins it to what comes before.
+        auto* join = new QComboBox(this);
+        join->setObjectName(u"cboAndOr_%1"_s.arg(i - 1));
+        join->setAccessibleName(u"Connector %1"_s.arg(i));
+        join->addItems({u"AND"_s, u"OR"_s});
+        join->setCurrentIndex(1);
+        PlaceTwips(join, 240, WordTops[i], 855, 315);
+        m_cboAndOr[std::size_t(i - 1)] = join;
+    }
+
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(ButtonCaptions[k], this);
+        b->setObjectName(u"cmdSearchAll_%1"_s.arg(k));
+        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        b->setAutoDefault(false);
+        PlaceTwips(b, 9720, k == Search ? 240 : 720, 2160, 375);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdSearchAll_Click(k); });
+        m_cmd[std::size_t(k)] = b;
+    }
+    m_cmd[Search]->setDefault(true);
+
+    m_lblResults = new QLabel(u"&Found pages in each collection"_s, this);
+    m_lblResults->setObjectName(u"lblResults"_s);
+    m_lblResults->setAccessibleName(viewer::WithoutMnemonic(m_lblResults->text()));
+    PlaceTwips(m_lblResults, 120, 3120, 6000, 255);
+
+    m_lstResults = new QTreeWidget(this);
+    m_lstResults->setObjectName(u"lstResults"_s);
+    m_lstResults->setAccessibleName(viewer::WithoutMnemonic(m_lblResults->text()));
+    m_lstResults->setColumnCount(4);
+    m_lstResults->setHeaderLabels({u"Collection"_s, u"Pages found"_s, u"Share of its pages"_s, u"First found page"_s});
+    m_lstResults->setRootIsDecorated(false);
+    m_lstResults->setUniformRowHeights(true);
+    m_lstResults->setAllColumnsShowFocus(true);
+    m_lstResults->setItemDelegate(new ResultsDelegate(m_lstResults));
+    m_lstResults->header()->setStretchLastSection(true);
+    m_lstResults->header()->setSectionsMovable(false);
+    m_lstResults->setColumnWidth(NameColumn, platform::Twips::toPixelsX(2100));
+    m_lstResults->setColumnWidth(CountColumn, platform::Twips::toPixelsX(1200));
+    m_lstResults->setColumnWidth(BarColumn, platform::Twips::toPixelsX(1500));
+    PlaceTwips(m_lstResults, 120, 3420, WidthTwips - 240, 3600);
+    m_lstResults->installEventFilter(this);
+    m_lstResults->viewport()->installEventFilter(this);
+    m_lblResults->setBuddy(m_lstResults);
+    connect(m_lstResults, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { OpenResult(m_lstResults->indexOfTopLevelItem(item)); });
+
+    m_help = new QStatusBar(this);
+    m_help->setObjectName(u"help"_s);
+    m_help->setAccessibleName(u"Status"_s);
+    m_help->setSizeGripEnabled(false);
+    m_helpLine = new QLabel(u"Search every loaded collection"_s, m_help);
+    m_helpLine->setObjectName(u"helpText"_s);
+    m_helpLine->setAccessibleName(u"Status"_s);
+    m_help->addWidget(m_helpLine, 1);
+    PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
+
+    // Top to bottom, each connector before its word, then the buttons and the results.
+    QWidget* last = m_txtQuery[0];
+    for (int i = 1; i < WordCount; ++i) {
+        QWidget::setTabOrder(last, m_cboAndOr[std::size_t(i - 1)]);
+        QWidget::setTabOrder(m_cboAndOr[std::size_t(i - 1)], m_txtQuery[std::size_t(i)]);
+        last = m_txtQuery[std::size_t(i)];
+    }
+    QWidget::setTabOrder(last, m_cmd[Search]);
+    QWidget::setTabOrder(m_cmd[Search], m_cmd[Close]);
+    QWidget::setTabOrder(m_cmd[Close], m_lstResults);
+}
+
+QString frmSearchAll::helpText() const
+{
+    return m_helpLine->text();
+}
+
+void frmSearchAll::setHelp(const QString& text)
+{
+    m_helpLine->setText(text);
+}
+
+bool frmSearchAll::SearchAllCollections()
+{
+    search::Words words;
+    search::Joins joins;
+    for (int i = 0; i < WordCount; ++i)
+        words[std::size_t(i)] = m_txtQuery[std::size_t(i)]->text();
+    for (int i = 0; i < JoinCount; ++i)
+        joins[std::size_t(i)] = m_cboAndOr[std::size_t(i)]->currentText();
+    const search::QueryOutput query = search::LibraryQueryText(words, joins);
+    if (!query.ok) {
+        Dialogs::message(search::RefusalMessage(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
+        m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+    const frmMain* m = frmMain::instance();
+    for (int c = 0; c < modMain::CollectionCount; ++c)
+        m_search.setStore(c, m && modMain::DbLoaded[c] ? m->data(c).databaseName() : QString());
+
+    frmMain::SetBusyPointer(true);
+    m_words = words;
+    m_joins = joins;
+    m_sql = query.sql;
+    m_results.clear();
+    m_lstResults->clear();
+    // Every loaded collection is listed at once; each row is filled in as its search ends.
+    for (int c = 0; c < modMain::CollectionCount; ++c) {
+        if (m_search.store(c).isEmpty())
+            continue;
+        auto* item = new QTreeWidgetItem(m_lstResults);
+        item->setText(NameColumn, modMain::AuthorName[c]);
+        item->setData(NameColumn, CollectionRole, c);
+        item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    int row = 0;
+    m_results = m_search.run(m_sql, m_words, [this, &row](const search::CollectionResult& r) {
+        showResult(row++, r);
+        m_lstResults->viewport()->update();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (m_lstResults->topLevelItemCount() > 0)
+        m_lstResults->setCurrentItem(m_lstResults->topLevelItem(0));
+    int total = 0;
+    for (const search::CollectionResult& r : m_results)
+        total += r.count;
+    setHelp(total == 0 ? u"No pages contained the text you are looking for."_s
+                       : u"%1 pages found in all; double-click a collection to show its pages"_s.arg(total));
+    frmMain::SetBusyPointer(false);
+    return true;
+}
+
+void frmSearchAll::showResult(int row, const search::CollectionResult& r)
+{
+    QTreeWidgetItem* item = m_lstResults->topLevelItem(row);
+    if (!item)
+        return;
+    const int total = int(modMain::NumericValue(modMain::PageTotal[r.collection]));
+    item->setText(CountColumn, r.error.isEmpty() ? QString::number(r.count) : u"\u2013"_s);
+    // The bar is drawn from these; its text is what a screen reader says of it.
+    item->setData(BarColumn, CountRole, r.count);
+    item->setData(BarColumn, TotalRole, total);
+    item->setData(BarColumn, Qt::AccessibleTextRole, u"%1 of %2 pages"_s.arg(r.count).arg(total));
+    item->setToolTip(BarColumn, item->data(BarColumn, Qt::AccessibleTextRole).toString());
+    const QString context = r.error.isEmpty() ? r.context.text : r.error;
+    item->setText(ContextColumn, context);
+    item->setToolTip(ContextColumn, context);
+    item->setData(ContextColumn, WordIndexRole, r.error.isEmpty() ? r.context.wordIndex : -1);
+    item->setData(ContextColumn, WordStartRole, r.context.wordStart);
+    item->setData(ContextColumn, WordLengthRole, r.context.wordLength);
+}
+
+void frmSearchAll::OpenResult(int row)
+{
+    if (row < 0 || row >= int(m_results.size()))
+        return;
+    const search::CollectionResult& r = m_results[std::size_t(row)];
+    frmMain* m = frmMain::instance();
+    if (!m)
+        return;
+    if (!r.error.isEmpty()) {
+        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + r.error, Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+        return;
+    }
+    // Nothing to step through: the tab is left as it is.
+    if (r.count == 0) {
+        Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,
+                         Dialogs::Buttons::Ok, {}, this);
+        return;
+    }
+    const int t = r.collection;
+    m->tabMain()->setCurrentIndex(t);
+    QCoreApplication::processEvents();
+
+    // What OK in the query dialog leaves behind: the remembered words, the query text of this
+    // collection alone, the highlight words, found-page mode on the first found page.
+    for (int i = 0; i < WordCount; ++i)
+        modMain::OldQueryText[i][t] = m_words[std::size_t(i)];
+    for (int i = 0; i < JoinCount; ++i)
+        modMain::OldQueryJoin[i][t] = m_joins[std::size_t(i)] == u"AND"_s ? u"AND"_s : u"OR"_s;
+    for (QString& sql : modMain::QuerySQL)
+        sql.clear();
+    modMain::QuerySQL[t] = m_sql;
+    for (int i = 0; i < WordCount; ++i)
+        modMain::SearchWord[i] = m_words[std::size_t(i)];
+
+    modMain::ShowWorking();
+    step(u"Setting up Query"_s, 20);
+    modMain::SetFoundMode(true);
+    step(u"Doing the Search"_s, 30);
+    try {
+        platform::DataControl& data = m->data(t);
+        data.setRecordSource(AllPagesSource);
+        data.refresh();
+        data.setRecordSource(modMain::QuerySQL[t]);
+        data.refresh();
+        platform::Recordset& rs = data.recordset();
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+        } else {
+            // The store changed since the search: back to all pages, as Reset leaves them.
+            modMain::UnloadWorking();
+            Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,
+                             Dialogs::Buttons::Ok, {}, this);
+            m->cmdMain_Click(modMain::at(modMain::MainButton::Reset));
+            return;
+        }
+    } catch (const platform::StoreError& e) {
+        modMain::UnloadWorking();
+        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + e.description(), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
+        frmMain::SetBusyPointer(false);
+        return;
+    }
+    step(u"Finished"_s, 90);
+    modMain::UnloadWorking();
+    m->FormatText();
+    m->ColorText();
+    setHelp(u"%1: %2 found pages shown"_s.arg(modMain::AuthorName[t]).arg(r.count));
+}
+
+void frmSearchAll::cmdSearchAll_Click(int k)
+{
+    if (m_closed)
+        return;
+    if (k == Search) {
+        SearchAllCollections();
+        return;
+    }
+    m_closed = true;
+    if (theWindow == this)
+        theWindow = nullptr;
+    hide();
+    close();
+}
+
+void frmSearchAll::reject()
+{
+    cmdSearchAll_Click(Close);
+}
+
+bool frmSearchAll::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowDeactivate && !m_closed) {
+        // Back in front once another window of the program has taken the focus; a message box
+        // or another modal window is left on top.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* active = QApplication::activeWindow();
+            if (m_closed || !isVisible() || !active || active == this || QApplication::activeModalWidget())
+                return;
+            show();
+            raise();
+        });
+    }
+    return QDialog::event(e);
+}
+
+bool frmSearchAll::eventFilter(QObject* watched, QEvent* e)
+{
+    const bool enter = e->type() == QEvent::Enter;
+    const bool focus = e->type() == QEvent::FocusIn;
+    if (enter || focus) {
+        for (int k = 0; k < 2; ++k)
+            if (watched == m_cmd[std::size_t(k)])
+                setHelp(ButtonHelp[k]);
+        for (QLineEdit* box : m_txtQuery) {
+            if (watched != box)
+                continue;
+            setHelp(WordHelp);
+            if (focus)
+                box->selectAll();
+        }
+        if (watched == m_lstResults || watched == m_lstResults->viewport())
+            setHelp(ListHelp);
+    }
+    // Enter on a row opens it; it must not also press the default button.
+    if (watched == m_lstResults && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (QTreeWidgetItem* item = m_lstResults->currentItem())
+                OpenResult(m_lstResults->indexOfTopLevelItem(item));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,147 @@
+#include "NotesExport.h"
+
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "RecordStore.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+
+namespace viewer {
+
+namespace {
+// The save dialog opens where the last notes went.
+QString lastNotesFolder;
+
+const QString ErrorContext = u"Error in Exporting Study Notes: "_s;
+} // namespace
+
+QString FirstVerseReference(int collection, const QString& pageText)
+{
+    const bool bible = collection == modMain::BibleCollection;
+    if (!bible && collection != modMain::QuranCollection)
+        return QString();
+    // A Bible verse line is "chapter:verse text" under its book's "--Book" line; a Qur'an
+    // verse line is "surah:verse. text".
+    static const QRegularExpression bibleVerse(u"^(\\d+):(\\d+) "_s);
+    static const QRegularExpression quranVerse(u"^(\\d+):(\\d+)\\."_s);
+    QString book;
+    for (const QStringView line : QStringView(pageText).split(u'\n')) {
+        if (bible && line.startsWith(u"--"_s)) {
+            book = line.mid(2).toString();
+            continue;
+        }
+        const auto m = (bible ? bibleVerse : quranVerse).match(line);
+        if (!m.hasMatch())
+            continue;
+        const QString verse = m.captured(1) + u':' + m.captured(2);
+        return bible && !book.isEmpty() ? book + u' ' + verse : verse;
+    }
+    return QString();
+}
+
+std::vector<StudyNote> ReadStudyNotes(int collection, const QString& storePath)
+{
+    std::vector<StudyNote> notes;
+    for (const platform::RecordStore::Page& p : platform::RecordStore::readPages(storePath)) {
+        if (!p.note.isValid())
+            continue;
+        QString note = p.note.toString();
+        note.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        if (note.trimmed().isEmpty())
+            continue;
+        while (note.endsWith(u'\n'))
+            note.chop(1);
+        notes.push_back({collection, p.index, FirstVerseReference(collection, p.text), note});
+    }
+    return notes;
+}
+
+QString NotesText(const std::vector<StudyNote>& notes)
+{
+    QString text;
+    for (const StudyNote& n : notes) {
+        text += modMain::AuthorName[n.collection] + u", page "_s + QString::number(n.page);
+        if (!n.reference.isEmpty())
+            text += u", "_s + n.reference;
+        text += u'\n' + n.note + u"\n\n"_s;
+    }
+    return text;
+}
+
+QString WriteTextFile(const QString& fileName, const QString& text)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return file.errorString();
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+void ExportStudyNotes(frmMain& w)
+{
+    const int t = w.tabMain()->currentIndex();
+    if (t < 0 || t >= modMain::CollectionCount)
+        return;
+    const int choice = Dialogs::message(
+        u"Export the study notes of every collection?"_s + u"\n\n"_s +
+            u"Yes: the notes of all collections.\nNo: only the notes of %1."_s.arg(modMain::AuthorName[t]),
+        Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel, u"Export Study Notes"_s, &w);
+    if (choice != Dialogs::Yes && choice != Dialogs::No)
+        return;
+    const bool all = choice == Dialogs::Yes;
+
+    // What the user has typed into a note box counts too.
+    std::vector<StudyNote> notes;
+    try {
+        for (int i = 0; i < modMain::CollectionCount; ++i) {
+            if ((!all && i != t) || !modMain::DbLoaded[i])
+                continue;
+            if (w.note(i).isOpen())
+                w.note(i).flushEdits();
+            const std::vector<StudyNote> some = ReadStudyNotes(i, w.data(i).databaseName());
+            notes.insert(notes.end(), some.begin(), some.end());
+        }
+    } catch (const platform::StoreError& e) {
+        Dialogs::message(ErrorContext + u"\n\n"_s + e.description(), Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
+                         &w);
+        return;
+    }
+    if (notes.empty()) {
+        Dialogs::message(all ? u"There are no study notes to export."_s
+                             : u"There are no study notes to export in %1."_s.arg(modMain::AuthorName[t]),
+                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, &w);
+        return;
+    }
+
+    const QString folder = lastNotesFolder.isEmpty() ? QDir::homePath() : lastNotesFolder;
+    const QString fileName =
+        Dialogs::saveFileName(u"Export Study Notes"_s, u"Text File (*.txt)|*.txt"_s, folder, &w);
+    // A cancelled dialog writes nothing and says nothing.
+    if (fileName.isEmpty())
+        return;
+    lastNotesFolder = QFileInfo(fileName).absolutePath();
+    const QString reason = WriteTextFile(fileName, NotesText(notes));
+    if (!reason.isEmpty())
+        Dialogs::message(ErrorContext + u"\n\n"_s +
+                             u"The study notes could not be written to \"%1\": %2."_s.arg(
+                                 QDir::toNativeSeparators(fileName), reason),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, &w);
+}
+
+} // namespace viewer

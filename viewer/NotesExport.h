@@ -1,0 +1,37 @@
+#pragma once
+// A readable copy of the study notes: every non-empty note of one collection or of all of them,
+// each under its collection, page number and, for the Bible and the Qur'an, the first verse of
+// its page, written to a UTF-8 text file.
+
+#include <QString>
+#include <vector>
+
+class frmMain;
+
+namespace viewer {
+
+// The first verse of a page as a reader writes it: "John 3:16" on a Bible page, "2:255" on a
+// Qur'an page; "" for the other collections and for a page without a verse line.
+QString FirstVerseReference(int collection, const QString& pageText);
+
+struct StudyNote {
+    int collection = 0;
+    int page = 0;
+    QString reference; // the page's first verse, or ""
+    QString note;
+};
+
+// The notes of a store that hold more than blanks, in page order. Throws StoreError.
+std::vector<StudyNote> ReadStudyNotes(int collection, const QString& storePath);
+
+// The file's text: for each note a heading line, the note, a blank line.
+QString NotesText(const std::vector<StudyNote>& notes);
+
+// Writes text as UTF-8; the file is replaced only once all of it is written. "" when it was
+// written, else the reason it was not.
+QString WriteTextFile(const QString& fileName, const QString& text);
+
+// The File menu's "Export Study Notes": the choice of collections, the save dialog, the file.
+void ExportStudyNotes(frmMain& window);
+
+} // namespace viewer
