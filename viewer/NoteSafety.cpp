@@ -32,8 +32,9 @@ bool KeepInRecoveryFile(const QString& collection, const QString& storeFile, qin
         return false;
     }
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-    QString entry = u"===== %1 · %2, page %3 · %4\n"_s.arg(stamp, collection).arg(page).arg(
-        QDir::toNativeSeparators(storeFile));
+    QString entry = u"===== %1 · %2, page %3 · %4\n"_s.arg(stamp, collection)
+                        .arg(page)
+                        .arg(QDir::toNativeSeparators(storeFile));
     if (!why.isEmpty())
         entry += u"===== "_s + why + u'\n';
     entry += note;

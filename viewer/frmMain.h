@@ -8,8 +8,8 @@
 #include <QMainWindow>
 #include <QSet>
 #include <array>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -143,15 +143,6 @@ private:
     void onTabChanged(int current);
     void noteWriteFailed(int i, const QString& message);
 
-    QString pageCaption(int t) const;
-    bool offerJetConversion(int i, const QString& path);
-    void reportMissingStore(int t);
-    void applyLayout(const viewer::MainLayout& layout);
-    void placeTwips(QWidget* w, const viewer::TwipsRect& r);
-    viewer::TwipsRect rectTwips(const QWidget* w) const;
-
-    QTabWidget* m_tabMain = nullptr;
-    std::array<platform::RichTextView*, N> m_txtholytext{};
     // ---- study notes kept with their pages ----
     void setUpNoteSafety(int i);
     void noteShown(int i);
@@ -163,11 +154,11 @@ private:
     void reportUnreadablePage(int i, std::optional<qint64> page, const QString& reason);
     void applyPendingLayout(int i);
     struct NoteState {
-        qint64 page = -1;       // the page the note store and box are on; -1 when not that of the page view
-        bool readable = false;  // the note of that record could be read
-        QString arrival;        // the note as the store held it when the box showed it
-        QString beforeTaken;    // arrival before the last edit was taken, for a write that fails
-        QString taken;          // the last edit handed to the store, and its page
+        qint64 page = -1;      // the page the note store and box are on; -1 when not that of the page view
+        bool readable = false; // the note of that record could be read
+        QString arrival;       // the note as the store held it when the box showed it
+        QString beforeTaken;   // arrival before the last edit was taken, for a write that fails
+        QString taken;         // the last edit handed to the store, and its page
         qint64 takenPage = -1;
         QSet<qint64> unreadableReported;
     };
@@ -178,6 +169,15 @@ private:
     std::array<QString, N> m_loadFailure{};
     bool m_quietUnload = false;
 
+    QString pageCaption(int t) const;
+    bool offerJetConversion(int i, const QString& path);
+    void reportMissingStore(int t);
+    void applyLayout(const viewer::MainLayout& layout);
+    void placeTwips(QWidget* w, const viewer::TwipsRect& r);
+    viewer::TwipsRect rectTwips(const QWidget* w) const;
+
+    QTabWidget* m_tabMain = nullptr;
+    std::array<platform::RichTextView*, N> m_txtholytext{};
     std::array<QPlainTextEdit*, N> m_txtNote{};
     std::array<platform::DataControl*, N> m_data{};
     std::array<platform::DataControl*, N> m_note{};

@@ -96,16 +96,16 @@ std::optional<QString> frmMain::takeNoteEdit(int i)
             u"\n\nYes: keep both, the other note first and yours below it.\nNo: keep only yours.\n"
             "Cancel: keep only the other note.\n\nThe note left out is kept in "_s +
             recovery + u"."_s;
-        const int answer = m_quietUnload
-                               ? int(Dialogs::Yes)
-                               : Dialogs::message(ask, Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel, {}, this);
+        const int answer = m_quietUnload ? int(Dialogs::Yes)
+                                         : Dialogs::message(ask, Dialogs::Icon::Question,
+                                                            Dialogs::Buttons::YesNoCancel, {}, this);
         const QString collection = modMain::AuthorName[i];
         if (answer == Dialogs::No) {
-            viewer::KeepInRecoveryFile(collection, file, st.page, u"the other program's note, replaced by yours"_s,
-                                       *stored);
+            viewer::KeepInRecoveryFile(collection, file, st.page,
+                                       u"the other program's note, replaced by yours"_s, *stored);
         } else if (answer == Dialogs::Cancel) {
-            viewer::KeepInRecoveryFile(collection, file, st.page, u"your note, left out for the other program's"_s,
-                                       mine);
+            viewer::KeepInRecoveryFile(collection, file, st.page,
+                                       u"your note, left out for the other program's"_s, mine);
             st.arrival = *stored;
             box->setPlainText(*stored);
             box->document()->setModified(false);
@@ -136,14 +136,15 @@ void frmMain::noteWriteFailed(int i, const QString& message)
 
     QString error;
     const QString recovery = QDir::toNativeSeparators(viewer::RecoveryFilePath());
-    const bool kept = viewer::KeepInRecoveryFile(modMain::AuthorName[i], nativeAbsolute(m_note[i]->databaseName()),
-                                                 st.takenPage, message, st.taken, &error);
+    const bool kept =
+        viewer::KeepInRecoveryFile(modMain::AuthorName[i], nativeAbsolute(m_note[i]->databaseName()),
+                                   st.takenPage, message, st.taken, &error);
     QString text = u"Error in Saving the Study Note of "_s + modMain::AuthorName[i] + u": \n\n"_s + message;
     if (kept)
         text += u"\n\nYour note has been kept in "_s + recovery + u"."_s;
     else
-        text += u"\n\nIt could not be kept in "_s + recovery + u" either: "_s + error + u"\n\nYour note:\n\n"_s +
-                st.taken;
+        text += u"\n\nIt could not be kept in "_s + recovery + u" either: "_s + error +
+                u"\n\nYour note:\n\n"_s + st.taken;
     if (!m_quietUnload)
         Dialogs::message(text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
 }
@@ -178,11 +179,12 @@ void frmMain::reportUnreadablePage(int i, std::optional<qint64> page, const QStr
     if (st.unreadableReported.contains(key))
         return;
     st.unreadableReported.insert(key);
-    const QString which = page ? u"Page %1 of %2"_s.arg(*page).arg(modMain::AuthorName[i])
-                               : u"The page at place %1 of %2"_s.arg(m_data[i]->recordset().absolutePosition() + 1)
-                                     .arg(modMain::AuthorName[i]);
-    Dialogs::message(which + u" cannot be read from the store file "_s + nativeAbsolute(m_data[i]->databaseName()) +
-                         u":\n\n"_s + reason +
+    const QString which =
+        page ? u"Page %1 of %2"_s.arg(*page).arg(modMain::AuthorName[i])
+             : u"The page at place %1 of %2"_s.arg(m_data[i]->recordset().absolutePosition() + 1)
+                   .arg(modMain::AuthorName[i]);
+    Dialogs::message(which + u" cannot be read from the store file "_s +
+                         nativeAbsolute(m_data[i]->databaseName()) + u":\n\n"_s + reason +
                          u"\n\nThe page is shown empty, and its study note cannot be changed."_s,
                      Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
 }

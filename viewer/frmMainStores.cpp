@@ -98,9 +98,10 @@ bool frmMain::offerJetConversion(int i, const QString& path)
         u"Convert it now? The original file is kept beside it as a backup, and your study notes are"
         " carried over."_s;
     if (Dialogs::message(ask, Dialogs::Icon::Question, Dialogs::Buttons::YesNo, {}, this) != Dialogs::Yes) {
-        m_loadFailure[i] = QDir::toNativeSeparators(path) +
-                           u" is an Access (Jet) database, which this program does not read directly; it was not "
-                           "converted."_s;
+        m_loadFailure[i] =
+            QDir::toNativeSeparators(path) +
+            u" is an Access (Jet) database, which this program does not read directly; it was not "
+            "converted."_s;
         return false;
     }
 

@@ -61,8 +61,8 @@ void tst_WindowGeometry::restoredGeometryStaysOnTheScreen_data()
     QTest::newRow("far off to the right and below")
         << u"2000000000 2147483647 9000 6000"_s << QPoint(200, 200) << QSize(600, 400)
         << QRect(3000, 3000, 9000, 6000);
-    QTest::newRow("far off to the left and above")
-        << u"-2147483648 -2000000000 9000 6000"_s << QPoint(0, 0) << QSize(600, 400) << QRect(0, 0, 9000, 6000);
+    QTest::newRow("far off to the left and above") << u"-2147483648 -2000000000 9000 6000"_s << QPoint(0, 0)
+                                                   << QSize(600, 400) << QRect(0, 0, 9000, 6000);
     QTest::newRow("partly off: moved back in")
         << u"6000 8000 9000 6000"_s << QPoint(200, 200) << QSize(600, 400) << QRect(3000, 3000, 9000, 6000);
     QTest::newRow("below the minimum: the minimum")

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "DataControlBar.h"
+#include "TestSupport.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -56,8 +56,8 @@ void TestAccessibleCaptions::checkEveryLabel(frmMain* w)
         if (!label->isVisible() || label->text().isEmpty())
             continue;
         const QString shown = label->text().remove(u'&');
-        QVERIFY2(spoken(label).contains(shown),
-                 qPrintable(label->objectName() + u": shows \""_s + shown + u"\", says \""_s + spoken(label) + u'"'));
+        QVERIFY2(spoken(label).contains(shown), qPrintable(label->objectName() + u": shows \""_s + shown +
+                                                           u"\", says \""_s + spoken(label) + u'"'));
         ++checked;
     }
     QVERIFY(checked >= 2); // the page caption and the status line at least

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
 #include "Layout.h"
 #include "RichTextView.h"
+#include "TestSupport.h"
 #include "frmMain.h"
 #include "modMain.h"
 

@@ -1,4 +1,3 @@
-#include "TestSupport.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
@@ -7,6 +6,7 @@
 #include "RichTextView.h"
 #include "SettingsStore.h"
 #include "TerminationSignals.h"
+#include "TestSupport.h"
 #include "frmMain.h"
 #include "modMain.h"
 

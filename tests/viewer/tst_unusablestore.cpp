@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "Dialogs.h"
+#include "TestSupport.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -111,7 +111,8 @@ void TestUnusableStore::unusableFirstStoreGivesTheReasonThenEnds()
              qPrintable(asked[1].text));
     QVERIFY(asked[1].text.contains(asked[0].text));
     QVERIFY(!asked[1].text.contains(u"download"_s));
-    QVERIFY2(asked[2].text.startsWith(u"You MUST have Zenthar.mdb on this system."_s), qPrintable(asked[2].text));
+    QVERIFY2(asked[2].text.startsWith(u"You MUST have Zenthar.mdb on this system."_s),
+             qPrintable(asked[2].text));
     QVERIFY(w->unloaded());
 }
 
