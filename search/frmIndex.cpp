@@ -92,6 +92,28 @@ void placeTwips(QWidget* w, const viewer::TwipsRect& r)
 {
     search::PlaceTwips(w, r.left, r.top, r.width, r.height);
 }
+
+// The hidden main window's page views are not reloaded page by page during the walk; the page
+// the walk ends on is loaded once.
+class PageViewsSuspended
+{
+public:
+    explicit PageViewsSuspended(frmMain* w) : m_w(w)
+    {
+        if (m_w)
+            m_w->SuspendPageViews(true);
+    }
+    ~PageViewsSuspended()
+    {
+        if (m_w)
+            m_w->SuspendPageViews(false);
+    }
+    PageViewsSuspended(const PageViewsSuspended&) = delete;
+    PageViewsSuspended& operator=(const PageViewsSuspended&) = delete;
+
+private:
+    QPointer<frmMain> m_w;
+};
 } // namespace
 
 frmIndex::frmIndex(QWidget* parent)
@@ -252,6 +274,7 @@ void frmIndex::GetData()
     const double total = modMain::NumericValue(modMain::PageTotal[m_t]);
     int count = 0;
     QPointer<frmIndex> self(this);
+    const PageViewsSuspended suspended(frmMain::instance());
     try {
         frmMain* w = frmMain::instance();
         if (!w)

@@ -173,7 +173,12 @@ void frmMain::buildControls()
         bar->hide();
         m_dataBar[i] = bar;
 
-        data->bind(u"holytext"_s, view, [view](const QVariant& v) { view->setText(v.toString()); });
+        data->bind(u"holytext"_s, view, [this, i, view](const QVariant& v) {
+            if (m_pageViewsSuspended)
+                m_pageViewStale[i] = true;
+            else
+                view->setText(v.toString());
+        });
         note->bind(
             u"note"_s, noteBox,
             [this, i, noteBox](const QVariant& v) {

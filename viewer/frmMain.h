@@ -56,6 +56,9 @@ public:
     // ---- text looks ----
     void FormatText();
     void ColorText();
+    // While suspended the page views are not reloaded as their page stores move (a walk over
+    // the pages with the window hidden); resuming reloads each from its current record.
+    void SuspendPageViews(bool suspend);
 
     // ---- commands ----
     // A button's or a menu item's command, as its click runs it.
@@ -199,5 +202,7 @@ private:
     int m_previousTab = 0;
     bool m_unloaded = false;
     bool m_inResize = false;
+    bool m_pageViewsSuspended = false;
+    std::array<bool, N> m_pageViewStale{}; // a record not shown while suspended
     std::shared_ptr<QPrinter> m_printer; // made on the first print
 };

@@ -240,3 +240,25 @@ void frmMain::ColorText()
     viewer::HighlightSearchWords(*m_txtholytext[t], modMain::SearchWord, modMain::Settings);
     SetBusyPointer(false);
 }
+
+void frmMain::SuspendPageViews(bool suspend)
+{
+    if (suspend == m_pageViewsSuspended)
+        return;
+    m_pageViewsSuspended = suspend;
+    if (suspend)
+        return;
+    for (int i = 0; i < N; ++i) {
+        if (!m_pageViewStale[i])
+            continue;
+        m_pageViewStale[i] = false;
+        QString text;
+        try {
+            if (m_data[i]->isOpen() && m_data[i]->recordset().hasCurrent())
+                text = m_data[i]->recordset().field(u"holytext"_s).toString();
+        } catch (const std::exception&) {
+            // shown as empty, as the bound view shows a record it cannot read
+        }
+        m_txtholytext[i]->setText(text);
+    }
+}
