@@ -441,7 +441,14 @@ void frmQuery::ExecuteSQL()
         data.setRecordSource(AllPagesSource);
         data.refresh();
         data.setRecordSource(modMain::QuerySQL[t]);
-        data.refresh();
+        try {
+            data.refresh();
+        } catch (const std::exception&) {
+            // A rejected text leaves every page in the store: the record source says so again,
+            // so that the next refresh of it does not fail once more.
+            data.setRecordSource(AllPagesSource);
+            throw;
+        }
         platform::Recordset& rs = data.recordset();
         if (rs.recordCount() > 0) {
             rs.moveFirst();

@@ -653,9 +653,12 @@ void TestFrmQuery::rejectedTextIsReported()
     QCOMPARE(m_progress.last(), (QPair<int, QString>{90, u"Finished"_s}));
     QVERIFY(!modMain::WorkingWindow());
     QVERIFY(modMain::FoundMode[0]);
-    // The page store still shows every page.
+    // The page store still shows every page, and its record source says so.
     QCOMPARE(m_main->data(0).recordset().recordCount(), 5);
     QCOMPARE(currentPage(*m_main), 1);
+    QCOMPARE(m_main->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
+    m_main->data(0).refresh();
+    QCOMPARE(m_main->data(0).recordset().recordCount(), 5);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
