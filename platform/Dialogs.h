@@ -41,8 +41,7 @@ public:
     static std::optional<QColor> color(const QColor& initial, QWidget* parent = nullptr);
 
     // What a dialog was asked, as recorded in test mode.
-    struct Asked
-    {
+    struct Asked {
         QString kind; // "message", "open", "save", "print", "font", "color"
         QString text; // message text, or the filter of a file dialog
         QString title;

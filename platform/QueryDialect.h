@@ -34,8 +34,8 @@ struct Condition {
     // Like: the pattern as the parser compiled it, shared by the matcher and the index query
     // made from this condition (null in a condition built by hand: compiled where used).
     std::shared_ptr<const JetLike::Pattern> compiled;
-    qint64 number = 0;                // Equals
-    std::vector<Condition> operands;  // And, Or: two or more
+    qint64 number = 0;               // Equals
+    std::vector<Condition> operands; // And, Or: two or more
 
     // A readable form with explicit grouping, for tests and messages: (a OR (b AND c)).
     QString describe() const;

@@ -12,8 +12,7 @@
 
 namespace platform::RecordStore {
 
-struct Page
-{
+struct Page {
     int index = 0;
     QString text;
     QVariant note; // invalid QVariant = Null

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <sqlite3.h>
-#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -16,20 +15,6 @@ using sqlite::Database;
 using sqlite::Statement;
 
 namespace {
-
-// The schema's names, and the statement by which the triggers count a change of page text:
-// detect() reads the triggers for it.
-const std::string Table = "holytext_search";
-const std::string Version = "holytext_search_version";
-const std::string OnInsert = "holytext_search_ai";
-const std::string OnDelete = "holytext_search_ad";
-const std::string OnUpdate = "holytext_search_au";
-const std::string CountChange = "UPDATE " + Version + " SET n = n + 1";
-
-std::string triggerList()
-{
-    return "'" + OnInsert + "', '" + OnDelete + "', '" + OnUpdate + "'";
-}
 
 QString argText(sqlite3_value* v)
 {
@@ -100,60 +85,62 @@ void registerFunctions(Database& db)
         db.fail(u"The search function could not be registered"_s);
 }
 
+// The schema is written out here, and only here; detect() reads it back by the same names and
+// the same count statement, so the two are changed together.
 void build(Database& db)
 {
     // A contentless trigram index over the folded page text, keyed by page number (row ids
     // of a table without an integer key may change on VACUUM). Without positions
     // (detail=none) it is a quarter of the size and its lookups are several times faster.
-    // The version table counts the changes of page text, so that a reader's copy of the
-    // pages outlives the note edits that change the file far more often.
-    const std::string sql =
-        "DROP TRIGGER IF EXISTS " + OnInsert + ";"
-        "DROP TRIGGER IF EXISTS " + OnDelete + ";"
-        "DROP TRIGGER IF EXISTS " + OnUpdate + ";"
-        "DROP TABLE IF EXISTS " + Table + ";"
-        "CREATE VIRTUAL TABLE " + Table + " USING fts5(holytext, content='', detail=none, "
+    // holytext_search_version counts the changes of page text, so that a reader's copy of
+    // the pages outlives the note edits that change the file far more often.
+    db.exec(
+        "DROP TRIGGER IF EXISTS holytext_search_ai;"
+        "DROP TRIGGER IF EXISTS holytext_search_ad;"
+        "DROP TRIGGER IF EXISTS holytext_search_au;"
+        "DROP TABLE IF EXISTS holytext_search;"
+        "CREATE VIRTUAL TABLE holytext_search USING fts5(holytext, content='', detail=none, "
         "  tokenize='trigram case_sensitive 1');"
-        "INSERT INTO " + Table + " (rowid, holytext) "
+        "INSERT INTO holytext_search (rowid, holytext) "
         "  SELECT \"index\", osearch_fold(holytext) FROM holytext WHERE \"index\" IS NOT NULL;"
         // Never reset: a reader may hold pages counted under an earlier number.
-        "CREATE TABLE IF NOT EXISTS " + Version + " (n INTEGER NOT NULL);"
-        "INSERT INTO " + Version + " SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM " + Version + ");" +
-        CountChange + ";"
-        "CREATE TRIGGER " + OnInsert + " AFTER INSERT ON holytext WHEN new.\"index\" IS NOT NULL BEGIN "
-        "  INSERT INTO " + Table + " (rowid, holytext) VALUES (new.\"index\", osearch_fold(new.holytext)); " +
-        CountChange + "; "
+        "CREATE TABLE IF NOT EXISTS holytext_search_version (n INTEGER NOT NULL);"
+        "INSERT INTO holytext_search_version SELECT 0 "
+        "  WHERE NOT EXISTS (SELECT 1 FROM holytext_search_version);"
+        "UPDATE holytext_search_version SET n = n + 1;"
+        "CREATE TRIGGER holytext_search_ai AFTER INSERT ON holytext WHEN new.\"index\" IS NOT NULL BEGIN "
+        "  INSERT INTO holytext_search (rowid, holytext) VALUES (new.\"index\", osearch_fold(new.holytext)); "
+        "  UPDATE holytext_search_version SET n = n + 1; "
         "END;"
-        "CREATE TRIGGER " + OnDelete + " AFTER DELETE ON holytext WHEN old.\"index\" IS NOT NULL BEGIN "
-        "  INSERT INTO " + Table + " (" + Table + ", rowid, holytext) "
-        "    VALUES ('delete', old.\"index\", osearch_fold(old.holytext)); " +
-        CountChange + "; "
+        "CREATE TRIGGER holytext_search_ad AFTER DELETE ON holytext WHEN old.\"index\" IS NOT NULL BEGIN "
+        "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
+        "    VALUES ('delete', old.\"index\", osearch_fold(old.holytext)); "
+        "  UPDATE holytext_search_version SET n = n + 1; "
         "END;"
-        "CREATE TRIGGER " + OnUpdate + " AFTER UPDATE OF holytext, \"index\" ON holytext BEGIN "
-        "  INSERT INTO " + Table + " (" + Table + ", rowid, holytext) "
+        "CREATE TRIGGER holytext_search_au AFTER UPDATE OF holytext, \"index\" ON holytext BEGIN "
+        "  INSERT INTO holytext_search (holytext_search, rowid, holytext) "
         "    SELECT 'delete', old.\"index\", osearch_fold(old.holytext) WHERE old.\"index\" IS NOT NULL; "
-        "  INSERT INTO " + Table + " (rowid, holytext) "
-        "    SELECT new.\"index\", osearch_fold(new.holytext) WHERE new.\"index\" IS NOT NULL; " +
-        CountChange + "; "
-        "END;";
-    db.exec(sql.c_str());
+        "  INSERT INTO holytext_search (rowid, holytext) "
+        "    SELECT new.\"index\", osearch_fold(new.holytext) WHERE new.\"index\" IS NOT NULL; "
+        "  UPDATE holytext_search_version SET n = n + 1; "
+        "END;");
 }
 
 Presence detect(Database& db)
 {
     Presence p;
-    const std::string index = "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = '" + Table +
-                              "') OR (type = 'trigger' AND name IN (" + triggerList() + "))";
-    Statement s(db, index.c_str());
+    Statement s(db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search') "
+                    "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
+                    "'holytext_search_au'))");
     Statement::Reset r(s);
     p.trusted = s.step() && s.columnInt(0) == 4;
     if (!p.trusted)
         return p;
     // Trusted only when all three triggers keep the count.
-    const std::string counted = "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = '" +
-                                Version + "') OR (type = 'trigger' AND name IN (" + triggerList() +
-                                ") AND sql LIKE '%" + CountChange + "%')";
-    Statement v(db, counted.c_str());
+    Statement v(
+        db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search_version') "
+            "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
+            "'holytext_search_au') AND sql LIKE '%UPDATE holytext_search_version SET n = n + 1%')");
     Statement::Reset rv(v);
     p.countsTextChanges = v.step() && v.columnInt(0) == 4;
     return p;
@@ -161,7 +148,7 @@ Presence detect(Database& db)
 
 Statement textVersion(Database& db)
 {
-    return Statement(db, ("SELECT n FROM " + Version).c_str());
+    return Statement(db, "SELECT n FROM holytext_search_version");
 }
 
 QString candidateQuery(const QString& pattern)
@@ -199,16 +186,15 @@ QString candidateQuery(const Condition& c)
 
 Statement candidatePages(Database& db, const QString& query)
 {
-    Statement s(db, ("SELECT rowid FROM " + Table + " WHERE " + Table + " MATCH ?").c_str());
+    Statement s(db, "SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?");
     s.bindText(1, query);
     return s;
 }
 
 Statement candidateRows(Database& db, const QString& query)
 {
-    Statement s(db, ("SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IN "
-                     "(SELECT rowid FROM " + Table + " WHERE " + Table + " MATCH ?) ORDER BY \"index\"")
-                        .c_str());
+    Statement s(db, "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" IN "
+                    "(SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?) ORDER BY \"index\"");
     s.bindText(1, query);
     return s;
 }

@@ -27,8 +27,14 @@ QSize screenPixels()
 }
 } // namespace
 
-double perPixelX() { return perPixel(pinnedX, true); }
-double perPixelY() { return perPixel(pinnedY, false); }
+double perPixelX()
+{
+    return perPixel(pinnedX, true);
+}
+double perPixelY()
+{
+    return perPixel(pinnedY, false);
+}
 
 void setPerPixelForTesting(double x, double y)
 {
@@ -36,7 +42,13 @@ void setPerPixelForTesting(double x, double y)
     pinnedY = y;
 }
 
-double screenWidth() { return screenPixels().width() * perPixelX(); }
-double screenHeight() { return screenPixels().height() * perPixelY(); }
+double screenWidth()
+{
+    return screenPixels().width() * perPixelX();
+}
+double screenHeight()
+{
+    return screenPixels().height() * perPixelY();
+}
 
 } // namespace platform::Twips

@@ -13,10 +13,22 @@ double perPixelX();
 double perPixelY();
 void setPerPixelForTesting(double x, double y); // 0 restores the screen's own values
 
-inline int toPixelsX(double twips) { return int(std::lround(twips / perPixelX())); }
-inline int toPixelsY(double twips) { return int(std::lround(twips / perPixelY())); }
-inline double fromPixelsX(int px) { return px * perPixelX(); }
-inline double fromPixelsY(int px) { return px * perPixelY(); }
+inline int toPixelsX(double twips)
+{
+    return int(std::lround(twips / perPixelX()));
+}
+inline int toPixelsY(double twips)
+{
+    return int(std::lround(twips / perPixelY()));
+}
+inline double fromPixelsX(int px)
+{
+    return px * perPixelX();
+}
+inline double fromPixelsY(int px)
+{
+    return px * perPixelY();
+}
 
 // Screen size in twips.
 double screenWidth();
@@ -27,6 +39,9 @@ inline QColor colorFromBgr(qint64 bgr)
     const auto v = quint32(bgr) & 0xFFFFFFu;
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
-inline qint64 bgrFromColor(const QColor& c) { return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16); }
+inline qint64 bgrFromColor(const QColor& c)
+{
+    return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
+}
 
 } // namespace platform::Twips

@@ -111,13 +111,15 @@ void TestSearchIndex::detection()
     const QString file = makeStore(change != u"no index"_s);
     {
         Database db = sqlite::openStore(file, Database::Mode::ReadWrite);
-        const QString trigger = firstOf(db, "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
+        const QString trigger =
+            firstOf(db, "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
         if (change == u"drop trigger"_s) {
             QVERIFY(!trigger.isEmpty());
             db.exec(u"DROP TRIGGER \"%1\""_s.arg(trigger).toUtf8().constData());
         } else if (change == u"drop table"_s) {
             const QString table = firstOf(
-                db, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%'");
+                db,
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%'");
             QVERIFY(!table.isEmpty());
             db.exec(u"DROP TABLE \"%1\""_s.arg(table).toUtf8().constData());
         } else if (change == u"uncounted"_s) {

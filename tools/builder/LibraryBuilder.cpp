@@ -96,8 +96,9 @@ Plan planFor(int c, const Options& options)
         } else {
             // Only the King James module has a Debian package we can name.
             const QString package = options.bibleModule == u"engKJV2006eb"_s ? u" (Debian: sword-text-kjv)"_s
-                                    : options.bibleModule == u"engWEB2015eb"_s ? u" (Debian: sword-text-web)"_s
-                                                                              : QString();
+                                    : options.bibleModule == u"engWEB2015eb"_s
+                                        ? u" (Debian: sword-text-web)"_s
+                                        : QString();
             plan.note = u"the SWORD module %1 is not installed in %2%3"_s.arg(options.bibleModule,
                                                                               options.swordPath, package);
             plan.source = u"sample text"_s;

@@ -123,9 +123,8 @@ template <typename Visit> void forEachCanonBook(Visit visit)
 QStringList swordCanonBookNames()
 {
     QStringList names(BibleBookCount);
-    forEachCanonBook([&](int position, sword::VerseKey& key) {
-        names[position] = QString::fromUtf8(key.getBookName());
-    });
+    forEachCanonBook(
+        [&](int position, sword::VerseKey& key) { names[position] = QString::fromUtf8(key.getBookName()); });
     return names;
 }
 

@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty() || args.size() > 2)
         return fail(u"give a source file and a store (see --help)."_s);
-    const QString source = args[0];
+    const QString& source = args[0];
 
     int collection = -1;
     if (parser.isSet(collectionOption)) {
