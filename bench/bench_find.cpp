@@ -1,0 +1,224 @@
+// The search dialogs on the library's own Bible store (build the `library` target first): the
+// index walk over every page with the main window hidden, one press of Find to the next page
+// holding a rare word, and a note search over a collection with notes on a thousand pages.
+
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "RecordStore.h"
+#include "SearchOpeners.h"
+#include "SettingsStore.h"
+#include "frmHolyTextFind.h"
+#include "frmIndex.h"
+#include "frmMain.h"
+#include "frmNoteSearch.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Bible = modMain::BibleCollection;
+
+QString builtBible()
+{
+    return QStringLiteral(OSEARCH_SHARE_DIR) + u"/Bible.mdb"_s;
+}
+
+// A library folder with the built Bible (or a copy of it given notes) and a small store of
+// collection 0, and the main window on the Bible's tab.
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+    std::string error;
+
+    explicit Fixture(bool notes = false)
+    {
+        if (!QFile::exists(builtBible())) {
+            error = "no built Bible store at " + builtBible().toStdString() + " (build the library target)";
+            return;
+        }
+        QStandardPaths::setTestModeEnabled(true);
+        platform::Dialogs::setTestMode(true);
+        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
+        const QString folder = dir.path() + u'/';
+        modMain::FolderCandidates candidates;
+        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
+        modMain::SetFolderCandidatesForTesting(&candidates);
+        modMain::InitCatalogue();
+
+        platform::RecordStore::create(folder + modMain::DbFile[0]);
+        platform::RecordStore::writePages(folder + modMain::DbFile[0], {{1, u"first"_s, QVariant()}});
+        const QString bible = folder + modMain::DbFile[Bible];
+        if (!notes) {
+            QFile::copy(builtBible(), bible);
+        } else {
+            // Notes on a thousand pages spread over the whole collection; one word only in the
+            // note of a late page.
+            std::vector<platform::RecordStore::Page> pages = platform::RecordStore::readPages(builtBible());
+            const int every = qMax(1, int(pages.size()) / 1000);
+            int given = 0;
+            for (size_t i = 0; i < pages.size() && given < 1000; i += size_t(every), ++given)
+                pages[i].note = u"Study note %1: compare the other Gospels and the prophets."_s.arg(pages[i].index);
+            pages[pages.size() - 3].note = u"The vineyard of Naboth, see also Jezreel"_s;
+            platform::RecordStore::create(bible);
+            platform::RecordStore::writePages(bible, pages);
+            platform::RecordStore::prepareForSearch(bible);
+        }
+
+        modMain::LoadSettings();
+        modMain::AppState.DataPath = folder;
+        search::RegisterOpeners();
+        window = std::make_unique<frmMain>();
+        window->Form_Load();
+        window->show();
+        window->tabMain()->setCurrentIndex(Bible);
+        modMain::SetFolderCandidatesForTesting(nullptr);
+        QCoreApplication::processEvents();
+        platform::Dialogs::clearAsked();
+    }
+
+    platform::DataControl& data() { return window->data(Bible); }
+};
+
+// frmIndex opened from the Tools menu until it has built its list and shown itself; Exit between
+// runs, untimed.
+void runIndexWalk(benchmark::State& state, const QStringList& words, int expectedLines)
+{
+    Fixture f;
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    f.data().setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*\""_s);
+    f.data().refresh();
+    modMain::SetFoundMode(true);
+    const int pages = f.data().recordset().recordCount();
+    for (int k = 0; k < modMain::QueryWordCount; ++k)
+        modMain::SearchWord[k] = words.value(k);
+
+    int lines = -1;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        f.window->mnuTool(int(modMain::ToolItem::MakeIndex))->trigger();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        frmIndex* index = frmIndex::instance();
+        if (!index) {
+            state.SkipWithError("the index did not open");
+            return;
+        }
+        lines = index->lstIndex()->count();
+        index->CmdIndex(frmIndex::Exit)->click();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(seconds);
+    }
+    if (lines != expectedLines && expectedLines >= 0)
+        state.SkipWithError(("expected " + std::to_string(expectedLines) + " lines, got " + std::to_string(lines)).c_str());
+    state.SetLabel(std::to_string(pages) + " pages, " + std::to_string(lines) + " lines");
+}
+
+// Every page found; a rare word gives a few lines along the way, so the walk reaches the end.
+void BM_IndexWalk_RareWord(benchmark::State& state)
+{
+    runIndexWalk(state, {u"Melchizedek"_s}, -1);
+}
+BENCHMARK(BM_IndexWalk_RareWord)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Every page found, and no page gets a line: the word occurs only in other letter case.
+void BM_IndexWalk_NoLine(benchmark::State& state)
+{
+    runIndexWalk(state, {u"jerusalem"_s}, 0);
+}
+BENCHMARK(BM_IndexWalk_NoLine)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One press of Find on any one page: the next page holding a rare word, shown and highlighted.
+void BM_FindAnyPage_RareWord(benchmark::State& state)
+{
+    Fixture f;
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    modMain::Open(modMain::Form::HolyTextFind, int(modMain::FindMode::AnyPage));
+    frmHolyTextFind* find = frmHolyTextFind::instance();
+    find->txtHolytextFind()->setText(u"Melchizedek"_s);
+    QPushButton* press = find->cmdHolyTextFind(frmHolyTextFind::Find);
+    f.data().recordset().moveFirst();
+    int presses = 0;
+    for (auto _ : state) {
+        // The event loop runs between two presses: what the last one left to paint is painted.
+        QCoreApplication::processEvents();
+        const int before = f.data().recordset().absolutePosition();
+        QElapsedTimer timer;
+        timer.start();
+        press->click();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (f.data().recordset().absolutePosition() == before) {
+            // past the last such page: from the first page again, and this press not counted
+            platform::Dialogs::clearAsked();
+            f.data().recordset().moveFirst();
+            state.SetIterationTime(0);
+            continue;
+        }
+        ++presses;
+        state.SetIterationTime(seconds);
+    }
+    state.SetLabel(std::to_string(presses) + " presses that found a page");
+}
+BENCHMARK(BM_FindAnyPage_RareWord)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// "Ok" of the note search over notes on a thousand pages; the matching note on a late page.
+void BM_NoteSearch(benchmark::State& state)
+{
+    Fixture f(true);
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    int page = 0;
+    for (auto _ : state) {
+        modMain::Open(modMain::Form::NoteSearch);
+        frmNoteSearch* dialog = frmNoteSearch::instance();
+        dialog->txtNoteSearch()->setText(u"naboth"_s);
+        f.data().recordset().moveFirst();
+        // The event loop runs before the user presses Ok: the dialog and the page are painted.
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        dialog->cmdNoteSearch(frmNoteSearch::Ok)->click();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        page = f.data().recordset().field(u"index"_s).toInt();
+        QCoreApplication::processEvents(); // the closed dialog goes
+        state.SetIterationTime(seconds);
+    }
+    if (!platform::Dialogs::asked().isEmpty())
+        state.SkipWithError("the note search said something");
+    state.SetLabel("page " + std::to_string(page));
+}
+BENCHMARK(BM_NoteSearch)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
