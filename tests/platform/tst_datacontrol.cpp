@@ -2,6 +2,7 @@
 #include "JetLike.h"
 #include "QueryDialect.h"
 #include "RecordStore.h"
+#include "StoreFixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -118,12 +119,7 @@ private:
 QString TestDataControl::makeStore(const QString& name, const std::vector<RecordStore::Page>& pages,
                                    bool index)
 {
-    const QString file = m_dir->filePath(name);
-    RecordStore::create(file);
-    RecordStore::writePages(file, pages);
-    if (index)
-        RecordStore::prepareForSearch(file);
-    return file;
+    return testsupport::writeStore(m_dir->filePath(name), pages, index);
 }
 
 void TestDataControl::init()
@@ -609,8 +605,6 @@ void TestDataControl::pageStoreSeesLaterWrites()
     const bool searchIndex = store != u"plain"_s;
     const QString file = makeStore(u"Later.mdb"_s, fivePages(), searchIndex);
     if (store == u"uncounted"_s) {
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
         const char* sql =
             "DROP TRIGGER holytext_search_au;"
             "CREATE TRIGGER holytext_search_au AFTER UPDATE OF holytext, \"index\" ON holytext BEGIN "
@@ -619,8 +613,7 @@ void TestDataControl::pageStoreSeesLaterWrites()
             "  INSERT INTO holytext_search (rowid, holytext) "
             "    SELECT new.\"index\", osearch_fold(new.holytext) WHERE new.\"index\" IS NOT NULL; "
             "END;";
-        QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        QCOMPARE(testsupport::execSql(file, sql), QString());
     }
     DataControl data;
     data.setDatabaseName(file);

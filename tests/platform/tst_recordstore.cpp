@@ -1,13 +1,14 @@
 #include "DataControl.h"
 #include "RecordStore.h"
+#include "StoreFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using namespace platform;
+using testsupport::execSql;
 
 class TestRecordStore : public QObject
 {
@@ -27,19 +28,6 @@ private:
 };
 
 namespace {
-
-// Runs SQL as a foreign tool would, without the store's functions; "" or SQLite's message.
-QString execSql(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    const QString message = rc == SQLITE_OK ? QString() : QString::fromUtf8(err ? err : "error");
-    sqlite3_free(err);
-    sqlite3_close(db);
-    return message;
-}
 
 QList<int> pagesWith(const QString& file, const QString& word)
 {

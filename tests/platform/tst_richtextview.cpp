@@ -1,6 +1,7 @@
 #include "DataControl.h"
 #include "RecordStore.h"
 #include "RichTextView.h"
+#include "StoreFixture.h"
 #include "Twips.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -312,9 +313,8 @@ void TestRichTextView::boundViewFollowsTheRecordCursor()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString store = dir.filePath(u"bible.db"_s);
-    platform::RecordStore::create(store);
-    platform::RecordStore::writePages(store, {{1, u"In the beginning"_s, {}}, {2, u"And the earth"_s, {}}});
+    const QString store = testsupport::writeStore(
+        dir.filePath(u"bible.db"_s), {{1, u"In the beginning"_s, {}}, {2, u"And the earth"_s, {}}}, false);
 
     platform::DataControl data;
     data.setDatabaseName(store);

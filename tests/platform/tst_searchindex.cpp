@@ -3,6 +3,7 @@
 #include "RecordStore.h"
 #include "SearchIndex.h"
 #include "SqliteDb.h"
+#include "StoreFixture.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -75,17 +76,14 @@ void TestSearchIndex::init()
 
 QString TestSearchIndex::makeStore(bool index)
 {
-    const QString file = m_dir->filePath(u"Zenthar.mdb"_s);
-    RecordStore::create(file);
     // Written out of page order.
-    RecordStore::writePages(file, {{30, u"Grace and peace"_s, {}},
-                                   {10, u"Peace be with you"_s, {}},
-                                   {50, u"Amazing grace"_s, {}},
-                                   {20, u"The light shineth"_s, u"see John"_s},
-                                   {40, u"Blessed are the peacemakers"_s, {}}});
-    if (index)
-        RecordStore::prepareForSearch(file);
-    return file;
+    return testsupport::writeStore(m_dir->filePath(u"Zenthar.mdb"_s),
+                                   {{30, u"Grace and peace"_s, {}},
+                                    {10, u"Peace be with you"_s, {}},
+                                    {50, u"Amazing grace"_s, {}},
+                                    {20, u"The light shineth"_s, u"see John"_s},
+                                    {40, u"Blessed are the peacemakers"_s, {}}},
+                                   index);
 }
 
 void TestSearchIndex::detection_data()

@@ -7,29 +7,10 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include <sqlite3.h>
-
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
 
 namespace testsupport {
-
-QString execSql(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
-        const QString error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return error;
-    }
-    char* message = nullptr;
-    QString error;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
-        error = QString::fromUtf8(message ? message : "error");
-    sqlite3_free(message);
-    sqlite3_close(db);
-    return error;
-}
 
 void ResetModMain()
 {
@@ -53,14 +34,6 @@ QList<Dialogs::Asked> messages()
         if (a.kind == u"message"_s)
             out.append(a);
     return out;
-}
-
-std::vector<platform::RecordStore::Page> standardPages(int collection, const QString& tag)
-{
-    std::vector<platform::RecordStore::Page> pages;
-    for (int n = 1; n <= 5; ++n)
-        pages.push_back({n, u"Collection %1 page %2 %3"_s.arg(collection).arg(n).arg(tag), QVariant()});
-    return pages;
 }
 
 Library::Library()
@@ -116,11 +89,7 @@ QString Library::makeStore(int collection, const std::vector<platform::RecordSto
 {
     const QString path =
         (folder.isEmpty() ? m_data : folder) + (fileName.isEmpty() ? modMain::DbFile[collection] : fileName);
-    platform::RecordStore::create(path);
-    platform::RecordStore::writePages(path, pages);
-    if (searchIndex)
-        platform::RecordStore::prepareForSearch(path);
-    return path;
+    return writeStore(path, pages, searchIndex);
 }
 
 std::unique_ptr<frmMain> Library::openWindow(const QVariantList& answers)

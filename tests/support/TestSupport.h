@@ -3,6 +3,7 @@
 // module put back to its start, and the main window opened offscreen on that folder.
 
 #include "RecordStore.h"
+#include "StoreFixture.h"
 #include "modMain.h"
 
 #include <QList>
@@ -19,18 +20,12 @@ class frmMain;
 
 namespace testsupport {
 
-// Runs one statement on a store file behind the program's back; the error text, "" when it ran.
-QString execSql(const QString& path, const char* sql);
-
 // The shared module as the program starts: the catalogue filled, no store loaded, no found-page
 // mode, no query, no search word, no dialog open.
 void ResetModMain();
 
 // The message boxes asked so far, in order.
 QList<platform::Dialogs::Asked> messages();
-
-// Five pages numbered 1 to 5: "Collection <c> page <n> <tag>".
-std::vector<platform::RecordStore::Page> standardPages(int collection, const QString& tag = {});
 
 // A temporary root with the folders "current" (the current folder while it lives), "data"
 // (the data folder) and "fixed", a settings file of its own, dialogs in test mode, the screen
