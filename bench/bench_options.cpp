@@ -32,7 +32,8 @@ namespace {
 QString libraryFolder()
 {
     const QByteArray env = qgetenv("OSEARCH_LIBRARY_DIR");
-    return QDir(env.isEmpty() ? QStringLiteral(OSEARCH_SHARE_DIR) : QString::fromLocal8Bit(env)).absolutePath();
+    return QDir(env.isEmpty() ? QStringLiteral(OSEARCH_SHARE_DIR) : QString::fromLocal8Bit(env))
+        .absolutePath();
 }
 
 struct LongestPage {
@@ -124,7 +125,8 @@ void BM_OptionsOk(benchmark::State& state)
         return;
     }
     modMain::SetFoundMode(true);
-    const QString words[modMain::QueryWordCount] = {u"the"_s, u"and"_s, u"God"_s, u"of"_s, u"to"_s, u"in"_s, u"a"_s};
+    const QString words[modMain::QueryWordCount] = {u"the"_s, u"and"_s, u"God"_s, u"of"_s,
+                                                    u"to"_s,  u"in"_s,  u"a"_s};
     for (int k = 0; k < modMain::QueryWordCount; ++k)
         modMain::SearchWord[k] = words[k];
     f.window->ColorText();
@@ -160,8 +162,8 @@ void BM_ExportLongestPage(benchmark::State& state)
     if (reported || QFileInfo(target).size() < f.longest.length)
         state.SkipWithError("the export did not write the page");
     platform::Dialogs::clearAsked();
-    state.SetLabel(modMain::DbFile[f.longest.collection].toStdString() + " page " + std::to_string(f.longest.index) +
-                   ", " + std::to_string(f.longest.length) + " characters");
+    state.SetLabel(modMain::DbFile[f.longest.collection].toStdString() + " page " +
+                   std::to_string(f.longest.index) + ", " + std::to_string(f.longest.length) + " characters");
 }
 BENCHMARK(BM_ExportLongestPage)->Unit(benchmark::kMillisecond);
 

@@ -263,7 +263,8 @@ QWidget* frmOptions::buildStudyNotesTab()
     auto* color = new QGroupBox(u"Advanced Color Selection"_s);
     auto* colorLayout = new QVBoxLayout(color);
     m_cmdNote[1] = makeButton(u"Text Color"_s, u"cmdNote_1"_s, u"Change studt note font color settings"_s);
-    m_cmdNote[2] = makeButton(u"Background Color"_s, u"cmdNote_2"_s, u"Change studt note font color settings"_s);
+    m_cmdNote[2] =
+        makeButton(u"Background Color"_s, u"cmdNote_2"_s, u"Change studt note font color settings"_s);
     colorLayout->addWidget(m_cmdNote[1]);
     colorLayout->addWidget(m_cmdNote[2]);
     for (int k = 0; k < 3; ++k)

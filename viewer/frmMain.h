@@ -204,5 +204,5 @@ private:
     bool m_inResize = false;
     bool m_pageViewsSuspended = false;
     std::array<bool, N> m_pageViewStale{}; // a record not shown while suspended
-    std::shared_ptr<QPrinter> m_printer; // made on the first print
+    std::shared_ptr<QPrinter> m_printer;   // made on the first print
 };

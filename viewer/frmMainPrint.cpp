@@ -69,12 +69,12 @@ void frmMain::DoPrint()
         const QString file = p.outputFileName();
         const QString description =
             file.isEmpty()
-                ? u"The page could not be printed on the printer \"%1\": the printer reported an error."_s.arg(
-                      p.printerName())
+                ? u"The page could not be printed on the printer \"%1\": the printer reported an error."_s
+                      .arg(p.printerName())
                 : u"The page could not be printed to the file \"%1\": %2."_s.arg(
                       QDir::toNativeSeparators(file), outputFileReason(file));
-        Dialogs::message(u"Error in Printing: \n\n"_s + description, Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
-                         this);
+        Dialogs::message(u"Error in Printing: \n\n"_s + description, Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, this);
     }
 }
 

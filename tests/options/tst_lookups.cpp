@@ -1,9 +1,9 @@
-#include "TestSupport.h"
 #include "Dialogs.h"
 #include "LookupReadings.h"
 #include "OptionsOpeners.h"
 #include "RichTextView.h"
 #include "SearchOpeners.h"
+#include "TestSupport.h"
 #include "frmMain.h"
 #include "frmQuery.h"
 #include "frmQuran.h"
@@ -115,9 +115,9 @@ void TestLookups::cleanup()
     delete frmQuran::instance();
     delete frmQuery::instance();
     m_main.reset();
-    for (modMain::Form f : {modMain::Form::Query, modMain::Form::HolyTextFind, modMain::Form::Index,
-                            modMain::Form::NoteSearch, modMain::Form::Options, modMain::Form::Verse,
-                            modMain::Form::Quran})
+    for (modMain::Form f :
+         {modMain::Form::Query, modMain::Form::HolyTextFind, modMain::Form::Index, modMain::Form::NoteSearch,
+          modMain::Form::Options, modMain::Form::Verse, modMain::Form::Quran})
         modMain::RegisterOpener(f, {});
     m_lib.reset();
 }
@@ -307,10 +307,12 @@ void TestLookups::verseOpensAtGenesisOneOne()
     QCOMPARE(v->OldBook()->currentText(), u"Genesis"_s);
 
     // hover help
-    const QList<QPair<QWidget*, QString>> help = {
-        {v->txtOldChapter(), u"Enter a Chapter number"_s}, {v->txtOldVerse(), u"Enter a Verse number"_s},
-        {v->optVerse(0), u"Select the New or Old Testament"_s}, {v->optVerse(1), u"Select the New or Old Testament"_s},
-        {v->cmdChoice(0), u"Uses settings"_s}, {v->cmdChoice(1), u"Cancels operation"_s}};
+    const QList<QPair<QWidget*, QString>> help = {{v->txtOldChapter(), u"Enter a Chapter number"_s},
+                                                  {v->txtOldVerse(), u"Enter a Verse number"_s},
+                                                  {v->optVerse(0), u"Select the New or Old Testament"_s},
+                                                  {v->optVerse(1), u"Select the New or Old Testament"_s},
+                                                  {v->cmdChoice(0), u"Uses settings"_s},
+                                                  {v->cmdChoice(1), u"Cancels operation"_s}};
     for (const auto& [w, line] : help) {
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(w, &enter);

@@ -1,8 +1,8 @@
-#include "TestSupport.h"
 #include "Dialogs.h"
 #include "OptionsOpeners.h"
 #include "OptionsPreview.h"
 #include "RichTextView.h"
+#include "TestSupport.h"
 #include "Twips.h"
 #include "frmMain.h"
 #include "frmOptions.h"
@@ -39,16 +39,31 @@ namespace {
 QStringList settingsText(const modMain::SettingsRecord& s)
 {
     using modMain::ValueText;
-    QStringList out = {s.MainFontName,       ValueText(s.MainFontSize),  ValueText(s.MainColor),
-                       QString::number(s.MainBold), QString::number(s.MainUnderline),
-                       QString::number(s.MainItalic), ValueText(s.BackColor), s.NoteFontName,
-                       ValueText(s.NoteFontSize),  ValueText(s.NoteColor),   QString::number(s.NoteBold),
-                       QString::number(s.NoteUnderline), QString::number(s.NoteItalic),
-                       ValueText(s.NoteBackColor), ValueText(s.NoteHeight),  s.IndexFontName,
-                       ValueText(s.IndexFontSize), QString::number(s.IndexBold),
-                       QString::number(s.IndexUnderline), QString::number(s.IndexItalic),
-                       ValueText(s.PrintPaperMarginSize), ValueText(s.NumPagesToPrint), s.ReportName,
-                       ValueText(s.NumIndexItems), ValueText(s.OptionNumPagesToPrint),
+    QStringList out = {s.MainFontName,
+                       ValueText(s.MainFontSize),
+                       ValueText(s.MainColor),
+                       QString::number(s.MainBold),
+                       QString::number(s.MainUnderline),
+                       QString::number(s.MainItalic),
+                       ValueText(s.BackColor),
+                       s.NoteFontName,
+                       ValueText(s.NoteFontSize),
+                       ValueText(s.NoteColor),
+                       QString::number(s.NoteBold),
+                       QString::number(s.NoteUnderline),
+                       QString::number(s.NoteItalic),
+                       ValueText(s.NoteBackColor),
+                       ValueText(s.NoteHeight),
+                       s.IndexFontName,
+                       ValueText(s.IndexFontSize),
+                       QString::number(s.IndexBold),
+                       QString::number(s.IndexUnderline),
+                       QString::number(s.IndexItalic),
+                       ValueText(s.PrintPaperMarginSize),
+                       ValueText(s.NumPagesToPrint),
+                       s.ReportName,
+                       ValueText(s.NumIndexItems),
+                       ValueText(s.OptionNumPagesToPrint),
                        ValueText(s.PrintFontSize)};
     for (int k = 0; k < modMain::QueryWordCount; ++k)
         out << s.QueryFont[k] << ValueText(s.QueryFontSize[k]) << ValueText(s.QueryColor[k])
@@ -273,7 +288,7 @@ void TestOptions::fontFieldsPresetAndTakenBack()
     QCOMPARE(back.strikeOut(), strikeKept);
 
     // Nothing but the target's own fields moved.
-    const FontTarget all[] = {{FontTarget::Main, 0}, {FontTarget::Note, 0}, {FontTarget::Index, 0},
+    const FontTarget all[] = {{FontTarget::Main, 0},  {FontTarget::Note, 0},  {FontTarget::Index, 0},
                               {FontTarget::Query, 1}, {FontTarget::Query, 4}, {FontTarget::Query, 7}};
     for (const FontTarget& other : all)
         if (other.kind != target.kind || other.style != target.style)
@@ -330,8 +345,9 @@ void TestOptions::opensOnTheCurrentSettings()
         QCOMPARE(f.fontFamilies().toStringList(), QStringList{u"Font %1"_s.arg(k)});
         QCOMPARE(f.fontWeight() >= QFont::Bold, k % 2 == 0);
         // the word ends where its style does
-        QCOMPARE(formatAt(doc, at + int(options::PreviewWords()[std::size_t(k - 1)].size())).foreground().color(),
-                 QColor(128, 0, 0));
+        QCOMPARE(
+            formatAt(doc, at + int(options::PreviewWords()[std::size_t(k - 1)].size())).foreground().color(),
+            QColor(128, 0, 0));
         QCOMPARE(d->cmdFontStyle(k)->font().family(), u"Font %1"_s.arg(k));
     }
     QVERIFY(d->cmdFontStyle(0)->font().family() != u"Font 1"_s);
@@ -365,13 +381,20 @@ void TestOptions::controlsNamed()
         QString accessible;
     };
     const QList<Named> named = {
-        {"cmdFontStyle_0", u"Text Style"_s},      {"cmdFontStyle_3", u"Text Style 3"_s},
-        {"cmdFontStyle_7", u"Text Style 7"_s},    {"cmdQueryColor_0", u"Text Color 1"_s},
-        {"cmdQueryColor_6", u"Text Color 7"_s},   {"cmdcolor_0", u"Text Color"_s},
-        {"cmdcolor_1", u"Background Color"_s},    {"cmdNote_0", u"Text Style"_s},
-        {"cmdNote_1", u"Text Color"_s},           {"cmdNote_2", u"Background Color"_s},
-        {"cmdIndex", u"Font"_s},                  {"cdmOption_0", u"Ok"_s},
-        {"cdmOption_1", u"Cancel"_s},             {"sldHeight", u"Study note height"_s},
+        {"cmdFontStyle_0", u"Text Style"_s},
+        {"cmdFontStyle_3", u"Text Style 3"_s},
+        {"cmdFontStyle_7", u"Text Style 7"_s},
+        {"cmdQueryColor_0", u"Text Color 1"_s},
+        {"cmdQueryColor_6", u"Text Color 7"_s},
+        {"cmdcolor_0", u"Text Color"_s},
+        {"cmdcolor_1", u"Background Color"_s},
+        {"cmdNote_0", u"Text Style"_s},
+        {"cmdNote_1", u"Text Color"_s},
+        {"cmdNote_2", u"Background Color"_s},
+        {"cmdIndex", u"Font"_s},
+        {"cdmOption_0", u"Ok"_s},
+        {"cdmOption_1", u"Cancel"_s},
+        {"sldHeight", u"Study note height"_s},
         {"scrIndex", u"Max Number of Pages to Index"_s},
     };
     for (const Named& n : named) {
@@ -528,7 +551,8 @@ void TestOptions::cancelChangesNothing()
     d = openOptions();
     QVERIFY(d);
     QCOMPARE(d->sldHeight()->value(), options::SliderValue(modMain::Settings.NoteHeight));
-    QCOMPARE(d->lblIndex()->text(), QString::number(options::IndexCountValue(modMain::Settings.NumIndexItems)));
+    QCOMPARE(d->lblIndex()->text(),
+             QString::number(options::IndexCountValue(modMain::Settings.NumIndexItems)));
     QCOMPARE(settingsText(d->WorkingSettings), before);
 }
 

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
+#include "TestSupport.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -24,7 +24,8 @@ using testsupport::messages;
 
 namespace {
 
-const QString PageText = u"In the beginning was the Word, and the Word was with God. Alpha Beta Gamma Delta."_s;
+const QString PageText =
+    u"In the beginning was the Word, and the Word was with God. Alpha Beta Gamma Delta."_s;
 
 // What a poppler tool prints for a PDF file; empty when the tool is missing or fails.
 QString popplerOutput(const QString& tool, const QString& pdf, QStringList args = {})
