@@ -37,7 +37,11 @@ int main(int argc, char** argv)
         if (parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s) || parser.isSet(u"version"_s)) {
             QCoreApplication terminal(argc, argv);
             QCoreApplication::setApplicationName(u"osearch"_s);
-            parser.process(terminal); // prints and ends the program
+            if (parser.isSet(u"version"_s))
+                parser.showVersion(); // both print and end the program
+            if (!parser.isSet(u"help-all"_s))
+                parser.showHelp(0);
+            parser.process(terminal);
             return 0;
         }
     }
