@@ -469,9 +469,14 @@ void TestIndex::errorWhileBuilding()
     QCOMPARE(testsupport::execSql(m_store, "DELETE FROM holytext WHERE \"index\" = 5"), QString());
     frmIndex* f = openIndex(*w);
     QVERIFY(f);
-    QCOMPARE(messages().size(), 1);
-    QVERIFY2(messages()[0].text.startsWith(u"Error in Index Setup: \n\n"_s), qPrintable(messages()[0].text));
-    QCOMPARE(messages()[0].icon, Dialogs::Icon::None);
+    // (the main window says on its own that it cannot show the page)
+    QList<Dialogs::Asked> setup;
+    for (const Dialogs::Asked& m : messages())
+        if (m.text.startsWith(u"Error in Index Setup: \n\n"_s))
+            setup.append(m);
+    QCOMPARE(setup.size(), 1);
+    QVERIFY(setup[0].text.contains(u"page 5"_s));
+    QCOMPARE(setup[0].icon, Dialogs::Icon::None);
     // the lines gathered so far stay; the progress window does not
     QCOMPARE(f->IndexPages(), (QList<int>{1, 3}));
     QCOMPARE(f->lstIndex()->count(), 2);
