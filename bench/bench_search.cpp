@@ -1,6 +1,6 @@
 // The query dialog on the library's own Bible store (build the `library` target first): OK to
 // the first found page shown and highlighted, the next found page, and the reset to all pages.
-// Each step is timed up to the page view painted.
+// Each step is timed up to the page view painted and every paint it left pending done.
 
 #include "DataControl.h"
 #include "Dialogs.h"
@@ -104,6 +104,13 @@ struct Fixture {
     }
 };
 
+// The page view painted now, and whatever else the step left to paint, as the event loop would.
+void paint(Fixture& f)
+{
+    f.view()->repaint();
+    QCoreApplication::processEvents();
+}
+
 bool libraryMissing(benchmark::State& state)
 {
     if (QFile::exists(builtBible()))
@@ -126,10 +133,11 @@ void BM_QueryOkToFirstPage(benchmark::State& state)
             state.SkipWithError("the query dialog did not open");
             return;
         }
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         d->cmdQuery(frmQuery::OK)->click();
-        f.view()->repaint();
+        paint(f);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         found = f.data().recordset().recordCount();
@@ -156,10 +164,11 @@ void BM_NextFoundPage(benchmark::State& state)
     for (auto _ : state) {
         if (rs.absolutePosition() == rs.recordCount() - 1)
             rs.moveFirst(); // the end's message is another step; start again untimed
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         next->click();
-        f.view()->repaint();
+        paint(f);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
     if (!platform::Dialogs::asked().isEmpty())
@@ -191,11 +200,12 @@ void BM_ResetToAllPages(benchmark::State& state)
             rs.moveNext();
         page = rs.field(u"index"_s).toInt();
         const int foundCount = rs.recordCount();
+        QCoreApplication::processEvents();
 
         QElapsedTimer timer;
         timer.start();
         reset->click();
-        f.view()->repaint();
+        paint(f);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         ++iterations;
         if (f.data().recordset().field(u"index"_s).toInt() == page &&
