@@ -72,7 +72,8 @@ struct Fixture {
             const int every = qMax(1, int(pages.size()) / 1000);
             int given = 0;
             for (size_t i = 0; i < pages.size() && given < 1000; i += size_t(every), ++given)
-                pages[i].note = u"Study note %1: compare the other Gospels and the prophets."_s.arg(pages[i].index);
+                pages[i].note =
+                    u"Study note %1: compare the other Gospels and the prophets."_s.arg(pages[i].index);
             pages[pages.size() - 3].note = u"The vineyard of Naboth, see also Jezreel"_s;
             platform::RecordStore::create(bible);
             platform::RecordStore::writePages(bible, pages);
@@ -127,7 +128,8 @@ void runIndexWalk(benchmark::State& state, const QStringList& words, int expecte
         state.SetIterationTime(seconds);
     }
     if (lines != expectedLines && expectedLines >= 0)
-        state.SkipWithError(("expected " + std::to_string(expectedLines) + " lines, got " + std::to_string(lines)).c_str());
+        state.SkipWithError(
+            ("expected " + std::to_string(expectedLines) + " lines, got " + std::to_string(lines)).c_str());
     state.SetLabel(std::to_string(pages) + " pages, " + std::to_string(lines) + " lines");
 }
 
@@ -158,26 +160,29 @@ void BM_FindAnyPage_RareWord(benchmark::State& state)
     find->txtHolytextFind()->setText(u"Melchizedek"_s);
     QPushButton* press = find->cmdHolyTextFind(frmHolyTextFind::Find);
     f.data().recordset().moveFirst();
-    int presses = 0;
-    for (auto _ : state) {
+    const auto timedPress = [&] {
         // The event loop runs between two presses: what the last one left to paint is painted.
         QCoreApplication::processEvents();
-        const int before = f.data().recordset().absolutePosition();
         QElapsedTimer timer;
         timer.start();
         press->click();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        return double(timer.nsecsElapsed()) / 1e9;
+    };
+    int wrapped = 0;
+    for (auto _ : state) {
+        const int before = f.data().recordset().absolutePosition();
+        double seconds = timedPress();
         if (f.data().recordset().absolutePosition() == before) {
-            // past the last such page: from the first page again, and this press not counted
+            // past the last such page: this press is not counted; again from the first page
+            ++wrapped;
             platform::Dialogs::clearAsked();
             f.data().recordset().moveFirst();
-            state.SetIterationTime(0);
-            continue;
+            seconds = timedPress();
         }
-        ++presses;
         state.SetIterationTime(seconds);
     }
-    state.SetLabel(std::to_string(presses) + " presses that found a page");
+    state.SetLabel("the walk through the pages holding the word started again " + std::to_string(wrapped) +
+                   " times");
 }
 BENCHMARK(BM_FindAnyPage_RareWord)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

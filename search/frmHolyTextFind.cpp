@@ -83,7 +83,8 @@ frmHolyTextFind::~frmHolyTextFind()
 
 void frmHolyTextFind::buildControls()
 {
-    const QString options[2] = {u"Search for text on this page only."_s, u"Search for text on any one page."_s};
+    const QString options[2] = {u"Search for text on this page only."_s,
+                                u"Search for text on any one page."_s};
     for (int i = 0; i < 2; ++i) {
         auto* o = new QRadioButton(options[i], this);
         o->setObjectName(u"optFind_%1"_s.arg(i));
@@ -213,8 +214,8 @@ void frmHolyTextFind::press(int k)
     }
 
     const auto informNoMorePages = [this, &text] {
-        Dialogs::message(search::NoMorePagesMessage(text), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {},
-                         this);
+        Dialogs::message(search::NoMorePagesMessage(text), Dialogs::Icon::Information, Dialogs::Buttons::Ok,
+                         {}, this);
     };
     try {
         platform::Recordset& pages = w->data(t).recordset();

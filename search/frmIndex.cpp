@@ -230,8 +230,8 @@ frmIndex* frmIndex::Open()
 
 void frmIndex::ScreenSetup()
 {
-    const search::IndexLayout l = search::ComputeIndexLayout(modMain::ScreenWidthTwips(), modMain::ScreenHeightTwips(),
-                                                             Twips::perPixelX(), Twips::perPixelY());
+    const search::IndexLayout l = search::ComputeIndexLayout(
+        modMain::ScreenWidthTwips(), modMain::ScreenHeightTwips(), Twips::perPixelX(), Twips::perPixelY());
     // Each step on its own: one that fails leaves the others to run.
     const auto step = [](auto&& f) {
         try {
@@ -345,8 +345,8 @@ void frmIndex::goToSelectedPage()
 {
     const int row = m_lstIndex->currentRow();
     if (row < 0 || row >= m_indexPages.size() || !m_lstIndex->currentItem()->isSelected()) {
-        Dialogs::message(u"Please click on the page you would like to go to first."_s, Dialogs::Icon::Information,
-                         Dialogs::Buttons::Ok, {}, this);
+        Dialogs::message(u"Please click on the page you would like to go to first."_s,
+                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
         return;
     }
     try {
@@ -432,7 +432,8 @@ bool frmIndex::eventFilter(QObject* watched, QEvent* e)
             e->accept();
             return e->type() == QEvent::KeyPress;
         }
-        if (!key->text().isEmpty() && key->text().at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier))
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+            !(key->modifiers() & Qt::ControlModifier))
             return true;
     }
     return QDialog::eventFilter(watched, e);

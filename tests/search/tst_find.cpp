@@ -1,8 +1,8 @@
-#include "TestSupport.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
 #include "SearchOpeners.h"
+#include "TestSupport.h"
 #include "frmHolyTextFind.h"
 #include "frmMain.h"
 #include "modMain.h"
@@ -31,14 +31,14 @@ namespace {
 
 // Page n of collection 0 holds texts[n - 1].
 const QStringList PageTexts = {
-    u"In the beginning was the Word"_s,     // 1
-    u"nothing to see"_s,                    // 2
-    u"the word was with God"_s,             // 3
-    u"Noah's ark rested"_s,                 // 4
-    u"The WORD of the LORD"_s,              // 5
-    u"plain text"_s,                        // 6
-    u"a swordsman and Noah's sons"_s,       // 7
-    u"the end"_s,                           // 8
+    u"In the beginning was the Word"_s, // 1
+    u"nothing to see"_s,                // 2
+    u"the word was with God"_s,         // 3
+    u"Noah's ark rested"_s,             // 4
+    u"The WORD of the LORD"_s,          // 5
+    u"plain text"_s,                    // 6
+    u"a swordsman and Noah's sons"_s,   // 7
+    u"the end"_s,                       // 8
 };
 
 std::vector<Page> pagesOf(const QStringList& texts)
@@ -394,7 +394,8 @@ void TestFind::emptyTextAndCancel()
     QPointer<frmHolyTextFind> f = openFind(1, QString());
     QVERIFY(f);
     modMain::SearchWord[6] = u"kept"_s;
-    for (int k : {int(frmHolyTextFind::Find), int(frmHolyTextFind::FindNext), int(frmHolyTextFind::FindPrevious)}) {
+    for (int k :
+         {int(frmHolyTextFind::Find), int(frmHolyTextFind::FindNext), int(frmHolyTextFind::FindPrevious)}) {
         Dialogs::clearAsked();
         f->cmdHolyTextFind(k)->click();
         QCOMPARE(messages().size(), 1);

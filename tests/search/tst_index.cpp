@@ -1,8 +1,8 @@
-#include "TestSupport.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
 #include "SearchOpeners.h"
+#include "TestSupport.h"
 #include "Twips.h"
 #include "frmIndex.h"
 #include "frmMain.h"
@@ -37,13 +37,13 @@ namespace {
 // Page n of collection 0 holds texts[n - 1]. The search words below: "alpha" first, "gamma"
 // second, "findme" seventh (the find text).
 const QStringList PageTexts = {
-    u"Alpha beta gamma"_s,          // 1: "alpha" only in capitals, so "gamma" starts the line
-    u"nothing at all"_s,            // 2
-    u"gamma then alpha, once"_s,    // 3: "alpha" has the lower number, though "gamma" comes first
+    u"Alpha beta gamma"_s,            // 1: "alpha" only in capitals, so "gamma" starts the line
+    u"nothing at all"_s,              // 2
+    u"gamma then alpha, once"_s,      // 3: "alpha" has the lower number, though "gamma" comes first
     u"ALPHA and GAMMA in capitals"_s, // 4: found by the query, no line
-    u"the gamma ray"_s,             // 5
-    u"the seventh: findme here."_s, // 6
-    u"last page"_s,                 // 7
+    u"the gamma ray"_s,               // 5
+    u"the seventh: findme here."_s,   // 6
+    u"last page"_s,                   // 7
 };
 const QString FoundQuery = u"SELECT holytext,index FROM holytext WHERE holytext like \"*alpha*\" OR "
                            u"holytext like \"*gamma*\" OR holytext like \"*findme*\""_s;
@@ -176,7 +176,8 @@ void TestIndex::lineStart_data()
     QTest::newRow("letter case counts") << u"The LORD"_s << QStringList{u"lord"_s} << -1;
     QTest::newRow("empty words skipped") << u"abc"_s << QStringList{{}, {}, u"c"_s} << 2;
     QTest::newRow("all empty") << u"abc"_s << QStringList{} << -1;
-    QTest::newRow("seventh word") << u"x find y"_s << QStringList{u"zz"_s, {}, {}, {}, {}, {}, u"find"_s} << 2;
+    QTest::newRow("seventh word") << u"x find y"_s << QStringList{u"zz"_s, {}, {}, {}, {}, {}, u"find"_s}
+                                  << 2;
     QTest::newRow("at the first character") << u"word"_s << QStringList{u"word"_s} << 0;
 }
 
@@ -197,17 +198,19 @@ void TestIndex::layout_data()
     QTest::addColumn<double>("sh");
     QTest::addColumn<double>("px");
     QTest::addColumn<double>("py");
-    QTest::addColumn<QList<double>>("exit");   // left, top, width, height
+    QTest::addColumn<QList<double>>("exit"); // left, top, width, height
     QTest::addColumn<QList<double>>("goTo");
     QTest::addColumn<QList<double>>("list");
     QTest::addColumn<QList<double>>("detail");
     // 1024 x 768 pixels of 15 twips
     QTest::newRow("15 twips") << 15360.0 << 11520.0 << 15.0 << 15.0 << QList<double>{13755, 10320, 1455, 495}
-                              << QList<double>{12200, 10320, 1455, 495} << QList<double>{120, 240, 15060, 10170}
+                              << QList<double>{12200, 10320, 1455, 495}
+                              << QList<double>{120, 240, 15060, 10170}
                               << QList<double>{9016, 6789, 6144, 3456};
     // 1920 x 1080 pixels of 7.5 twips: a vertical pixel counts 8
     QTest::newRow("7.5 twips") << 14400.0 << 8100.0 << 7.5 << 7.5 << QList<double>{12870, 7460, 1455, 495}
-                               << QList<double>{11315, 7460, 1455, 495} << QList<double>{120, 240, 14250, 7380}
+                               << QList<double>{11315, 7460, 1455, 495}
+                               << QList<double>{120, 240, 14250, 7380}
                                << QList<double>{8590, 4990, 5760, 2430};
 }
 
@@ -274,7 +277,8 @@ void TestIndex::indexOfTheFoundPages()
     ProgressWatch watch;
     QPointer<frmIndex> f = openIndex(*w);
     QVERIFY(f);
-    QCOMPARE(lines(f->lstIndex()), (QStringList{u"gamma"_s, u"alpha, once"_s, u"gamma ray"_s, u"findme here."_s}));
+    QCOMPARE(lines(f->lstIndex()),
+             (QStringList{u"gamma"_s, u"alpha, once"_s, u"gamma ray"_s, u"findme here."_s}));
     QCOMPARE(f->IndexPages(), (QList<int>{1, 3, 5, 6}));
     // each line ends with its page's last character
     for (int i = 0; i < f->IndexPages().size(); ++i)
@@ -325,7 +329,8 @@ void TestIndex::oneItem()
     // The walk ended with the limit: the first page, one step on, the first page again.
     QCOMPARE(moves.size(), 3);
     QCOMPARE(currentPage(*w), 1);
-    for (const QWidget* box : {static_cast<const QWidget*>(f->lstIndex()), static_cast<const QWidget*>(f->txtIndex())}) {
+    for (const QWidget* box :
+         {static_cast<const QWidget*>(f->lstIndex()), static_cast<const QWidget*>(f->txtIndex())}) {
         QCOMPARE(box->font().family(), u"Courier"_s);
         QCOMPARE(box->font().pointSizeF(), 14.0);
         QVERIFY(box->font().bold());

@@ -1,8 +1,8 @@
-#include "TestSupport.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
 #include "SearchOpeners.h"
+#include "TestSupport.h"
 #include "frmMain.h"
 #include "frmNoteSearch.h"
 #include "modMain.h"
@@ -29,12 +29,8 @@ namespace {
 // Six pages "Collection 0 page n"; notes on pages 2, 4, 5 and 6.
 std::vector<Page> pagesWithNotes()
 {
-    const QVariant notes[6] = {QVariant(),
-                               u"Remember the Passover"_s,
-                               QVariant(),
-                               u"Noah's vineyard"_s,
-                               u"passover again"_s,
-                               u"grapes, not Noah"_s};
+    const QVariant notes[6] = {QVariant(),           u"Remember the Passover"_s, QVariant(),
+                               u"Noah's vineyard"_s, u"passover again"_s,        u"grapes, not Noah"_s};
     std::vector<Page> pages;
     for (int n = 1; n <= 6; ++n)
         pages.push_back({n, u"Collection 0 page %1"_s.arg(n), notes[n - 1]});
