@@ -2,6 +2,8 @@
 
 #include "DataControl.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace search {
@@ -15,6 +17,55 @@ QueryOutput LibraryQueryText(const Words& words, const Joins& joins)
     return MakeSQLString(in);
 }
 
+namespace {
+// A word with the store's pattern characters, as a regular expression over the page: * any run,
+// ? one character, # one digit, [..] and [!..] one of or none of the characters listed.
+QRegularExpression patternOf(const QString& word)
+{
+    QString re;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word[i];
+        if (c == u'*') {
+            re += u".*?"_s;
+        } else if (c == u'?') {
+            re += u'.';
+        } else if (c == u'#') {
+            re += u"[0-9]"_s;
+        } else if (c == u'[' && word.indexOf(u']', i + 2) > i) {
+            const qsizetype close = word.indexOf(u']', i + 2);
+            QString set = word.mid(i + 1, close - i - 1);
+            const bool negated = set.startsWith(u'!') && set.size() > 1;
+            if (negated)
+                set.remove(0, 1);
+            set.replace(u'\\', u"\\\\"_s).replace(u'^', u"\\^"_s).replace(u'[', u"\\["_s);
+            re += (negated ? u"[^"_s : u"["_s) + set + u']';
+            i = close;
+        } else {
+            re += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(re, QRegularExpression::CaseInsensitiveOption |
+                                      QRegularExpression::DotMatchesEverythingOption |
+                                      QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// Where a word first stands on the page and how long it is there; -1 when it does not.
+qsizetype firstOccurrence(const QString& page, const QString& word, int* length)
+{
+    static const QRegularExpression special(u"[*?#\\[]"_s);
+    if (!word.contains(special)) {
+        *length = int(word.size());
+        return page.indexOf(word, 0, Qt::CaseInsensitive);
+    }
+    const QRegularExpression re = patternOf(word);
+    const QRegularExpressionMatch m = re.isValid() ? re.match(page) : QRegularExpressionMatch();
+    if (!m.hasMatch() || m.capturedLength() == 0)
+        return -1;
+    *length = int(m.capturedLength());
+    return m.capturedStart();
+}
+} // namespace
+
 ContextLine MakeContextLine(const QString& pageText, const Words& words, int width)
 {
     ContextLine line;
@@ -23,14 +74,20 @@ ContextLine MakeContextLine(const QString& pageText, const Words& words, int wid
         const QString& w = words[std::size_t(k)];
         if (w.isEmpty())
             continue;
-        at = pageText.indexOf(w, 0, Qt::CaseInsensitive);
+        int length = 0;
+        at = firstOccurrence(pageText, w, &length);
         if (at >= 0) {
             line.wordIndex = k;
-            line.wordLength = int(w.size());
+            line.wordLength = length;
         }
     }
-    if (at < 0)
-        return line;
+    // No word as the page has it (the store matched what the words stand for otherwise): the
+    // page's beginning, nothing marked.
+    if (at < 0) {
+        at = 0;
+        while (at < pageText.size() && pageText[at].isSpace())
+            ++at;
+    }
 
     // Each run of blanks and line breaks becomes one blank; the word keeps its place at the start.
     const qsizetype wordEnd = at + line.wordLength;
@@ -89,6 +146,25 @@ void LibrarySearch::setStore(int collection, const QString& path)
     data = std::make_unique<platform::DataControl>(collection);
     data->setReadOnly(true);
     data->setDatabaseName(path);
+    m_prepared[std::size_t(collection)] = false;
+}
+
+void LibrarySearch::prepare()
+{
+    for (int c = 0; c < modMain::CollectionCount; ++c) {
+        platform::DataControl* data = m_data[std::size_t(c)].get();
+        if (!data || m_prepared[std::size_t(c)])
+            continue;
+        m_prepared[std::size_t(c)] = true;
+        try {
+            // A pattern the search index cannot narrow makes the page store read and fold every
+            // page once; it keeps them for the queries after it.
+            data->setRecordSource(u"SELECT holytext, index FROM holytext WHERE holytext like \"*\""_s);
+            data->refresh();
+        } catch (const platform::StoreError&) {
+            // the query itself will say what is wrong with the store
+        }
+    }
 }
 
 QString LibrarySearch::store(int collection) const
@@ -100,6 +176,7 @@ QString LibrarySearch::store(int collection) const
 std::vector<CollectionResult> LibrarySearch::run(const QString& sql, const Words& words,
                                                  const std::function<void(const CollectionResult&)>& ready)
 {
+    prepare();
     std::vector<CollectionResult> results;
     for (int c = 0; c < modMain::CollectionCount; ++c) {
         platform::DataControl* data = m_data[std::size_t(c)].get();

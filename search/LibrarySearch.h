@@ -27,12 +27,12 @@ QueryOutput LibraryQueryText(const Words& words, const Joins& joins);
 // on it, blanks and line breaks folded to single blanks, cut at a blank near width characters.
 struct ContextLine {
     QString text;
-    int wordIndex = -1; // the search word shown; -1 when none is on the page
+    int wordIndex = -1; // the search word shown; -1 when none is on the page (text: its start)
     int wordStart = 0;  // where it stands in text
     int wordLength = 0;
 };
-// Words are taken in index order and matched as the page view finds them: letter case
-// ignored, inside longer words too.
+// Words are taken in index order, letter case ignored, inside longer words too; a word with
+// the store's pattern characters (* ? # [..]) is found by what it stands for.
 ContextLine MakeContextLine(const QString& pageText, const Words& words, int width = 100);
 
 struct CollectionResult {
@@ -55,6 +55,10 @@ public:
     void setStore(int collection, const QString& path);
     QString store(int collection) const;
 
+    // Reads and folds the pages of every store not read yet, so that the queries that follow
+    // are matched in memory. Done by run() when not done before; a failure is left to run().
+    void prepare();
+
     // Runs sql on each collection that has a store, in catalogue order. ready() is told of
     // each result as soon as it is there.
     std::vector<CollectionResult> run(const QString& sql, const Words& words,
@@ -63,6 +67,7 @@ public:
 private:
     // A page store of its own per collection, kept between runs so that its pages stay read.
     std::array<std::unique_ptr<platform::DataControl>, modMain::CollectionCount> m_data;
+    std::array<bool, modMain::CollectionCount> m_prepared{};
 };
 
 } // namespace search

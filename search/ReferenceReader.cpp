@@ -3,6 +3,7 @@
 #include "modMain.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
 #include <algorithm>
 #include <array>
 
@@ -178,7 +179,8 @@ int editDistance(const QString& a, const QString& b)
     for (qsizetype i = 1; i <= n; ++i) {
         for (qsizetype j = 1; j <= m; ++j) {
             const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            int v = std::min({d[std::size_t(i - 1)][std::size_t(j)] + 1, d[std::size_t(i)][std::size_t(j - 1)] + 1,
+            int v = std::min({d[std::size_t(i - 1)][std::size_t(j)] + 1,
+                              d[std::size_t(i)][std::size_t(j - 1)] + 1,
                               d[std::size_t(i - 1)][std::size_t(j - 1)] + cost});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
                 v = std::min(v, d[std::size_t(i - 2)][std::size_t(j - 2)] + 1);
@@ -285,8 +287,9 @@ QStringList NearestBooks(const QString& typedName, int count)
     for (int p = 0; p < BookCount; ++p) {
         const Book& b = table[std::size_t(p)];
         // A name typed only in part is as near as the part it begins.
-        int d = std::min(editDistance(t.key, b.base),
-                         t.key.size() < b.base.size() ? editDistance(t.key, b.base.left(t.key.size())) + 1 : 1000);
+        int d = std::min(editDistance(t.key, b.base), t.key.size() < b.base.size()
+                                                          ? editDistance(t.key, b.base.left(t.key.size())) + 1
+                                                          : 1000);
         if (b.numeral != t.numeral)
             d += 1;
         ranked.push_back({d, p});
@@ -303,8 +306,9 @@ Reference ReadReference(const QString& typed)
     Reference r;
     QString s = typed.simplified();
     s.replace(u'\u2019', u'\'').replace(u'\u02bc', u'\'').replace(u'\u2013', u'-').replace(u'\u2014', u'-');
-    const QString forms = u"Type a Bible reference such as \"John 3:16\" or \"1 Cor 13\", a Qur'\u00e1n reference such "
-                          "as \"2:255\", or a page such as \"page 57\"."_s;
+    const QString forms =
+        u"Type a Bible reference such as \"John 3:16\" or \"1 Cor 13\", a Qur'\u00e1n reference such "
+        "as \"2:255\", or a page such as \"page 57\"."_s;
     if (s.isEmpty()) {
         r.message = forms;
         return r;
@@ -355,7 +359,8 @@ Reference ReadReference(const QString& typed)
     r.book = FindBook(name, &possible);
     if (r.book < 0) {
         if (!possible.isEmpty())
-            r.message = u"\"%1\" could be %2: type more of the name."_s.arg(name, listed(possible, u" or "_s));
+            r.message =
+                u"\"%1\" could be %2: type more of the name."_s.arg(name, listed(possible, u" or "_s));
         else
             r.message = u"There is no book \"%1\" in the Bible. The nearest names are %2."_s.arg(
                 name, listed(NearestBooks(name, 3), u" and "_s));
@@ -374,6 +379,24 @@ Reference ReadReference(const QString& typed)
     return r;
 }
 
+void IndexMarkers(std::vector<PageText>& pages)
+{
+    for (PageText& p : pages) {
+        p.markers.clear();
+        const QString& text = p.text;
+        qsizetype at = text.startsWith(u"--"_s) ? 0 : text.indexOf(u"\n--"_s);
+        while (at >= 0) {
+            const qsizetype start = at == 0 && text.startsWith(u"--"_s) ? 2 : at + 3;
+            qsizetype eol = text.indexOf(u'\n', start);
+            if (eol < 0)
+                eol = text.size();
+            p.markers.append(text.mid(start, eol - start));
+            at = text.indexOf(u"\n--"_s, eol);
+        }
+        p.indexed = true;
+    }
+}
+
 Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter, int verse)
 {
     Finding f;
@@ -383,6 +406,8 @@ Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter
     int chapters = 0;
     int verses = 0; // of the chapter asked for
     bool ended = false;
+    // Most pages lie before the book: they are only searched for its marker, quickly.
+    const QStringMatcher markerMatcher(marker, Qt::CaseSensitive);
     for (const PageText& p : pages) {
         if (ended)
             break;
@@ -390,12 +415,14 @@ Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter
         qsizetype pos = 0;
         if (!started) {
             // Only the page that holds the book's marker line needs reading line by line.
-            qsizetype at = text.indexOf(marker);
+            if (p.indexed && !p.markers.contains(name))
+                continue;
+            qsizetype at = markerMatcher.indexIn(text);
             while (at >= 0) {
                 const qsizetype end = at + marker.size();
                 if ((at == 0 || text[at - 1] == u'\n') && (end == text.size() || text[end] == u'\n'))
                     break;
-                at = text.indexOf(marker, at + 1);
+                at = markerMatcher.indexIn(text, at + 1);
             }
             if (at < 0)
                 continue;

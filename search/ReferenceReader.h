@@ -32,11 +32,16 @@ QStringList NearestBooks(const QString& typedName, int count = 3);
 // The catalogue's name of a Bible book.
 QString BookName(int book);
 
-// A page of a store: its number and its text.
+// A page of a store: its number and its text, and once indexed its "--Book" marker lines.
 struct PageText {
     int index = 0;
     QString text;
+    QStringList markers; // without the two hyphens
+    bool indexed = false;
 };
+// Notes the marker lines of each page, so that a book's first page is found without reading
+// every page before it again.
+void IndexMarkers(std::vector<PageText>& pages);
 
 // Where a reference is: the page, and the verse marker on it (position in the page text and
 // length); or why it is not there.

@@ -14,7 +14,8 @@ inline QTextCharFormat SearchStyleFormat(const modMain::SettingsRecord& s, int k
 {
     QTextCharFormat f;
     const double bgr = std::trunc(modMain::ValueNumber(s.QueryColor[std::size_t(k)]));
-    f.setForeground(platform::Twips::colorFromBgr(std::isfinite(bgr) && std::fabs(bgr) <= 9.0e15 ? qint64(bgr) : 0));
+    f.setForeground(
+        platform::Twips::colorFromBgr(std::isfinite(bgr) && std::fabs(bgr) <= 9.0e15 ? qint64(bgr) : 0));
     if (!s.QueryFont[std::size_t(k)].isEmpty())
         f.setFontFamilies(QStringList{s.QueryFont[std::size_t(k)]});
     const double points = modMain::ValueNumber(s.QueryFontSize[std::size_t(k)]);

@@ -74,6 +74,18 @@ frmGoTo::frmGoTo(QWidget* parent)
     setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
     buildControls();
     modMain::CenterForm(this);
+    // The pages a reference most likely goes to are read as soon as the window is up, so that
+    // Go answers at once.
+    QTimer::singleShot(0, this, [this] {
+        const frmMain* m = frmMain::instance();
+        if (m_closed || !m)
+            return;
+        frmMain::SetBusyPointer(true);
+        for (const int c : {modMain::BibleCollection, modMain::QuranCollection, m->tabMain()->currentIndex()})
+            if (c >= 0 && c < modMain::CollectionCount && modMain::DbLoaded[c])
+                pagesOf(c, false);
+        frmMain::SetBusyPointer(false);
+    });
 }
 
 frmGoTo::~frmGoTo()
@@ -138,7 +150,7 @@ void frmGoTo::setHelp(const QString& text)
     m_helpLine->setText(text);
 }
 
-const std::vector<search::PageText>* frmGoTo::pagesOf(int collection)
+const std::vector<search::PageText>* frmGoTo::pagesOf(int collection, bool report)
 {
     const frmMain* m = frmMain::instance();
     if (!m)
@@ -154,13 +166,15 @@ const std::vector<search::PageText>* frmGoTo::pagesOf(int collection)
         const std::vector<platform::RecordStore::Page> pages = platform::RecordStore::readPages(path);
         read.pages.reserve(pages.size());
         for (const platform::RecordStore::Page& p : pages)
-            read.pages.push_back({p.index, p.text});
+            read.pages.push_back({p.index, p.text, {}, false});
+        search::IndexMarkers(read.pages);
         held = std::move(read);
         return &held->pages;
     } catch (const platform::StoreError& e) {
         held.reset();
-        Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, this);
+        if (report)
+            Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(),
+                             Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         return nullptr;
     }
 }
@@ -191,11 +205,10 @@ bool frmGoTo::GoToReference(const QString& typed)
     const std::vector<search::PageText>* pages = pagesOf(t);
     if (!pages)
         return false;
-    const search::Finding f = r.kind == Reference::Kind::Bible
-                                  ? search::FindBibleVerse(*pages, r.book, r.chapter, r.verse)
-                              : r.kind == Reference::Kind::Quran
-                                  ? search::FindQuranVerse(*pages, r.chapter, r.verse)
-                                  : search::FindPageNumber(*pages, r.page, modMain::AuthorName[t]);
+    const search::Finding f =
+        r.kind == Reference::Kind::Bible   ? search::FindBibleVerse(*pages, r.book, r.chapter, r.verse)
+        : r.kind == Reference::Kind::Quran ? search::FindQuranVerse(*pages, r.chapter, r.verse)
+                                           : search::FindPageNumber(*pages, r.page, modMain::AuthorName[t]);
     if (!f.found())
         return refuse(f.message);
 
@@ -211,8 +224,8 @@ bool frmGoTo::GoToReference(const QString& typed)
         data.recordset().findFirst(u"index = "_s + QString::number(f.page));
     } catch (const platform::StoreError& e) {
         frmMain::SetBusyPointer(false);
-        Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, this);
+        Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         return false;
     }
     if (data.recordset().noMatch()) {

@@ -51,7 +51,7 @@ private:
     void setHelp(const QString& text);
     // The pages of a collection's store, read once while the window is open; nullptr when the
     // store cannot be read (said in a message).
-    const std::vector<search::PageText>* pagesOf(int collection);
+    const std::vector<search::PageText>* pagesOf(int collection, bool report = true);
     void unload();
 
     QLabel* m_lblGoTo = nullptr;

@@ -102,8 +102,8 @@ private:
         QTextCursor all(&doc);
         all.select(QTextCursor::Document);
         QTextCharFormat plain;
-        plain.setForeground(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                             : QPalette::Text));
+        plain.setForeground(
+            o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         all.mergeCharFormat(plain);
         const int word = index.data(frmSearchAll::WordIndexRole).toInt();
         const int start = index.data(frmSearchAll::WordStartRole).toInt();
@@ -173,6 +173,15 @@ frmSearchAll::frmSearchAll(QWidget* parent)
                 m_cboAndOr[std::size_t(i)]->setCurrentIndex(modMain::OldQueryJoin[i][t] == u"AND"_s ? 0 : 1);
         }
     }
+    // The stores are read as soon as the window is up, so that Search answers at once.
+    QTimer::singleShot(0, this, [this] {
+        if (m_closed)
+            return;
+        frmMain::SetBusyPointer(true);
+        setStores();
+        m_search.prepare();
+        frmMain::SetBusyPointer(false);
+    });
 }
 
 frmSearchAll::~frmSearchAll()
@@ -228,7 +237,8 @@ void frmSearchAll::buildControls()
     m_lstResults->setObjectName(u"lstResults"_s);
     m_lstResults->setAccessibleName(viewer::WithoutMnemonic(m_lblResults->text()));
     m_lstResults->setColumnCount(4);
-    m_lstResults->setHeaderLabels({u"Collection"_s, u"Pages found"_s, u"Share of its pages"_s, u"First found page"_s});
+    m_lstResults->setHeaderLabels(
+        {u"Collection"_s, u"Pages found"_s, u"Share of its pages"_s, u"First found page"_s});
     m_lstResults->setRootIsDecorated(false);
     m_lstResults->setUniformRowHeights(true);
     m_lstResults->setAllColumnsShowFocus(true);
@@ -287,16 +297,14 @@ bool frmSearchAll::SearchAllCollections()
         joins[std::size_t(i)] = m_cboAndOr[std::size_t(i)]->currentText();
     const search::QueryOutput query = search::LibraryQueryText(words, joins);
     if (!query.ok) {
-        Dialogs::message(search::RefusalMessage(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
+        Dialogs::message(search::RefusalMessage(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {},
+                         this);
         m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
         return false;
     }
 
-    const frmMain* m = frmMain::instance();
-    for (int c = 0; c < modMain::CollectionCount; ++c)
-        m_search.setStore(c, m && modMain::DbLoaded[c] ? m->data(c).databaseName() : QString());
-
     frmMain::SetBusyPointer(true);
+    setStores();
     m_words = words;
     m_joins = joins;
     m_sql = query.sql;
@@ -326,6 +334,13 @@ bool frmSearchAll::SearchAllCollections()
                        : u"%1 pages found in all; double-click a collection to show its pages"_s.arg(total));
     frmMain::SetBusyPointer(false);
     return true;
+}
+
+void frmSearchAll::setStores()
+{
+    const frmMain* m = frmMain::instance();
+    for (int c = 0; c < modMain::CollectionCount; ++c)
+        m_search.setStore(c, m && modMain::DbLoaded[c] ? m->data(c).databaseName() : QString());
 }
 
 void frmSearchAll::showResult(int row, const search::CollectionResult& r)
@@ -399,8 +414,8 @@ void frmSearchAll::OpenResult(int row)
         } else {
             // The store changed since the search: back to all pages, as Reset leaves them.
             modMain::UnloadWorking();
-            Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,
-                             Dialogs::Buttons::Ok, {}, this);
+            Dialogs::message(u"No pages contained the text you are looking for."_s,
+                             Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, {}, this);
             m->cmdMain_Click(modMain::at(modMain::MainButton::Reset));
             return;
         }

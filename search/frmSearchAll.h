@@ -29,7 +29,14 @@ public:
     // columns of lstResults
     enum Column { NameColumn = 0, CountColumn = 1, BarColumn = 2, ContextColumn = 3 };
     // roles of the items, besides the text
-    enum Role { CollectionRole = Qt::UserRole, CountRole, TotalRole, WordStartRole, WordLengthRole, WordIndexRole };
+    enum Role {
+        CollectionRole = Qt::UserRole,
+        CountRole,
+        TotalRole,
+        WordStartRole,
+        WordLengthRole,
+        WordIndexRole
+    };
 
     explicit frmSearchAll(QWidget* parent = nullptr);
     ~frmSearchAll() override;
@@ -64,6 +71,8 @@ protected:
 private:
     void buildControls();
     void setHelp(const QString& text);
+    // The loaded collections' stores, given to the search; read ahead once the window shows.
+    void setStores();
     void showResult(int row, const search::CollectionResult& r);
 
     std::array<QLineEdit*, WordCount> m_txtQuery{};

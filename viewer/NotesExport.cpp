@@ -118,8 +118,8 @@ void ExportStudyNotes(frmMain& w)
             notes.insert(notes.end(), some.begin(), some.end());
         }
     } catch (const platform::StoreError& e) {
-        Dialogs::message(ErrorContext + u"\n\n"_s + e.description(), Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
-                         &w);
+        Dialogs::message(ErrorContext + u"\n\n"_s + e.description(), Dialogs::Icon::None,
+                         Dialogs::Buttons::Ok, {}, &w);
         return;
     }
     if (notes.empty()) {

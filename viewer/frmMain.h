@@ -108,6 +108,11 @@ public:
     QAction* mnuHelp(int k) const { return m_mnuHelp[k]; }
     // Go to the first, previous, next and last page of the current tab (keyboard shortcuts).
     QAction* navigationAction(int k) const { return m_navigation[k]; }
+    // Library commands, outside the menu arrays whose indexes are fixed: Search All Collections
+    // and Go To Reference (Search menu), Export Study Notes (File menu).
+    QAction* mnuSearchAll() const { return m_mnuSearchAll; }
+    QAction* mnuGoTo() const { return m_mnuGoTo; }
+    QAction* mnuExportNotes() const { return m_mnuExportNotes; }
 
     // The text of the status bar.
     QString statMainText() const;
@@ -130,6 +135,7 @@ private:
 
     void buildPopupMenu();
     void wireMenus();
+    void buildLibraryCommands();
     // Enables the commands whose windows are registered.
     void enableRegisteredCommands();
     void ToggleStudyNote();
@@ -196,6 +202,9 @@ private:
     std::array<QAction*, 2> m_mnuTool{};
     std::array<QAction*, 3> m_mnuHelp{};
     std::array<QAction*, 4> m_navigation{};
+    QAction* m_mnuSearchAll = nullptr;
+    QAction* m_mnuGoTo = nullptr;
+    QAction* m_mnuExportNotes = nullptr;
     QMenu* m_mnuPopText = nullptr;
     std::array<QAction*, modMain::TextItemCount> m_mnuText{};
 

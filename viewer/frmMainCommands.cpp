@@ -7,6 +7,7 @@
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "HelpViewer.h"
+#include "NotesExport.h"
 #include "RichTextView.h"
 #include "frmAbout.h"
 
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -126,6 +128,8 @@ void frmMain::enableRegisteredCommands()
     m_mnuText[at(TextItem::FindOnPage)]->setEnabled(find);
     m_mnuText[at(TextItem::FindAnyPage)]->setEnabled(find);
     m_mnuText[at(TextItem::FindInNotes)]->setEnabled(notes);
+    m_mnuSearchAll->setEnabled(HasOpener(Form::SearchAll));
+    m_mnuGoTo->setEnabled(HasOpener(Form::GoTo));
 }
 
 void frmMain::wireMenus()
@@ -142,6 +146,29 @@ void frmMain::wireMenus()
     wire(m_mnuHelp, &frmMain::mnuHelp_Click);
     // Make Index follows the found-page switch; until then it waits for a query.
     m_mnuTool[at(modMain::ToolItem::MakeIndex)]->setEnabled(false);
+    buildLibraryCommands();
+}
+
+void frmMain::buildLibraryCommands()
+{
+    // Not in the menu arrays: their indexes are the system's numbers and stay as they are.
+    QMenu* search = menuBar()->findChild<QMenu*>(u"mnuSearchMenu"_s);
+    QMenu* file = menuBar()->findChild<QMenu*>(u"mnuFileMenu"_s);
+    search->addSeparator()->setObjectName(u"mnuSearchLibrary"_s);
+    m_mnuSearchAll = search->addAction(u"Search All &Collections\u2026"_s);
+    m_mnuSearchAll->setObjectName(u"mnuSearchAll"_s);
+    m_mnuSearchAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(m_mnuSearchAll, &QAction::triggered, this, [] { modMain::Open(Form::SearchAll); });
+    m_mnuGoTo = search->addAction(u"&Go To Reference\u2026"_s);
+    m_mnuGoTo->setObjectName(u"mnuGoTo"_s);
+    m_mnuGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(m_mnuGoTo, &QAction::triggered, this, [] { modMain::Open(Form::GoTo); });
+
+    // Before the separator above Exit.
+    m_mnuExportNotes = new QAction(u"Export Study &Notes\u2026"_s, file);
+    m_mnuExportNotes->setObjectName(u"mnuExportNotes"_s);
+    file->insertAction(m_mnuFile[at(modMain::FileItem::Exit) - 1], m_mnuExportNotes);
+    connect(m_mnuExportNotes, &QAction::triggered, this, [this] { viewer::ExportStudyNotes(*this); });
 }
 
 void frmMain::cmdMain_Click(int k)

@@ -1,0 +1,286 @@
+// Across the library, on the stores the library target builds: one search of every collection
+// (eight queries, their counts and context lines, the rows filled in), and going to a typed
+// reference (from Go to the page shown with its verse marked).
+
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "RecordStore.h"
+#include "ReferenceReader.h"
+#include "SearchOpeners.h"
+#include "SettingsStore.h"
+#include "frmGoTo.h"
+#include "frmMain.h"
+#include "frmSearchAll.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The built library, copied so that nothing here can touch it.
+struct Library {
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+    bool complete = false;
+
+    Library()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        platform::Dialogs::setTestMode(true);
+        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
+        const QString folder = dir.path() + u'/';
+        modMain::InitCatalogue();
+        complete = true;
+        for (int c = 0; c < modMain::CollectionCount; ++c)
+            complete = QFile::copy(QStringLiteral(OSEARCH_SHARE_DIR) + u'/' + modMain::DbFile[c],
+                                   folder + modMain::DbFile[c]) &&
+                       complete;
+        modMain::FolderCandidates candidates;
+        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
+        modMain::SetFolderCandidatesForTesting(&candidates);
+        search::RegisterOpeners();
+        modMain::LoadSettings();
+        modMain::AppState.DataPath = folder;
+        window = std::make_unique<frmMain>();
+        window->Form_Load();
+        modMain::SetFolderCandidatesForTesting(nullptr);
+        for (int c = 0; c < modMain::CollectionCount; ++c)
+            complete = complete && modMain::DbLoaded[c];
+    }
+};
+
+Library& library()
+{
+    static Library lib;
+    return lib;
+}
+
+struct Query {
+    const char* name;
+    QStringList words;
+    QStringList joins;
+};
+
+const std::vector<Query>& queries()
+{
+    static const std::vector<Query> q = {
+        {"light", {u"light"_s}, {}},
+        {"mercy AND peace", {u"mercy"_s, u"peace"_s}, {u"AND"_s}},
+        {"heaven OR earth", {u"heaven"_s, u"earth"_s}, {u"OR"_s}},
+        {"the (on nearly every page)", {u"the"_s}, {}},
+        {"Lord AND light OR mercy", {u"Lord"_s, u"light"_s, u"mercy"_s}, {u"AND"_s, u"OR"_s}},
+        {"three words AND", {u"faith"_s, u"hope"_s, u"love"_s}, {u"AND"_s, u"AND"_s}},
+    };
+    return q;
+}
+
+void fill(frmSearchAll& w, const Query& q)
+{
+    for (int i = 0; i < modMain::QueryWordCount; ++i)
+        w.txtQuery(i)->setText(q.words.value(i));
+    for (int i = 0; i < modMain::JoinCount; ++i)
+        w.cboAndOr(i)->setCurrentIndex(q.joins.value(i) == u"AND"_s ? 0 : 1);
+}
+
+QString totals(const frmSearchAll& w)
+{
+    QStringList counts;
+    for (const search::CollectionResult& r : w.results())
+        counts << QString::number(r.count);
+    return counts.join(u' ');
+}
+
+// One press of Search, the window open.
+void BM_SearchAllCollections(benchmark::State& state)
+{
+    Library& lib = library();
+    if (!lib.complete) {
+        state.SkipWithError("the built library is not complete: build the library target");
+        return;
+    }
+    const Query& q = queries()[std::size_t(state.range(0))];
+    frmSearchAll w(lib.window.get());
+    fill(w, q);
+    w.SearchAllCollections();
+    for (auto _ : state) {
+        w.SearchAllCollections();
+        benchmark::DoNotOptimize(w.results().size());
+    }
+    state.SetLabel(std::string(q.name) + ": " + totals(w).toStdString());
+}
+BENCHMARK(BM_SearchAllCollections)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Opening the window: its own page stores open the eight files and read their pages.
+void BM_OpenSearchAll(benchmark::State& state)
+{
+    Library& lib = library();
+    if (!lib.complete) {
+        state.SkipWithError("the built library is not complete: build the library target");
+        return;
+    }
+    for (auto _ : state) {
+        auto w = std::make_unique<frmSearchAll>(lib.window.get());
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSearchAll)->Unit(benchmark::kMillisecond);
+
+// The first search of a newly opened window.
+void BM_SearchAllCollectionsFirst(benchmark::State& state)
+{
+    Library& lib = library();
+    if (!lib.complete) {
+        state.SkipWithError("the built library is not complete: build the library target");
+        return;
+    }
+    const Query& q = queries()[std::size_t(state.range(0))];
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<frmSearchAll>(lib.window.get());
+        QCoreApplication::processEvents();
+        fill(*w, q);
+        state.ResumeTiming();
+        w->SearchAllCollections();
+        benchmark::DoNotOptimize(w->results().size());
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(q.name);
+}
+BENCHMARK(BM_SearchAllCollectionsFirst)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+const QStringList& references()
+{
+    static const QStringList r = {u"John 3:16"_s, u"Ps 23"_s, u"Rev 22:21"_s, u"Gen 1:1"_s,
+                                  u"2:255"_s,     u"114:6"_s, u"page 57"_s};
+    return r;
+}
+
+// From Go to the page shown, verse marked: the window open, the stores' pages read at its
+// first Go.
+void BM_GoTo(benchmark::State& state)
+{
+    Library& lib = library();
+    if (!lib.complete) {
+        state.SkipWithError("the built library is not complete: build the library target");
+        return;
+    }
+    const QString typed = references()[int(state.range(0))];
+    lib.window->tabMain()->setCurrentIndex(0);
+    frmGoTo w(lib.window.get());
+    if (!w.GoToReference(typed)) {
+        state.SkipWithError("the reference was not found");
+        return;
+    }
+    for (auto _ : state) {
+        // Another collection shown first, so that every Go switches tabs as a reader's would.
+        state.PauseTiming();
+        if (typed.startsWith(u"page"_s))
+            lib.window->data(0).recordset().moveFirst();
+        else
+            lib.window->tabMain()->setCurrentIndex(0);
+        state.ResumeTiming();
+        w.GoToReference(typed);
+    }
+    state.SetLabel(typed.toStdString() + ": " + lib.window->pnlPage()->text().toStdString());
+}
+BENCHMARK(BM_GoTo)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// Opening the window: the pages of the Bible, the Qur'an and the collection shown are read.
+void BM_OpenGoTo(benchmark::State& state)
+{
+    Library& lib = library();
+    if (!lib.complete) {
+        state.SkipWithError("the built library is not complete: build the library target");
+        return;
+    }
+    lib.window->tabMain()->setCurrentIndex(0);
+    for (auto _ : state) {
+        auto w = std::make_unique<frmGoTo>(lib.window.get());
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenGoTo)->Unit(benchmark::kMillisecond);
+
+// The first Go of a newly opened window.
+void BM_GoToFirst(benchmark::State& state)
+{
+    Library& lib = library();
+    if (!lib.complete) {
+        state.SkipWithError("the built library is not complete: build the library target");
+        return;
+    }
+    const QString typed = references()[int(state.range(0))];
+    for (auto _ : state) {
+        state.PauseTiming();
+        lib.window->tabMain()->setCurrentIndex(0);
+        auto w = std::make_unique<frmGoTo>(lib.window.get());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        w->GoToReference(typed);
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(typed.toStdString());
+}
+BENCHMARK(BM_GoToFirst)->Arg(0)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The reference reader alone, on pages whose markers are indexed as the window indexes them.
+void BM_FindVerse(benchmark::State& state)
+{
+    Library& lib = library();
+    if (!lib.complete) {
+        state.SkipWithError("the built library is not complete: build the library target");
+        return;
+    }
+    const QString typed = references()[int(state.range(0))];
+    const search::Reference r = search::ReadReference(typed);
+    const bool quran = r.kind == search::Reference::Kind::Quran;
+    std::vector<search::PageText> pages;
+    for (const auto& p : platform::RecordStore::readPages(
+             lib.window->data(quran ? modMain::QuranCollection : modMain::BibleCollection).databaseName()))
+        pages.push_back({p.index, p.text, {}, false});
+    search::IndexMarkers(pages);
+    for (auto _ : state) {
+        const search::Finding f = quran ? search::FindQuranVerse(pages, r.chapter, r.verse)
+                                        : search::FindBibleVerse(pages, r.book, r.chapter, r.verse);
+        benchmark::DoNotOptimize(f.page);
+    }
+    state.SetLabel(typed.toStdString());
+}
+BENCHMARK(BM_FindVerse)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    library().window.reset();
+    return 0;
+}

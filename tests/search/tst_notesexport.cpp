@@ -1,0 +1,285 @@
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "LibraryFixture.h"
+#include "NotesExport.h"
+#include "SearchOpeners.h"
+#include "TestSupport.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using testsupport::messages;
+
+// The readable copy of the study notes: every note once, under its collection, page and first
+// verse; the choice of collections; the save dialog; a failure named with its file and reason.
+class TestNotesExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstVerseReference_data();
+    void firstVerseReference();
+    void everyNoteOnce_data();
+    void everyNoteOnce();
+    void cancelledAndEmpty();
+    void aFileThatCannotBeWritten();
+    void menuItem();
+
+private:
+    QString readFile(const QString& path);
+    std::unique_ptr<testsupport::Library> m_lib;
+    std::unique_ptr<frmMain> m_main;
+};
+
+namespace {
+constexpr int Bible = modMain::BibleCollection;
+constexpr int Quran = modMain::QuranCollection;
+
+struct Note {
+    int collection;
+    int page;
+    QString stored;   // as the store holds it
+    QString expected; // as the file shows it; "" when it is left out
+};
+
+const QList<Note>& notes()
+{
+    static const QList<Note> n = {
+        {0, 7, u"Zenthar note"_s, u"Zenthar note"_s},
+        {1, 1, u""_s, u""_s},
+        {3, 2, u"Taldrin note\r\nwith CRLF"_s, u"Taldrin note\nwith CRLF"_s},
+        {Bible, 3, u"A note on the Bible,\n\nwith a blank line."_s,
+         u"A note on the Bible,\n\nwith a blank line."_s},
+        {Bible, 10, u"   \n "_s, u""_s},
+        {Bible, 20, u"Second Bible note\n"_s, u"Second Bible note"_s},
+        {Quran, 4, u"Qur'\u00e1n note, \u00e9 \u00fc \u0627\u0644\u0644\u0647"_s,
+         u"Qur'\u00e1n note, \u00e9 \u00fc \u0627\u0644\u0644\u0647"_s},
+    };
+    return n;
+}
+
+// The first verse of a page from its own tags: "[John 3:16]" gives "John 3:16", "[Q 2:255]" "2:255".
+QString firstTag(int collection, int page)
+{
+    const std::vector<fixture::Page> pages =
+        collection == Bible ? fixture::BiblePages() : fixture::QuranPages();
+    static const QRegularExpression tag(u"\\[([^\\]]+) (\\d+:\\d+)\\]"_s);
+    const auto m = tag.match(pages[std::size_t(page - 1)].text);
+    if (!m.hasMatch())
+        return QString();
+    return collection == Bible ? m.captured(1) + u' ' + m.captured(2) : m.captured(2);
+}
+
+QString heading(const Note& n)
+{
+    QString h = modMain::AuthorName[n.collection] + u", page "_s + QString::number(n.page);
+    if (n.collection == Bible || n.collection == Quran)
+        h += u", "_s + firstTag(n.collection, n.page);
+    return h;
+}
+} // namespace
+
+void TestNotesExport::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    search::RegisterOpeners();
+    fixture::MakeLibrary(*m_lib);
+    for (const Note& n : notes()) {
+        const QString path = m_lib->data() + modMain::DbFile[n.collection];
+        QString sql = u"UPDATE holytext SET note = '%1' WHERE \"index\" = %2"_s;
+        sql = sql.arg(QString(n.stored).replace(u'\'', u"''"_s)).arg(n.page);
+        QCOMPARE(testsupport::execSql(path, sql.toUtf8().constData()), QString());
+    }
+    m_main = m_lib->openWindow();
+    Dialogs::clearAsked();
+}
+
+void TestNotesExport::cleanup()
+{
+    m_main.reset();
+    m_lib.reset();
+}
+
+QString TestNotesExport::readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void TestNotesExport::firstVerseReference_data()
+{
+    QTest::addColumn<int>("collection");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("Bible page") << Bible << u"--John\n3:16 For God so loved\n3:17 For God sent"_s
+                                << u"John 3:16"_s;
+    QTest::newRow("Bible, book begins inside")
+        << Bible << u"--Luke\n24:53 Amen.\n--John\n1:1 In the"_s << u"Luke 24:53"_s;
+    QTest::newRow("Qur'an page") << Quran << u"2:255. Allah - there is no deity\n2:256. No compulsion"_s
+                                 << u"2:255"_s;
+    QTest::newRow("Qur'an, surah heading first")
+        << Quran << u"Surah 3 \u2014 Ali 'Imran\n3:1. Alif, Lam, Meem"_s << u"3:1"_s;
+    QTest::newRow("a verse number inside a line is no verse")
+        << Bible << u"--Job\nsee 3:16 later"_s << QString();
+    QTest::newRow("other collections have none") << 0 << u"3:16 looks like a verse"_s << QString();
+}
+
+void TestNotesExport::firstVerseReference()
+{
+    QFETCH(int, collection);
+    QFETCH(QString, page);
+    QFETCH(QString, reference);
+    QCOMPARE(viewer::FirstVerseReference(collection, page), reference);
+}
+
+void TestNotesExport::everyNoteOnce_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("all collections") << true;
+    QTest::newRow("the collection shown") << false;
+}
+
+void TestNotesExport::everyNoteOnce()
+{
+    QFETCH(bool, all);
+    m_main->tabMain()->setCurrentIndex(Bible);
+    // A note typed and not yet saved counts too.
+    m_main->data(Bible).recordset().findFirst(u"index = 1"_s);
+    QPlainTextEdit* box = m_main->txtNote(Bible);
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(u"Typed just now"_s);
+
+    const QString file = m_lib->root() + u"/notes.txt"_s;
+    Dialogs::queueAnswer(all ? Dialogs::Yes : Dialogs::No);
+    Dialogs::queueAnswer(file);
+    m_main->mnuExportNotes()->trigger();
+
+    const QList<Dialogs::Asked> asked = Dialogs::asked();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0].kind, u"message"_s);
+    QCOMPARE(asked[0].buttons, Dialogs::Buttons::YesNoCancel);
+    QVERIFY(asked[0].text.contains(u"only the notes of The Bible"_s));
+    QCOMPARE(asked[1].kind, u"save"_s);
+    QCOMPARE(asked[1].text, u"Text File (*.txt)|*.txt"_s);
+
+    const QString text = readFile(file);
+    QVERIFY(!text.isEmpty());
+    QList<Note> expected = {{Bible, 1, {}, u"Typed just now"_s}};
+    for (const Note& n : notes())
+        expected.append(n);
+    QStringList headings;
+    for (const Note& n : expected) {
+        const bool wanted = !n.expected.isEmpty() && (all || n.collection == Bible);
+        QCOMPARE(text.count(n.expected.isEmpty() ? heading(n) : n.expected), wanted ? 1 : 0);
+        QCOMPARE(text.count(heading(n) + u'\n'), wanted ? 1 : 0);
+        if (wanted)
+            QVERIFY(text.contains(heading(n) + u'\n' + n.expected + u"\n\n"_s));
+        if (wanted)
+            headings.append(heading(n));
+    }
+    // Collections in catalogue order, pages in page order.
+    std::sort(expected.begin(), expected.end(), [](const Note& a, const Note& b) {
+        return std::pair(a.collection, a.page) < std::pair(b.collection, b.page);
+    });
+    qsizetype last = -1;
+    for (const Note& n : expected) {
+        if (n.expected.isEmpty() || (!all && n.collection != Bible))
+            continue;
+        const qsizetype at = text.indexOf(heading(n) + u'\n');
+        QVERIFY(at > last);
+        last = at;
+    }
+    QCOMPARE(text.count(u"\n\n"_s), headings.size() + 1); // one note holds a blank line itself
+}
+
+void TestNotesExport::cancelledAndEmpty()
+{
+    const QString file = m_lib->root() + u"/notes.txt"_s;
+    m_main->tabMain()->setCurrentIndex(Bible);
+    // Cancel on the choice: no save dialog.
+    Dialogs::queueAnswer(Dialogs::Cancel);
+    m_main->mnuExportNotes()->trigger();
+    QCOMPARE(Dialogs::asked().size(), 1);
+
+    // The save dialog cancelled: nothing written, nothing said.
+    Dialogs::clearAsked();
+    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::queueAnswer(QString());
+    m_main->mnuExportNotes()->trigger();
+    QCOMPARE(Dialogs::asked().size(), 2);
+    QVERIFY(!QFile::exists(file));
+
+    // A collection without notes: said, and no file asked for.
+    Dialogs::clearAsked();
+    m_main->tabMain()->setCurrentIndex(2);
+    Dialogs::queueAnswer(Dialogs::No);
+    m_main->mnuExportNotes()->trigger();
+    QCOMPARE(Dialogs::asked().size(), 2);
+    QCOMPARE(messages()[1].text, u"There are no study notes to export in Miravent."_s);
+    QCOMPARE(messages()[1].icon, Dialogs::Icon::Information);
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestNotesExport::aFileThatCannotBeWritten()
+{
+    const QString file = m_lib->root() + u"/no such folder/notes.txt"_s;
+    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::queueAnswer(file);
+    m_main->mnuExportNotes()->trigger();
+    QCOMPARE(messages().size(), 2);
+    const QString head =
+        u"Error in Exporting Study Notes: \n\nThe study notes could not be written to \"%1\": "_s.arg(
+            QDir::toNativeSeparators(file));
+    QVERIFY2(messages()[1].text.startsWith(head), qPrintable(messages()[1].text));
+    QVERIFY(messages()[1].text.size() > head.size() + 2); // the reason
+    QVERIFY(!QFile::exists(file));
+
+    // A folder in the file's place.
+    Dialogs::clearAsked();
+    QVERIFY(QDir(m_lib->root()).mkdir(u"taken"_s));
+    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::queueAnswer(m_lib->root() + u"/taken"_s);
+    m_main->mnuExportNotes()->trigger();
+    QCOMPARE(messages().size(), 2);
+    QVERIFY(messages()[1].text.startsWith(u"Error in Exporting Study Notes: "_s));
+    QVERIFY(QFileInfo(m_lib->root() + u"/taken"_s).isDir());
+}
+
+void TestNotesExport::menuItem()
+{
+    QAction* item = m_main->mnuExportNotes();
+    QCOMPARE(item->text(), u"Export Study &Notes\u2026"_s);
+    QVERIFY(item->isEnabled());
+    // In the File menu before the separator above Exit; the menu array keeps its indexes.
+    QMenu* menu = m_main->findChild<QMenu*>(u"mnuFileMenu"_s);
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 6);
+    QCOMPARE(actions[0], m_main->mnuFile(0));
+    QCOMPARE(actions[2], m_main->mnuFile(2));
+    QCOMPARE(actions[3], item);
+    QCOMPARE(actions[4], m_main->mnuFile(3));
+    QCOMPARE(actions[5], m_main->mnuFile(4));
+    QCOMPARE(m_main->mnuFile(4)->text(), u"E&xit"_s);
+}
+
+QTEST_MAIN(TestNotesExport)
+#include "tst_notesexport.moc"
