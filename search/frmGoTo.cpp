@@ -112,7 +112,7 @@ void frmGoTo::buildControls()
     m_lblExamples = new QLabel(examples, this);
     m_lblExamples->setObjectName(u"lblExamples"_s);
     m_lblExamples->setAccessibleName(examples);
-    PlaceTwips(m_lblExamples, 120, 840, 4455, 255);
+    PlaceTwips(m_lblExamples, 120, 1080, WidthTwips - 240, 255);
 
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(ButtonCaptions[k], this);

@@ -238,7 +238,7 @@ void frmSearchAll::buildControls()
     m_lstResults->setAccessibleName(viewer::WithoutMnemonic(m_lblResults->text()));
     m_lstResults->setColumnCount(4);
     m_lstResults->setHeaderLabels(
-        {u"Collection"_s, u"Pages found"_s, u"Share of its pages"_s, u"First found page"_s});
+        {u"Collection"_s, u"Pages found"_s, u"Share of pages"_s, u"First found page"_s});
     m_lstResults->setRootIsDecorated(false);
     m_lstResults->setUniformRowHeights(true);
     m_lstResults->setAllColumnsShowFocus(true);
@@ -247,7 +247,7 @@ void frmSearchAll::buildControls()
     m_lstResults->header()->setSectionsMovable(false);
     m_lstResults->setColumnWidth(NameColumn, platform::Twips::toPixelsX(2100));
     m_lstResults->setColumnWidth(CountColumn, platform::Twips::toPixelsX(1200));
-    m_lstResults->setColumnWidth(BarColumn, platform::Twips::toPixelsX(1500));
+    m_lstResults->setColumnWidth(BarColumn, platform::Twips::toPixelsX(1800));
     PlaceTwips(m_lstResults, 120, 3420, WidthTwips - 240, 3600);
     m_lstResults->installEventFilter(this);
     m_lstResults->viewport()->installEventFilter(this);
