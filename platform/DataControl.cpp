@@ -135,11 +135,11 @@ std::shared_ptr<const Prepared> prepareSource(const QString& text)
     return p;
 }
 
-std::shared_ptr<const Prepared> prepareCriteria(const QString& text)
+std::shared_ptr<const Prepared> prepareCriteria(const QString& text, QueryDialect::Condition c)
 {
     auto p = std::make_shared<Prepared>();
     p->text = text;
-    p->plan.emplace(QueryDialect::parseCriteria(text));
+    p->plan.emplace(std::move(c));
     return p;
 }
 
@@ -601,11 +601,21 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
 {
     if (!d->db)
         throw StoreError(u"The data control has no open store; refresh it first."_s);
-    if (!d->criteria || d->criteria->text != criteria)
-        d->criteria = prepareCriteria(criteria);
     // Kept alive here: a Validate handler of the move may run another find.
-    const std::shared_ptr<const Prepared> prepared = d->criteria;
-    const QueryDialect::Condition& c = prepared->plan->where();
+    std::shared_ptr<const Prepared> prepared;
+    std::optional<QueryDialect::Condition> parsed;
+    if (d->criteria && d->criteria->text == criteria) {
+        prepared = d->criteria;
+    } else {
+        parsed = QueryDialect::parseCriteria(criteria);
+        // "index = n" is a binary search over the record set, with nothing to plan; it
+        // changes from find to find as the page stores follow each other.
+        if (parsed->kind != QueryDialect::Condition::Kind::Equals) {
+            prepared = d->criteria = prepareCriteria(criteria, std::move(*parsed));
+            parsed.reset();
+        }
+    }
+    const QueryDialect::Condition& c = prepared ? prepared->plan->where() : *parsed;
     std::function<bool(const QueryDialect::Condition&)> usesUnselected =
         [&](const QueryDialect::Condition& x) {
             if (x.kind == QueryDialect::Condition::Kind::And || x.kind == QueryDialect::Condition::Kind::Or)
