@@ -12,8 +12,8 @@
 
 namespace platform::SearchIndex {
 
-// Registers osearch_fold(text), the case folding of JetLike that the index and its triggers
-// are built over, on a connection. Throws StoreError.
+// Registers on a connection the SQL function that folds text as JetLike does, which the index
+// and its triggers are built over. Throws StoreError.
 void registerFunctions(sqlite::Database& db);
 
 // Builds the index, its triggers and the change count afresh over the pages there are; the
