@@ -40,7 +40,6 @@ frmWorking::frmWorking(QWidget* parent)
 
     lblWorking = new QLabel(u"One Moment Please..."_s, this);
     lblWorking->setObjectName(u"lblWorking"_s);
-    lblWorking->setAccessibleName(u"Progress message"_s);
     lblWorking->setGeometry(twipsRect(240, 240, 3375, 375));
     QFont font(u"MS Sans Serif"_s);
     font.setPointSizeF(13.5);

@@ -185,8 +185,8 @@ void frmIndex::buildControls()
     m_statHelp->setSizeGripEnabled(false);
     // A widget, not a status message, so that nothing else wipes it out.
     m_statText = new QLabel(HelpText, m_statHelp);
+    // No accessible name: a screen reader reads the line itself.
     m_statText->setObjectName(u"statHelpText"_s);
-    m_statText->setAccessibleName(u"Help"_s);
     m_statHelp->addWidget(m_statText, 1);
 
     // The list lies under the buttons where they meet.

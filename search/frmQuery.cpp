@@ -75,6 +75,15 @@ frmMain& mainWindow()
     return *m;
 }
 
+// The main window's page views are not reloaded while this lives; then each is, once.
+struct PageViewsHeld {
+    explicit PageViewsHeld(frmMain& m) : main(m) { main.SuspendPageViews(true); }
+    ~PageViewsHeld() { main.SuspendPageViews(false); }
+    PageViewsHeld(const PageViewsHeld&) = delete;
+    PageViewsHeld& operator=(const PageViewsHeld&) = delete;
+    frmMain& main;
+};
+
 QString describe(const std::exception& e)
 {
     if (const auto* store = dynamic_cast<const platform::StoreError*>(&e))
@@ -221,8 +230,8 @@ void frmQuery::buildControls()
     m_help->setAccessibleName(u"Status"_s);
     m_help->setSizeGripEnabled(false);
     auto* helpLine = new QLabel(u"Search current Database"_s, m_help);
+    // No accessible name: a screen reader reads the line itself.
     helpLine->setObjectName(u"helpText"_s);
-    helpLine->setAccessibleName(u"Status"_s);
     m_help->addWidget(helpLine, 1);
     place(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
 
@@ -438,22 +447,26 @@ void frmQuery::ExecuteSQL()
         if (t < 0)
             throw std::runtime_error("No collection is chosen.");
         platform::DataControl& data = m.data(t);
-        data.setRecordSource(AllPagesSource);
-        data.refresh();
-        data.setRecordSource(modMain::QuerySQL[t]);
-        try {
-            data.refresh();
-        } catch (const std::exception&) {
-            // A rejected text leaves every page in the store: the record source says so again,
-            // so that the next refresh of it does not fail once more.
-            data.setRecordSource(AllPagesSource);
-            throw;
-        }
         platform::Recordset& rs = data.recordset();
-        if (rs.recordCount() > 0) {
-            rs.moveFirst();
-            return;
+        {
+            // The page view is given the page the search ends on, not each page on the way.
+            const PageViewsHeld held(m);
+            data.setRecordSource(AllPagesSource);
+            data.refresh();
+            data.setRecordSource(modMain::QuerySQL[t]);
+            try {
+                data.refresh();
+            } catch (const std::exception&) {
+                // A rejected text leaves every page in the store: the record source says so
+                // again, so that the next refresh of it does not fail once more.
+                data.setRecordSource(AllPagesSource);
+                throw;
+            }
+            if (rs.recordCount() > 0)
+                rs.moveFirst();
         }
+        if (rs.recordCount() > 0)
+            return;
 
         step(u"No matches found"_s, 50);
         Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,

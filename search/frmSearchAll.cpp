@@ -260,8 +260,8 @@ void frmSearchAll::buildControls()
     m_help->setAccessibleName(u"Status"_s);
     m_help->setSizeGripEnabled(false);
     m_helpLine = new QLabel(u"Search every loaded collection"_s, m_help);
+    // No accessible name: a screen reader reads the line itself.
     m_helpLine->setObjectName(u"helpText"_s);
-    m_helpLine->setAccessibleName(u"Status"_s);
     m_help->addWidget(m_helpLine, 1);
     PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
 

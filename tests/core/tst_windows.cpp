@@ -210,8 +210,8 @@ void tst_Windows::progressWindow()
     // Centred on the 800 by 600 screen.
     QVERIFY(qAbs(w->x() - (800 - 251) / 2) <= 1);
     QVERIFY(qAbs(w->y() - (600 - 79) / 2) <= 1);
-    for (QWidget* control : {static_cast<QWidget*>(w->lblWorking), static_cast<QWidget*>(w->pbWorking)})
-        QVERIFY(!control->accessibleName().isEmpty());
+    // The message label is read by its text; the bar needs a name of its own.
+    QVERIFY(!w->pbWorking->accessibleName().isEmpty());
 
     modMain::UnloadWorking();
     QVERIFY(!modMain::WorkingWindow());

@@ -9,6 +9,7 @@
 #include "frmMain.h"
 #include "modMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -271,7 +272,8 @@ void TestGoTo::menuItemAndControls()
     QVERIFY(w->cmdGoTo(frmGoTo::Go)->isDefault());
     for (QWidget* c : w->findChildren<QWidget*>())
         if (!c->objectName().isEmpty() && !c->objectName().startsWith(u"qt_"_s))
-            QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+            QVERIFY2(!QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(c->objectName()));
     QCOMPARE(w->txtGoTo()->accessibleName(), u"Reference"_s);
 
     // Enter in the box is Go.

@@ -12,6 +12,7 @@
 #include "frmSearchAll.h"
 #include "modMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -394,7 +395,8 @@ void TestSearchAll::menuItemAndControls()
     QVERIFY(w->cmdSearchAll(frmSearchAll::Search)->isDefault());
     for (QWidget* c : w->findChildren<QWidget*>())
         if (!c->objectName().isEmpty() && !c->objectName().startsWith(u"qt_"_s))
-            QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+            QVERIFY2(!QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(c->objectName()));
     QCOMPARE(w->txtQuery(0)->objectName(), u"txtQuery_0"_s);
     QCOMPARE(w->cboAndOr(5)->objectName(), u"cboAndOr_5"_s);
     QCOMPARE(w->cmdSearchAll(frmSearchAll::Close)->accessibleName(), u"Close"_s);

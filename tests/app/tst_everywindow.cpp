@@ -1,0 +1,172 @@
+#include "DataControl.h"
+#include "OptionsOpeners.h"
+#include "SearchOpeners.h"
+#include "TestSupport.h"
+#include "frmMain.h"
+#include "frmWorking.h"
+#include "modMain.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using modMain::Form;
+using platform::RecordStore::Page;
+
+namespace {
+// What a screen reader is given for a widget: its name, then its value.
+QString spoken(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) + u'\n' + a->text(QAccessible::Value) : QString();
+}
+
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Every visible label, status line and frame title of a window, with what a reader says of it.
+QStringList silentCaptions(QWidget* window)
+{
+    QStringList out;
+    const auto check = [&out](QWidget* w, QString shown) {
+        shown.remove(u'&');
+        if (!w->isVisible() || shown.trimmed().isEmpty())
+            return;
+        if (!spoken(w).contains(shown))
+            out << w->objectName() + u": shows \""_s + shown + u"\", says \""_s + spoken(w) + u'"';
+    };
+    for (QLabel* label : window->findChildren<QLabel*>())
+        check(label, label->text());
+    for (QStatusBar* bar : window->findChildren<QStatusBar*>())
+        check(bar, bar->currentMessage());
+    for (QGroupBox* frame : window->findChildren<QGroupBox*>())
+        check(frame, frame->title());
+    return out;
+}
+} // namespace
+
+// Each window of the program, opened as the user opens it: every label and status line reaches a
+// screen reader with what it shows, also after the status line has changed.
+class TestEveryWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void captionsSpeakWhatTheyShow_data();
+    void captionsSpeakWhatTheyShow();
+
+private:
+    std::unique_ptr<testsupport::Library> m_lib;
+};
+
+void TestEveryWindow::initTestCase()
+{
+    search::RegisterOpeners();
+    options::RegisterOpeners();
+}
+
+void TestEveryWindow::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+}
+
+void TestEveryWindow::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() != u"frmMain"_s)
+            w->close();
+    QApplication::processEvents();
+    m_lib.reset();
+}
+
+void TestEveryWindow::captionsSpeakWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* name : {"frmMain", "frmWorking", "frmAbout", "frmQuery", "frmVerse", "frmQuran",
+                             "frmHolyTextFind", "frmIndex", "frmNoteSearch", "frmOptions", "frmSearchAll",
+                             "frmGoTo"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestEveryWindow::captionsSpeakWhatTheyShow()
+{
+    QFETCH(QString, window);
+    const std::vector<Page> bible = {{1, u"--Genesis 1:1 In the beginning"_s, u"a note"_s},
+                                     {2, u"--Exodus 1:1 Now these are the names"_s, QVariant()}};
+    m_lib->makeStore(0, testsupport::standardPages(0));
+    m_lib->makeStore(modMain::BibleCollection, bible);
+    m_lib->makeStore(modMain::QuranCollection, {{1, u"1:1. In the name of God"_s, QVariant()}});
+    auto w = m_lib->openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+    // Open it as the user does.
+    if (window == u"frmWorking"_s) {
+        modMain::ShowWorking();
+        modMain::ShowProgress(u"Doing the Search"_s, 30);
+    } else if (window == u"frmAbout"_s) {
+        w->mnuHelp(int(modMain::HelpItem::About))->trigger();
+    } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
+        w->tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection : modMain::QuranCollection);
+        modMain::Open(Form::Query);
+        QWidget* query = topLevel(u"frmQuery"_s);
+        QVERIFY(query);
+        auto* advanced = query->findChild<QWidget*>(u"cmdQuery_3"_s);
+        QVERIFY(advanced && advanced->isEnabled());
+        QTest::mouseClick(advanced, Qt::LeftButton);
+    } else if (window == u"frmIndex"_s) {
+        modMain::SearchWord[0] = u"page"_s;
+        modMain::SetFoundMode(true);
+        w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
+        w->data(0).refresh();
+        modMain::Open(Form::Index);
+    } else if (window != u"frmMain"_s) {
+        const Form form = window == u"frmQuery"_s          ? Form::Query
+                          : window == u"frmHolyTextFind"_s ? Form::HolyTextFind
+                          : window == u"frmNoteSearch"_s   ? Form::NoteSearch
+                          : window == u"frmOptions"_s      ? Form::Options
+                          : window == u"frmSearchAll"_s    ? Form::SearchAll
+                                                           : Form::GoTo;
+        QVERIFY(modMain::Open(form, int(modMain::FindMode::AnyPage)));
+    }
+    QWidget* shown = nullptr;
+    QTRY_VERIFY((shown = topLevel(window)) != nullptr);
+    QApplication::processEvents();
+    QStringList silent = silentCaptions(shown);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(u'\n')));
+
+    // A status line says what it shows after a control has written its help line into it.
+    for (QWidget* control : shown->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(control, &enter);
+        control->setFocus();
+        QApplication::processEvents();
+        silent = silentCaptions(shown);
+        QVERIFY2(silent.isEmpty(), qPrintable(control->objectName() + u":\n"_s + silent.join(u'\n')));
+        if (!topLevel(window))
+            break; // a control's help may close nothing, but a dialog rebuilding itself would
+    }
+    if (window == u"frmWorking"_s)
+        modMain::UnloadWorking();
+}
+
+QTEST_MAIN(TestEveryWindow)
+#include "tst_everywindow.moc"
