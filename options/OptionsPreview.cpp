@@ -172,6 +172,21 @@ void TakeChosenFont(SettingsRecord& s, FontTarget target, const QFont& chosen)
         *f.strikeThru = chosen.strikeOut();
 }
 
+std::optional<ColorTarget> FontColorTarget(FontTarget target)
+{
+    switch (target.kind) {
+    case FontTarget::Main:
+        return ColorTarget{ColorTarget::Main, 0};
+    case FontTarget::Query:
+        return ColorTarget{ColorTarget::Query, target.style};
+    case FontTarget::Note:
+        return ColorTarget{ColorTarget::Note, 0};
+    case FontTarget::Index:
+        break;
+    }
+    return std::nullopt;
+}
+
 qint64 ColorOf(const SettingsRecord& s, ColorTarget target)
 {
     SettingsRecord copy = s;

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace options {
 
@@ -54,6 +55,8 @@ struct ColorTarget {
     int style = 0; // search text style 1 to 7, for Query
 };
 qint64 ColorOf(const modMain::SettingsRecord& s, ColorTarget target);
+// The text colour a font button's chooser shows and gives back (the index font has none).
+std::optional<ColorTarget> FontColorTarget(FontTarget target);
 // Any chosen colour is stored, black included.
 void StoreColor(modMain::SettingsRecord& s, ColorTarget target, qint64 bgr);
 

@@ -407,9 +407,18 @@ void frmOptions::applyIndexFont()
 void frmOptions::chooseFont(FontTarget target)
 {
     // A cancelled chooser leaves every field as it was.
-    const std::optional<QFont> chosen = Dialogs::font(options::ChooserFont(WorkingSettings, target), this);
-    if (chosen)
+    const QFont preset = options::ChooserFont(WorkingSettings, target);
+    if (const std::optional<options::ColorTarget> color = options::FontColorTarget(target)) {
+        const auto chosen = Dialogs::fontWithColor(
+            preset, Twips::colorFromBgr(options::ColorOf(WorkingSettings, *color)), this);
+        if (chosen) {
+            options::TakeChosenFont(WorkingSettings, target, chosen->font);
+            if (chosen->color.isValid())
+                options::StoreColor(WorkingSettings, *color, Twips::bgrFromColor(chosen->color));
+        }
+    } else if (const std::optional<QFont> chosen = Dialogs::font(preset, this)) {
         options::TakeChosenFont(WorkingSettings, target, *chosen);
+    }
     if (target.kind == FontTarget::Index)
         applyIndexFont();
     else

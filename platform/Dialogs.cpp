@@ -5,7 +5,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
@@ -215,6 +221,76 @@ std::optional<QFont> Dialogs::font(const QFont& initial, QWidget* parent)
     if (!ok)
         return std::nullopt;
     return chosen;
+}
+
+namespace {
+// Qt's font dialog has no colour control: it is embedded, without its own buttons, beside one.
+class FontColorDialog : public QDialog
+{
+public:
+    FontColorDialog(const QFont& font, const QColor& color, QWidget* parent) : QDialog(parent), m_color(color)
+    {
+        setWindowTitle(QFontDialog::tr("Select Font"));
+        m_fonts = new QFontDialog(font, this);
+        m_fonts->setWindowFlags(Qt::Widget);
+        m_fonts->setOption(QFontDialog::NoButtons);
+        m_colorButton = new QPushButton(QColorDialog::tr("&Color..."), this);
+        m_colorButton->setAccessibleName(QColorDialog::tr("Color"));
+        connect(m_colorButton, &QPushButton::clicked, this, [this] {
+            const QColor chosen = QColorDialog::getColor(m_color, this);
+            if (chosen.isValid()) {
+                m_color = chosen;
+                showColor();
+            }
+        });
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_colorButton);
+        row->addStretch();
+        row->addWidget(buttons);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_fonts);
+        layout->addLayout(row);
+        showColor();
+    }
+    QFont font() const { return m_fonts->currentFont(); }
+    QColor color() const { return m_color; }
+
+private:
+    void showColor()
+    {
+        QPixmap swatch(16, 16);
+        swatch.fill(m_color);
+        m_colorButton->setIcon(QIcon(swatch));
+    }
+    QFontDialog* m_fonts = nullptr;
+    QPushButton* m_colorButton = nullptr;
+    QColor m_color;
+};
+} // namespace
+
+std::optional<Dialogs::FontChoice> Dialogs::fontWithColor(const QFont& initial, const QColor& color,
+                                                          QWidget* parent)
+{
+    if (inTestMode) {
+        record(u"font"_s, initial.family(), {});
+        askedLog.last().color = color;
+        const auto answer = takeAnswer([](const QVariant& v) {
+            return isFontOrNone(v) || (v.typeId() == QMetaType::QVariantList && v.toList().size() == 2);
+        });
+        if (!answer || !answer->isValid())
+            return std::nullopt;
+        if (answer->typeId() == QMetaType::QFont)
+            return FontChoice{answer->value<QFont>(), color};
+        const QVariantList pair = answer->toList();
+        return FontChoice{pair[0].value<QFont>(), pair[1].value<QColor>()};
+    }
+    FontColorDialog dialog(initial, color, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{dialog.font(), dialog.color()};
 }
 
 std::optional<QColor> Dialogs::color(const QColor& initial, QWidget* parent)

@@ -38,6 +38,16 @@ public:
     // "selection" preselected; page ranges are never offered.
     static bool print(QPrinter* printer, bool selectionChosen, QWidget* parent = nullptr);
     static std::optional<QFont> font(const QFont& initial, QWidget* parent = nullptr);
+    // The font chooser with its colour control: preset with a font and a text colour, it gives
+    // both back. In test mode it takes a queued QFont (the colour stays as preset), a
+    // QVariantList {QFont, QColor}, or an invalid QVariant to cancel.
+    struct FontChoice
+    {
+        QFont font;
+        QColor color;
+    };
+    static std::optional<FontChoice> fontWithColor(const QFont& initial, const QColor& color,
+                                                   QWidget* parent = nullptr);
     static std::optional<QColor> color(const QColor& initial, QWidget* parent = nullptr);
 
     // What a dialog was asked, as recorded in test mode.
@@ -49,6 +59,7 @@ public:
         Buttons buttons = Buttons::Ok;
         QString folder;
         bool selectionChosen = false;
+        QColor color; // the colour a font chooser was preset with
     };
 
     // Test mode: nothing opens; each call takes the next queued answer of its kind

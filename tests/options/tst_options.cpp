@@ -135,6 +135,8 @@ private slots:
     void cancelChangesNothing();
     void colourButtons_data();
     void colourButtons();
+    void fontChooserCarriesTheColour_data();
+    void fontChooserCarriesTheColour();
     void sliderMovesTheBoundary();
     void indexCountAndIndexFont();
     void helpLines_data();
@@ -624,6 +626,54 @@ void TestOptions::colourButtons()
 
     d->cdmOption(frmOptions::Ok)->click();
     QCOMPARE(options::ColorOf(modMain::Settings, target), qint64(0));
+}
+
+void TestOptions::fontChooserCarriesTheColour_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("main text") << int(FontTarget::Main) << 0 << false;
+    QTest::newRow("search style 3") << int(FontTarget::Query) << 3 << false;
+    QTest::newRow("study note") << int(FontTarget::Note) << 0 << false;
+    QTest::newRow("search style 3, cancelled") << int(FontTarget::Query) << 3 << true;
+}
+
+void TestOptions::fontChooserCarriesTheColour()
+{
+    QFETCH(int, kind);
+    QFETCH(int, style);
+    QFETCH(bool, cancel);
+    frmOptions* d = openOptions();
+    QVERIFY(d);
+    const FontTarget target{FontTarget::Kind(kind), style};
+    const options::ColorTarget color = *options::FontColorTarget(target);
+    options::StoreColor(d->WorkingSettings, color, 0x102030); // BGR
+    const modMain::SettingsRecord before = d->WorkingSettings;
+
+    Dialogs::clearAsked();
+    if (cancel)
+        Dialogs::queueAnswer(QVariant());
+    else
+        Dialogs::queueAnswer(QVariantList{QVariant::fromValue(chosenFont(u"DejaVu Sans"_s, 14, {})),
+                                          QVariant::fromValue(QColor(200, 100, 50))});
+    QPushButton* button = target.kind == FontTarget::Main    ? d->cmdFontStyle(0)
+                          : target.kind == FontTarget::Query ? d->cmdFontStyle(style)
+                                                             : d->cmdNote(0);
+    button->click();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::asked()[0].kind, u"font"_s);
+    QCOMPARE(Dialogs::asked()[0].color, QColor(0x30, 0x20, 0x10)); // preset with the current colour
+
+    if (cancel) {
+        QCOMPARE(options::ColorOf(d->WorkingSettings, color), options::ColorOf(before, color));
+        QCOMPARE(options::ChooserFont(d->WorkingSettings, target), options::ChooserFont(before, target));
+        return;
+    }
+    QCOMPARE(options::ColorOf(d->WorkingSettings, color), qint64(50 << 16 | 100 << 8 | 200));
+    if (target.kind == FontTarget::Query)
+        QCOMPARE(formatAt(d->txtPreview()->document(), previewPosition(style)).foreground().color(),
+                 QColor(200, 100, 50));
 }
 
 void TestOptions::sliderMovesTheBoundary()

@@ -1,7 +1,10 @@
 #include "Dialogs.h"
 #include "Files.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -18,6 +21,8 @@ private slots:
     void clearingDropsAnswers();
     void fileFilters_data();
     void fileFilters();
+    void realFontChooserGivesBackFontAndColour_data();
+    void realFontChooserGivesBackFontAndColour();
 };
 
 void tst_Dialogs::init()
@@ -122,6 +127,39 @@ void tst_Dialogs::fileFilters()
     QFETCH(bool, anyCase);
     QFETCH(QString, qt);
     QCOMPARE(platform::Files::qtFileFilter(classic, anyCase), qt);
+}
+
+void tst_Dialogs::realFontChooserGivesBackFontAndColour_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Ok") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void tst_Dialogs::realFontChooserGivesBackFontAndColour()
+{
+    QFETCH(bool, accept);
+    Dialogs::setTestMode(false);
+    QFont preset(u"DejaVu Sans"_s, 13);
+    preset.setBold(true);
+    bool closed = false;
+    QTimer::singleShot(0, this, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                accept ? dialog->accept() : dialog->reject();
+                closed = true;
+            }
+        }
+    });
+    const auto chosen = Dialogs::fontWithColor(preset, QColor(1, 2, 3));
+    QVERIFY(closed);
+    QCOMPARE(chosen.has_value(), accept);
+    if (accept) {
+        QCOMPARE(chosen->font.family(), preset.family());
+        QCOMPARE(chosen->font.pointSize(), 13);
+        QVERIFY(chosen->font.bold());
+        QCOMPARE(chosen->color, QColor(1, 2, 3));
+    }
 }
 
 QTEST_MAIN(tst_Dialogs)
