@@ -1,5 +1,6 @@
 #include "StoreWriter.h"
 
+#include "SqliteDb.h"
 #include "StoreError.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -24,13 +26,18 @@ std::vector<int> notedPages(const QString& storePath)
 {
     std::vector<int> noted;
     try {
-        for (const Page& page : RS::readPages(storePath)) {
-            if (page.note.isValid() && !page.note.isNull() && !page.note.toString().isEmpty())
-                noted.push_back(page.index);
-        }
+        platform::sqlite::Database db =
+            platform::sqlite::openStore(storePath, platform::sqlite::Database::Mode::ReadOnly);
+        // Every row of the table itself, not through an index that may be damaged or stale.
+        platform::sqlite::Statement s(db, "SELECT \"index\" FROM holytext NOT INDEXED "
+                                          "WHERE \"index\" IS NOT NULL AND note IS NOT NULL AND note <> ''");
+        platform::sqlite::Statement::Reset r(s);
+        while (s.step())
+            noted.push_back(int(s.columnInt(0)));
     } catch (const platform::StoreError& e) {
         throw ImportError(e.description());
     }
+    std::sort(noted.begin(), noted.end());
     return noted;
 }
 
@@ -45,15 +52,19 @@ void checkTarget(const QString& storePath, bool replace)
     if (RS::isJetFile(storePath))
         throw ImportError(u"%1 is an Access/Jet database, perhaps with study notes; it was left as it is "
                           u"(convert it in place, or move it away)."_s.arg(shownName(storePath)));
-    // A damaged store may still give its notes up, so they are looked for in any file; a file that
-    // is no store and whose pages cannot be read holds no notes of ours and may be replaced when asked.
-    const bool usable = RS::check(storePath).isEmpty();
+    // A damaged store may still give its notes up. One that cannot (a damaged page, a cut-off file, a
+    // spoilt header) may hold notes all the same, so it is kept whatever is asked; only an empty file
+    // is sure to hold none.
     std::vector<int> noted;
-    try {
-        noted = notedPages(storePath);
-    } catch (const ImportError&) {
-        if (usable)
-            throw;
+    if (info.size() > 0) {
+        try {
+            noted = notedPages(storePath);
+        } catch (const ImportError& e) {
+            throw ImportError(
+                u"%1 cannot be read whole, so the study notes it may hold cannot all be looked "
+                u"for: %2\nThe store was left as it is (move it away, or mend it, to replace it)."_s.arg(
+                    shownName(storePath), e.message()));
+        }
     }
     if (!noted.empty()) {
         throw ImportError(u"%1 holds study notes on %2 page(s) (the first on page %3) that would be lost; "

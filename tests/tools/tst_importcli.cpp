@@ -19,13 +19,14 @@ private slots:
     void runs_data();
     void runs();
     void jetInPlaceWithMapping();
+    void damagedStoreNotReplaced();
 
 private:
-    int run(const QStringList& args, QString* err);
+    int run(const QStringList& args, QString* err, QString* out = nullptr);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-int tst_ImportCli::run(const QStringList& args, QString* err)
+int tst_ImportCli::run(const QStringList& args, QString* err, QString* out)
 {
     QProcess p;
     p.setWorkingDirectory(m_dir->path());
@@ -33,6 +34,8 @@ int tst_ImportCli::run(const QStringList& args, QString* err)
     if (!p.waitForFinished(60000))
         return -1;
     *err = QString::fromUtf8(p.readAllStandardError());
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -98,6 +101,26 @@ void tst_ImportCli::jetInPlaceWithMapping()
     const std::vector<RS::Page> pages = RS::readPages(copy);
     QCOMPARE(int(pages.size()), 2);
     QCOMPARE(pages[0].note.toString(), u"b"_s);
+}
+
+// A store whose header is damaged cannot tell whether it holds notes: --replace leaves it.
+void tst_ImportCli::damagedStoreNotReplaced()
+{
+    const QString store = m_dir->filePath(u"out.mdb"_s);
+    RS::create(store);
+    RS::writePages(store, {{1, u"old"_s, u"my study note"_s}});
+    QFile f(store);
+    QVERIFY(f.open(QIODevice::ReadWrite) && f.write(QByteArray(100, '\xee')) == 100);
+    f.close();
+    QFile in(m_dir->filePath(u"in.txt"_s));
+    QVERIFY(in.open(QIODevice::WriteOnly) && in.write("new\n") == 4);
+    in.close();
+    QString err, out;
+    QCOMPARE(run({u"--replace"_s, u"in.txt"_s, u"out.mdb"_s}, &err, &out), 1);
+    QVERIFY2(!out.contains(u"Wrote"_s), qPrintable(out));
+    QVERIFY2(err.contains(u"out.mdb"_s) && err.contains(u"study notes"_s), qPrintable(err));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(100), QByteArray(100, '\xee'));
 }
 
 QTEST_GUILESS_MAIN(tst_ImportCli)

@@ -31,6 +31,9 @@ private slots:
     void existingStoreKept();
     void storeWithNotesNeverReplaced_data();
     void storeWithNotesNeverReplaced();
+    void damagedStoreWithNotesKept_data();
+    void damagedStoreWithNotesKept();
+    void emptyFileReplaced();
     void jetFileNeverReplaced();
 
 private:
@@ -218,6 +221,13 @@ void tst_TextImport::badInput_data()
         << QStringList{u"record 2"_s, u"repeated"_s};
     QTest::newRow("json record without text") << u"bad.json"_s << QByteArray(R"([{"index":1}])") << P << 0
                                               << u"UTF-8"_s << QStringList{u"record 1"_s, u"no text"_s};
+    // A JSON escape can name half of a surrogate pair, which no text holds; SQLite would get "?".
+    QTest::newRow("json text with a lone surrogate")
+        << u"bad.json"_s << QByteArray(R"(["fine", "half \ud800 a pair"])") << P << 0 << u"UTF-8"_s
+        << QStringList{u"record 2"_s, u"surrogate"_s};
+    QTest::newRow("json note with a lone low surrogate")
+        << u"bad.json"_s << QByteArray(R"([{"holytext":"a","note":"x\udc00"}])") << P << 0 << u"UTF-8"_s
+        << QStringList{u"record 1"_s, u"note"_s, u"surrogate"_s};
     QTest::newRow("json not an array") << u"bad.json"_s << QByteArray(R"({"holytext":"a"})") << P << 0
                                        << u"UTF-8"_s << QStringList{u"array"_s};
     QTest::newRow("empty file") << u"bad.txt"_s << QByteArray("\n\n") << P << 0 << u"UTF-8"_s
@@ -323,6 +333,62 @@ void tst_TextImport::storeWithNotesNeverReplaced()
              qPrintable(error));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void tst_TextImport::damagedStoreWithNotesKept_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a damaged table page") << u"table page"_s;
+    QTest::newRow("a truncated file") << u"truncated"_s;
+    QTest::newRow("a damaged header") << u"header"_s;
+}
+
+// Notes that cannot all be read may be there: the store is kept, whatever --replace says.
+void tst_TextImport::damagedStoreWithNotesKept()
+{
+    QFETCH(QString, kind);
+    const QString store = m_dir->filePath(u"s.db"_s);
+    RS::create(store);
+    std::vector<RS::Page> pages;
+    for (int i = 1; i <= 300; ++i)
+        pages.push_back(
+            {i, u"page %1 "_s.arg(i).repeated(40), i == 250 ? QVariant(u"my study note"_s) : QVariant()});
+    RS::writePages(store, pages);
+    RS::prepareForSearch(store);
+    if (kind == u"table page"_s) {
+        damage(store, "holytext");
+    } else {
+        QFile f(store);
+        if (kind == u"truncated"_s)
+            QVERIFY(f.resize(f.size() / 2));
+        else
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.write(QByteArray(100, '\xee')) == 100);
+    }
+    QVERIFY(!RS::check(store).isEmpty());
+    QFile f(store);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    const QString source = write(u"new.txt"_s, "new\n");
+    QString error;
+    QVERIFY(!importers::importText(source, store, {}, true, &error));
+    QVERIFY2(error.contains(u"s.db"_s) && error.contains(u"study notes"_s) &&
+                 error.contains(u"left as it is"_s),
+             qPrintable(error));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+// An empty file holds nothing to lose.
+void tst_TextImport::emptyFileReplaced()
+{
+    const QString store = write(u"s.db"_s, QByteArray());
+    const QString source = write(u"new.txt"_s, "new\n");
+    QString error;
+    QVERIFY(!importers::importText(source, store, {}, false, &error));
+    QVERIFY2(importers::importText(source, store, {}, true, &error), qPrintable(error));
+    QCOMPARE(RS::readPages(store).front().text, u"new"_s);
 }
 
 void tst_TextImport::jetFileNeverReplaced()

@@ -160,6 +160,14 @@ std::vector<Record> parseJson(const QString& content, const QString& file)
     }
     if (!doc.isArray())
         throw ImportError(u"%1: expected an array of records."_s.arg(shownName(file)));
+    // A \u escape may name half of a surrogate pair, which is no text: SQLite would store "?".
+    const auto valid = [&](const QString& text, const QString& where, const char16_t* what) {
+        if (!text.isValidUtf16())
+            throw ImportError(
+                u"%1, %2: the %3 is not valid Unicode (a \\u escape gives half of a surrogate pair)."_s.arg(
+                    shownName(file), where, QString::fromUtf16(what)));
+        return text;
+    };
     std::vector<Record> records;
     const QJsonArray array = doc.array();
     for (qsizetype i = 0; i < array.size(); ++i) {
@@ -168,13 +176,13 @@ std::vector<Record> parseJson(const QString& content, const QString& file)
         Record r;
         r.where = where;
         if (value.isString()) {
-            r.text = value.toString();
+            r.text = valid(value.toString(), where, u"text");
         } else if (value.isObject()) {
             const QJsonObject o = value.toObject();
             const QJsonValue text = o.contains(u"holytext"_s) ? o.value(u"holytext"_s) : o.value(u"text"_s);
             if (!text.isString())
                 throw ImportError(u"%1, %2: no text (holytext) in the record."_s.arg(shownName(file), where));
-            r.text = text.toString();
+            r.text = valid(text.toString(), where, u"text");
             if (o.contains(u"index"_s)) {
                 const QJsonValue index = o.value(u"index"_s);
                 const double d = index.toDouble(-1e300);
@@ -185,7 +193,7 @@ std::vector<Record> parseJson(const QString& content, const QString& file)
             }
             const QJsonValue note = o.value(u"note"_s);
             if (note.isString() && !note.toString().isEmpty())
-                r.note = note.toString();
+                r.note = valid(note.toString(), where, u"note");
             else if (!note.isUndefined() && !note.isNull() && !note.isString())
                 throw ImportError(u"%1, %2: the note is not text."_s.arg(shownName(file), where));
         } else {

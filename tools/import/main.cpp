@@ -37,8 +37,8 @@ int main(int argc, char** argv)
         u"Formats: text (records are paragraphs, split by blank lines), tsv (a header line naming the "
         u"columns holytext, index and note; \\n \\t \\\\ escapes), json (an array of texts or of objects "
         u"with holytext, index and note), jet (an Access/Jet .mdb file).\n"
-        u"An existing store is never changed unless --replace is given, and a store holding study notes is "
-        u"never replaced."_s);
+        u"An existing store is never changed unless --replace is given, and a store holding study notes, or "
+        u"one that cannot be read whole, is never replaced."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"source"_s, u"The file to read."_s);
     parser.addPositionalArgument(u"store"_s,
