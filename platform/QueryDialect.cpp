@@ -139,6 +139,8 @@ private:
 class Parser
 {
 public:
+    static constexpr int MaxNesting = 256;
+
     Parser(const QString& text, const QString& what) : m_lexer(text, what), m_tokens(m_lexer.run()) {}
 
     Query recordSource()
@@ -268,8 +270,14 @@ private:
     {
         if (peek().kind == Tok::LParen) {
             const qsizetype open = peek().pos;
+            // Each bracket is a level of recursion here and in everything that walks the condition.
+            if (m_depth == MaxNesting)
+                m_lexer.fail(
+                    u"the brackets are nested more than %1 deep (%2)"_s.arg(MaxNesting).arg(at(open)));
             ++m_i;
+            ++m_depth;
             Condition c = orExpr();
+            --m_depth;
             if (peek().kind != Tok::RParen)
                 m_lexer.fail(u"the bracket %1 is not closed: expected \")\" but found %2"_s.arg(
                     at(open), shown(peek())));
@@ -322,6 +330,7 @@ private:
     Lexer m_lexer;
     std::vector<Token> m_tokens;
     qsizetype m_i = 0;
+    int m_depth = 0; // brackets open
 };
 
 QString valueText(const QVariant& v)

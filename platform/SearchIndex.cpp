@@ -156,20 +156,28 @@ QString candidateQuery(const QString& pattern)
     return candidateQuery(JetLike::Pattern(pattern));
 }
 
-QString candidateQuery(const Condition& c)
+namespace {
+
+// FTS5's own parser overflows at a few dozen brackets; an AND or an OR deeper than this is left
+// to the matcher (an AND drops it, an OR above it then cannot narrow).
+constexpr int MaxQueryNesting = 16;
+
+QString conditionQuery(const Condition& c, int depth)
 {
     switch (c.kind) {
     case Condition::Kind::Like:
         if (c.column != Column::Holytext)
             return {};
-        return c.compiled ? candidateQuery(*c.compiled) : candidateQuery(c.pattern);
+        return c.compiled ? candidateQuery(*c.compiled) : SearchIndex::candidateQuery(c.pattern);
     case Condition::Kind::Equals:
         return {};
     case Condition::Kind::And:
     case Condition::Kind::Or: {
+        if (depth == MaxQueryNesting)
+            return {};
         QStringList parts;
         for (const Condition& o : c.operands) {
-            const QString q = candidateQuery(o);
+            const QString q = conditionQuery(o, depth + 1);
             // An AND may drop a term the index cannot narrow; an OR cannot.
             if (q.isEmpty() && c.kind == Condition::Kind::Or)
                 return {};
@@ -182,6 +190,13 @@ QString candidateQuery(const Condition& c)
     }
     }
     return {};
+}
+
+} // namespace
+
+QString candidateQuery(const Condition& c)
+{
+    return conditionQuery(c, 0);
 }
 
 Statement candidatePages(Database& db, const QString& query)

@@ -25,6 +25,8 @@ private slots:
     void criteria();
     void evaluate_data();
     void evaluate();
+    void nesting_data();
+    void nesting();
 };
 
 void TestQueryDialect::accepted_data()
@@ -238,6 +240,73 @@ void TestQueryDialect::evaluate()
         return {};
     };
     QCOMPARE(QueryDialect::CompiledCondition(c).matches(57, false, text), expected);
+}
+
+void TestQueryDialect::nesting_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("alternating"); // a AND (b OR (c AND ...)) rather than ((( a )))
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("256 brackets") << 256 << false << true;
+    QTest::newRow("256 brackets, AND and OR in turn") << 256 << true << true;
+    QTest::newRow("257 brackets") << 257 << false << false;
+    QTest::newRow("257 brackets, AND and OR in turn") << 257 << true << false;
+    // Deep enough to overflow the stack of a parser without a limit.
+    QTest::newRow("10000 brackets") << 10000 << false << false;
+    QTest::newRow("100000 brackets, AND and OR in turn") << 100000 << true << false;
+}
+
+// Brackets nest to a depth that no query of the dialog comes near; deeper is a syntax error
+// that names where it went too deep.
+void TestQueryDialect::nesting()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, alternating);
+    QFETCH(bool, accepted);
+    QString criteria;
+    qsizetype tooDeep = -1; // the first bracket past the limit
+    for (int i = 0; i < depth; ++i) {
+        if (alternating)
+            criteria += (i % 2 ? u"holytext like '*x*' AND "_s : u"index = 1 OR "_s);
+        if (i == 256)
+            tooDeep = criteria.size();
+        criteria += u'(';
+    }
+    criteria += u"holytext like '*dark*'"_s + QString(depth, u')');
+
+    for (const bool whole : {false, true}) {
+        const QString text = whole ? head + criteria : criteria;
+        if (accepted) {
+            const QueryDialect::Condition c =
+                whole ? *QueryDialect::parseRecordSource(text).where : QueryDialect::parseCriteria(text);
+            // Page 1 "dark": the innermost term decides when the brackets alternate.
+            const auto value = [](Column col) -> QVariant {
+                return col == Column::Index ? QVariant(2) : QVariant(u"dark"_s);
+            };
+            QCOMPARE(QueryDialect::evaluate(c, value), !alternating);
+            const QByteArray page("dark");
+            const auto rowText = [&page](Column col) -> QueryDialect::RowText {
+                return col == Column::Index ? QueryDialect::RowText{"2", 1}
+                                            : QueryDialect::RowText{page.constData(), size_t(page.size())};
+            };
+            QCOMPARE(QueryDialect::CompiledCondition(c).matches(2, false, rowText), !alternating);
+            continue;
+        }
+        try {
+            if (whole)
+                QueryDialect::parseRecordSource(text);
+            else
+                QueryDialect::parseCriteria(text);
+            QFAIL("accepted");
+        } catch (const StoreError& e) {
+            const QString expected = u"brackets are nested more than 256 deep (at character %1)"_s.arg(
+                (whole ? head.size() : 0) + tooDeep + 1);
+            QVERIFY2(e.description().contains(expected), qPrintable(e.description()));
+            QVERIFY2(e.description().startsWith(whole ? u"Syntax error in the query: "_s
+                                                      : u"Syntax error in the criteria: "_s),
+                     qPrintable(e.description()));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestQueryDialect)

@@ -63,6 +63,8 @@ private slots:
     void patternSearchIndexQuery();
     void conditionSearchIndexQuery_data();
     void conditionSearchIndexQuery();
+    void deepConditionQuery_data();
+    void deepConditionQuery();
 
 private:
     QString makeStore(bool index);
@@ -267,6 +269,54 @@ void TestSearchIndex::conditionSearchIndexQuery()
     // them gives the same.
     QCOMPARE(SearchIndex::Plan(parsed).candidateQuery(), query);
     QCOMPARE(SearchIndex::candidateQuery(withoutCompiled(parsed)), query);
+}
+
+void TestSearchIndex::deepConditionQuery_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("2 deep") << 2;
+    QTest::newRow("12 deep") << 12;
+    QTest::newRow("30 deep") << 30;
+    QTest::newRow("256 deep, as deep as the dialect goes") << 256;
+}
+
+// The index's own query language nests far less deeply than the dialect; a deep condition
+// still gets a query the index takes, which leaves out no page the condition matches.
+void TestSearchIndex::deepConditionQuery()
+{
+    QFETCH(int, depth);
+    // The outermost term is an OR: pages with its word match however deep the rest goes.
+    static const QStringList words{u"peace"_s, u"grace"_s, u"light"_s, u"bless"_s};
+    QString criteria = u"holytext like '*the*'"_s;
+    for (int i = 0; i < depth; ++i)
+        criteria = u"holytext like '*%1*' %2 (%3)"_s.arg(words[i % words.size()],
+                                                         (depth - i) % 2 ? u"OR"_s : u"AND"_s, criteria);
+    const QueryDialect::Condition c = QueryDialect::parseCriteria(criteria);
+    const QString file = makeStore(true);
+    Database db = sqlite::openStore(file, Database::Mode::ReadOnly);
+    const QString query = SearchIndex::candidateQuery(c);
+    QList<qint64> candidates;
+    if (!query.isEmpty()) {
+        try {
+            candidates = pagesOf(SearchIndex::candidatePages(db, query));
+        } catch (const StoreError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+    }
+    int matched = 0;
+    for (const RecordStore::Page& p : RecordStore::readPages(file)) {
+        const auto value = [&p](QueryDialect::Column col) -> QVariant {
+            return col == QueryDialect::Column::Index      ? QVariant(p.index)
+                   : col == QueryDialect::Column::Holytext ? QVariant(p.text)
+                                                           : p.note;
+        };
+        if (!QueryDialect::evaluate(c, value))
+            continue;
+        ++matched;
+        if (!query.isEmpty())
+            QVERIFY2(candidates.contains(p.index), qPrintable(u"page %1"_s.arg(p.index)));
+    }
+    QVERIFY(matched > 0);
 }
 
 QTEST_GUILESS_MAIN(TestSearchIndex)
