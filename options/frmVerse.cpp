@@ -88,6 +88,12 @@ frmVerse::frmVerse(QWidget* parent)
 
 frmVerse::~frmVerse()
 {
+    // A box with the focus says its editing finished as the children go, when this is no
+    // frmVerse any more and the scroll bars may be gone already.
+    for (QLineEdit* box : m_txt) {
+        if (box)
+            box->disconnect(this);
+    }
     // Taken away with the window that owns it: the query dialog must not wait for it. One that
     // was unloaded has cleared the flag already, and a newer lookup may have set it again.
     if (!m_unloading)
