@@ -465,11 +465,11 @@ void TestDataControl::noteWriteBack()
 
 void TestDataControl::readOnlyControlNeverWrites()
 {
+    NoteBox box; // outlives the controls, which ask it for an edit as they close
     DataControl dc;
     dc.setDatabaseName(m_file);
     dc.setReadOnly(true);
     dc.setRecordSource(u"holytext"_s);
-    NoteBox box;
     box.bindTo(dc);
     dc.refresh();
     box.edit = u"changed"_s;
@@ -482,13 +482,13 @@ void TestDataControl::readOnlyControlNeverWrites()
 void TestDataControl::twoControlsOnOneFile()
 {
     // The page store and the note store of one collection, as the main window holds them.
+    NoteBox box; // outlives the controls, which ask it for an edit as they close
     DataControl data(2), note(2);
     for (DataControl* dc : {&data, &note}) {
         dc->setDatabaseName(m_file);
         dc->setRecordSource(u"holytext"_s);
     }
     data.setReadOnly(true);
-    NoteBox box;
     box.bindTo(note);
     connect(&data, &DataControl::reposition, this,
             [&](int) { note.recordset().findFirst(u"index = %1"_s.arg(currentPage(data))); });
@@ -509,10 +509,10 @@ void TestDataControl::twoControlsOnOneFile()
 
 void TestDataControl::failedWriteIsReported()
 {
+    NoteBox box; // outlives the controls, which ask it for an edit as they close
     DataControl dc;
     dc.setDatabaseName(m_file);
     dc.setRecordSource(u"holytext"_s);
-    NoteBox box;
     box.bindTo(dc);
     dc.refresh();
     QSignalSpy failed(&dc, &DataControl::writeFailed);
@@ -574,10 +574,10 @@ void TestDataControl::writeProtectedFile()
         if (!immutable.set || writable())
             QSKIP("no way here to make a file unwritable");
     }
+    NoteBox box; // outlives the controls, which ask it for an edit as they close
     DataControl dc;
     dc.setDatabaseName(m_file);
     dc.setRecordSource(u"holytext"_s);
-    NoteBox box;
     box.bindTo(dc);
     dc.refresh(); // a read-only store still reads
     QCOMPARE(dc.recordset().recordCount(), 5);
@@ -615,6 +615,7 @@ void TestDataControl::pageStoreSeesLaterWrites()
             "END;";
         QCOMPARE(testsupport::execSql(file, sql), QString());
     }
+    NoteBox box; // outlives the controls, which ask it for an edit as they close
     DataControl data;
     data.setDatabaseName(file);
     data.setReadOnly(true);
@@ -627,7 +628,6 @@ void TestDataControl::pageStoreSeesLaterWrites()
     DataControl note;
     note.setDatabaseName(file);
     note.setRecordSource(u"holytext"_s);
-    NoteBox box;
     box.bindTo(note);
     note.refresh();
     box.edit = u"zebra"_s;
