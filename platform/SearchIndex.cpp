@@ -28,7 +28,9 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QByteArray folded = JetLike::fold(argText(argv[0])).toUtf8();
+    // The index's tokenizer stops at a zero character; a blank in its place keeps the rest of the
+    // page in the index (the index only narrows, so what it then also finds does no harm).
+    const QByteArray folded = JetLike::fold(argText(argv[0])).replace(QChar(0), u' ').toUtf8();
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
@@ -53,7 +55,12 @@ QString candidateQuery(const JetLike::Pattern& p)
     if (!p.isValid())
         return {};
     QStringList terms;
-    for (const QString& run : p.literalRuns()) {
+    QStringList runs;
+    // No trigram holds a zero character: the index has a blank there, and its query parser
+    // would stop at it.
+    for (const QString& run : p.literalRuns())
+        runs << run.split(QChar(0), Qt::SkipEmptyParts);
+    for (const QString& run : std::as_const(runs)) {
         // Trigrams count code points, not UTF-16 units.
         const QList<uint> cps = run.toUcs4();
         if (cps.size() < 3)

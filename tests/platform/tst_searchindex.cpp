@@ -65,6 +65,8 @@ private slots:
     void conditionSearchIndexQuery();
     void deepConditionQuery_data();
     void deepConditionQuery();
+    void zeroCharacters_data();
+    void zeroCharacters();
 
 private:
     QString makeStore(bool index);
@@ -317,6 +319,33 @@ void TestSearchIndex::deepConditionQuery()
             QVERIFY2(candidates.contains(p.index), qPrintable(u"page %1"_s.arg(p.index)));
     }
     QVERIFY(matched > 0);
+}
+
+void TestSearchIndex::zeroCharacters_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("a word after the zero") << u"*peace*"_s;
+    QTest::newRow("a word before it") << u"*grace*"_s;
+    QTest::newRow("a zero in the pattern") << u"*ace\u0000and*"_s;
+}
+
+// A page text may hold a zero character (a text file can), where the index's own tokenizer
+// would stop; the index still leaves out no page that matches.
+void TestSearchIndex::zeroCharacters()
+{
+    QFETCH(QString, pattern);
+    const QString text = u"grace\u0000and peace"_s;
+    QVERIFY(JetLike::matches(pattern, text));
+    const QString file = testsupport::writeStore(m_dir->filePath(u"Zenthar.mdb"_s),
+                                                 {{1, text, {}}, {2, u"other"_s, {}}}, true);
+    Database db = sqlite::openStore(file, Database::Mode::ReadOnly);
+    const QString query = SearchIndex::candidateQuery(pattern);
+    QVERIFY(!query.isEmpty());
+    try {
+        QCOMPARE(pagesOf(SearchIndex::candidatePages(db, query)), (QList<qint64>{1}));
+    } catch (const StoreError& e) {
+        QFAIL(qPrintable(e.description()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSearchIndex)
