@@ -275,6 +275,16 @@ std::vector<Row> runQuery(Database& db, const SearchIndex::Plan* where, bool sea
     return rows;
 }
 
+// The condition reads a column for which selects() is false.
+template <typename Selects> bool readsUnselected(const QueryDialect::Condition& c, const Selects& selects)
+{
+    if (c.kind == QueryDialect::Condition::Kind::And || c.kind == QueryDialect::Condition::Kind::Or)
+        return std::any_of(
+            c.operands.begin(), c.operands.end(),
+            [&selects](const QueryDialect::Condition& o) { return readsUnselected(o, selects); });
+    return !selects(c.column);
+}
+
 } // namespace
 
 DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this, index))
@@ -603,26 +613,18 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
         throw StoreError(u"The data control has no open store; refresh it first."_s);
     // Kept alive here: a Validate handler of the move may run another find.
     std::shared_ptr<const Prepared> prepared;
-    std::optional<QueryDialect::Condition> parsed;
+    QueryDialect::Condition parsed;
     if (d->criteria && d->criteria->text == criteria) {
         prepared = d->criteria;
     } else {
         parsed = QueryDialect::parseCriteria(criteria);
         // "index = n" is a binary search over the record set, with nothing to plan; it
         // changes from find to find as the page stores follow each other.
-        if (parsed->kind != QueryDialect::Condition::Kind::Equals) {
-            prepared = d->criteria = prepareCriteria(criteria, std::move(*parsed));
-            parsed.reset();
-        }
+        if (parsed.kind != QueryDialect::Condition::Kind::Equals)
+            prepared = d->criteria = prepareCriteria(criteria, std::move(parsed));
     }
-    const QueryDialect::Condition& c = prepared ? prepared->plan->where() : *parsed;
-    std::function<bool(const QueryDialect::Condition&)> usesUnselected =
-        [&](const QueryDialect::Condition& x) {
-            if (x.kind == QueryDialect::Condition::Kind::And || x.kind == QueryDialect::Condition::Kind::Or)
-                return std::any_of(x.operands.begin(), x.operands.end(), usesUnselected);
-            return !d->selects(x.column);
-        };
-    if (usesUnselected(c))
+    const QueryDialect::Condition& c = prepared ? prepared->plan->where() : parsed;
+    if (readsUnselected(c, [this](Column col) { return d->selects(col); }))
         throw StoreError(
             u"The criteria \"%1\" name a column that the record source does not select."_s.arg(criteria));
 
