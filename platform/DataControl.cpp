@@ -611,18 +611,17 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
 {
     if (!d->db)
         throw StoreError(u"The data control has no open store; refresh it first."_s);
-    // Kept alive here: a Validate handler of the move may run another find.
+    // Kept alive here: a Validate handler of the move may run another find. An "index = n"
+    // needs no plan: it is a binary search over the record set, and it changes from find to
+    // find as the page stores follow each other.
     std::shared_ptr<const Prepared> prepared;
-    QueryDialect::Condition parsed;
-    if (d->criteria && d->criteria->text == criteria) {
+    const bool known = d->criteria && d->criteria->text == criteria;
+    QueryDialect::Condition parsed =
+        known ? QueryDialect::Condition() : QueryDialect::parseCriteria(criteria);
+    if (known)
         prepared = d->criteria;
-    } else {
-        parsed = QueryDialect::parseCriteria(criteria);
-        // "index = n" is a binary search over the record set, with nothing to plan; it
-        // changes from find to find as the page stores follow each other.
-        if (parsed.kind != QueryDialect::Condition::Kind::Equals)
-            prepared = d->criteria = prepareCriteria(criteria, std::move(parsed));
-    }
+    else if (parsed.kind != QueryDialect::Condition::Kind::Equals)
+        prepared = d->criteria = prepareCriteria(criteria, std::move(parsed));
     const QueryDialect::Condition& c = prepared ? prepared->plan->where() : parsed;
     if (readsUnselected(c, [this](Column col) { return d->selects(col); }))
         throw StoreError(

@@ -253,10 +253,13 @@ private:
     // One operand alone, or a run of operands joined by the keyword.
     Condition joined(const char16_t* keyword, Condition::Kind kind, Condition (Parser::*operand)())
     {
-        Condition first = (this->*operand)();
+        // One object returned on every path, so that the usual lone operand is never copied
+        // or moved on its way up.
+        Condition c = (this->*operand)();
         if (!isKeyword(peek(), keyword))
-            return first;
-        Condition c;
+            return c;
+        Condition first = std::move(c);
+        c = Condition();
         c.kind = kind;
         c.operands.push_back(std::move(first));
         while (isKeyword(peek(), keyword)) {
