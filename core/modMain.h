@@ -43,8 +43,7 @@ void InitCatalogue();
 // true/false value there; whoever applies it converts it.
 using Value = QVariant;
 
-struct SettingsRecord
-{
+struct SettingsRecord {
     QString MainFontName;
     Value MainFontSize, MainColor;
     qint16 MainBold = 0, MainUnderline = 0, MainItalic = 0;
@@ -64,8 +63,7 @@ struct SettingsRecord
     Value NumIndexItems, OptionNumPagesToPrint, PrintFontSize;
 };
 
-struct AppStateRecord
-{
+struct AppStateRecord {
     qint32 WindowTop = 0, WindowWidth = 0, WindowHeight = 0, WindowLeft = 0;
     QString DataPath; // ends in the folder separator once located
 };
@@ -102,8 +100,7 @@ void SaveSettings(const QRect& mainWindowTwips);
 bool FileExists(const QString& path);
 
 // Where the data folder is searched for on this platform; tests inject their own.
-struct FolderCandidates
-{
+struct FolderCandidates {
     QStringList driveChain;     // up to five removable-volume folders
     QStringList installFolders; // in order; a later one that holds the stores wins
     QString currentFolder;      // ends with a separator
@@ -151,7 +148,14 @@ void RestoreMainWindow(QWidget* mainWindow);
 QRect WindowTwips(const QWidget* window);
 
 // The six buttons under the tab control, by their index in cmdMain.
-enum class MainButton { FindText = 0, Search = 1, PreviousFound = 2, NextFound = 3, Reset = 4, StudyNote = 5 };
+enum class MainButton {
+    FindText = 0,
+    Search = 1,
+    PreviousFound = 2,
+    NextFound = 3,
+    Reset = 4,
+    StudyNote = 5
+};
 // Items of the main window's menus, by their index in each menu array (separators count).
 enum class FileItem { Print = 0, Export = 2, Exit = 4 };
 enum class EditItem { Copy = 0 };
@@ -179,13 +183,34 @@ enum class TextItem {
 constexpr int MainButtonCount = 6;
 constexpr int SearchItemCount = 9;
 constexpr int TextItemCount = 9;
-constexpr int at(MainButton b) { return int(b); }
-constexpr int at(FileItem i) { return int(i); }
-constexpr int at(EditItem i) { return int(i); }
-constexpr int at(SearchItem i) { return int(i); }
-constexpr int at(ToolItem i) { return int(i); }
-constexpr int at(HelpItem i) { return int(i); }
-constexpr int at(TextItem i) { return int(i); }
+constexpr int at(MainButton b)
+{
+    return int(b);
+}
+constexpr int at(FileItem i)
+{
+    return int(i);
+}
+constexpr int at(EditItem i)
+{
+    return int(i);
+}
+constexpr int at(SearchItem i)
+{
+    return int(i);
+}
+constexpr int at(ToolItem i)
+{
+    return int(i);
+}
+constexpr int at(HelpItem i)
+{
+    return int(i);
+}
+constexpr int at(TextItem i)
+{
+    return int(i);
+}
 
 // The windows the main window opens. Their libraries lie above the main window's, so it reaches
 // them only through openers that the program registers at start-up.
@@ -199,8 +224,7 @@ bool HasOpener(Form form);
 bool Open(Form form, int option = 0);
 
 // The main window registers the commands that the found-page switch governs.
-struct FoundCommands
-{
+struct FoundCommands {
     QTabWidget* tabMain = nullptr;
     std::array<QAbstractButton*, MainButtonCount> cmdMain{};
     std::array<QAction*, 4> mnuSearch{}; // the first four Search items

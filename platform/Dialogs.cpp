@@ -3,18 +3,18 @@
 #include "Files.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStringList>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 

@@ -41,8 +41,7 @@ public:
     // The font chooser with its colour control: preset with a font and a text colour, it gives
     // both back. In test mode it takes a queued QFont (the colour stays as preset), a
     // QVariantList {QFont, QColor}, or an invalid QVariant to cancel.
-    struct FontChoice
-    {
+    struct FontChoice {
         QFont font;
         QColor color;
     };

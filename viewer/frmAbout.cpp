@@ -16,7 +16,7 @@ namespace {
 constexpr double FormWidth = 6165;
 constexpr double FormHeight = 2715;
 // BGR colours as the system stores them.
-const QColor Blue(0, 0, 255);  // 16711680
+const QColor Blue(0, 0, 255);   // 16711680
 const QColor Cyan(0, 255, 255); // 16776960
 } // namespace
 
@@ -56,7 +56,8 @@ frmAbout::frmAbout(QWidget* parent)
     m_cmdOk->setAccessibleName(u"Ok"_s);
     m_cmdOk->setDefault(true);
     const int okWidth = Twips::toPixelsX(1095), okHeight = Twips::toPixelsY(375);
-    m_cmdOk->setGeometry((width() - okWidth) / 2, height() - okHeight - Twips::toPixelsY(90), okWidth, okHeight);
+    m_cmdOk->setGeometry((width() - okWidth) / 2, height() - okHeight - Twips::toPixelsY(90), okWidth,
+                         okHeight);
     connect(m_cmdOk, &QPushButton::clicked, this, &QDialog::close);
 
     modMain::CenterForm(this);

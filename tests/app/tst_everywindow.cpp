@@ -98,9 +98,9 @@ void TestEveryWindow::cleanup()
 void TestEveryWindow::captionsSpeakWhatTheyShow_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* name : {"frmMain", "frmWorking", "frmAbout", "frmQuery", "frmVerse", "frmQuran",
-                             "frmHolyTextFind", "frmIndex", "frmNoteSearch", "frmOptions", "frmSearchAll",
-                             "frmGoTo"})
+    for (const char* name :
+         {"frmMain", "frmWorking", "frmAbout", "frmQuery", "frmVerse", "frmQuran", "frmHolyTextFind",
+          "frmIndex", "frmNoteSearch", "frmOptions", "frmSearchAll", "frmGoTo"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -123,7 +123,8 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
     } else if (window == u"frmAbout"_s) {
         w->mnuHelp(int(modMain::HelpItem::About))->trigger();
     } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
-        w->tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection : modMain::QuranCollection);
+        w->tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
+                                                              : modMain::QuranCollection);
         modMain::Open(Form::Query);
         QWidget* query = topLevel(u"frmQuery"_s);
         QVERIFY(query);

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "Contacts.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
@@ -7,8 +7,8 @@
 #include "RecordStore.h"
 #include "RichTextView.h"
 #include "SettingsStore.h"
+#include "TestSupport.h"
 #include "Twips.h"
-#include "Contacts.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 #include "frmWorking.h"
@@ -17,12 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
-#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -71,7 +71,10 @@ private:
     void registerRecorders();
     QList<QPair<modMain::Form, int>> m_opened;
 
-    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {}) { return m_lib->openWindow(answers); }
+    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {})
+    {
+        return m_lib->openWindow(answers);
+    }
     QString makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
                       const QString& fileName = {})
     {
@@ -275,7 +278,8 @@ void TestFrmMainCommands::menusAndShortcuts()
 void TestFrmMainCommands::commandsOpenTheirWindows_data()
 {
     using modMain::Form;
-    QTest::addColumn<QString>("command"); // "b<k>" a button, "s<k>" a Search item, "t<k>" a Tools item, "p<k>" popup
+    QTest::addColumn<QString>(
+        "command"); // "b<k>" a button, "s<k>" a Search item, "t<k>" a Tools item, "p<k>" popup
     QTest::addColumn<int>("form");
     QTest::addColumn<int>("option");
     QTest::newRow("Find Text button") << u"b0"_s << int(Form::HolyTextFind) << 1;
@@ -330,7 +334,9 @@ void TestFrmMainCommands::commandsOpenTheirWindows()
 void TestFrmMainCommands::commandsWithoutTheirWindowsAreOff()
 {
     makeStore(m_data, 0, standardPages(0));
-    modMain::RegisterOpener(modMain::Form::Query, [this](int o) { m_opened.append({modMain::Form::Query, o}); });
+    modMain::RegisterOpener(modMain::Form::Query, [this](int o) {
+        m_opened.append({modMain::Form::Query, o});
+    });
     auto w = openWindow();
     QVERIFY(w->cmdMain(1)->isEnabled());
     QVERIFY(w->mnuSearch(0)->isEnabled());
@@ -350,9 +356,15 @@ void TestFrmMainCommands::popupMenu()
     auto w = openWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    const QStringList captions = {u"Copy"_s, u"Change How All Texts Look"_s, u"View/Hide Notes"_s, QString(),
-                                  u"&Search (Query) for many pages"_s, QString(), u"Find text on current page only"_s,
-                                  u"&Find text on any one page"_s, u"Find text in your &notes"_s};
+    const QStringList captions = {u"Copy"_s,
+                                  u"Change How All Texts Look"_s,
+                                  u"View/Hide Notes"_s,
+                                  QString(),
+                                  u"&Search (Query) for many pages"_s,
+                                  QString(),
+                                  u"Find text on current page only"_s,
+                                  u"&Find text on any one page"_s,
+                                  u"Find text in your &notes"_s};
     for (int k = 0; k < captions.size(); ++k) {
         QCOMPARE(w->mnuText(k)->isSeparator(), captions[k].isEmpty());
         QCOMPARE(w->mnuText(k)->text(), captions[k]);

@@ -1,4 +1,3 @@
-#include "TestSupport.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
@@ -7,6 +6,7 @@
 #include "RecordStore.h"
 #include "RichTextView.h"
 #include "SettingsStore.h"
+#include "TestSupport.h"
 #include "Twips.h"
 #include "frmMain.h"
 #include "frmWorking.h"
@@ -88,7 +88,10 @@ private slots:
     void tabChangeSteps();
 
 private:
-    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {}) { return m_lib->openWindow(answers); }
+    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {})
+    {
+        return m_lib->openWindow(answers);
+    }
     QString makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
                       const QString& fileName = {})
     {
