@@ -474,7 +474,8 @@ void DataControl::flushEdits()
         const QString what = b.column == Column::Note ? u"study note"_s : QueryDialect::columnName(b.column);
         const QString file = QDir::toNativeSeparators(d->openPath);
         if (d->db->isReadOnly()) {
-            emit writeFailed(failure.arg(what).arg(row.page).arg(file, u"the file is read-only."_s));
+            emit writeFailed(failure.arg(what).arg(row.page).arg(file, u"the file is read-only."_s), row.page,
+                             *edit);
             continue;
         }
         try {
@@ -494,9 +495,10 @@ void DataControl::flushEdits()
             d->loaded = false;
             if (d->db->changes() == 0)
                 emit writeFailed(
-                    failure.arg(what).arg(row.page).arg(file, u"the page is no longer in the file."_s));
+                    failure.arg(what).arg(row.page).arg(file, u"the page is no longer in the file."_s),
+                    row.page, *edit);
         } catch (const StoreError& e) {
-            emit writeFailed(failure.arg(what).arg(row.page).arg(file, e.description()));
+            emit writeFailed(failure.arg(what).arg(row.page).arg(file, e.description()), row.page, *edit);
         }
     }
 }
@@ -693,6 +695,14 @@ int Recordset::absolutePosition() const
 {
     const auto& d = *m_owner->d;
     return d.hasCurrent() ? int(d.pos) : -1;
+}
+
+qint64 Recordset::pageNumber() const
+{
+    const auto& d = *m_owner->d;
+    if (!d.hasCurrent())
+        throw StoreError(noCurrentRecord());
+    return d.rows[size_t(d.pos)].page;
 }
 
 } // namespace platform

@@ -61,8 +61,9 @@ signals:
     void validate();            // before the current record changes
     void reposition(int index); // after it changed
     void captionChanged(const QString& caption);
-    // A bound edit could not be written back (for example a read-only store file).
-    void writeFailed(const QString& message);
+    // A bound edit could not be written back (for example a read-only store file): why, the
+    // page it belongs to, and the text that was not written.
+    void writeFailed(const QString& message, qint64 page, const QString& text);
 
 private:
     friend class Recordset;
@@ -98,6 +99,10 @@ public:
     QVariant field(const QString& name) const;
     int recordCount() const;
     int absolutePosition() const; // 0-based; -1 without a current record
+    // The page number of the current record from the record set's own list of pages, without
+    // reading the record (so also of one that cannot be read); throws StoreError when there is
+    // no current record.
+    qint64 pageNumber() const;
 
 private:
     friend class DataControl;

@@ -74,23 +74,4 @@ std::optional<QString> ReadStoredNote(const QString& storeFile, qint64 page)
     }
 }
 
-std::optional<qint64> PageAtPosition(const QString& storeFile, int position)
-{
-    if (position < 0)
-        return std::nullopt;
-    try {
-        Database db(storeFile, Database::Mode::ReadOnly);
-        // Page numbers and row ids only: the index on "index" answers it.
-        Statement s(db, "SELECT \"index\" FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\" "
-                        "LIMIT 1 OFFSET ?");
-        s.bindInt(1, position);
-        Statement::Reset r(s);
-        if (!s.step())
-            return std::nullopt;
-        return s.columnInt(0);
-    } catch (const StoreError&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace viewer

@@ -1,6 +1,6 @@
 #pragma once
 // What keeps a study note from being lost or written over: the file that takes a note its store
-// refused, and small reads of a store apart from its data controls.
+// refused, and the read of a stored note apart from the data controls.
 
 #include <QString>
 #include <QtGlobal>
@@ -21,9 +21,5 @@ QString KeepBoth(const QString& theirs, const QString& yours);
 // The note of a page as the store file holds it now ("" for Null); nullopt when the page is not
 // there or the file cannot be read.
 std::optional<QString> ReadStoredNote(const QString& storeFile, qint64 page);
-
-// The page number at a position of the store's pages in page order, read from the index on the
-// page numbers alone (so a damaged page text does not stand in the way); nullopt when unknown.
-std::optional<qint64> PageAtPosition(const QString& storeFile, int position);
 
 } // namespace viewer

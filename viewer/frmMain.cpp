@@ -192,7 +192,9 @@ void frmMain::buildControls()
         connect(data, &DataControl::validate, this, [this, i] { data_Validate(i); });
         connect(data, &DataControl::reposition, this, [this, i](int) { data_Reposition(i); });
         connect(note, &DataControl::writeFailed, this,
-                [this, i](const QString& message) { noteWriteFailed(i, message); });
+                [this, i](const QString& message, qint64 page, const QString& text) {
+                    noteWriteFailed(i, message, page, text);
+                });
     }
 
     m_pnlPage = new QLabel(m_tabMain);

@@ -150,7 +150,7 @@ private:
     void data_Reposition(int i);
     void tabMain_Click(int previousTab);
     void onTabChanged(int current);
-    void noteWriteFailed(int i, const QString& message);
+    void noteWriteFailed(int i, const QString& message, qint64 page, const QString& note);
 
     // ---- study notes kept with their pages ----
     void setUpNoteSafety(int i);
@@ -158,17 +158,15 @@ private:
     std::optional<QString> takeNoteEdit(int i);
     void saveNoteNow(int i);
     // The page number of the current record of data(t), also when its record cannot be read
-    // (*reason then says why); nullopt when it cannot be told. Throws without a current record.
-    std::optional<qint64> pageShown(int t, QString* reason) const;
-    void reportUnreadablePage(int i, std::optional<qint64> page, const QString& reason);
+    // (*reason then says why). Throws without a current record.
+    qint64 pageShown(int t, QString* reason) const;
+    void reportUnreadablePage(int i, qint64 page, const QString& reason);
     void applyPendingLayout(int i);
     struct NoteState {
         qint64 page = -1;      // the page the note store and box are on; -1 when not that of the page view
         bool readable = false; // the note of that record could be read
         QString arrival;       // the note as the store held it when the box showed it
         QString beforeTaken;   // arrival before the last edit was taken, for a write that fails
-        QString taken;         // the last edit handed to the store, and its page
-        qint64 takenPage = -1;
         QSet<qint64> unreadableReported;
     };
     std::array<NoteState, N> m_noteState{};

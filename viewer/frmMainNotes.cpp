@@ -122,12 +122,10 @@ std::optional<QString> frmMain::takeNoteEdit(int i)
     }
     st.beforeTaken = st.arrival;
     st.arrival = result; // what the file holds once the write succeeds
-    st.taken = result;
-    st.takenPage = st.page;
     return result;
 }
 
-void frmMain::noteWriteFailed(int i, const QString& message)
+void frmMain::noteWriteFailed(int i, const QString& message, qint64 page, const QString& note)
 {
     NoteState& st = m_noteState[i];
     st.arrival = st.beforeTaken;
@@ -136,54 +134,40 @@ void frmMain::noteWriteFailed(int i, const QString& message)
 
     QString error;
     const QString recovery = QDir::toNativeSeparators(viewer::RecoveryFilePath());
-    const bool kept =
-        viewer::KeepInRecoveryFile(modMain::AuthorName[i], nativeAbsolute(m_note[i]->databaseName()),
-                                   st.takenPage, message, st.taken, &error);
+    const bool kept = viewer::KeepInRecoveryFile(
+        modMain::AuthorName[i], nativeAbsolute(m_note[i]->databaseName()), page, message, note, &error);
     QString text = u"Error in Saving the Study Note of "_s + modMain::AuthorName[i] + u": \n\n"_s + message;
     if (kept)
         text += u"\n\nYour note has been kept in "_s + recovery + u"."_s;
     else
         text += u"\n\nIt could not be kept in "_s + recovery + u" either: "_s + error +
-                u"\n\nYour note:\n\n"_s + st.taken;
+                u"\n\nYour note:\n\n"_s + note;
     if (!m_quietUnload)
         Dialogs::message(text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
 }
 
-std::optional<qint64> frmMain::pageShown(int t, QString* reason) const
+qint64 frmMain::pageShown(int t, QString* reason) const
 {
     platform::Recordset& rs = m_data[t]->recordset();
+    // From the record set's list of pages: the number is known without the record.
+    const qint64 page = rs.pageNumber();
     try {
-        bool ok = false;
-        const qint64 page = rs.field(u"index"_s).toLongLong(&ok);
-        if (ok)
-            return page;
-        if (reason)
-            *reason = u"The page has no page number."_s;
-        return std::nullopt;
+        rs.field(u"holytext"_s);
     } catch (const StoreError& e) {
-        if (!rs.hasCurrent())
-            throw;
         if (reason)
             *reason = e.description();
     }
-    // The record cannot be read; in page order its number comes from the index alone.
-    if (m_data[t]->recordSource().compare(u"holytext"_s, Qt::CaseInsensitive) == 0)
-        return viewer::PageAtPosition(m_data[t]->databaseName(), rs.absolutePosition());
-    return std::nullopt;
+    return page;
 }
 
-void frmMain::reportUnreadablePage(int i, std::optional<qint64> page, const QString& reason)
+void frmMain::reportUnreadablePage(int i, qint64 page, const QString& reason)
 {
     NoteState& st = m_noteState[i];
-    const qint64 key = page ? *page : -1 - qint64(m_data[i]->recordset().absolutePosition());
-    if (st.unreadableReported.contains(key))
+    if (st.unreadableReported.contains(page))
         return;
-    st.unreadableReported.insert(key);
-    const QString which =
-        page ? u"Page %1 of %2"_s.arg(*page).arg(modMain::AuthorName[i])
-             : u"The page at place %1 of %2"_s.arg(m_data[i]->recordset().absolutePosition() + 1)
-                   .arg(modMain::AuthorName[i]);
-    Dialogs::message(which + u" cannot be read from the store file "_s +
+    st.unreadableReported.insert(page);
+    Dialogs::message(u"Page %1 of %2"_s.arg(page).arg(modMain::AuthorName[i]) +
+                         u" cannot be read from the store file "_s +
                          nativeAbsolute(m_data[i]->databaseName()) + u":\n\n"_s + reason +
                          u"\n\nThe page is shown empty, and its study note cannot be changed."_s,
                      Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);

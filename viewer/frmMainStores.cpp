@@ -120,11 +120,11 @@ bool frmMain::offerJetConversion(int i, const QString& path)
 QString frmMain::pageCaption(int t) const
 {
     QString reason;
-    const std::optional<qint64> page = pageShown(t, &reason);
-    QString text = u"Page: "_s + (page ? QString::number(*page) : u"?"_s) + u" of "_s + modMain::PageTotal[t];
+    const qint64 page = pageShown(t, &reason);
+    QString text = u"Page: "_s + QString::number(page) + u" of "_s + modMain::PageTotal[t];
     // The mark is the note's only when the note store is on the page shown.
     const NoteState& st = m_noteState[t];
-    if (page && st.page == *page && st.readable) {
+    if (st.page == page && st.readable) {
         try {
             if (m_note[t]->recordset().field(u"note"_s).toString().length() > 1)
                 text += u"    (This page has a STUDY NOTE)"_s;
@@ -159,15 +159,12 @@ void frmMain::data_Reposition(int i)
     try {
         // The note store follows the page by its number, whatever became of reading its text.
         QString reason;
-        const std::optional<qint64> page = pageShown(i, &reason);
-        bool follows = false;
-        if (page) {
-            // Criteria from a number only: the store's own text never becomes part of a criterion.
-            m_note[i]->recordset().findFirst(u"index = "_s + QString::number(*page));
-            follows = !m_note[i]->recordset().noMatch();
-        }
+        const qint64 page = pageShown(i, &reason);
+        // Criteria from a number only: the store's own text never becomes part of a criterion.
+        m_note[i]->recordset().findFirst(u"index = "_s + QString::number(page));
+        const bool follows = !m_note[i]->recordset().noMatch();
         NoteState& st = m_noteState[i];
-        st.page = follows ? *page : -1;
+        st.page = follows ? page : -1;
         QPlainTextEdit* box = m_txtNote[i];
         if (!follows) {
             // The note store is still on another page: the box must not offer that note here.

@@ -90,6 +90,7 @@ private slots:
     void emptySet();
     void rejectedSourceKeepsRecordSet();
     void fields();
+    void pageNumberWithoutTheRecord();
 
     void finds_data();
     void finds();
@@ -262,6 +263,37 @@ void TestDataControl::fields()
     dc.refresh();
     QVERIFY_THROWS_EXCEPTION(StoreError, rs.field(u"note"_s));
     QVERIFY_THROWS_EXCEPTION(StoreError, rs.findFirst(u"note like '*x*'"_s));
+}
+
+// The page number of the current record comes from the record set's list of pages: it is there
+// when the record cannot be read, and when the record source does not select it.
+void TestDataControl::pageNumberWithoutTheRecord()
+{
+    // Without the search index, whose triggers another program could not run.
+    const QString file = makeStore(u"Plain.mdb"_s, fivePages(), false);
+    DataControl dc;
+    dc.setDatabaseName(file);
+    dc.setReadOnly(true);
+    QVERIFY_THROWS_EXCEPTION(StoreError, dc.recordset().pageNumber()); // no record set yet
+    dc.setRecordSource(u"SELECT holytext FROM holytext WHERE holytext like '*e*'"_s);
+    dc.refresh();
+    QList<qint64> pages;
+    for (auto& rs = dc.recordset(); rs.hasCurrent(); rs.moveNext()) {
+        pages << rs.pageNumber();
+        QVERIFY_THROWS_EXCEPTION(StoreError, rs.field(u"index"_s));
+    }
+    QCOMPARE(pages, (QList<qint64>{10, 20, 30, 40, 50}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, dc.recordset().pageNumber()); // past the last
+
+    dc.setRecordSource(u"holytext"_s);
+    dc.refresh();
+    dc.recordset().moveNext();
+    // Another program takes the record away: it can no longer be read, its number is still known.
+    QCOMPARE(testsupport::execSql(file, "DELETE FROM holytext WHERE \"index\" = 30"), QString());
+    dc.recordset().moveNext();
+    QVERIFY_THROWS_EXCEPTION(StoreError, dc.recordset().field(u"holytext"_s));
+    QCOMPARE(dc.recordset().pageNumber(), 30);
+    QCOMPARE(dc.recordset().absolutePosition(), 2);
 }
 
 void TestDataControl::finds_data()
@@ -532,6 +564,9 @@ void TestDataControl::failedWriteIsReported()
                  message.contains(u"page 10"_s),
              qPrintable(message));
     QCOMPARE(currentPage(dc), 20); // the move itself went on
+    // The page and the text go with the message, for whoever keeps the text safe.
+    QCOMPARE(failed.at(0).at(1).toLongLong(), 10);
+    QCOMPARE(failed.at(0).at(2).toString(), u"lost?"_s);
 
     // The page went away under the note store (another program deleted it; its text is
     // ASCII, so a plain lower case keeps the search index right).
@@ -552,6 +587,8 @@ void TestDataControl::failedWriteIsReported()
     QCOMPARE(failed.size(), 2);
     QVERIFY2(failed.at(1).at(0).toString().contains(u"page 20 could not be saved"_s),
              qPrintable(failed.at(1).at(0).toString()));
+    QCOMPARE(failed.at(1).at(1).toLongLong(), 20);
+    QCOMPARE(failed.at(1).at(2).toString(), u"gone?"_s);
 }
 
 void TestDataControl::writeProtectedFile()
