@@ -1,12 +1,16 @@
 // Query and find speed of the record store on a store of the Bible's size:
 // 3,098 pages of about 1.5 KB of English-like text, the query words as frequent as in the KJV.
+// Then, when the library is built (the `library` target), the queries of the query dialog on
+// the real Bible store and on a store ten times its size made here from it.
 
 #include "DataControl.h"
+#include "QueryBuilder.h"
 #include "RecordStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -263,6 +267,236 @@ void BM_FindNextText(benchmark::State& state)
     }
 }
 
+// ---- on the built library ----
+
+QString builtBible()
+{
+    return QStringLiteral(OSEARCH_SHARE_DIR) + u"/Bible.mdb"_s;
+}
+
+// The query text the query dialog builds from its words and connectors.
+QString dialogQuery(const QStringList& words, const QStringList& joins)
+{
+    search::QueryInput in;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        in.words[std::size_t(i)] = words[i];
+    for (qsizetype i = 0; i < joins.size(); ++i)
+        in.joins[std::size_t(i)] = joins[i];
+    in.collection = modMain::BibleCollection;
+    return search::MakeSQLString(in).sql;
+}
+
+struct BibleQuery {
+    const char* name;
+    QString sql;
+};
+
+const std::vector<BibleQuery>& bibleQueries()
+{
+    static const std::vector<BibleQuery> queries = {
+        {"faith AND grace", dialogQuery({u"faith"_s, u"grace"_s}, {u"AND"_s})},
+        {"seven words",
+         dialogQuery({u"love"_s, u"god"_s, u"lord"_s, u"heaven"_s, u"earth"_s, u"spirit"_s, u"truth"_s},
+                     {u"AND"_s, u"OR"_s, u"AND"_s, u"OR"_s, u"AND"_s, u"AND"_s})},
+        {"Melchisedec", dialogQuery({u"Melchisedec"_s}, {})},
+        {"the", dialogQuery({u"the"_s}, {})},
+    };
+    return queries;
+}
+
+// The Bible ten times over (30,980 pages), numbered on from page to page, with its index.
+struct TenfoldBible {
+    QTemporaryDir dir;
+    QString file;
+    bool made = false;
+
+    TenfoldBible()
+    {
+        if (!QFile::exists(builtBible()))
+            return;
+        const std::vector<RecordStore::Page> bible = RecordStore::readPages(builtBible());
+        std::vector<RecordStore::Page> pages;
+        pages.reserve(bible.size() * 10);
+        for (int copy = 0; copy < 10; ++copy)
+            for (const RecordStore::Page& p : bible)
+                pages.push_back({int(pages.size()) + 1, p.text, p.note});
+        file = dir.filePath(u"Bible10.mdb"_s);
+        RecordStore::create(file);
+        RecordStore::writePages(file, pages);
+        RecordStore::prepareForSearch(file);
+        made = true;
+    }
+};
+
+TenfoldBible& tenfold()
+{
+    static TenfoldBible t;
+    return t;
+}
+
+const QString* storeOf(benchmark::State& state, bool tenTimes)
+{
+    static const QString bible = builtBible();
+    if (!QFile::exists(bible)) {
+        state.SkipWithError(
+            ("no built Bible store at " + bible.toStdString() + " (build the library target)").c_str());
+        return nullptr;
+    }
+    if (tenTimes)
+        return tenfold().made ? &tenfold().file : nullptr;
+    return &bible;
+}
+
+// A page store as the main window opens it: read-only, on all pages.
+std::unique_ptr<DataControl> openPageStore(const QString& file)
+{
+    auto data = std::make_unique<DataControl>();
+    data->setDatabaseName(file);
+    data->setReadOnly(true);
+    data->setRecordSource(u"holytext"_s);
+    data->refresh();
+    return data;
+}
+
+// What the main window has a page store do once its tab's page is painted, when idle, where it
+// has it do anything: a query comes seconds later at the earliest.
+template <typename Control> void prepareAsTheWindowDoes(Control& data)
+{
+    if constexpr (requires { data.preparePages(); })
+        data.preparePages();
+}
+
+// The query run again and again on one page store, as queries follow each other in a run.
+void BM_LibraryQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes)
+{
+    const QString* file = storeOf(state, tenTimes);
+    if (!file)
+        return;
+    std::unique_ptr<DataControl> data = openPageStore(*file);
+    prepareAsTheWindowDoes(*data);
+    data->setRecordSource(q.sql);
+    data->refresh(); // the first is timed below
+    int found = 0;
+    for (auto _ : state) {
+        data->refresh();
+        found = data->recordset().recordCount();
+        benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
+    }
+    state.counters["found"] = found;
+}
+
+// The first query of a run: a page store opened and left idle as the main window leaves it,
+// then this query on it. Cold: the query comes before the window was ever idle.
+void BM_LibraryFirstQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes, bool cold)
+{
+    const QString* file = storeOf(state, tenTimes);
+    if (!file)
+        return;
+    int found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<DataControl> data = openPageStore(*file);
+        if (!cold)
+            prepareAsTheWindowDoes(*data);
+        data->setRecordSource(q.sql);
+        state.ResumeTiming();
+        data->refresh();
+        found = data->recordset().recordCount();
+        benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+    state.counters["found"] = found;
+}
+
+// Opening a page store on all pages, as the main window's load does for each collection.
+void BM_LibraryOpenPageStore(benchmark::State& state, bool tenTimes)
+{
+    const QString* file = storeOf(state, tenTimes);
+    if (!file)
+        return;
+    for (auto _ : state) {
+        std::unique_ptr<DataControl> data = openPageStore(*file);
+        benchmark::DoNotOptimize(data->recordset().recordCount());
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+}
+
+// What the page store does when idle after its tab's page is painted (nothing where it does not).
+void BM_LibraryPreparePages(benchmark::State& state, bool tenTimes)
+{
+    const QString* file = storeOf(state, tenTimes);
+    if (!file)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<DataControl> data = openPageStore(*file);
+        state.ResumeTiming();
+        prepareAsTheWindowDoes(*data);
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The reset to all pages that a query starts with, and the query after it (the query dialog's
+// run on a page store that holds the last query's found pages).
+void BM_LibraryResetThenQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes)
+{
+    const QString* file = storeOf(state, tenTimes);
+    if (!file)
+        return;
+    std::unique_ptr<DataControl> data = openPageStore(*file);
+    prepareAsTheWindowDoes(*data);
+    data->setRecordSource(q.sql);
+    data->refresh();
+    for (auto _ : state) {
+        data->setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
+        data->refresh();
+        data->setRecordSource(q.sql);
+        data->refresh();
+        benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
+    }
+}
+
+void registerLibraryBenchmarks()
+{
+    for (const bool ten : {false, true}) {
+        const std::string store = ten ? "Bible10x" : "Bible";
+        benchmark::RegisterBenchmark(("BM_LibraryOpenPageStore/" + store).c_str(), [ten](
+                                                                                       benchmark::State& s) {
+            BM_LibraryOpenPageStore(s, ten);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_LibraryPreparePages/" + store).c_str(), [ten](benchmark::State& s) {
+            BM_LibraryPreparePages(s, ten);
+        })->Unit(benchmark::kMicrosecond);
+        for (const BibleQuery& q : bibleQueries()) {
+            const std::string name = store + "/" + q.name;
+            benchmark::RegisterBenchmark(("BM_LibraryQuery/" + name).c_str(), [&q, ten](benchmark::State& s) {
+                BM_LibraryQuery(s, q, ten);
+            })->Unit(benchmark::kMicrosecond);
+            // Each run opens (and prepares) a store afresh, untimed: a few dozen runs will do.
+            benchmark::RegisterBenchmark(
+                ("BM_LibraryFirstQuery/" + name).c_str(),
+                [&q, ten](benchmark::State& s) { BM_LibraryFirstQuery(s, q, ten, false); })
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(ten ? 0.1 : 0.5);
+            benchmark::RegisterBenchmark(
+                ("BM_LibraryFirstQueryCold/" + name).c_str(),
+                [&q, ten](benchmark::State& s) { BM_LibraryFirstQuery(s, q, ten, true); })
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(ten ? 0.1 : 0.5);
+            benchmark::RegisterBenchmark(
+                ("BM_LibraryResetThenQuery/" + name).c_str(),
+                [&q, ten](benchmark::State& s) { BM_LibraryResetThenQuery(s, q, ten); })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_QueryTwoWordAnd)->Unit(benchmark::kMicrosecond);
@@ -276,4 +510,20 @@ BENCHMARK(BM_FindIndex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindIndexWithNote)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindNextText)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (QFile::exists(builtBible()))
+        registerLibraryBenchmarks();
+    else
+        std::fprintf(
+            stderr,
+            "bench_store: no built Bible store at %s; the benchmarks on the built library are skipped "
+            "(build the library target).\n",
+            qPrintable(builtBible()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

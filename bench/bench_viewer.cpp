@@ -1,5 +1,8 @@
 // A page move through the main window on a store of the Bible's size: the page store moves,
-// the page view is reloaded, the note store follows and the caption is written.
+// the page view is reloaded, the note store follows and the caption is written. Then, on the
+// built library (build the `library` target first), what the reader waits for with the window
+// shown offscreen and every paint done: a page move, a tab change, and the memory held after
+// stepping through 1,500 pages.
 
 #include "DataControl.h"
 #include "DataControlBar.h"
@@ -9,15 +12,25 @@
 #include "frmMain.h"
 #include "modMain.h"
 
+#include "RichTextView.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -94,7 +107,180 @@ void BM_PageMove(benchmark::State& state)
     }
     state.SetLabel(w.pnlPage()->text().toStdString());
 }
+
+QString builtLibrary()
+{
+    return QStringLiteral(OSEARCH_SHARE_DIR);
+}
+
+// Resident memory of this process in kB, as the system counts it.
+long statusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::string(key).size());
+    }
+    return -1;
+}
+
+// The main window on a copy of the whole built library, shown, every tab shown once and what
+// it does once idle done, as after the first minute of a session; back on tab 0.
+struct LibraryFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+
+    LibraryFixture()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        platform::Dialogs::setTestMode(true);
+        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
+        const QString folder = dir.path() + u'/';
+        const QDir share(builtLibrary());
+        for (const QString& name : share.entryList({u"*.mdb"_s}, QDir::Files))
+            QFile::copy(share.filePath(name), folder + name);
+        modMain::FolderCandidates candidates;
+        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
+        modMain::SetFolderCandidatesForTesting(&candidates);
+        modMain::InitCatalogue();
+        modMain::LoadSettings();
+        modMain::AppState.DataPath = folder;
+        window = std::make_unique<frmMain>();
+        window->Form_Load();
+        window->show();
+        modMain::SetFolderCandidatesForTesting(nullptr);
+        QCoreApplication::processEvents();
+        for (int i = 1; i <= frmMain::N; ++i) {
+            window->tabMain()->setCurrentIndex(i % frmMain::N);
+            paint(i % frmMain::N);
+            QCoreApplication::processEvents();
+        }
+        platform::Dialogs::clearAsked();
+    }
+
+    // Whatever the step left to paint, painted, as the event loop would.
+    void paint(int t)
+    {
+        window->txtholytext(t)->repaint();
+        QCoreApplication::processEvents();
+    }
+};
+
+bool libraryMissing(benchmark::State& state)
+{
+    if (QFile::exists(builtLibrary() + u"/Bible.mdb"_s))
+        return false;
+    state.SkipWithError(
+        ("no built library in " + builtLibrary().toStdString() + " (build the library target)").c_str());
+    return true;
+}
+
+// Resident memory after a start on the whole library, every tab shown once (each collection then
+// held for its queries) and 1,500 painted page moves on the Bible.
+void BM_MemoryAfter1500Pages(benchmark::State& state)
+{
+    if (libraryMissing(state))
+        return;
+    long before = 0, after = 0;
+    for (auto _ : state) {
+        LibraryFixture f;
+        frmMain& w = *f.window;
+        const int t = modMain::BibleCollection;
+        w.tabMain()->setCurrentIndex(t);
+        f.paint(t);
+        before = statusKb("VmRSS:");
+        QToolButton* next = w.dataBar(t)->nextButton();
+        for (int k = 0; k < 1500; ++k) {
+            next->click();
+            f.paint(t);
+        }
+        after = statusKb("VmRSS:");
+        if (w.data(t).recordset().absolutePosition() != 1500)
+            state.SkipWithError("the page store did not step through 1,500 pages");
+    }
+    state.counters["rss_start_MB"] = double(before) / 1024.0;
+    state.counters["rss_MB"] = double(after) / 1024.0;
+}
+// First, while this process has held nothing else.
+BENCHMARK(BM_MemoryAfter1500Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageMove)->Unit(benchmark::kMicrosecond);
+
+// The next-page button of the Bible's navigation bar: the move, the page and its caption painted.
+void BM_PageMovePainted(benchmark::State& state)
+{
+    if (libraryMissing(state))
+        return;
+    LibraryFixture f;
+    frmMain& w = *f.window;
+    const int t = modMain::BibleCollection;
+    w.tabMain()->setCurrentIndex(t);
+    QCoreApplication::processEvents();
+    platform::Recordset& rs = w.data(t).recordset();
+    QToolButton* next = w.dataBar(t)->nextButton();
+    for (auto _ : state) {
+        if (rs.absolutePosition() == rs.recordCount() - 1)
+            rs.moveFirst(); // untimed
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        next->click();
+        f.paint(t);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    if (!platform::Dialogs::asked().isEmpty())
+        state.SkipWithError("a message was shown");
+    state.SetLabel(w.pnlPage()->text().toStdString());
+}
+BENCHMARK(BM_PageMovePainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A click on the next collection's tab, round all eight: the tab's page, bar and caption painted.
+void BM_TabChange(benchmark::State& state)
+{
+    if (libraryMissing(state))
+        return;
+    LibraryFixture f;
+    frmMain& w = *f.window;
+    for (int i = 0; i < frmMain::N; ++i) {
+        if (!modMain::DbLoaded[i]) {
+            state.SkipWithError("a store of the built library did not load");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const int t = (w.tabMain()->currentIndex() + 1) % frmMain::N;
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        w.tabMain()->setCurrentIndex(t);
+        f.paint(t);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    if (!platform::Dialogs::asked().isEmpty())
+        state.SkipWithError("a message was shown");
+}
+BENCHMARK(BM_TabChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A tab change right after the texts were restyled (the options dialog's Ok, a query): the tab
+// shown comes up in the new looks.
+void BM_TabChangeAfterFormatText(benchmark::State& state)
+{
+    if (libraryMissing(state))
+        return;
+    LibraryFixture f;
+    frmMain& w = *f.window;
+    for (auto _ : state) {
+        const int t = (w.tabMain()->currentIndex() + 1) % frmMain::N;
+        w.FormatText();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        w.tabMain()->setCurrentIndex(t);
+        f.paint(t);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_TabChangeAfterFormatText)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
