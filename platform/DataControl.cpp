@@ -1,6 +1,7 @@
 #include "DataControl.h"
 
 #include "JetLike.h"
+#include "PageFilter.h"
 #include "QueryDialect.h"
 #include "SearchIndex.h"
 #include "SqliteDb.h"
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <numeric>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
@@ -42,9 +45,11 @@ QString noCurrentRecord()
 }
 
 // The folded page texts of a page store, for its queries: a page store is open for the
-// whole run and asks for its collection again and again. Rebuilt when the page texts may
-// have changed since: by the store's own count of text changes where it keeps one, else
-// after any write to the file by anyone else (a note edit included).
+// whole run and asks for its collection again and again. Each page has its sketch for the
+// page filter, and the list of all pages is at hand for a record source without condition.
+// Rebuilt when the page texts may have changed since: by the store's own count of text
+// changes where it keeps one, else after any write to the file by anyone else (a note edit
+// included).
 class PageCache
 {
 public:
@@ -65,20 +70,25 @@ public:
         offsets.assign(1, 0);
         isNull.clear();
         text.clear();
-        Statement s(
-            db,
-            "SELECT \"index\", rowid, holytext FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
-        Statement::Reset r(s);
-        JetLike::FoldedText folded;
-        while (s.step()) {
-            pages.push_back(s.columnInt(0));
-            rowids.push_back(s.columnInt(1));
-            isNull.push_back(s.columnIsNull(2));
-            const std::string_view raw = s.columnUtf8(2);
-            folded.setUtf8(raw.data(), raw.size());
-            text.append(folded.bytes());
-            offsets.push_back(text.size());
+        {
+            Statement s(db, "SELECT \"index\", rowid, holytext FROM holytext WHERE \"index\" IS NOT NULL "
+                            "ORDER BY \"index\"");
+            Statement::Reset r(s);
+            JetLike::FoldedText folded;
+            while (s.step()) {
+                pages.push_back(s.columnInt(0));
+                rowids.push_back(s.columnInt(1));
+                isNull.push_back(s.columnIsNull(2));
+                const std::string_view raw = s.columnUtf8(2);
+                folded.setUtf8(raw.data(), raw.size());
+                text.append(folded.bytes());
+                offsets.push_back(text.size());
+            }
         }
+        sketches.build(pages.size(), [this](size_t i) { return folded(i); });
+        // The pages are held here now: SQLite's own copy of them, read on the way, would be a
+        // second one for the whole run.
+        db.exec("PRAGMA shrink_memory");
         m_built = true;
         m_builtVersion = version;
     }
@@ -93,6 +103,7 @@ public:
     std::vector<size_t> offsets;
     std::vector<bool> isNull;
     std::string text;
+    PageFilter::Sketches sketches;
 
 private:
     qint64 version(Database& db)
@@ -121,8 +132,9 @@ struct Prepared {
     QString text;
     QueryDialect::Query query; // record sources
     std::optional<SearchIndex::Plan> plan;
+    std::optional<PageFilter::Filter> filter; // beside plan
 
-    const SearchIndex::Plan* where() const { return plan ? &*plan : nullptr; }
+    const Prepared* where() const { return plan ? this : nullptr; }
 };
 
 std::shared_ptr<const Prepared> prepareSource(const QString& text)
@@ -130,8 +142,10 @@ std::shared_ptr<const Prepared> prepareSource(const QString& text)
     auto p = std::make_shared<Prepared>();
     p->text = text;
     p->query = QueryDialect::parseRecordSource(text);
-    if (p->query.where)
+    if (p->query.where) {
         p->plan.emplace(*p->query.where);
+        p->filter.emplace(p->plan->where());
+    }
     return p;
 }
 
@@ -140,6 +154,7 @@ std::shared_ptr<const Prepared> prepareCriteria(const QString& text, QueryDialec
     auto p = std::make_shared<Prepared>();
     p->text = text;
     p->plan.emplace(std::move(c));
+    p->filter.emplace(p->plan->where());
     return p;
 }
 
@@ -202,45 +217,52 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
 // The rows meeting a condition, in page order. The SQL is fixed: the trigram query is the
 // only text that reaches SQLite, as a bound parameter, and the matcher decides every row.
 template <typename Keep>
-void forEachMatch(Database& db, const SearchIndex::Plan& plan, bool searchIndex, PageCache* cache, Keep keep)
+void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, PageCache* cache, Keep keep)
 {
+    const SearchIndex::Plan& plan = *prepared.plan;
     const QString narrow = searchIndex ? plan.candidateQuery() : QString();
     const QueryDialect::CompiledCondition& condition = plan.condition();
     // The folded copy is worth building for a scan of every page; while the index narrows
-    // the search and the copy is not at hand, only the candidate pages are read.
+    // the search and the copy is not at hand, only the candidate pages are read. With the
+    // copy at hand its own filter narrows the pages, in memory.
     if (cache && !condition.reads(Column::Note) && (narrow.isEmpty() || cache->isCurrent(db))) {
         cache->refresh(db);
         JetLike::FoldedText page;
         JetLike::FoldedText number;
-        const auto matchAt = [&](size_t i) {
-            const auto value = [&](Column c) -> const JetLike::FoldedText* {
-                if (c == Column::Holytext) {
-                    if (cache->isNull[i])
-                        return nullptr;
-                    page.setFolded(cache->folded(i));
-                    return &page;
-                }
-                number.setText(QString::number(cache->pages[i]));
-                return &number;
-            };
+        size_t i = 0;
+        const std::function<const JetLike::FoldedText*(Column)> value =
+            [&](Column c) -> const JetLike::FoldedText* {
+            if (c == Column::Holytext) {
+                if (cache->isNull[i])
+                    return nullptr;
+                page.setFolded(cache->folded(i));
+                return &page;
+            }
+            number.setText(QString::number(cache->pages[i]));
+            return &number;
+        };
+        std::vector<size_t> pages;
+        const PageFilter::Filter& filter = *prepared.filter;
+        if (filter.narrows()) {
+            // The candidates, one bit a page in page order.
+            const std::vector<quint64> candidates = filter.candidates(cache->sketches);
+            for (size_t w = 0; w < candidates.size(); ++w) {
+                for (quint64 bits = candidates[w]; bits; bits &= bits - 1)
+                    pages.push_back(w * 64 + size_t(std::countr_zero(bits)));
+            }
+        } else {
+            pages.resize(cache->pages.size());
+            std::iota(pages.begin(), pages.end(), size_t(0));
+        }
+        // A query comes long after the pages were last read: the start of the page after the
+        // next is fetched from memory while this one is matched.
+        constexpr size_t ahead = 4;
+        for (size_t k = 0; k < pages.size(); ++k) {
+            if (k + ahead < pages.size())
+                __builtin_prefetch(cache->text.data() + cache->offsets[pages[k + ahead]]);
+            i = pages[k];
             if (condition.matchesFolded(cache->pages[i], false, value))
                 keep(Row{cache->rowids[i], cache->pages[i]});
-        };
-        if (narrow.isEmpty()) {
-            for (size_t i = 0; i < cache->pages.size(); ++i)
-                matchAt(i);
-            return;
-        }
-        // The index gives page numbers in ascending order, as the cache holds them.
-        Statement s = SearchIndex::candidatePages(db, narrow);
-        Statement::Reset r(s);
-        size_t i = 0;
-        while (s.step()) {
-            const qint64 candidate = s.columnInt(0);
-            while (i < cache->pages.size() && cache->pages[i] < candidate)
-                ++i;
-            if (i < cache->pages.size() && cache->pages[i] == candidate)
-                matchAt(i);
         }
         return;
     }
@@ -261,11 +283,18 @@ void forEachMatch(Database& db, const SearchIndex::Plan& plan, bool searchIndex,
     }
 }
 
-std::vector<Row> runQuery(Database& db, const SearchIndex::Plan* where, bool searchIndex, PageCache* cache)
+std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex, PageCache* cache)
 {
     std::vector<Row> rows;
     if (where) {
         forEachMatch(db, *where, searchIndex, cache, [&rows](const Row& r) { rows.push_back(r); });
+        return rows;
+    }
+    // Every page, as the folded copy lists them while it is current.
+    if (cache && cache->isCurrent(db)) {
+        rows.reserve(cache->pages.size());
+        for (size_t i = 0; i < cache->pages.size(); ++i)
+            rows.push_back({cache->rowids[i], cache->pages[i]});
         return rows;
     }
     Statement s(db, "SELECT rowid, \"index\" FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
@@ -359,6 +388,12 @@ bool DataControl::isOpen() const
 bool DataControl::hasSearchIndex() const
 {
     return d->db && d->searchIndex;
+}
+
+void DataControl::preparePages()
+{
+    if (d->db && d->cache)
+        d->cache->refresh(*d->db);
 }
 
 Recordset& DataControl::recordset()
@@ -642,7 +677,7 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
         }
     } else {
         std::unordered_set<qint64> matching;
-        forEachMatch(*d->db, *prepared->plan, d->searchIndex, d->cache.get(),
+        forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(),
                      [&matching](const Row& r) { matching.insert(r.rowid); });
         for (qsizetype i = std::max<qsizetype>(from, -1); i >= 0 && i < n; i += step) {
             if (matching.count(d->rows[size_t(i)].rowid)) {

@@ -56,6 +56,10 @@ public:
     void flushEdits();
     // The store file has the trigram index of RecordStore::prepareForSearch (else queries scan).
     bool hasSearchIndex() const;
+    // A read-only control reads and folds the page texts of its store now, for the queries to
+    // come, unless it holds them already; the others do nothing. It changes no record set.
+    // Throws StoreError.
+    void preparePages();
 
 signals:
     void validate();            // before the current record changes

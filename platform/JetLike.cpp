@@ -145,23 +145,35 @@ size_t asciiRunEnd(const unsigned char* b, size_t size, size_t i)
 }
 
 // Offset of needle in text, or npos. Pages are searched for every word of a query, so
-// the search compares sixteen places at once on the needle's first and last byte.
+// the search compares sixteen places at once on the needle's first, second and last byte;
+// the bytes between are compared where all three agree.
 size_t findBytes(const char* text, size_t n, const char* needle, size_t k)
 {
     if (k > n)
         return std::string_view::npos;
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i second = _mm_set1_epi8(needle[k > 1 ? 1 : 0]);
     const __m128i last = _mm_set1_epi8(needle[k - 1]);
+    const size_t secondAt = k > 1 ? 1 : 0;
+    const auto middle = [&](size_t at) {
+        for (size_t j = 2; j + 1 < k; ++j) {
+            if (text[at + j] != needle[j])
+                return false;
+        }
+        return true;
+    };
     size_t i = 0;
     for (; i + k - 1 + 16 <= n; i += 16) {
         const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i atSecond = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + secondAt));
         const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + k - 1));
-        auto mask = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, atFirst), _mm_cmpeq_epi8(last, atLast))));
+        auto mask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(first, atFirst), _mm_cmpeq_epi8(second, atSecond)),
+                          _mm_cmpeq_epi8(last, atLast))));
         while (mask) {
             const int bit = std::countr_zero(mask);
-            if (k < 3 || std::memcmp(text + i + bit + 1, needle + 1, k - 2) == 0)
+            if (middle(i + size_t(bit)))
                 return i + size_t(bit);
             mask &= mask - 1;
         }

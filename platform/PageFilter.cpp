@@ -1,0 +1,150 @@
+#include "PageFilter.h"
+
+#include "JetLike.h"
+
+#include <algorithm>
+
+namespace platform::PageFilter {
+
+using QueryDialect::Column;
+using QueryDialect::Condition;
+
+namespace {
+
+// 24 bits of three bytes spread over the 12 bits of a sketch position.
+inline unsigned bitOf(quint32 trigram)
+{
+    return (trigram * 0x9E3779B1u) >> 20;
+}
+
+template <typename Each> void forEachTrigram(const char* data, size_t size, Each each)
+{
+    quint32 t = 0;
+    for (size_t i = 0; i < size; ++i) {
+        t = ((t << 8) | quint8(data[i])) & 0xFFFFFF;
+        if (i >= 2)
+            each(bitOf(t));
+    }
+}
+
+} // namespace
+
+void Sketches::build(size_t count, const std::function<std::string_view(size_t)>& folded)
+{
+    m_pages = count;
+    m_words = (count + 63) / 64;
+    m_rows.assign(size_t(Bits) * m_words, 0);
+    // Sixty-four pages at a time into one word of every row: the trigrams of a page land in a
+    // block small enough to stay in the processor's cache, not all over the rows.
+    std::vector<quint64> block(Bits);
+    for (size_t word = 0; word < m_words; ++word) {
+        std::fill(block.begin(), block.end(), 0);
+        for (size_t i = word * 64; i < count && i < word * 64 + 64; ++i) {
+            const quint64 bit = quint64(1) << (i % 64);
+            const std::string_view text = folded(i);
+            forEachTrigram(text.data(), text.size(), [&](unsigned b) { block[b] |= bit; });
+        }
+        for (unsigned b = 0; b < Bits; ++b)
+            m_rows[size_t(b) * m_words + word] = block[b];
+    }
+}
+
+Filter::Filter(const Condition& c)
+{
+    add(c);
+}
+
+size_t Filter::add(const Condition& c)
+{
+    const size_t at = m_nodes.size();
+    m_nodes.emplace_back();
+    switch (c.kind) {
+    case Condition::Kind::Like: {
+        if (c.column != Column::Holytext)
+            break;
+        const JetLike::Pattern own(c.compiled ? QString() : c.pattern);
+        const JetLike::Pattern& p = c.compiled ? *c.compiled : own;
+        // An invalid pattern matches nothing; left to the matcher like any other.
+        if (!p.isValid())
+            break;
+        // A page holding a literal run holds each trigram of its folded UTF-8.
+        std::vector<unsigned> bits;
+        for (const QString& run : p.literalRuns()) {
+            const QByteArray utf8 = run.toUtf8();
+            forEachTrigram(utf8.constData(), size_t(utf8.size()), [&bits](unsigned b) { bits.push_back(b); });
+        }
+        std::sort(bits.begin(), bits.end());
+        bits.erase(std::unique(bits.begin(), bits.end()), bits.end());
+        if (!bits.empty()) {
+            m_nodes[at].kind = Kind::Holds;
+            m_nodes[at].bits = std::move(bits);
+        }
+        break;
+    }
+    case Condition::Kind::Equals:
+        break;
+    case Condition::Kind::And:
+    case Condition::Kind::Or: {
+        const bool isAnd = c.kind == Condition::Kind::And;
+        std::vector<size_t> operands;
+        bool any = false;
+        for (const Condition& o : c.operands) {
+            const size_t k = add(o);
+            if (m_nodes[k].kind == Kind::Any)
+                any = true;
+            else
+                operands.push_back(k);
+        }
+        // An AND is narrowed by any operand that narrows; an OR only when all of them do.
+        if (operands.empty() || (any && !isAnd))
+            break;
+        m_nodes[at].kind = isAnd ? Kind::And : Kind::Or;
+        m_nodes[at].operands = std::move(operands);
+        break;
+    }
+    }
+    return at;
+}
+
+std::vector<quint64> Filter::candidates(const Sketches& sketches) const
+{
+    std::vector<quint64> out(sketches.words());
+    eval(0, sketches, out.data());
+    // No page beyond the last.
+    if (const size_t tail = sketches.pageCount() % 64)
+        out.back() &= (quint64(1) << tail) - 1;
+    return out;
+}
+
+void Filter::eval(size_t node, const Sketches& sketches, quint64* out) const
+{
+    const Node& n = m_nodes[node];
+    const size_t words = sketches.words();
+    switch (n.kind) {
+    case Kind::Any:
+        std::fill(out, out + words, ~quint64(0));
+        return;
+    case Kind::Holds: {
+        std::copy(sketches.row(n.bits.front()), sketches.row(n.bits.front()) + words, out);
+        for (size_t k = 1; k < n.bits.size(); ++k) {
+            const quint64* row = sketches.row(n.bits[k]);
+            for (size_t w = 0; w < words; ++w)
+                out[w] &= row[w];
+        }
+        return;
+    }
+    case Kind::And:
+    case Kind::Or: {
+        eval(n.operands.front(), sketches, out);
+        std::vector<quint64> part(words);
+        for (size_t k = 1; k < n.operands.size(); ++k) {
+            eval(n.operands[k], sketches, part.data());
+            for (size_t w = 0; w < words; ++w)
+                out[w] = n.kind == Kind::And ? out[w] & part[w] : out[w] | part[w];
+        }
+        return;
+    }
+    }
+}
+
+} // namespace platform::PageFilter

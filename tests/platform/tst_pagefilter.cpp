@@ -1,0 +1,271 @@
+#include "DataControl.h"
+#include "JetLike.h"
+#include "PageFilter.h"
+#include "QueryDialect.h"
+#include "RecordStore.h"
+#include "StoreFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace platform;
+
+namespace {
+
+const QStringList Words = {u"light"_s, u"darkness"_s, u"God"_s,   u"said"_s,         u"water"_s,
+                           u"earth"_s, u"heaven"_s,   u"peace"_s, u"justice"_s,      u"ox"_s,
+                           u"place"_s, u"wight"_s,    u"night"_s, u"QUR'ÁN"_s,       u"Straße"_s,
+                           u"ΛΌΓΟΣ"_s, u"λογος"_s,    u"3:16 "_s, u"say \"amen\""_s, u"Melchisedec"_s};
+
+// Pages of words drawn from Words: some empty, one Null, one very long, a few in the ASCII
+// letters only, many beyond them.
+std::vector<RecordStore::Page> mixedPages(int count)
+{
+    std::vector<RecordStore::Page> pages;
+    quint32 seed = 11;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    for (int i = 1; i <= count; ++i) {
+        QStringList text;
+        const int n = i == 40 ? 20000 : int(next() % 14);
+        for (int w = 0; w < n; ++w)
+            text << Words[int(next() % Words.size())];
+        RecordStore::Page p{i, text.join(u' '), {}};
+        if (i == 13)
+            p.text = QString(); // stored as Null
+        pages.push_back(p);
+    }
+    return pages;
+}
+
+QList<int> matching(const std::vector<RecordStore::Page>& pages, const QueryDialect::Condition& c)
+{
+    QList<int> found;
+    for (const auto& p : pages) {
+        const auto value = [&p](QueryDialect::Column col) -> QVariant {
+            if (col == QueryDialect::Column::Index)
+                return p.index;
+            if (col == QueryDialect::Column::Holytext)
+                return p.text.isNull() ? QVariant() : QVariant(p.text);
+            return {};
+        };
+        if (QueryDialect::evaluate(c, value))
+            found << p.index;
+    }
+    return found;
+}
+
+QList<int> foundPages(DataControl& dc)
+{
+    QList<int> pages;
+    auto& rs = dc.recordset();
+    if (rs.recordCount() == 0)
+        return pages;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        pages << rs.field(u"index"_s).toInt();
+    return pages;
+}
+
+} // namespace
+
+class TestPageFilter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void neverLeavesOutAMatch_data();
+    void neverLeavesOutAMatch();
+    void preparedPageStoreFindsTheSame();
+    void preparingKeepsTheRecordSet();
+    void allPagesFollowAnotherProgram_data();
+    void allPagesFollowAnotherProgram();
+};
+
+void TestPageFilter::neverLeavesOutAMatch_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("narrows"); // the filter leaves pages out at all
+    QTest::newRow("rare long word") << u"holytext like \"*Melchisedec*\""_s << true;
+    QTest::newRow("upper case") << u"holytext like \"*MELCHISEDEC*\""_s << true;
+    QTest::newRow("two words AND") << u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s << true;
+    QTest::newRow("three ANDs ORed")
+        << u"holytext like \"*light*\"AND holytext LIKE \"*God*\"OR holytext LIKE \"*water*\"AND holytext "
+           u"LIKE "
+           u"\"*earth*\"OR holytext LIKE \"*heaven*\"AND holytext LIKE \"*said*\"AND holytext LIKE \"*night*\""_s
+        << true;
+    QTest::newRow("beyond ASCII, other case") << u"holytext like \"*qur'án*\""_s << true;
+    QTest::newRow("sharp s") << u"holytext like \"*STRASSE*\"OR holytext LIKE \"*straße*\""_s << true;
+    QTest::newRow("Greek capitals") << u"holytext like \"*λόγος*\""_s << true;
+    QTest::newRow("runs around ?") << u"holytext like \"*pea?e*\""_s << true;
+    QTest::newRow("class in a run") << u"holytext like \"*[n]ight*\""_s << true;
+    QTest::newRow("classes cut runs") << u"holytext like \"*[lnw]ight*\""_s << true;
+    QTest::newRow("anchored") << u"holytext like \"say*\""_s << true;
+    QTest::newRow("digits and a pattern digit") << u"holytext like \"*3:1#*\""_s << true;
+    QTest::newRow("quote doubled") << u"holytext like \"*say \"\"amen\"\"*\""_s << true;
+    QTest::newRow("short word") << u"holytext like \"*ox*\""_s << false;
+    QTest::newRow("short word ORed") << u"holytext like \"*ox*\"OR holytext LIKE \"*peace*\""_s << false;
+    QTest::newRow("short word ANDed") << u"holytext like \"*ox*\"AND holytext LIKE \"*peace*\""_s << true;
+    QTest::newRow("page number ANDed") << u"holytext like \"*light*\"AND index = 7"_s << true;
+    QTest::newRow("page number ORed") << u"holytext like \"*light*\"OR index = 13"_s << false;
+    QTest::newRow("index as text") << u"index like \"*12*\""_s << false;
+    QTest::newRow("star only") << u"holytext like \"*\""_s << false;
+}
+
+void TestPageFilter::neverLeavesOutAMatch()
+{
+    QFETCH(QString, condition);
+    QFETCH(bool, narrows);
+    const std::vector<RecordStore::Page> pages = mixedPages(300);
+    std::vector<std::string> texts;
+    JetLike::FoldedText folded;
+    for (const RecordStore::Page& p : pages) {
+        folded.setText(p.text);
+        texts.emplace_back(folded.bytes());
+    }
+    PageFilter::Sketches sketches;
+    sketches.build(pages.size(), [&texts](size_t i) { return std::string_view(texts[i]); });
+    const QueryDialect::Condition c = QueryDialect::parseCriteria(condition);
+    const PageFilter::Filter filter(c);
+    QCOMPARE(filter.narrows(), narrows);
+
+    const std::vector<quint64> candidates = filter.candidates(sketches);
+    QCOMPARE(candidates.size(), (pages.size() + 63) / 64);
+    const auto candidate = [&](size_t i) { return (candidates[i / 64] >> (i % 64) & 1) != 0; };
+    int left = 0;
+    for (size_t i = 0; i < pages.size(); ++i)
+        left += candidate(i) ? 1 : 0;
+    for (int page : matching(pages, c))
+        QVERIFY2(candidate(size_t(page - 1)), qPrintable(u"page %1 left out"_s.arg(page)));
+    // No page beyond the last; where the filter narrows, most pages without the words go.
+    if (candidates.size() * 64 > pages.size())
+        QCOMPARE(candidates.back() >> (pages.size() % 64), quint64(0));
+    if (!narrows)
+        QCOMPARE(left, int(pages.size()));
+    else if (QTest::currentDataTag() == QByteArrayLiteral("rare long word"))
+        QVERIFY2(left < int(pages.size()) / 2, qPrintable(QString::number(left)));
+}
+
+void TestPageFilter::preparedPageStoreFindsTheSame()
+{
+    // Every condition of the table, on a page store that read its pages beforehand, as the
+    // main window has it do, and on one that did not: the pages the matcher finds, each way.
+    QTemporaryDir dir;
+    const std::vector<RecordStore::Page> pages = mixedPages(300);
+    for (const bool index : {true, false}) {
+        const QString file =
+            testsupport::writeStore(dir.filePath(index ? u"i.mdb"_s : u"p.mdb"_s), pages, index);
+        DataControl prepared;
+        prepared.setDatabaseName(file);
+        prepared.setReadOnly(true);
+        prepared.setRecordSource(u"holytext"_s);
+        prepared.refresh();
+        prepared.preparePages();
+        DataControl cold;
+        cold.setDatabaseName(file);
+        cold.setReadOnly(true);
+        const QStringList conditions = {
+            u"holytext like \"*Melchisedec*\""_s,
+            u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s,
+            u"holytext like \"*light*\"AND holytext LIKE \"*God*\"OR holytext LIKE \"*water*\"AND holytext "
+            u"LIKE "
+            u"\"*earth*\"OR holytext LIKE \"*heaven*\"AND holytext LIKE \"*said*\""_s,
+            u"holytext like \"*qur'án*\"OR holytext LIKE \"*STRASSE*\""_s,
+            u"holytext like \"*λόγος*\""_s,
+            u"holytext like \"*pea?e*\""_s,
+            u"holytext like \"*[lnw]ight*\""_s,
+            u"holytext like \"*ox*\"AND holytext LIKE \"*peace*\""_s,
+            u"holytext like \"*light*\"OR index = 13"_s,
+            u"holytext like \"*the*\""_s,
+        };
+        for (const QString& condition : conditions) {
+            const QList<int> expected = matching(pages, QueryDialect::parseCriteria(condition));
+            const QString query = u"SELECT holytext,index FROM holytext WHERE "_s + condition;
+            prepared.setRecordSource(query);
+            prepared.refresh();
+            QCOMPARE(foundPages(prepared), expected);
+            cold.setRecordSource(query);
+            cold.refresh();
+            QCOMPARE(foundPages(cold), expected);
+            // A find with the same words on all pages steps through the same pages.
+            prepared.setRecordSource(u"holytext"_s);
+            prepared.refresh();
+            QList<int> stepped;
+            for (prepared.recordset().findFirst(condition); !prepared.recordset().noMatch();
+                 prepared.recordset().findNext(condition))
+                stepped << prepared.recordset().field(u"index"_s).toInt();
+            QCOMPARE(stepped, expected);
+        }
+    }
+}
+
+void TestPageFilter::preparingKeepsTheRecordSet()
+{
+    QTemporaryDir dir;
+    const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s), mixedPages(50));
+    DataControl data;
+    data.setDatabaseName(file);
+    data.setReadOnly(true);
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*light*\""_s);
+    data.refresh();
+    data.recordset().moveNext();
+    const int count = data.recordset().recordCount();
+    const int page = data.recordset().field(u"index"_s).toInt();
+    int moves = 0;
+    connect(&data, &DataControl::reposition, this, [&moves] { ++moves; });
+    data.preparePages();
+    data.preparePages(); // once read, nothing more
+    QCOMPARE(data.recordset().recordCount(), count);
+    QCOMPARE(data.recordset().field(u"index"_s).toInt(), page);
+    QCOMPARE(moves, 0);
+
+    // A writable control (a note store) and one never opened have nothing to read.
+    DataControl note;
+    note.setDatabaseName(file);
+    note.preparePages();
+    QVERIFY(!note.isOpen());
+    note.setRecordSource(u"holytext"_s);
+    note.refresh();
+    note.preparePages();
+    QCOMPARE(note.recordset().recordCount(), 50);
+}
+
+void TestPageFilter::allPagesFollowAnotherProgram_data()
+{
+    QTest::addColumn<bool>("searchIndex");
+    QTest::newRow("store with the search index") << true;
+    QTest::newRow("store without it") << false;
+}
+
+void TestPageFilter::allPagesFollowAnotherProgram()
+{
+    // The list of all pages comes from the pages read beforehand while they are the file's.
+    QFETCH(bool, searchIndex);
+    QTemporaryDir dir;
+    const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s),
+                                                 {{1, u"one"_s, {}}, {3, u"three"_s, {}}}, searchIndex);
+    DataControl data;
+    data.setDatabaseName(file);
+    data.setReadOnly(true);
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    data.preparePages();
+    data.setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
+    data.refresh();
+    QCOMPARE(foundPages(data), (QList<int>{1, 3}));
+    // Another program adds a page and changes another meanwhile.
+    RecordStore::writePages(file, {{2, u"two"_s, {}}, {3, u"drei"_s, {}}});
+    data.refresh();
+    QCOMPARE(foundPages(data), (QList<int>{1, 2, 3}));
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*t*\""_s);
+    data.refresh();
+    QCOMPARE(foundPages(data), (QList<int>{2}));
+    data.preparePages();
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    QCOMPARE(foundPages(data), (QList<int>{1, 2, 3}));
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*three*\""_s);
+    data.refresh();
+    QCOMPARE(foundPages(data), QList<int>());
+}
+
+QTEST_GUILESS_MAIN(TestPageFilter)
+#include "tst_pagefilter.moc"
