@@ -64,12 +64,8 @@ QTextCharFormat searchWordFormat(const SettingsRecord& s, int k)
     return formatOf(style);
 }
 
-} // namespace
-
-void ApplyMainStyle(platform::RichTextView& view, const SettingsRecord& settings)
+QTextCharFormat mainFormat(const SettingsRecord& settings)
 {
-    view.setBackColor(platform::Twips::bgrFromColor(colorOf(settings.BackColor)));
-
     Style style;
     style.color = colorOf(settings.MainColor);
     style.fontName = settings.MainFontName;
@@ -77,13 +73,49 @@ void ApplyMainStyle(platform::RichTextView& view, const SettingsRecord& settings
     style.bold = settings.MainBold != 0;
     style.underline = settings.MainUnderline != 0;
     style.italic = settings.MainItalic != 0;
-    const QTextCharFormat format = formatOf(style);
+    return formatOf(style);
+}
 
+void restyleText(platform::RichTextView& view, const QTextCharFormat& format)
+{
     view.beginStyling();
     view.styleRange(0, view.textLength(), format);
     view.endStyling();
+}
+
+} // namespace
+
+void ApplyMainStyle(platform::RichTextView& view, const SettingsRecord& settings)
+{
+    view.setBackColor(platform::Twips::bgrFromColor(colorOf(settings.BackColor)));
+    const QTextCharFormat format = mainFormat(settings);
+    restyleText(view, format);
     // The next page the view is given starts in the same look, free of highlights.
     view.setTextFormat(format);
+    view.setSelStart(0);
+}
+
+void DeferMainStyle(platform::RichTextView& view, const SettingsRecord& settings,
+                    std::optional<QTextCharFormat>& deferred)
+{
+    view.setBackColor(platform::Twips::bgrFromColor(colorOf(settings.BackColor)));
+    const QTextCharFormat format = mainFormat(settings);
+    view.setTextFormat(format);
+    // Each style is merged over the characters as they are: merged over one another first, the
+    // later one wins attribute by attribute just the same.
+    if (deferred)
+        deferred->merge(format);
+    else
+        deferred = format;
+}
+
+void ApplyDeferredMainStyle(platform::RichTextView& view, std::optional<QTextCharFormat>& deferred)
+{
+    if (!deferred)
+        return;
+    const QTextCharFormat format = *deferred;
+    deferred.reset();
+    restyleText(view, format);
     view.setSelStart(0);
 }
 

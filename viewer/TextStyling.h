@@ -4,6 +4,9 @@
 
 #include "modMain.h"
 
+#include <QTextCharFormat>
+#include <optional>
+
 class QPlainTextEdit;
 
 namespace platform {
@@ -15,6 +18,13 @@ namespace viewer {
 // Background, then the main style over the whole text; the caret ends at the start.
 // Strike-through is left as each character has it.
 void ApplyMainStyle(platform::RichTextView& view, const modMain::SettingsRecord& settings);
+// The main style of a view out of sight, in two halves: the background and the look of the next
+// page it is given now; the restyling of the text it holds (the layout of a whole page) when it
+// is next looked at. Styles deferred one after another come out as if applied one after another.
+// A new text makes the deferred half needless: the caller drops it then.
+void DeferMainStyle(platform::RichTextView& view, const modMain::SettingsRecord& settings,
+                    std::optional<QTextCharFormat>& deferred);
+void ApplyDeferredMainStyle(platform::RichTextView& view, std::optional<QTextCharFormat>& deferred);
 // The note box has one style for its whole text.
 void ApplyNoteStyle(QPlainTextEdit& note, const modMain::SettingsRecord& settings);
 // Gives every occurrence of each non-empty word its own style, words in index order, so the

@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "HelpViewer.h"
 #include "RichTextView.h"
+#include "TabRelayout.h"
 #include "Twips.h"
 
 #include <QAction>
@@ -131,6 +132,7 @@ void frmMain::buildControls()
         m_tabMain->addTab(page, modMain::TabCaption[i]);
     }
     m_tabMain->hide(); // until the first layout
+    new viewer::TabRelayout(m_tabMain);
 
     const int barWidth = Twips::toPixelsX(viewer::DataControlWidth);
     const int barHeight = Twips::toPixelsY(viewer::DataControlHeight);
@@ -174,10 +176,12 @@ void frmMain::buildControls()
         m_dataBar[i] = bar;
 
         data->bind(u"holytext"_s, view, [this, i, view](const QVariant& v) {
-            if (m_pageViewsSuspended)
+            if (m_pageViewsSuspended) {
                 m_pageViewStale[i] = true;
-            else
+            } else {
+                m_deferredMainStyle[i].reset(); // the new page comes in the main style already
                 view->setText(v.toString());
+            }
         });
         note->bind(
             u"note"_s, noteBox,

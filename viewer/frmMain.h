@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QSet>
+#include <QTextCharFormat>
 #include <array>
 #include <memory>
 #include <optional>
@@ -93,7 +94,8 @@ public:
 
     // ---- controls, for the dialogs and for tests ----
     QTabWidget* tabMain() const { return m_tabMain; }
-    platform::RichTextView* txtholytext(int i) const { return m_txtholytext[i]; }
+    // In the looks FormatText gave it, also when it was out of sight then.
+    platform::RichTextView* txtholytext(int i) const;
     QPlainTextEdit* txtNote(int i) const { return m_txtNote[i]; }
     platform::DataControl& data(int i) const { return *m_data[i]; }
     platform::DataControl& note(int i) const { return *m_note[i]; }
@@ -162,6 +164,10 @@ private:
     qint64 pageShown(int t, QString* reason) const;
     void reportUnreadablePage(int i, qint64 page, const QString& reason);
     void applyPendingLayout(int i);
+    // Once a tab's page has been painted, its page store reads its collection for the queries
+    // to come, when the program is next idle.
+    void preparePagesWhenIdle(int i);
+    std::array<bool, N> m_pagesPrepareQueued{};
     struct NoteState {
         qint64 page = -1;      // the page the note store and box are on; -1 when not that of the page view
         bool readable = false; // the note of that record could be read
@@ -172,6 +178,8 @@ private:
     std::array<NoteState, N> m_noteState{};
     std::array<QTimer*, N> m_noteTimer{};
     std::array<std::optional<double>, N> m_pendingRightMargin{};
+    // The main style that FormatText gave a page view out of sight, for the text it holds.
+    mutable std::array<std::optional<QTextCharFormat>, N> m_deferredMainStyle{};
     // Why a store that is there could not be bound; "" when it is missing or bound.
     std::array<QString, N> m_loadFailure{};
     bool m_quietUnload = false;

@@ -88,7 +88,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
                 return true;
         return false;
     };
-    if (event->type() == QEvent::MouseButtonPress && overPageView()) {
+    if (event->type() == QEvent::Paint) {
+        for (int i = 0; i < N; ++i)
+            if (watched == m_txtholytext[i]->viewport())
+                preparePagesWhenIdle(i);
+    } else if (event->type() == QEvent::MouseButtonPress && overPageView()) {
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton) {
             ShowTextPopup(press->globalPosition().toPoint());
@@ -238,6 +242,9 @@ void frmMain::ResetToAllPages()
         remembered = m_data[t]->recordset().field(u"index"_s).toString();
     } catch (const std::exception&) {
     }
+    // The page view is given the page the reset ends on, not the first page on the way there.
+    const bool held = !m_pageViewsSuspended;
+    SuspendPageViews(true);
     try {
         m_data[t]->setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
         m_data[t]->refresh();
@@ -251,6 +258,8 @@ void frmMain::ResetToAllPages()
     } catch (const std::exception&) {
         // the page store stays where the refresh left it
     }
+    if (held)
+        SuspendPageViews(false);
 }
 
 void frmMain::ToggleStudyNote()
@@ -297,7 +306,7 @@ void frmMain::mnuEdit_Click(int k)
     const int t = m_tabMain->currentIndex();
     if (t < 0)
         return;
-    platform::RichTextView* view = m_txtholytext[t];
+    platform::RichTextView* view = txtholytext(t);
     QPlainTextEdit* noteBox = m_txtNote[t];
     const bool pageSelected = view->textCursor().hasSelection();
     if (!pageSelected && !noteBox->textCursor().hasSelection()) {
@@ -323,7 +332,7 @@ void frmMain::PopupCopy()
     const int t = m_tabMain->currentIndex();
     if (t < 0)
         return;
-    platform::RichTextView* view = m_txtholytext[t];
+    platform::RichTextView* view = txtholytext(t);
     if (!view->textCursor().hasSelection()) {
         Dialogs::message(u"Please highlight some text first."_s, Dialogs::Icon::Information);
         return;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <cmath>
 
@@ -189,11 +190,36 @@ void frmMain::MainFormResize()
 
 void frmMain::applyPendingLayout(int i)
 {
-    if (i < 0 || i >= N || !m_pendingRightMargin[i])
+    if (i < 0 || i >= N)
         return;
-    const double margin = *m_pendingRightMargin[i];
-    m_pendingRightMargin[i].reset();
-    m_txtholytext[i]->setRightMargin(margin);
+    if (m_pendingRightMargin[i]) {
+        const double margin = *m_pendingRightMargin[i];
+        m_pendingRightMargin[i].reset();
+        m_txtholytext[i]->setRightMargin(margin);
+    }
+    viewer::ApplyDeferredMainStyle(*m_txtholytext[i], m_deferredMainStyle[i]);
+}
+
+void frmMain::preparePagesWhenIdle(int i)
+{
+    if (m_pagesPrepareQueued[i])
+        return;
+    m_pagesPrepareQueued[i] = true;
+    // Queued behind the paint: the page is on the screen first.
+    QTimer::singleShot(0, this, [this, i] {
+        try {
+            if (modMain::DbLoaded[i] && m_data[i]->isOpen())
+                m_data[i]->preparePages();
+        } catch (const std::exception&) {
+            // the first query reads the pages itself, and reports what is wrong with them
+        }
+    });
+}
+
+platform::RichTextView* frmMain::txtholytext(int i) const
+{
+    viewer::ApplyDeferredMainStyle(*m_txtholytext[i], m_deferredMainStyle[i]);
+    return m_txtholytext[i];
 }
 
 void frmMain::MoveDataControl(int n)
@@ -226,7 +252,14 @@ void frmMain::FormatText()
     for (int i = 0; i < N; ++i) {
         if (!modMain::DbLoaded[i])
             continue;
-        viewer::ApplyMainStyle(*m_txtholytext[i], modMain::Settings);
+        // Restyling a page lays it out whole: a page out of sight waits until it is shown or
+        // looked at (txtholytext), or is given a new page meanwhile.
+        if (m_txtholytext[i]->isHidden()) {
+            viewer::DeferMainStyle(*m_txtholytext[i], modMain::Settings, m_deferredMainStyle[i]);
+        } else {
+            viewer::ApplyDeferredMainStyle(*m_txtholytext[i], m_deferredMainStyle[i]);
+            viewer::ApplyMainStyle(*m_txtholytext[i], modMain::Settings);
+        }
         viewer::ApplyNoteStyle(*m_txtNote[i], modMain::Settings);
     }
 }
@@ -237,7 +270,7 @@ void frmMain::ColorText()
     if (t < 0 || !modMain::FoundMode[t])
         return;
     SetBusyPointer(true);
-    viewer::HighlightSearchWords(*m_txtholytext[t], modMain::SearchWord, modMain::Settings);
+    viewer::HighlightSearchWords(*txtholytext(t), modMain::SearchWord, modMain::Settings);
     SetBusyPointer(false);
 }
 
@@ -259,6 +292,7 @@ void frmMain::SuspendPageViews(bool suspend)
         } catch (const std::exception&) {
             // shown as empty, as the bound view shows a record it cannot read
         }
+        m_deferredMainStyle[i].reset(); // the new page comes in the main style already
         m_txtholytext[i]->setText(text);
     }
 }

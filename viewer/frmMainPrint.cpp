@@ -49,7 +49,7 @@ void frmMain::DoPrint()
     const int t = m_tabMain->currentIndex();
     if (t < 0)
         return;
-    platform::RichTextView* view = m_txtholytext[t];
+    platform::RichTextView* view = txtholytext(t);
     const bool selection = view->selLength() != 0;
     QPrinter& p = printer();
     p.setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
