@@ -1,11 +1,13 @@
 // The dialect parser on any text, as a record source and as criteria. A condition it accepts
 // gives the same answer compiled (as the data control runs it, on text and on folded text) as
-// the reference evaluator, and its index query finds the page whenever the page matches.
+// the reference evaluator, and its index query and the page store's filter keep the page
+// whenever the page matches.
 // Input: the text, then optionally a zero byte and the page text, a zero byte and the note,
 // a zero byte and the page number.
 
 #include "IndexProbe.h"
 #include "JetLike.h"
+#include "PageFilter.h"
 #include "QueryDialect.h"
 #include "SearchIndex.h"
 
@@ -75,6 +77,14 @@ void check(const QD::Condition& c, const Row& row, IndexProbe& probe, const QStr
     if (expected && row.text && !plan.candidateQuery().isEmpty() &&
         !probe.finds(*row.text, plan.candidateQuery()))
         fuzzFailure("the index query leaves out a matching page", shown + u"\n"_s + plan.candidateQuery());
+    // The page store's own filter over its folded pages, on the conditions it runs there.
+    if (expected && row.text && !plan.condition().reads(QD::Column::Note)) {
+        const platform::PageFilter::Filter filter(plan.where());
+        platform::PageFilter::Sketches sketches;
+        sketches.build(1, [&folded](size_t) { return folded[0].bytes(); });
+        if (filter.narrows() && !(filter.candidates(sketches).at(0) & 1))
+            fuzzFailure("the page filter leaves out a matching page", shown);
+    }
 }
 
 } // namespace
