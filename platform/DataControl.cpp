@@ -254,8 +254,8 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
             pages.resize(cache->pages.size());
             std::iota(pages.begin(), pages.end(), size_t(0));
         }
-        // A query comes long after the pages were last read: the start of the page after the
-        // next is fetched from memory while this one is matched.
+        // A query comes long after the pages were last read: the start of a page a few
+        // candidates on is fetched from memory while this one is matched.
         constexpr size_t ahead = 4;
         for (size_t k = 0; k < pages.size(); ++k) {
             if (k + ahead < pages.size())
