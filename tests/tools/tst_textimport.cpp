@@ -215,6 +215,13 @@ void tst_TextImport::badInput_data()
     QTest::newRow("json fraction as page number")
         << u"bad.json"_s << QByteArray(R"(["a", {"holytext":"b","index":2.5}])") << P << 0 << u"UTF-8"_s
         << QStringList{u"record 2"_s, u"whole number"_s};
+    // Whole, but beyond any page number (and any integer the number could be read into).
+    QTest::newRow("json page number far out of range")
+        << u"bad.json"_s << QByteArray(R"(["a", {"holytext":"b","index":5.5e119}])") << P << 0 << u"UTF-8"_s
+        << QStringList{u"record 2"_s, u"out of range (1 to 32767)"_s};
+    QTest::newRow("json page number far below range")
+        << u"bad.json"_s << QByteArray(R"([{"holytext":"b","index":-1e30}])") << P << 0 << u"UTF-8"_s
+        << QStringList{u"record 1"_s, u"out of range"_s};
     // A record without a number takes its place in the file, which may be taken already.
     QTest::newRow("json place of a record taken")
         << u"bad.json"_s << QByteArray(R"([{"holytext":"x","index":2},"y"])") << P << 0 << u"UTF-8"_s

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace importers {
@@ -185,10 +187,15 @@ std::vector<Record> parseJson(const QString& content, const QString& file)
             r.text = valid(text.toString(), where, u"text");
             if (o.contains(u"index"_s)) {
                 const QJsonValue index = o.value(u"index"_s);
-                const double d = index.toDouble(-1e300);
-                if (!index.isDouble() || d != double(qint64(d)) || d < INT_MIN || d > INT_MAX)
+                const double d = index.toDouble(0.5);
+                if (!index.isDouble() || d != std::trunc(d))
                     throw ImportError(
                         u"%1, %2: the page number is not a whole number."_s.arg(shownName(file), where));
+                // Only a number that fits becomes an integer; the range of the store is checked later.
+                if (d < INT_MIN || d > INT_MAX)
+                    throw ImportError(
+                        u"%1, %2: the page number is out of range (1 to %3)."_s.arg(shownName(file), where)
+                            .arg(MaxPageNumber));
                 r.index = int(d);
             }
             const QJsonValue note = o.value(u"note"_s);
