@@ -56,7 +56,8 @@ void frmMain::buildPopupMenu()
                                                       u"&Find text on any one page"_s,
                                                       u"Find text in your &notes"_s};
     for (int k = 0; k < modMain::TextItemCount; ++k) {
-        QAction* a = captions[k] == u"-"_s ? m_mnuPopText->addSeparator() : m_mnuPopText->addAction(captions[k]);
+        QAction* a =
+            captions[k] == u"-"_s ? m_mnuPopText->addSeparator() : m_mnuPopText->addAction(captions[k]);
         a->setObjectName(u"mnuText_%1"_s.arg(k));
         if (!a->isSeparator())
             connect(a, &QAction::triggered, this, [this, k] { mnuText_Click(k); });
@@ -74,7 +75,8 @@ void frmMain::buildPopupMenu()
         view->addAction(key);
         connect(key, &QAction::triggered, this, [this, view] {
             const QRect caret = view->cursorRect();
-            const QPoint at = view->viewport()->rect().contains(caret.center()) ? caret.bottomLeft() : QPoint(0, 0);
+            const QPoint at =
+                view->viewport()->rect().contains(caret.center()) ? caret.bottomLeft() : QPoint(0, 0);
             ShowTextPopup(view->viewport()->mapToGlobal(at));
         });
     }
@@ -141,7 +143,8 @@ void frmMain::wireMenus()
     const auto wire = [this](const auto& items, void (frmMain::*handler)(int)) {
         for (int k = 0; k < int(items.size()); ++k)
             if (!items[std::size_t(k)]->isSeparator())
-                connect(items[std::size_t(k)], &QAction::triggered, this, [this, handler, k] { (this->*handler)(k); });
+                connect(items[std::size_t(k)], &QAction::triggered, this,
+                        [this, handler, k] { (this->*handler)(k); });
     };
     wire(m_mnuFile, &frmMain::mnuFile_Click);
     wire(m_mnuEdit, &frmMain::mnuEdit_Click);
