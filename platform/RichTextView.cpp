@@ -1,6 +1,5 @@
 #include "RichTextView.h"
 
-#include "DataControl.h"
 #include "Twips.h"
 
 #include <QMouseEvent>
@@ -124,11 +123,6 @@ void RichTextView::setText(const QString& text)
     all.insertText(text, m_textFormat);
     all.endEditBlock();
     setTextCursor(QTextCursor(document()));
-}
-
-void RichTextView::bindTo(DataControl& control, const QString& column)
-{
-    control.bind(column, this, [this](const QVariant& value) { setText(value.toString()); });
 }
 
 int RichTextView::textLength() const

@@ -13,8 +13,6 @@ class QTextDocument;
 
 namespace platform {
 
-class DataControl;
-
 class RichTextView : public QTextEdit
 {
     Q_OBJECT
@@ -26,8 +24,6 @@ public:
     // Replaces the whole text (what a bound record cursor does on every move).
     void setText(const QString& text);
     int textLength() const;
-    // Shows column of the control's current record, the whole text replaced on every move.
-    void bindTo(DataControl& control, const QString& column = QStringLiteral("holytext"));
 
     int selStart() const;
     void setSelStart(int position); // moves the caret there, clears the selection

@@ -324,7 +324,8 @@ void TestRichTextView::boundViewFollowsTheRecordCursor()
     QTextCharFormat look;
     look.setFontPointSize(14);
     view->setTextFormat(look);
-    view->bindTo(data);
+    RichTextView* shown = view.get();
+    data.bind(u"holytext"_s, shown, [shown](const QVariant& v) { shown->setText(v.toString()); });
     data.refresh();
     QCOMPARE(view->text(), u"In the beginning"_s);
 
