@@ -152,7 +152,7 @@ qint64 frmMain::pageShown(int t, QString* reason) const
     // From the record set's list of pages: the number is known without the record.
     const qint64 page = rs.pageNumber();
     try {
-        rs.field(u"holytext"_s);
+        rs.field(u"holytext"_s); // whether the record itself can be read
     } catch (const StoreError& e) {
         if (reason)
             *reason = e.description();
