@@ -470,25 +470,27 @@ void registerLibraryBenchmarks()
                                                                                        benchmark::State& s) {
             BM_LibraryOpenPageStore(s, ten);
         })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_LibraryPreparePages/" + store).c_str(), [ten](benchmark::State& s) {
-            BM_LibraryPreparePages(s, ten);
-        })->Unit(benchmark::kMicrosecond);
+        // A fixed count: where there is nothing to do, the untimed opening would go on for minutes.
+        benchmark::RegisterBenchmark(("BM_LibraryPreparePages/" + store).c_str(),
+                                     [ten](benchmark::State& s) { BM_LibraryPreparePages(s, ten); })
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(ten ? 5 : 20);
         for (const BibleQuery& q : bibleQueries()) {
             const std::string name = store + "/" + q.name;
             benchmark::RegisterBenchmark(("BM_LibraryQuery/" + name).c_str(), [&q, ten](benchmark::State& s) {
                 BM_LibraryQuery(s, q, ten);
             })->Unit(benchmark::kMicrosecond);
-            // Each run opens (and prepares) a store afresh, untimed: a few dozen runs will do.
+            // Each run opens (and prepares) a store afresh, untimed: a fixed count of runs will do.
             benchmark::RegisterBenchmark(
                 ("BM_LibraryFirstQuery/" + name).c_str(),
                 [&q, ten](benchmark::State& s) { BM_LibraryFirstQuery(s, q, ten, false); })
                 ->Unit(benchmark::kMicrosecond)
-                ->MinTime(ten ? 0.1 : 0.5);
+                ->Iterations(ten ? 20 : 100);
             benchmark::RegisterBenchmark(
                 ("BM_LibraryFirstQueryCold/" + name).c_str(),
                 [&q, ten](benchmark::State& s) { BM_LibraryFirstQuery(s, q, ten, true); })
                 ->Unit(benchmark::kMicrosecond)
-                ->MinTime(ten ? 0.1 : 0.5);
+                ->Iterations(ten ? 20 : 100);
             benchmark::RegisterBenchmark(
                 ("BM_LibraryResetThenQuery/" + name).c_str(),
                 [&q, ten](benchmark::State& s) { BM_LibraryResetThenQuery(s, q, ten); })
