@@ -5,6 +5,7 @@
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
+#include "RichTextView.h"
 #include "SearchOpeners.h"
 #include "SettingsStore.h"
 #include "frmHolyTextFind.h"
@@ -93,6 +94,15 @@ struct Fixture {
     }
 
     platform::DataControl& data() { return window->data(Bible); }
+
+    // What the step left to paint, painted, as the event loop would: the page view, its note
+    // and the dialog gone.
+    void paint()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window->txtholytext(Bible)->repaint();
+        QCoreApplication::processEvents();
+    }
 };
 
 // frmIndex opened from the Tools menu until it has built its list and shown itself; Exit between
@@ -147,7 +157,8 @@ void BM_IndexWalk_NoLine(benchmark::State& state)
 }
 BENCHMARK(BM_IndexWalk_NoLine)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// One press of Find on any one page: the next page holding a rare word, shown and highlighted.
+// One press of Find on any one page: the next page holding a rare word, shown, highlighted and
+// painted.
 void BM_FindAnyPage_RareWord(benchmark::State& state)
 {
     Fixture f;
@@ -161,11 +172,11 @@ void BM_FindAnyPage_RareWord(benchmark::State& state)
     QPushButton* press = find->cmdHolyTextFind(frmHolyTextFind::Find);
     f.data().recordset().moveFirst();
     const auto timedPress = [&] {
-        // The event loop runs between two presses: what the last one left to paint is painted.
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         press->click();
+        f.paint();
         return double(timer.nsecsElapsed()) / 1e9;
     };
     int wrapped = 0;
@@ -186,7 +197,8 @@ void BM_FindAnyPage_RareWord(benchmark::State& state)
 }
 BENCHMARK(BM_FindAnyPage_RareWord)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// "Ok" of the note search over notes on a thousand pages; the matching note on a late page.
+// "Ok" of the note search over notes on a thousand pages to the matching note's late page,
+// painted with its note.
 void BM_NoteSearch(benchmark::State& state)
 {
     Fixture f(true);
@@ -205,9 +217,9 @@ void BM_NoteSearch(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         dialog->cmdNoteSearch(frmNoteSearch::Ok)->click();
+        f.paint();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         page = f.data().recordset().field(u"index"_s).toInt();
-        QCoreApplication::processEvents(); // the closed dialog goes
         state.SetIterationTime(seconds);
     }
     if (!platform::Dialogs::asked().isEmpty())

@@ -121,6 +121,85 @@ private:
     qint64 m_builtVersion = 0;
 };
 
+// The folded study notes of a note store, for the note search: a note sits after its page's
+// text in the record, so reading it from the file means reading the whole collection. Kept
+// current by the store's own note writes (noteWritten) and rebuilt after any other change:
+// by another program (data version) or by this connection beyond its note writes.
+class NoteCache
+{
+public:
+    bool isCurrent(Database& db)
+    {
+        return m_built && version(db) == m_builtVersion && db.totalChanges() == m_changes;
+    }
+
+    // The notes, sure to be current. Throws StoreError.
+    void refresh(Database& db)
+    {
+        if (isCurrent(db))
+            return;
+        m_built = false;
+        pages.clear();
+        rowids.clear();
+        isNull.clear();
+        notes.clear();
+        {
+            Statement s(db, "SELECT \"index\", rowid, note FROM holytext WHERE \"index\" IS NOT NULL "
+                            "ORDER BY \"index\"");
+            Statement::Reset r(s);
+            JetLike::FoldedText folded;
+            while (s.step()) {
+                pages.push_back(s.columnInt(0));
+                rowids.push_back(s.columnInt(1));
+                isNull.push_back(s.columnIsNull(2));
+                const std::string_view raw = s.columnUtf8(2);
+                folded.setUtf8(raw.data(), raw.size());
+                notes.emplace_back(folded.bytes());
+            }
+        }
+        m_builtVersion = version(db);
+        m_changes = db.totalChanges();
+        m_built = true;
+    }
+
+    // This connection has just stored the note of a page.
+    void noteWritten(Database& db, const Row& row, const QString& note)
+    {
+        if (!m_built)
+            return;
+        const auto it = std::lower_bound(pages.begin(), pages.end(), row.page);
+        const size_t i = size_t(it - pages.begin());
+        if (it == pages.end() || *it != row.page || rowids[i] != row.rowid) {
+            m_built = false;
+            return;
+        }
+        JetLike::FoldedText folded;
+        folded.setText(note);
+        notes[i] = std::string(folded.bytes());
+        isNull[i] = false;
+        m_changes = db.totalChanges();
+    }
+
+    std::vector<qint64> pages; // ascending
+    std::vector<qint64> rowids;
+    std::vector<bool> isNull;
+    std::vector<std::string> notes;
+
+private:
+    qint64 version(Database& db)
+    {
+        if (!m_version)
+            m_version = std::make_unique<Statement>(db, "PRAGMA data_version");
+        Statement::Reset r(*m_version);
+        return m_version->step() ? m_version->columnInt(0) : 0;
+    }
+
+    std::unique_ptr<Statement> m_version;
+    bool m_built = false;
+    qint64 m_builtVersion = 0;
+    qint64 m_changes = 0;
+};
+
 int slot(Column c)
 {
     return int(c);
@@ -177,6 +256,7 @@ struct DataControl::Impl {
     std::unique_ptr<Statement> fetch;
     std::unique_ptr<Statement> update[3];
     std::unique_ptr<PageCache> cache; // page stores only
+    std::unique_ptr<NoteCache> notes; // note stores only
 
     std::shared_ptr<const Prepared> source;   // of the record set
     std::shared_ptr<const Prepared> criteria; // of the last find
@@ -217,11 +297,34 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
 // The rows meeting a condition, in page order. The SQL is fixed: the trigram query is the
 // only text that reaches SQLite, as a bound parameter, and the matcher decides every row.
 template <typename Keep>
-void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, PageCache* cache, Keep keep)
+void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, PageCache* cache,
+                  NoteCache* notes, Keep keep)
 {
     const SearchIndex::Plan& plan = *prepared.plan;
-    const QString narrow = searchIndex ? plan.candidateQuery() : QString();
     const QueryDialect::CompiledCondition& condition = plan.condition();
+    if (notes && !condition.reads(Column::Holytext)) {
+        notes->refresh(db);
+        JetLike::FoldedText note;
+        JetLike::FoldedText number;
+        size_t i = 0;
+        const std::function<const JetLike::FoldedText*(Column)> value =
+            [&](Column c) -> const JetLike::FoldedText* {
+            if (c == Column::Note) {
+                if (notes->isNull[i])
+                    return nullptr;
+                note.setFolded(notes->notes[i]);
+                return &note;
+            }
+            number.setText(QString::number(notes->pages[i]));
+            return &number;
+        };
+        for (; i < notes->pages.size(); ++i) {
+            if (condition.matchesFolded(notes->pages[i], false, value))
+                keep(Row{notes->rowids[i], notes->pages[i]});
+        }
+        return;
+    }
+    const QString narrow = searchIndex ? plan.candidateQuery() : QString();
     // The folded copy is worth building for a scan of every page; while the index narrows
     // the search and the copy is not at hand, only the candidate pages are read. With the
     // copy at hand its own filter narrows the pages, in memory.
@@ -287,7 +390,7 @@ std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex,
 {
     std::vector<Row> rows;
     if (where) {
-        forEachMatch(db, *where, searchIndex, cache, [&rows](const Row& r) { rows.push_back(r); });
+        forEachMatch(db, *where, searchIndex, cache, nullptr, [&rows](const Row& r) { rows.push_back(r); });
         return rows;
     }
     // Every page, as the folded copy lists them while it is current.
@@ -411,12 +514,15 @@ void DataControl::refresh()
 
     std::unique_ptr<Database> newDb;
     std::unique_ptr<PageCache> newCache;
+    std::unique_ptr<NoteCache> newNotes;
     bool newIndex = d->searchIndex;
     if (!d->db || d->openPath != d->databaseName || d->openReadOnly != d->readOnly) {
         bool textVersion = false;
         newDb = openFor(d->databaseName, d->readOnly, &newIndex, &textVersion);
         if (d->readOnly)
             newCache = std::make_unique<PageCache>(textVersion);
+        else
+            newNotes = std::make_unique<NoteCache>();
     }
     Database& db = newDb ? *newDb : *d->db;
     std::vector<Row> rows = runQuery(db, source->where(), newIndex, newDb ? newCache.get() : d->cache.get());
@@ -430,6 +536,7 @@ void DataControl::refresh()
         for (auto& u : d->update)
             u.reset();
         d->cache = std::move(newCache);
+        d->notes = std::move(newNotes);
         d->db = std::move(newDb);
         d->openPath = d->databaseName;
         d->openReadOnly = d->readOnly;
@@ -455,6 +562,7 @@ void DataControl::close()
     for (auto& u : d->update)
         u.reset();
     d->cache.reset();
+    d->notes.reset();
     d->db.reset();
     d->openPath.clear();
     d->rows.clear();
@@ -532,6 +640,8 @@ void DataControl::flushEdits()
                 emit writeFailed(
                     failure.arg(what).arg(row.page).arg(file, u"the page is no longer in the file."_s),
                     row.page, *edit);
+            else if (d->notes && b.column == Column::Note)
+                d->notes->noteWritten(*d->db, row, *edit);
         } catch (const StoreError& e) {
             emit writeFailed(failure.arg(what).arg(row.page).arg(file, e.description()), row.page, *edit);
         }
@@ -677,7 +787,7 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
         }
     } else {
         std::unordered_set<qint64> matching;
-        forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(),
+        forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(), d->notes.get(),
                      [&matching](const Row& r) { matching.insert(r.rowid); });
         for (qsizetype i = std::max<qsizetype>(from, -1); i >= 0 && i < n; i += step) {
             if (matching.count(d->rows[size_t(i)].rowid)) {

@@ -42,6 +42,8 @@ public:
     bool tableExists(const char* name);
     // Rows changed by the last statement that wrote.
     int changes() const;
+    // Rows changed by this connection since it was opened, triggers included.
+    qint64 totalChanges() const;
     QStringList columnsOf(const char* table);
 
     sqlite3* handle() const { return m_db; }

@@ -106,6 +106,8 @@ private slots:
     void failedWriteIsReported();
     void writeProtectedFile();
 
+    void noteFindSeesEveryWrite_data();
+    void noteFindSeesEveryWrite();
     void pageStoreSeesLaterWrites_data();
     void pageStoreSeesLaterWrites();
     void prefilterNeverChangesResult_data();
@@ -625,6 +627,51 @@ void TestDataControl::writeProtectedFile()
     const QString message = failed.at(0).at(0).toString();
     QVERIFY2(message.contains(u"could not be saved"_s) && message.contains(u"Zenthar.mdb"_s),
              qPrintable(message));
+}
+
+void TestDataControl::noteFindSeesEveryWrite_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<QList<int>>("expected"); // the pages findFirst and findNext visit
+    QTest::newRow("this control writes a note") << u"self"_s << u"note like '*zebra*'"_s << QList<int>{40};
+    QTest::newRow("this control's old note text is gone") << u"self"_s << u"note like 'x'"_s << QList<int>{};
+    QTest::newRow("this control empties a note") << u"empty"_s << u"note like '*john*'"_s << QList<int>{};
+    QTest::newRow("another program writes a note")
+        << u"other"_s << u"note like '*ZEBRA*'"_s << QList<int>{20, 40};
+}
+
+void TestDataControl::noteFindSeesEveryWrite()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, criteria);
+    QFETCH(QList<int>, expected);
+    NoteBox box; // outlives the control, which asks it for an edit as it closes
+    DataControl note;
+    note.setDatabaseName(m_file);
+    note.setRecordSource(u"holytext"_s);
+    box.bindTo(note);
+    note.refresh();
+    auto& rs = note.recordset();
+    // A search first, so that whatever it keeps of the notes is kept before the write.
+    rs.findFirst(u"note like '*john*'"_s);
+    QCOMPARE(currentPage(note), 20);
+    if (writer == u"self"_s) {
+        rs.findFirst(u"index = 40"_s);
+        box.edit = u"a zebra"_s;
+        rs.moveFirst();
+    } else if (writer == u"empty"_s) {
+        box.edit = QString();
+        rs.moveFirst();
+    } else {
+        QCOMPARE(
+            testsupport::execSql(m_file, "UPDATE holytext SET note = 'zebra' WHERE \"index\" IN (20, 40)"),
+            QString());
+    }
+    QList<int> visited;
+    for (rs.findFirst(criteria); !rs.noMatch() && visited.size() < 5; rs.findNext(criteria))
+        visited << currentPage(note);
+    QCOMPARE(visited, expected);
 }
 
 void TestDataControl::pageStoreSeesLaterWrites_data()
