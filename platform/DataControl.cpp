@@ -497,6 +497,8 @@ void DataControl::preparePages()
 {
     if (d->db && d->cache)
         d->cache->refresh(*d->db);
+    if (d->db && d->notes)
+        d->notes->refresh(*d->db);
 }
 
 Recordset& DataControl::recordset()

@@ -57,8 +57,8 @@ public:
     // The store file has the trigram index of RecordStore::prepareForSearch (else queries scan).
     bool hasSearchIndex() const;
     // A read-only control reads and folds the page texts of its store now, for the queries to
-    // come, unless it holds them already; the others do nothing. It changes no record set.
-    // Throws StoreError.
+    // come, and a writable one (a note store) its notes, for the note search, unless it holds
+    // them already. It changes no record set. Throws StoreError.
     void preparePages();
 
 signals:

@@ -210,6 +210,8 @@ void frmMain::preparePagesWhenIdle(int i)
         try {
             if (modMain::DbLoaded[i] && m_data[i]->isOpen())
                 m_data[i]->preparePages();
+            if (modMain::DbLoaded[i] && m_note[i]->isOpen())
+                m_note[i]->preparePages();
         } catch (const std::exception&) {
             // the first query reads the pages itself, and reports what is wrong with them
         }

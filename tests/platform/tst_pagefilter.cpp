@@ -217,15 +217,18 @@ void TestPageFilter::preparingKeepsTheRecordSet()
     QCOMPARE(data.recordset().field(u"index"_s).toInt(), page);
     QCOMPARE(moves, 0);
 
-    // A writable control (a note store) and one never opened have nothing to read.
+    // A control never opened has nothing to read; a writable one (a note store) reads its
+    // notes and keeps its place too.
     DataControl note;
     note.setDatabaseName(file);
     note.preparePages();
     QVERIFY(!note.isOpen());
     note.setRecordSource(u"holytext"_s);
     note.refresh();
+    note.recordset().moveLast();
     note.preparePages();
     QCOMPARE(note.recordset().recordCount(), 50);
+    QCOMPARE(note.recordset().absolutePosition(), 49);
 }
 
 void TestPageFilter::allPagesFollowAnotherProgram_data()
