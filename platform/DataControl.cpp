@@ -44,6 +44,31 @@ QString noCurrentRecord()
     return u"No current record."_s;
 }
 
+// One counter of the store file, its statement prepared once: the store's own count of text
+// changes, or SQLite's data version (moved by any other connection's write).
+qint64 readCounter(std::unique_ptr<Statement>& statement, Database& db, bool textVersion)
+{
+    if (!statement)
+        statement = std::make_unique<Statement>(textVersion ? SearchIndex::textVersion(db)
+                                                            : Statement(db, "PRAGMA data_version"));
+    Statement::Reset r(*statement);
+    return statement->step() ? statement->columnInt(0) : 0;
+}
+
+// Every numbered page in page order with one of its text columns folded:
+// visit(page, rowid, isNull, folded bytes).
+template <typename Visit> void forEachFolded(Database& db, const char* sql, Visit visit)
+{
+    Statement s(db, sql);
+    Statement::Reset r(s);
+    JetLike::FoldedText folded;
+    while (s.step()) {
+        const std::string_view raw = s.columnUtf8(2);
+        folded.setUtf8(raw.data(), raw.size());
+        visit(s.columnInt(0), s.columnInt(1), s.columnIsNull(2), folded.bytes());
+    }
+}
+
 // The folded page texts of a page store, for its queries: a page store is open for the
 // whole run and asks for its collection again and again. Each page has its sketch for the
 // page filter, and the list of all pages is at hand for a record source without condition.
@@ -70,21 +95,16 @@ public:
         offsets.assign(1, 0);
         isNull.clear();
         text.clear();
-        {
-            Statement s(db, "SELECT \"index\", rowid, holytext FROM holytext WHERE \"index\" IS NOT NULL "
-                            "ORDER BY \"index\"");
-            Statement::Reset r(s);
-            JetLike::FoldedText folded;
-            while (s.step()) {
-                pages.push_back(s.columnInt(0));
-                rowids.push_back(s.columnInt(1));
-                isNull.push_back(s.columnIsNull(2));
-                const std::string_view raw = s.columnUtf8(2);
-                folded.setUtf8(raw.data(), raw.size());
-                text.append(folded.bytes());
-                offsets.push_back(text.size());
-            }
-        }
+        forEachFolded(db,
+                      "SELECT \"index\", rowid, holytext FROM holytext WHERE \"index\" IS NOT NULL "
+                      "ORDER BY \"index\"",
+                      [this](qint64 page, qint64 rowid, bool null, std::string_view folded) {
+                          pages.push_back(page);
+                          rowids.push_back(rowid);
+                          isNull.push_back(null);
+                          text.append(folded);
+                          offsets.push_back(text.size());
+                      });
         sketches.build(pages.size(), [this](size_t i) { return folded(i); });
         // The pages are held here now: SQLite's own copy of them, read on the way, would be a
         // second one for the whole run.
@@ -106,14 +126,7 @@ public:
     PageFilter::Sketches sketches;
 
 private:
-    qint64 version(Database& db)
-    {
-        if (!m_version)
-            m_version = std::make_unique<Statement>(m_textVersion ? SearchIndex::textVersion(db)
-                                                                  : Statement(db, "PRAGMA data_version"));
-        Statement::Reset r(*m_version);
-        return m_version->step() ? m_version->columnInt(0) : 0;
-    }
+    qint64 version(Database& db) { return readCounter(m_version, db, m_textVersion); }
 
     bool m_textVersion;
     std::unique_ptr<Statement> m_version;
@@ -143,20 +156,15 @@ public:
         rowids.clear();
         isNull.clear();
         notes.clear();
-        {
-            Statement s(db, "SELECT \"index\", rowid, note FROM holytext WHERE \"index\" IS NOT NULL "
-                            "ORDER BY \"index\"");
-            Statement::Reset r(s);
-            JetLike::FoldedText folded;
-            while (s.step()) {
-                pages.push_back(s.columnInt(0));
-                rowids.push_back(s.columnInt(1));
-                isNull.push_back(s.columnIsNull(2));
-                const std::string_view raw = s.columnUtf8(2);
-                folded.setUtf8(raw.data(), raw.size());
-                notes.emplace_back(folded.bytes());
-            }
-        }
+        forEachFolded(db,
+                      "SELECT \"index\", rowid, note FROM holytext WHERE \"index\" IS NOT NULL "
+                      "ORDER BY \"index\"",
+                      [this](qint64 page, qint64 rowid, bool null, std::string_view folded) {
+                          pages.push_back(page);
+                          rowids.push_back(rowid);
+                          isNull.push_back(null);
+                          notes.emplace_back(folded);
+                      });
         m_builtVersion = version(db);
         m_changes = db.totalChanges();
         m_built = true;
@@ -186,13 +194,7 @@ public:
     std::vector<std::string> notes;
 
 private:
-    qint64 version(Database& db)
-    {
-        if (!m_version)
-            m_version = std::make_unique<Statement>(db, "PRAGMA data_version");
-        Statement::Reset r(*m_version);
-        return m_version->step() ? m_version->columnInt(0) : 0;
-    }
+    qint64 version(Database& db) { return readCounter(m_version, db, false); }
 
     std::unique_ptr<Statement> m_version;
     bool m_built = false;
