@@ -1,5 +1,6 @@
 #include "frmOptions.h"
 
+#include "DialogParts.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
 #include "TextStyling.h"
@@ -69,6 +70,8 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    platform::KeepInFront(
+        this, [this] { return m_unloading; }, []() -> QWidget* { return frmMain::instance(); });
     buildControls();
     setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
 }
@@ -185,14 +188,9 @@ void frmOptions::buildControls()
     place(m_cdmOption[Ok], 5010, 5385, 1215, 375);
     place(m_cdmOption[Cancel], 5010 + FrameWidth - 1215, 5385, 1215, 375);
 
-    m_help = new QStatusBar(this);
-    m_help->setObjectName(u"help"_s);
-    m_help->setAccessibleName(u"Help"_s);
-    m_help->setSizeGripEnabled(false);
-    // A widget, not a status message, so that nothing else wipes the line out.
-    m_helpText = new QLabel(m_help);
-    m_helpText->setObjectName(u"helpText"_s);
-    m_help->addWidget(m_helpText, 1);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
+    m_help = help.bar;
+    m_helpText = help.text;
     place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
 
     setTabOrder(m_tabOptions, m_sldHeight);
@@ -531,23 +529,6 @@ void frmOptions::closeEvent(QCloseEvent* e)
         theDialog = nullptr;
     // Not QDialog's own handling, which would run "Cancel" a second time through reject().
     e->accept();
-}
-
-bool frmOptions::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !m_unloading) {
-        // Modeless, yet in front of the main window: clicking the main window brings it back.
-        QTimer::singleShot(0, this, [this] {
-            if (m_unloading || QApplication::activeModalWidget())
-                return;
-            QWidget* active = QApplication::activeWindow();
-            if (active && active == frmMain::instance()) {
-                raise();
-                activateWindow();
-            }
-        });
-    }
-    return QDialog::event(e);
 }
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* e)

@@ -1,5 +1,6 @@
 #include "frmQuran.h"
 
+#include "DialogParts.h"
 #include "LookupReadings.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -56,6 +57,8 @@ frmQuran::frmQuran(QWidget* parent)
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    platform::KeepInFront(
+        this, [this] { return m_unloading; }, []() -> QWidget* { return frmMain::instance(); });
     buildControls();
     setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
 }
@@ -146,13 +149,9 @@ void frmQuran::buildControls()
     place(m_cmdQuran[OK], 60, 870, 1845, 375);
     place(m_cmdQuran[Cancel], 1965, 870, 1845, 375);
 
-    m_help = new QStatusBar(this);
-    m_help->setObjectName(u"help"_s);
-    m_help->setAccessibleName(u"Help"_s);
-    m_help->setSizeGripEnabled(false);
-    m_helpText = new QLabel(m_help);
-    m_helpText->setObjectName(u"helpText"_s);
-    m_help->addWidget(m_helpText, 1);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
+    m_help = help.bar;
+    m_helpText = help.text;
     place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
 
     setTabOrder(m_cboSurah, m_cboVerse);
@@ -204,22 +203,6 @@ void frmQuran::closeEvent(QCloseEvent* e)
         }
     });
     modMain::LookupOpen = false;
-}
-
-bool frmQuran::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !m_unloading) {
-        // Modeless, yet in front: clicking the main window brings it back.
-        QTimer::singleShot(0, this, [this] {
-            if (m_unloading || QApplication::activeModalWidget())
-                return;
-            if (QApplication::activeWindow() == frmMain::instance()) {
-                raise();
-                activateWindow();
-            }
-        });
-    }
-    return QDialog::event(e);
 }
 
 bool frmQuran::eventFilter(QObject* watched, QEvent* e)

@@ -1,5 +1,6 @@
 #include "frmVerse.h"
 
+#include "DialogParts.h"
 #include "LookupReadings.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -82,6 +83,8 @@ frmVerse::frmVerse(QWidget* parent)
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    platform::KeepInFront(
+        this, [this] { return m_unloading; }, []() -> QWidget* { return frmMain::instance(); });
     buildControls();
     setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
 }
@@ -215,13 +218,9 @@ void frmVerse::buildControls()
     place(m_cmdChoice[Ok], 120, 2160, 1320, 375);
     place(m_cmdChoice[Cancel], 1620, 2160, 1380, 375);
 
-    m_help = new QStatusBar(this);
-    m_help->setObjectName(u"help"_s);
-    m_help->setAccessibleName(u"Help"_s);
-    m_help->setSizeGripEnabled(false);
-    m_helpText = new QLabel(m_help);
-    m_helpText->setObjectName(u"helpText"_s);
-    m_help->addWidget(m_helpText, 1);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
+    m_help = help.bar;
+    m_helpText = help.text;
     place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
 
     setTabOrder(m_optVerse[0], m_optVerse[1]);
@@ -295,22 +294,6 @@ void frmVerse::closeEvent(QCloseEvent* e)
         q->raise();
         q->activateWindow();
     }
-}
-
-bool frmVerse::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !m_unloading) {
-        // Modeless, yet in front: clicking the main window brings it back.
-        QTimer::singleShot(0, this, [this] {
-            if (m_unloading || QApplication::activeModalWidget())
-                return;
-            if (QApplication::activeWindow() == frmMain::instance()) {
-                raise();
-                activateWindow();
-            }
-        });
-    }
-    return QDialog::event(e);
 }
 
 bool frmVerse::eventFilter(QObject* watched, QEvent* e)

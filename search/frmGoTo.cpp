@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "DataControl.h"
+#include "DialogParts.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "RichTextView.h"
@@ -69,6 +70,7 @@ frmGoTo::frmGoTo(QWidget* parent)
     setObjectName(u"frmGoTo"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    platform::KeepInFront(this, [this] { return m_closed; });
     setWindowTitle(Caption);
     setAccessibleName(Caption);
     setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
@@ -126,14 +128,9 @@ void frmGoTo::buildControls()
     }
     m_cmd[Go]->setDefault(true);
 
-    m_help = new QStatusBar(this);
-    m_help->setObjectName(u"help"_s);
-    m_help->setAccessibleName(u"Status"_s);
-    m_help->setSizeGripEnabled(false);
-    m_helpLine = new QLabel(BoxHelp, m_help);
-    // No accessible name: a screen reader reads the line itself.
-    m_helpLine->setObjectName(u"helpText"_s);
-    m_help->addWidget(m_helpLine, 1);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Status"_s, BoxHelp);
+    m_help = help.bar;
+    m_helpLine = help.text;
     PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
 
     QWidget::setTabOrder(m_txtGoTo, m_cmd[Go]);
@@ -284,20 +281,6 @@ void frmGoTo::cmdGoTo_Click(int k)
 void frmGoTo::reject()
 {
     cmdGoTo_Click(Close);
-}
-
-bool frmGoTo::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !m_closed) {
-        QTimer::singleShot(0, this, [this] {
-            QWidget* active = QApplication::activeWindow();
-            if (m_closed || !isVisible() || !active || active == this || QApplication::activeModalWidget())
-                return;
-            show();
-            raise();
-        });
-    }
-    return QDialog::event(e);
 }
 
 bool frmGoTo::eventFilter(QObject* watched, QEvent* e)

@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "DataControl.h"
+#include "DialogParts.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
 #include "SearchPlacement.h"
@@ -69,6 +70,7 @@ frmHolyTextFind::frmHolyTextFind(QWidget* parent)
     setWindowTitle(u"Find"_s);
     setAccessibleName(u"Find"_s);
     setModal(false);
+    platform::KeepInFront(this, [this] { return m_closed; });
     setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1605));
     buildControls();
     modMain::CenterForm(this);
@@ -276,20 +278,4 @@ void frmHolyTextFind::press(int k)
         frmMain::SetBusyPointer(false);
         unload();
     }
-}
-
-bool frmHolyTextFind::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !m_closed) {
-        // Back in front once the other window of the program has taken the focus; a message
-        // box or another modal window is left on top.
-        QTimer::singleShot(0, this, [this] {
-            QWidget* active = QApplication::activeWindow();
-            if (m_closed || !isVisible() || !active || active == this || QApplication::activeModalWidget())
-                return;
-            show();
-            raise();
-        });
-    }
-    return QDialog::event(e);
 }

@@ -46,7 +46,6 @@ public:
     void cmdHolyTextFind_Click(int k);
 
 protected:
-    bool event(QEvent* e) override;
     void reject() override; // Esc presses Cancel
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "DataControl.h"
+#include "DialogParts.h"
 #include "Dialogs.h"
 #include "SearchPlacement.h"
 #include "Twips.h"
@@ -179,15 +180,9 @@ void frmIndex::buildControls()
     m_txtIndex->installEventFilter(this);
     m_txtIndex->hide();
 
-    m_statHelp = new QStatusBar(this);
-    m_statHelp->setObjectName(u"statHelp"_s);
-    m_statHelp->setAccessibleName(u"Help"_s);
-    m_statHelp->setSizeGripEnabled(false);
-    // A widget, not a status message, so that nothing else wipes it out.
-    m_statText = new QLabel(HelpText, m_statHelp);
-    // No accessible name: a screen reader reads the line itself.
-    m_statText->setObjectName(u"statHelpText"_s);
-    m_statHelp->addWidget(m_statText, 1);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"statHelp"_s, u"Help"_s, HelpText);
+    m_statHelp = help.bar;
+    m_statText = help.text;
 
     // The list lies under the buttons where they meet.
     m_cmdIndex[GoTo]->raise();

@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "DataControl.h"
+#include "DialogParts.h"
 #include "Dialogs.h"
 #include "SearchPlacement.h"
 #include "frmMain.h"
@@ -43,6 +44,7 @@ frmNoteSearch::frmNoteSearch(QWidget* parent)
     setWindowTitle(u"Search Notes"_s);
     setAccessibleName(u"Search Notes"_s);
     setModal(false);
+    platform::KeepInFront(this, [this] { return m_closed; });
     setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1125));
     buildControls();
     modMain::CenterForm(this);
@@ -171,20 +173,4 @@ void frmNoteSearch::press(int k)
         frmMain::SetBusyPointer(false);
         unload();
     }
-}
-
-bool frmNoteSearch::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !m_closed) {
-        // Back in front once the other window of the program has taken the focus; a message
-        // box or another modal window is left on top.
-        QTimer::singleShot(0, this, [this] {
-            QWidget* active = QApplication::activeWindow();
-            if (m_closed || !isVisible() || !active || active == this || QApplication::activeModalWidget())
-                return;
-            show();
-            raise();
-        });
-    }
-    return QDialog::event(e);
 }

@@ -39,7 +39,6 @@ public:
     void cmdNoteSearch_Click(int k);
 
 protected:
-    bool event(QEvent* e) override;
     void reject() override; // Esc presses Cancel
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "DataControl.h"
+#include "DialogParts.h"
 #include "Dialogs.h"
 #include "QueryBuilder.h"
 #include "Twips.h"
@@ -225,14 +226,7 @@ void frmQuery::buildControls()
     m_cmdQuery[OK]->setDefault(true);
     m_cmdQuery[Advanced]->setEnabled(false);
 
-    m_help = new QStatusBar(this);
-    m_help->setObjectName(u"help"_s);
-    m_help->setAccessibleName(u"Status"_s);
-    m_help->setSizeGripEnabled(false);
-    auto* helpLine = new QLabel(u"Search current Database"_s, m_help);
-    // No accessible name: a screen reader reads the line itself.
-    helpLine->setObjectName(u"helpText"_s);
-    m_help->addWidget(helpLine, 1);
+    m_help = platform::AddHelpLine(this, u"help"_s, u"Status"_s, u"Search current Database"_s).bar;
     place(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
 
     // The keyboard follows the boxes top to bottom, each connector before its word.

@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "DataControl.h"
+#include "DialogParts.h"
 #include "Dialogs.h"
 #include "SearchPlacement.h"
 #include "SearchStyle.h"
@@ -157,6 +158,7 @@ frmSearchAll::frmSearchAll(QWidget* parent)
     setObjectName(u"frmSearchAll"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    platform::KeepInFront(this, [this] { return m_closed; });
     setWindowTitle(Caption);
     setAccessibleName(Caption);
     setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
@@ -255,14 +257,10 @@ void frmSearchAll::buildControls()
     connect(m_lstResults, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { OpenResult(m_lstResults->indexOfTopLevelItem(item)); });
 
-    m_help = new QStatusBar(this);
-    m_help->setObjectName(u"help"_s);
-    m_help->setAccessibleName(u"Status"_s);
-    m_help->setSizeGripEnabled(false);
-    m_helpLine = new QLabel(u"Search every loaded collection"_s, m_help);
-    // No accessible name: a screen reader reads the line itself.
-    m_helpLine->setObjectName(u"helpText"_s);
-    m_help->addWidget(m_helpLine, 1);
+    const platform::HelpLine help =
+        platform::AddHelpLine(this, u"help"_s, u"Status"_s, u"Search every loaded collection"_s);
+    m_help = help.bar;
+    m_helpLine = help.text;
     PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
 
     // Top to bottom, each connector before its word, then the buttons and the results.
@@ -451,22 +449,6 @@ void frmSearchAll::cmdSearchAll_Click(int k)
 void frmSearchAll::reject()
 {
     cmdSearchAll_Click(Close);
-}
-
-bool frmSearchAll::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowDeactivate && !m_closed) {
-        // Back in front once another window of the program has taken the focus; a message box
-        // or another modal window is left on top.
-        QTimer::singleShot(0, this, [this] {
-            QWidget* active = QApplication::activeWindow();
-            if (m_closed || !isVisible() || !active || active == this || QApplication::activeModalWidget())
-                return;
-            show();
-            raise();
-        });
-    }
-    return QDialog::event(e);
 }
 
 bool frmSearchAll::eventFilter(QObject* watched, QEvent* e)

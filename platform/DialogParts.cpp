@@ -1,0 +1,79 @@
+#include "DialogParts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+HelpLine AddHelpLine(QWidget* dialog, const QString& objectName, const QString& accessibleName,
+                     const QString& text)
+{
+    HelpLine line;
+    line.bar = new QStatusBar(dialog);
+    line.bar->setObjectName(objectName);
+    line.bar->setAccessibleName(accessibleName);
+    line.bar->setSizeGripEnabled(false);
+    line.text = new QLabel(text, line.bar);
+    line.text->setObjectName(objectName + u"Text"_s);
+    line.bar->addWidget(line.text, 1);
+    return line;
+}
+
+namespace {
+
+class InFront : public QObject
+{
+public:
+    InFront(QDialog* dialog, std::function<bool()> going, std::function<QWidget*()> mainWindow)
+        : QObject(dialog), m_dialog(dialog), m_going(std::move(going)), m_mainWindow(std::move(mainWindow))
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // Once the other window has become the active one.
+        if (watched == m_dialog && e->type() == QEvent::WindowDeactivate && !m_going())
+            QTimer::singleShot(0, this, [this] { bringBack(); });
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void bringBack()
+    {
+        if (!m_dialog || m_going() || QApplication::activeModalWidget())
+            return;
+        QWidget* active = QApplication::activeWindow();
+        if (m_mainWindow) {
+            if (active && active == m_mainWindow()) {
+                m_dialog->raise();
+                m_dialog->activateWindow();
+            }
+            return;
+        }
+        if (!m_dialog->isVisible() || !active || active == m_dialog)
+            return;
+        m_dialog->show();
+        m_dialog->raise();
+    }
+
+    QPointer<QDialog> m_dialog;
+    std::function<bool()> m_going;
+    std::function<QWidget*()> m_mainWindow;
+};
+
+} // namespace
+
+void KeepInFront(QDialog* dialog, std::function<bool()> going, std::function<QWidget*()> mainWindow)
+{
+    new InFront(dialog, std::move(going), std::move(mainWindow));
+}
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#include "DialogParts.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts the times a window loses the activation and is raised.
+class RaiseCounter : public QObject
+{
+public:
+    explicit RaiseCounter(QWidget* w) { w->installEventFilter(this); }
+    int deactivated = 0;
+    int raised = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowDeactivate)
+            ++deactivated;
+        else if (e->type() == QEvent::ZOrderChange)
+            ++raised;
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_DialogParts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void helpLineIsReadAsItStands();
+    void keepsInFront_data();
+    void keepsInFront();
+};
+
+void tst_DialogParts::helpLineIsReadAsItStands()
+{
+    QDialog dialog;
+    const platform::HelpLine line =
+        platform::AddHelpLine(&dialog, u"help"_s, u"Status"_s, u"Search current Database"_s);
+    QCOMPARE(line.bar->parentWidget(), &dialog);
+    QCOMPARE(line.text->objectName(), u"helpText"_s);
+    QCOMPARE(line.bar->accessibleName(), u"Status"_s);
+    dialog.show();
+    line.text->setText(u"Enter the text here to search for"_s);
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(line.text);
+    QVERIFY(label);
+    QCOMPARE(label->text(QAccessible::Name), u"Enter the text here to search for"_s);
+}
+
+void tst_DialogParts::keepsInFront_data()
+{
+    QTest::addColumn<bool>("ofMainWindow");
+    QTest::addColumn<QString>("activated"); // main, other
+    QTest::addColumn<bool>("going");
+    QTest::addColumn<bool>("modalUp");
+    QTest::addColumn<bool>("raised");
+    QTest::addColumn<bool>("activeAgain");
+
+    QTest::newRow("any window: another one taken") << false << u"other"_s << false << false << true << false;
+    QTest::newRow("any window: the main one taken") << false << u"main"_s << false << false << true << false;
+    QTest::newRow("any window: while going") << false << u"other"_s << true << false << false << false;
+    QTest::newRow("any window: under a message box")
+        << false << u"other"_s << false << true << false << false;
+    QTest::newRow("main window: the main one taken") << true << u"main"_s << false << false << true << true;
+    QTest::newRow("main window: another one taken") << true << u"other"_s << false << false << false << false;
+    QTest::newRow("main window: while going") << true << u"main"_s << true << false << false << false;
+    QTest::newRow("main window: under a message box") << true << u"main"_s << false << true << false << false;
+}
+
+void tst_DialogParts::keepsInFront()
+{
+    QFETCH(bool, ofMainWindow);
+    QFETCH(QString, activated);
+    QFETCH(bool, going);
+    QFETCH(bool, modalUp);
+    QFETCH(bool, raised);
+    QFETCH(bool, activeAgain);
+
+    QWidget main;
+    QWidget other;
+    main.setGeometry(0, 0, 300, 200);
+    other.setGeometry(320, 0, 300, 200);
+    main.show();
+    other.show();
+    QDialog dialog(&main);
+    dialog.setModal(false);
+    bool isGoing = false;
+    if (ofMainWindow)
+        platform::KeepInFront(
+            &dialog, [&isGoing] { return isGoing; }, [&main] { return &main; });
+    else
+        platform::KeepInFront(&dialog, [&isGoing] { return isGoing; });
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    isGoing = going;
+    RaiseCounter counter(&dialog);
+    QDialog message(&main);
+    if (modalUp) {
+        message.setModal(true);
+        message.show();
+    }
+    QWidget* taken = modalUp ? static_cast<QWidget*>(&message) : activated == u"main"_s ? &main : &other;
+    taken->activateWindow();
+    // A main window counts as active while its dialog is, so the dialog's own loss is awaited;
+    // then the step queued behind it runs.
+    QTRY_VERIFY(counter.deactivated > 0);
+    QTest::qWait(20);
+
+    QCOMPARE(counter.raised > 0, raised);
+    QCOMPARE(QApplication::activeWindow() == &dialog, activeAgain);
+    QVERIFY(dialog.isVisible());
+}
+
+QTEST_MAIN(tst_DialogParts)
+#include "tst_dialogparts.moc"
