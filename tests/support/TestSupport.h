@@ -7,6 +7,7 @@
 #include "modMain.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -59,6 +60,36 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_current, m_data, m_fixed, m_startFolder;
     modMain::FolderCandidates m_candidates;
+};
+
+// The base of the main window's suites: a fresh Library for each test, set up by setUp() from
+// init() and dropped by tearDown() from cleanup(), its folders, and the two calls the tests
+// make most (stores without the search index, as a plain file would be).
+class MainWindowSuite : public QObject
+{
+protected:
+    bool setUp()
+    {
+        m_lib = std::make_unique<Library>();
+        m_current = m_lib->current();
+        m_data = m_lib->data();
+        m_fixed = m_lib->fixed();
+        return m_lib->isValid();
+    }
+    void tearDown() { m_lib.reset(); }
+
+    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {})
+    {
+        return m_lib->openWindow(answers);
+    }
+    QString makeStore(const QString& folder, int collection,
+                      const std::vector<platform::RecordStore::Page>& pages, const QString& fileName = {})
+    {
+        return m_lib->makeStore(collection, pages, folder, fileName, false);
+    }
+
+    std::unique_ptr<Library> m_lib;
+    QString m_current, m_data, m_fixed;
 };
 
 } // namespace testsupport

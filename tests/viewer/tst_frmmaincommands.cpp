@@ -45,7 +45,7 @@ using testsupport::messages;
 using testsupport::standardPages;
 
 // The main window: the buttons, the menus and the popup menu.
-class TestFrmMainCommands : public QObject
+class TestFrmMainCommands : public testsupport::MainWindowSuite
 {
     Q_OBJECT
 private slots:
@@ -70,28 +70,11 @@ private slots:
 private:
     void registerRecorders();
     QList<QPair<modMain::Form, int>> m_opened;
-
-    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {})
-    {
-        return m_lib->openWindow(answers);
-    }
-    QString makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
-                      const QString& fileName = {})
-    {
-        return m_lib->makeStore(collection, pages, folder, fileName, false);
-    }
-
-    std::unique_ptr<testsupport::Library> m_lib;
-    QString m_current, m_data, m_fixed;
 };
 
 void TestFrmMainCommands::init()
 {
-    m_lib = std::make_unique<testsupport::Library>();
-    QVERIFY(m_lib->isValid());
-    m_current = m_lib->current();
-    m_data = m_lib->data();
-    m_fixed = m_lib->fixed();
+    QVERIFY(setUp());
 }
 
 void TestFrmMainCommands::registerRecorders()
@@ -107,7 +90,7 @@ void TestFrmMainCommands::cleanup()
     using modMain::Form;
     for (Form f : {Form::Query, Form::HolyTextFind, Form::Index, Form::NoteSearch, Form::Options})
         modMain::RegisterOpener(f, {});
-    m_lib.reset();
+    tearDown();
 }
 
 void TestFrmMainCommands::foundPageCommands()

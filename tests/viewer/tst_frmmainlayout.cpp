@@ -41,7 +41,7 @@ using testsupport::messages;
 using testsupport::standardPages;
 
 // The main window: the looks of the texts and the layout of the window.
-class TestFrmMainLayout : public QObject
+class TestFrmMainLayout : public testsupport::MainWindowSuite
 {
     Q_OBJECT
 private slots:
@@ -55,34 +55,16 @@ private slots:
     void windowLayoutFitsTogether();
     void keepsTheMinimumSize();
     void minimisedWindowIsLeftAlone();
-
-private:
-    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {})
-    {
-        return m_lib->openWindow(answers);
-    }
-    QString makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
-                      const QString& fileName = {})
-    {
-        return m_lib->makeStore(collection, pages, folder, fileName, false);
-    }
-
-    std::unique_ptr<testsupport::Library> m_lib;
-    QString m_current, m_data, m_fixed;
 };
 
 void TestFrmMainLayout::init()
 {
-    m_lib = std::make_unique<testsupport::Library>();
-    QVERIFY(m_lib->isValid());
-    m_current = m_lib->current();
-    m_data = m_lib->data();
-    m_fixed = m_lib->fixed();
+    QVERIFY(setUp());
 }
 
 void TestFrmMainLayout::cleanup()
 {
-    m_lib.reset();
+    tearDown();
 }
 
 void TestFrmMainLayout::formatTextLeavesMissingStoresAlone()

@@ -61,7 +61,7 @@ QByteArray fileBytes(const QString& path)
 } // namespace
 
 // The main window: binding the stores, the page caption, the study notes and the tab change.
-class TestFrmMainStores : public QObject
+class TestFrmMainStores : public testsupport::MainWindowSuite
 {
     Q_OBJECT
 private slots:
@@ -86,34 +86,16 @@ private slots:
     void noteWrittenBackOnLeaving();
     void failedNoteWriteIsShown();
     void tabChangeSteps();
-
-private:
-    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {})
-    {
-        return m_lib->openWindow(answers);
-    }
-    QString makeStore(const QString& folder, int collection, const std::vector<Page>& pages,
-                      const QString& fileName = {})
-    {
-        return m_lib->makeStore(collection, pages, folder, fileName, false);
-    }
-
-    std::unique_ptr<testsupport::Library> m_lib;
-    QString m_current, m_data, m_fixed;
 };
 
 void TestFrmMainStores::init()
 {
-    m_lib = std::make_unique<testsupport::Library>();
-    QVERIFY(m_lib->isValid());
-    m_current = m_lib->current();
-    m_data = m_lib->data();
-    m_fixed = m_lib->fixed();
+    QVERIFY(setUp());
 }
 
 void TestFrmMainStores::cleanup()
 {
-    m_lib.reset();
+    tearDown();
 }
 
 void TestFrmMainStores::loadSequence()
