@@ -2,12 +2,12 @@
 // index walk over every page with the main window hidden, one press of Find to the next page
 // holding a rare word, and a note search over a collection with notes on a thousand pages.
 
+#include "BenchSession.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "RichTextView.h"
 #include "SearchOpeners.h"
-#include "SettingsStore.h"
 #include "frmHolyTextFind.h"
 #include "frmIndex.h"
 #include "frmMain.h"
@@ -20,9 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -36,14 +34,12 @@ constexpr int Bible = modMain::BibleCollection;
 
 QString builtBible()
 {
-    return QStringLiteral(OSEARCH_SHARE_DIR) + u"/Bible.mdb"_s;
+    return benchsupport::BuiltLibrary() + u"/Bible.mdb"_s;
 }
 
 // A library folder with the built Bible (or a copy of it given notes) and a small store of
 // collection 0, and the main window on the Bible's tab.
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> window;
+struct Fixture : benchsupport::Session {
     std::string error;
 
     explicit Fixture(bool notes = false)
@@ -52,20 +48,10 @@ struct Fixture {
             error = "no built Bible store at " + builtBible().toStdString() + " (build the library target)";
             return;
         }
-        QStandardPaths::setTestModeEnabled(true);
-        platform::Dialogs::setTestMode(true);
-        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
-        const QString folder = dir.path() + u'/';
-        modMain::FolderCandidates candidates;
-        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
-        modMain::SetFolderCandidatesForTesting(&candidates);
-        modMain::InitCatalogue();
-
-        platform::RecordStore::create(folder + modMain::DbFile[0]);
-        platform::RecordStore::writePages(folder + modMain::DbFile[0], {{1, u"first"_s, QVariant()}});
-        const QString bible = folder + modMain::DbFile[Bible];
+        writeFirstStore();
+        const QString bible = store(Bible);
         if (!notes) {
-            QFile::copy(builtBible(), bible);
+            copyBuilt(Bible);
         } else {
             // Notes on a thousand pages spread over the whole collection; one word only in the
             // note of a late page.
@@ -80,17 +66,9 @@ struct Fixture {
             platform::RecordStore::writePages(bible, pages);
             platform::RecordStore::prepareForSearch(bible);
         }
-
-        modMain::LoadSettings();
-        modMain::AppState.DataPath = folder;
         search::RegisterOpeners();
-        window = std::make_unique<frmMain>();
-        window->Form_Load();
-        window->show();
-        window->tabMain()->setCurrentIndex(Bible);
-        modMain::SetFolderCandidatesForTesting(nullptr);
-        QCoreApplication::processEvents();
-        platform::Dialogs::clearAsked();
+        open();
+        showOn(Bible);
     }
 
     platform::DataControl& data() { return window->data(Bible); }

@@ -2,12 +2,12 @@
 // (eight queries, their counts and context lines, the rows filled in), and going to a typed
 // reference (from Go to the page shown with its verse marked).
 
+#include "BenchSession.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "ReferenceReader.h"
 #include "SearchOpeners.h"
-#include "SettingsStore.h"
 #include "frmGoTo.h"
 #include "frmMain.h"
 #include "frmSearchAll.h"
@@ -19,9 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -32,32 +30,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The built library, copied so that nothing here can touch it.
-struct Library {
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> window;
-    bool complete = false;
+struct Library : benchsupport::Session {
+    bool complete = true;
 
     Library()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        platform::Dialogs::setTestMode(true);
-        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
-        const QString folder = dir.path() + u'/';
-        modMain::InitCatalogue();
-        complete = true;
         for (int c = 0; c < modMain::CollectionCount; ++c)
-            complete = QFile::copy(QStringLiteral(OSEARCH_SHARE_DIR) + u'/' + modMain::DbFile[c],
-                                   folder + modMain::DbFile[c]) &&
-                       complete;
-        modMain::FolderCandidates candidates;
-        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
-        modMain::SetFolderCandidatesForTesting(&candidates);
+            complete = copyBuilt(c) && complete;
         search::RegisterOpeners();
-        modMain::LoadSettings();
-        modMain::AppState.DataPath = folder;
-        window = std::make_unique<frmMain>();
-        window->Form_Load();
-        modMain::SetFolderCandidatesForTesting(nullptr);
+        open();
         for (int c = 0; c < modMain::CollectionCount; ++c)
             complete = complete && modMain::DbLoaded[c];
     }

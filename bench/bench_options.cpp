@@ -1,11 +1,11 @@
 // The options dialog's preview redraw, its "Ok" through the main window's relayout and restyle,
 // and the export of the longest page of the built library.
 
+#include "BenchSession.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "RichTextView.h"
-#include "SettingsStore.h"
 #include "frmMain.h"
 #include "frmOptions.h"
 #include "modMain.h"
@@ -15,9 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The stores the library target builds; OSEARCH_LIBRARY_DIR points elsewhere.
 QString libraryFolder()
 {
-    const QByteArray env = qgetenv("OSEARCH_LIBRARY_DIR");
-    return QDir(env.isEmpty() ? QStringLiteral(OSEARCH_SHARE_DIR) : QString::fromLocal8Bit(env))
-        .absolutePath();
+    return benchsupport::BuiltLibrary();
 }
 
 struct LongestPage {
@@ -43,44 +38,31 @@ struct LongestPage {
 };
 
 // The main window over a copy of the built library, so that nothing touches the original.
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> window;
+struct Fixture : benchsupport::Session {
     LongestPage longest;
     std::string error;
 
     Fixture()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        platform::Dialogs::setTestMode(true);
-        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
-        modMain::InitCatalogue();
-        const QString folder = dir.path() + u'/';
         const QDir library(libraryFolder());
         for (int i = 0; i < modMain::CollectionCount; ++i) {
             const QString source = library.filePath(modMain::DbFile[i]);
             if (!QFile::exists(source))
                 continue;
-            QFile::copy(source, folder + modMain::DbFile[i]);
+            QFile::copy(source, store(i));
             for (const platform::RecordStore::Page& p : platform::RecordStore::readPages(source)) {
                 if (p.text.size() > longest.length)
                     longest = {i, p.index, p.text.size()};
             }
         }
-        if (!QFile::exists(folder + modMain::DbFile[0])) {
+        if (!QFile::exists(store(0))) {
             error = "no library in " + libraryFolder().toStdString() + " (build the library target)";
             return;
         }
-        modMain::FolderCandidates candidates;
-        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
-        modMain::SetFolderCandidatesForTesting(&candidates);
-        modMain::LoadSettings();
-        modMain::AppState.DataPath = folder;
-        modMain::AppState.WindowWidth = 12000;
-        modMain::AppState.WindowHeight = 9000;
-        window = std::make_unique<frmMain>();
-        window->Form_Load();
-        modMain::SetFolderCandidatesForTesting(nullptr);
+        open([] {
+            modMain::AppState.WindowWidth = 12000;
+            modMain::AppState.WindowHeight = 9000;
+        });
     }
 
     // The longest page shown in its tab.
@@ -151,7 +133,7 @@ void BM_ExportLongestPage(benchmark::State& state)
         state.SkipWithError(f.error.empty() ? "the longest page did not show" : f.error.c_str());
         return;
     }
-    const QString target = f.dir.filePath(u"export.txt"_s);
+    const QString target = f.folder() + u"export.txt"_s;
     for (auto _ : state) {
         platform::Dialogs::queueAnswer(target);
         f.window->ExportText();

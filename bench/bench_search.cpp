@@ -2,12 +2,12 @@
 // the first found page shown and highlighted, the next found page, and the reset to all pages.
 // Each step is timed up to the page view painted and every paint it left pending done.
 
+#include "BenchSession.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "RichTextView.h"
 #include "SearchOpeners.h"
-#include "SettingsStore.h"
 #include "frmMain.h"
 #include "frmQuery.h"
 #include "modMain.h"
@@ -18,9 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +33,7 @@ constexpr int Bible = modMain::BibleCollection;
 
 QString builtBible()
 {
-    return QStringLiteral(OSEARCH_SHARE_DIR) + u"/Bible.mdb"_s;
+    return benchsupport::BuiltLibrary() + u"/Bible.mdb"_s;
 }
 
 // Seven words, AND and OR mixed: (light AND darkness) OR (lord AND mercy) OR (faith AND hope)
@@ -44,35 +42,15 @@ const QString Words[modMain::QueryWordCount] = {u"light"_s, u"darkness"_s, u"lor
                                                 u"faith"_s, u"hope"_s,     u"charity"_s};
 const char* const Joins[modMain::JoinCount] = {"AND", "OR", "AND", "OR", "AND", "OR"};
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> window;
-
+// The main window on the built Bible and a small store of collection 0, on the Bible's tab.
+struct Fixture : benchsupport::Session {
     Fixture()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        platform::Dialogs::setTestMode(true);
-        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
-        const QString folder = dir.path() + u'/';
-        modMain::FolderCandidates candidates;
-        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
-        modMain::SetFolderCandidatesForTesting(&candidates);
-        modMain::InitCatalogue();
-
-        platform::RecordStore::create(folder + modMain::DbFile[0]);
-        platform::RecordStore::writePages(folder + modMain::DbFile[0], {{1, u"first"_s, QVariant()}});
-        QFile::copy(builtBible(), folder + modMain::DbFile[Bible]);
-
-        modMain::LoadSettings();
-        modMain::AppState.DataPath = folder;
+        writeFirstStore();
+        copyBuilt(Bible);
         search::RegisterOpeners();
-        window = std::make_unique<frmMain>();
-        window->Form_Load();
-        window->show();
-        window->tabMain()->setCurrentIndex(Bible);
-        modMain::SetFolderCandidatesForTesting(nullptr);
-        QCoreApplication::processEvents();
-        platform::Dialogs::clearAsked();
+        open();
+        showOn(Bible);
     }
 
     platform::DataControl& data() { return window->data(Bible); }

@@ -4,11 +4,11 @@
 // shown offscreen and every paint done: a page move, a tab change, and the memory held after
 // stepping through 1,500 pages.
 
+#include "BenchSession.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
-#include "SettingsStore.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -19,9 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -57,33 +55,16 @@ std::vector<platform::RecordStore::Page> biblePages()
     return pages;
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> window;
-
+// The main window, not shown, on a generated store of the Bible's size.
+struct Fixture : benchsupport::Session {
     Fixture()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        platform::Dialogs::setTestMode(true);
-        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
-        const QString folder = dir.path() + u'/';
-        modMain::FolderCandidates candidates;
-        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
-        modMain::SetFolderCandidatesForTesting(&candidates);
-        modMain::InitCatalogue();
-
-        platform::RecordStore::create(folder + modMain::DbFile[0]);
-        platform::RecordStore::writePages(folder + modMain::DbFile[0], {{1, u"first"_s, QVariant()}});
-        const QString bible = folder + modMain::DbFile[modMain::BibleCollection];
+        writeFirstStore();
+        const QString bible = store(modMain::BibleCollection);
         platform::RecordStore::create(bible);
         platform::RecordStore::writePages(bible, biblePages());
-
-        modMain::LoadSettings();
-        modMain::AppState.DataPath = folder;
-        window = std::make_unique<frmMain>();
-        window->Form_Load();
+        open();
         window->tabMain()->setCurrentIndex(modMain::BibleCollection);
-        modMain::SetFolderCandidatesForTesting(nullptr);
     }
 };
 
@@ -110,7 +91,7 @@ void BM_PageMove(benchmark::State& state)
 
 QString builtLibrary()
 {
-    return QStringLiteral(OSEARCH_SHARE_DIR);
+    return benchsupport::BuiltLibrary();
 }
 
 // Resident memory of this process in kB, as the system counts it.
@@ -127,29 +108,13 @@ long statusKb(const char* key)
 
 // The main window on a copy of the whole built library, shown, every tab shown once and what
 // it does once idle done, as after the first minute of a session; back on tab 0.
-struct LibraryFixture {
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> window;
-
+struct LibraryFixture : benchsupport::Session {
     LibraryFixture()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        platform::Dialogs::setTestMode(true);
-        platform::SettingsStore::setFileForTesting(dir.filePath(u"settings.ini"_s));
-        const QString folder = dir.path() + u'/';
-        const QDir share(builtLibrary());
-        for (const QString& name : share.entryList({u"*.mdb"_s}, QDir::Files))
-            QFile::copy(share.filePath(name), folder + name);
-        modMain::FolderCandidates candidates;
-        candidates.currentFolder = candidates.defaultPath = candidates.fixedFolder = folder;
-        modMain::SetFolderCandidatesForTesting(&candidates);
-        modMain::InitCatalogue();
-        modMain::LoadSettings();
-        modMain::AppState.DataPath = folder;
-        window = std::make_unique<frmMain>();
-        window->Form_Load();
+        for (int c = 0; c < modMain::CollectionCount; ++c)
+            copyBuilt(c);
+        open();
         window->show();
-        modMain::SetFolderCandidatesForTesting(nullptr);
         QCoreApplication::processEvents();
         for (int i = 1; i <= frmMain::N; ++i) {
             window->tabMain()->setCurrentIndex(i % frmMain::N);

@@ -1,0 +1,72 @@
+#include "BenchSession.h"
+
+#include "Dialogs.h"
+#include "RecordStore.h"
+#include "SettingsStore.h"
+#include "frmMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace benchsupport {
+
+QString BuiltLibrary()
+{
+    const QByteArray env = qgetenv("OSEARCH_LIBRARY_DIR");
+    return QDir(env.isEmpty() ? QStringLiteral(OSEARCH_SHARE_DIR) : QString::fromLocal8Bit(env))
+        .absolutePath();
+}
+
+Session::Session() : m_folder(m_dir.path() + u'/')
+{
+    QStandardPaths::setTestModeEnabled(true);
+    platform::Dialogs::setTestMode(true);
+    platform::SettingsStore::setFileForTesting(m_dir.filePath(u"settings.ini"_s));
+    m_candidates.currentFolder = m_candidates.defaultPath = m_candidates.fixedFolder = m_folder;
+    modMain::SetFolderCandidatesForTesting(&m_candidates);
+    modMain::InitCatalogue();
+}
+
+Session::~Session()
+{
+    window.reset();
+    modMain::SetFolderCandidatesForTesting(nullptr);
+}
+
+void Session::writeFirstStore() const
+{
+    platform::RecordStore::create(store(0));
+    platform::RecordStore::writePages(store(0), {{1, u"first"_s, QVariant()}});
+}
+
+bool Session::copyBuilt(int collection) const
+{
+    return QFile::copy(BuiltLibrary() + u'/' + modMain::DbFile[collection], store(collection));
+}
+
+frmMain& Session::open(const std::function<void()>& adjust)
+{
+    modMain::LoadSettings();
+    modMain::AppState.DataPath = m_folder;
+    if (adjust)
+        adjust();
+    window = std::make_unique<frmMain>();
+    window->Form_Load();
+    modMain::SetFolderCandidatesForTesting(nullptr);
+    return *window;
+}
+
+void Session::showOn(int tab)
+{
+    window->show();
+    window->tabMain()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    platform::Dialogs::clearAsked();
+}
+
+} // namespace benchsupport

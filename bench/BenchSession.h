@@ -1,0 +1,52 @@
+#pragma once
+// What the benchmarks of the windows share: a library folder of their own and the main window
+// started on it as the program starts it.
+
+#include "modMain.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class frmMain;
+
+namespace benchsupport {
+
+// The folder the library target writes the stores into (OSEARCH_LIBRARY_DIR points elsewhere).
+QString BuiltLibrary();
+
+// A temporary library folder with the program's settings file in it, the dialogs in test mode
+// and the catalogue filled. The stores go in first; then open() starts the main window on the
+// folder.
+class Session
+{
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    QString folder() const { return m_folder; } // ends in '/'
+    QString store(int collection) const { return m_folder + modMain::DbFile[collection]; }
+    // A store of one page for collection 0, without which the main window does not start.
+    void writeFirstStore() const;
+    // A copy of the built store of a collection; false when the build has none.
+    bool copyBuilt(int collection) const;
+
+    // The settings read, this folder as the data folder, adjust() for whatever the benchmark
+    // sets besides, then the main window loaded (not shown).
+    frmMain& open(const std::function<void()>& adjust = {});
+    // The window shown on a tab with the events it left run; nothing asked so far.
+    void showOn(int tab);
+
+    std::unique_ptr<frmMain> window;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    modMain::FolderCandidates m_candidates;
+};
+
+} // namespace benchsupport
