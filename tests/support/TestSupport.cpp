@@ -107,4 +107,9 @@ std::unique_ptr<frmMain> Library::openWindow(const QVariantList& answers)
     return w;
 }
 
+std::unique_ptr<frmMain> MainWindowSuite::openWindow(const QVariantList& answers)
+{
+    return m_lib->openWindow(answers);
+}
+
 } // namespace testsupport

@@ -78,10 +78,7 @@ protected:
     }
     void tearDown() { m_lib.reset(); }
 
-    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {})
-    {
-        return m_lib->openWindow(answers);
-    }
+    std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {});
     QString makeStore(const QString& folder, int collection,
                       const std::vector<platform::RecordStore::Page>& pages, const QString& fileName = {})
     {
