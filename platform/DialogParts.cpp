@@ -39,8 +39,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        // Once the other window has become the active one.
-        if (watched == m_dialog && e->type() == QEvent::WindowDeactivate && !m_going())
+        // Decided once the other window has become the active one, never here: a dialog being
+        // destroyed is deactivated after its own class is gone, and going() would read it. The
+        // step goes with this object, a child of the dialog.
+        if (watched == m_dialog && e->type() == QEvent::WindowDeactivate)
             QTimer::singleShot(0, this, [this] { bringBack(); });
         return QObject::eventFilter(watched, e);
     }

@@ -39,6 +39,7 @@ private slots:
     void helpLineIsReadAsItStands();
     void keepsInFront_data();
     void keepsInFront();
+    void destroyedWhileActive();
 };
 
 void tst_DialogParts::helpLineIsReadAsItStands()
@@ -120,6 +121,47 @@ void tst_DialogParts::keepsInFront()
     QCOMPARE(counter.raised > 0, raised);
     QCOMPARE(QApplication::activeWindow() == &dialog, activeAgain);
     QVERIFY(dialog.isVisible());
+}
+
+namespace {
+
+// A dialog whose own state says whether it is going, as the program's dialogs have it.
+class OwnDialog : public QDialog
+{
+public:
+    explicit OwnDialog(QWidget* parent, int* readsAfterDestruction)
+        : QDialog(parent), m_readsAfterDestruction(readsAfterDestruction)
+    {
+        platform::KeepInFront(this, [this] {
+            if (m_destroyed)
+                ++*m_readsAfterDestruction;
+            return m_closing;
+        });
+    }
+    // What is left of the object once this has run is a QDialog; a read of m_destroyed after
+    // it is itself undefined, which the sanitized build reports.
+    ~OwnDialog() override { m_destroyed = true; }
+
+private:
+    bool m_closing = false;
+    bool m_destroyed = false;
+    int* m_readsAfterDestruction;
+};
+
+} // namespace
+
+void tst_DialogParts::destroyedWhileActive()
+{
+    QWidget main;
+    main.show();
+    int reads = 0;
+    auto* dialog = new OwnDialog(&main, &reads);
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    delete dialog; // deactivated on the way out
+    QTest::qWait(20);
+    QCOMPARE(reads, 0);
 }
 
 QTEST_MAIN(tst_DialogParts)
