@@ -23,13 +23,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
 using namespace Qt::StringLiterals;
 using options::ColorTarget;
 using options::FontTarget;
 using platform::Dialogs;
 namespace Twips = platform::Twips;
+using platform::IgnoringErrors;
+using platform::PlaceTwipsSized;
 
 namespace {
 
@@ -43,21 +43,6 @@ constexpr double PreviewTop = 240;   // the main text sample, inside the frame
 constexpr double PreviewLeft = 120;
 constexpr double FrameWidth = 3735;
 constexpr double StatusHeight = 300;
-
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                   Twips::toPixelsY(height));
-}
-
-// Every step of the dialog's work goes on whatever befell the one before.
-template <class F> void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 } // namespace
 
@@ -128,7 +113,7 @@ void frmOptions::buildControls()
     m_tabOptions->addTab(buildStudyNotesTab(), u"Study Notes"_s);
     m_tabOptions->addTab(buildGeneralTab(), u"General"_s);
     m_tabOptions->setCurrentIndex(SearchTextTab);
-    place(m_tabOptions, 120, 120, 4335, 5535);
+    PlaceTwipsSized(m_tabOptions, 120, 120, 4335, 5535);
 
     m_sldHeight = new QSlider(Qt::Vertical, this);
     m_sldHeight->setObjectName(u"sldHeight"_s);
@@ -144,7 +129,7 @@ void frmOptions::buildControls()
     m_sldHeight->setMouseTracking(true);
     m_sldHeight->installEventFilter(this);
     m_helpLines.insert(m_sldHeight, u"Sets height of study note"_s);
-    place(m_sldHeight, 4560, 480, 375, 4335);
+    PlaceTwipsSized(m_sldHeight, 4560, 480, 375, 4335);
     // The store comes before the redraw, which sets the slider from the stored value.
     connect(m_sldHeight, &QSlider::sliderMoved, this,
             [this](int value) { WorkingSettings.NoteHeight = value; });
@@ -152,7 +137,7 @@ void frmOptions::buildControls()
 
     m_famExample = new QGroupBox(u"Preview"_s, this);
     m_famExample->setObjectName(u"famExample"_s);
-    place(m_famExample, 5010, 120, FrameWidth, FrameHeight);
+    PlaceTwipsSized(m_famExample, 5010, 120, FrameWidth, FrameHeight);
 
     m_txtPreview = new platform::RichTextView(m_famExample);
     m_txtPreview->setObjectName(u"txtPreview"_s);
@@ -185,13 +170,13 @@ void frmOptions::buildControls()
     }
     m_cdmOption[Ok]->setDefault(true);
     m_cdmOption[Cancel]->setAutoDefault(false);
-    place(m_cdmOption[Ok], 5010, 5385, 1215, 375);
-    place(m_cdmOption[Cancel], 5010 + FrameWidth - 1215, 5385, 1215, 375);
+    PlaceTwipsSized(m_cdmOption[Ok], 5010, 5385, 1215, 375);
+    PlaceTwipsSized(m_cdmOption[Cancel], 5010 + FrameWidth - 1215, 5385, 1215, 375);
 
     const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
     m_help = help.bar;
     m_helpText = help.text;
-    place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
+    PlaceTwipsSized(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
 
     setTabOrder(m_tabOptions, m_sldHeight);
     setTabOrder(m_sldHeight, m_txtPreview);
@@ -338,12 +323,12 @@ void frmOptions::initialize()
     platform::RichTextView& v = *m_txtPreview;
     // Hidden while it is restyled, so that it repaints once.
     const bool focused = v.hasFocus();
-    step([&] { v.setVisible(false); });
-    step([&] { viewer::ApplyMainStyle(v, s); });
+    IgnoringErrors([&] { v.setVisible(false); });
+    IgnoringErrors([&] { viewer::ApplyMainStyle(v, s); });
 
     for (int k = 1; k <= options::StyleCount; ++k) {
         const auto i = std::size_t(k - 1);
-        step([&] {
+        IgnoringErrors([&] {
             // Each style button shows its caption in its style's face.
             if (s.QueryFont[i].isEmpty())
                 return;
@@ -352,12 +337,12 @@ void frmOptions::initialize()
             m_cmdFontStyle[std::size_t(k)]->setFont(f);
         });
         int at = -1;
-        step([&] { at = v.find(options::PreviewWords()[i], 0, v.textLength(), 0); });
+        IgnoringErrors([&] { at = v.find(options::PreviewWords()[i], 0, v.textLength(), 0); });
         if (at < 0) {
             Dialogs::message(u"preview text bad"_s, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
             continue;
         }
-        step([&] {
+        IgnoringErrors([&] {
             v.setSelColor(options::BgrOf(s.QueryColor[i]));
             if (!s.QueryFont[i].isEmpty())
                 v.setSelFontName(s.QueryFont[i]);
@@ -369,32 +354,32 @@ void frmOptions::initialize()
             v.setSelLength(0);
         });
     }
-    step([&] {
+    IgnoringErrors([&] {
         v.setVisible(true);
         if (focused)
             v.setFocus(Qt::OtherFocusReason);
     });
 
-    step([&] { viewer::ApplyNoteStyle(*m_txtNote, s); });
+    IgnoringErrors([&] { viewer::ApplyNoteStyle(*m_txtNote, s); });
 
     const int height = options::SliderValue(s.NoteHeight);
-    step([&] {
+    IgnoringErrors([&] {
         const QSignalBlocker block(m_sldHeight);
         m_sldHeight->setValue(height);
     });
-    step([&] {
+    IgnoringErrors([&] {
         const options::PreviewLayout l = options::LayoutPreview(FrameHeight, PreviewTop, height);
         const double width = FrameWidth - 2 * PreviewLeft;
-        place(m_txtPreview, PreviewLeft, PreviewTop, width, l.previewHeight);
-        place(m_txtNote, PreviewLeft, l.noteTop, width, l.noteHeight);
+        PlaceTwipsSized(m_txtPreview, PreviewLeft, PreviewTop, width, l.previewHeight);
+        PlaceTwipsSized(m_txtNote, PreviewLeft, l.noteTop, width, l.noteHeight);
     });
 
-    step([&] {
+    IgnoringErrors([&] {
         const QSignalBlocker block(m_scrIndex);
         m_scrIndex->setValue(options::IndexCountValue(s.NumIndexItems));
         m_lblIndex->setText(QString::number(m_scrIndex->value()));
     });
-    step([&] { applyIndexFont(); });
+    IgnoringErrors([&] { applyIndexFont(); });
 }
 
 void frmOptions::applyIndexFont()
@@ -493,12 +478,12 @@ void frmOptions::scrIndex_Change(int value)
 void frmOptions::cdmOption_Click(int k)
 {
     if (k == Ok) {
-        step([] { modMain::OptionsOpen = false; });
-        step([this] { modMain::Settings = WorkingSettings; });
+        IgnoringErrors([] { modMain::OptionsOpen = false; });
+        IgnoringErrors([this] { modMain::Settings = WorkingSettings; });
         if (frmMain* main = frmMain::instance()) {
-            step([main] { main->MainFormResize(); });
-            step([main] { main->FormatText(); });
-            step([main] { main->ColorText(); });
+            IgnoringErrors([main] { main->MainFormResize(); });
+            IgnoringErrors([main] { main->FormatText(); });
+            IgnoringErrors([main] { main->ColorText(); });
         }
     }
     unload();

@@ -19,10 +19,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
 using namespace Qt::StringLiterals;
 namespace Twips = platform::Twips;
+using platform::IgnoringErrors;
+using platform::PlaceTwipsSized;
 
 namespace {
 
@@ -31,20 +31,6 @@ QPointer<frmQuran> theDialog;
 constexpr double FormWidth = 3870;
 constexpr double FormHeight = 1560;
 constexpr double StatusHeight = 300;
-
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                   Twips::toPixelsY(height));
-}
-
-template <class F> void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 } // namespace
 
@@ -86,21 +72,21 @@ frmQuran* frmQuran::Open()
     // Owned by the main window: the query dialog is hidden while this is open.
     auto* d = new frmQuran(frmMain::instance());
     theDialog = d;
-    step([d] { modMain::CenterForm(d); });
-    step([] {
+    IgnoringErrors([d] { modMain::CenterForm(d); });
+    IgnoringErrors([] {
         if (frmQuery* q = frmQuery::instance())
             q->hide();
     });
-    step([d] {
+    IgnoringErrors([d] {
         d->m_cboSurah->addItems(options::NumberList(options::SurahCount));
         d->m_cboSurah->setCurrentIndex(0);
     });
-    step([d] {
+    IgnoringErrors([d] {
         d->m_cboVerse->addItems(options::NumberList(options::QuranVerseCount));
         d->m_cboVerse->setCurrentIndex(0);
     });
     d->show();
-    step([d] { modMain::CenterForm(d); });
+    IgnoringErrors([d] { modMain::CenterForm(d); });
     d->raise();
     d->activateWindow();
     d->m_cboSurah->setFocus(Qt::OtherFocusReason);
@@ -125,13 +111,13 @@ void frmQuran::buildControls()
     m_fraQuran->setObjectName(u"fraQuran"_s);
     m_cboSurah = combo(u"cboSurah"_s, u"Sur\u00e1h"_s, u"Selects the Surah to look for"_s);
     (new QVBoxLayout(m_fraQuran))->addWidget(m_cboSurah);
-    place(m_fraQuran, 60, 0, 1845, 780);
+    PlaceTwipsSized(m_fraQuran, 60, 0, 1845, 780);
 
     m_fraVerse = new QGroupBox(u"Verse"_s, this);
     m_fraVerse->setObjectName(u"fraVerse"_s);
     m_cboVerse = combo(u"cboVerse"_s, u"Verse"_s, u"Selects the Verse to look for"_s);
     (new QVBoxLayout(m_fraVerse))->addWidget(m_cboVerse);
-    place(m_fraVerse, 1965, 0, 1845, 780);
+    PlaceTwipsSized(m_fraVerse, 1965, 0, 1845, 780);
 
     const QString buttons[2] = {u"OK"_s, u"Cancel"_s};
     const QString buttonHelp[2] = {u"Uses settings"_s, u"Cancels operation"_s};
@@ -146,13 +132,13 @@ void frmQuran::buildControls()
     }
     m_cmdQuran[OK]->setDefault(true);
     m_cmdQuran[Cancel]->setAutoDefault(false);
-    place(m_cmdQuran[OK], 60, 870, 1845, 375);
-    place(m_cmdQuran[Cancel], 1965, 870, 1845, 375);
+    PlaceTwipsSized(m_cmdQuran[OK], 60, 870, 1845, 375);
+    PlaceTwipsSized(m_cmdQuran[Cancel], 1965, 870, 1845, 375);
 
     const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
     m_help = help.bar;
     m_helpText = help.text;
-    place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
+    PlaceTwipsSized(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
 
     setTabOrder(m_cboSurah, m_cboVerse);
     setTabOrder(m_cboVerse, m_cmdQuran[OK]);
@@ -170,7 +156,7 @@ void frmQuran::cmdQuran_Click(int k)
         const QString surah = m_cboSurah->currentText();
         const QString verse = m_cboVerse->currentText();
         if (frmQuery* q = frmQuery::instance())
-            step([&] { q->txtQuery(0)->setText(options::SurahVerseText(surah, verse)); });
+            IgnoringErrors([&] { q->txtQuery(0)->setText(options::SurahVerseText(surah, verse)); });
     }
     unload();
 }
@@ -195,7 +181,7 @@ void frmQuran::closeEvent(QCloseEvent* e)
     m_unloading = true;
     if (theDialog == this)
         theDialog = nullptr;
-    step([] {
+    IgnoringErrors([] {
         if (frmQuery* q = frmQuery::instance()) {
             q->show();
             q->raise();

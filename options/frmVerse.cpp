@@ -21,10 +21,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include <exception>
-
 using namespace Qt::StringLiterals;
 namespace Twips = platform::Twips;
+using platform::IgnoringErrors;
+using platform::PlaceTwipsSized;
 
 namespace {
 
@@ -33,20 +33,6 @@ QPointer<frmVerse> theDialog;
 constexpr double FormWidth = 3240;
 constexpr double FormHeight = 3060;
 constexpr double StatusHeight = 300;
-
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                   Twips::toPixelsY(height));
-}
-
-template <class F> void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 // The code of the character a key press types, or none for keys that type nothing (arrows,
 // Delete) and for the dialog's own keys and editing shortcuts, which the box's filter leaves alone.
@@ -121,13 +107,13 @@ frmVerse* frmVerse::Open()
         owner = frmMain::instance();
     auto* d = new frmVerse(owner);
     theDialog = d;
-    step([d] { modMain::CenterForm(d); });
-    step([d] {
+    IgnoringErrors([d] { modMain::CenterForm(d); });
+    IgnoringErrors([d] {
         d->m_optVerse[0]->setChecked(true);
         d->optVerse_Click(0);
     });
     d->show();
-    step([d] { modMain::CenterForm(d); });
+    IgnoringErrors([d] { modMain::CenterForm(d); });
     d->raise();
     d->activateWindow();
     return d;
@@ -137,7 +123,7 @@ void frmVerse::buildControls()
 {
     m_fraBible = new QGroupBox(u"Select Book Chapter and Verse"_s, this);
     m_fraBible->setObjectName(u"fraBible"_s);
-    place(m_fraBible, 60, 60, FormWidth - 120, FormHeight - StatusHeight - 120);
+    PlaceTwipsSized(m_fraBible, 60, 60, FormWidth - 120, FormHeight - StatusHeight - 120);
 
     const QString testaments[2] = {u"Old Testament"_s, u"New Testament"_s};
     for (int k = 0; k < 2; ++k) {
@@ -149,14 +135,14 @@ void frmVerse::buildControls()
         connect(o, &QRadioButton::clicked, this, [this, k] { optVerse_Click(k); });
         m_optVerse[std::size_t(k)] = o;
     }
-    place(m_optVerse[0], 120, 300, 1440, 300);
-    place(m_optVerse[1], 1560, 300, 1440, 300);
+    PlaceTwipsSized(m_optVerse[0], 120, 300, 1440, 300);
+    PlaceTwipsSized(m_optVerse[1], 1560, 300, 1440, 300);
 
     m_OldBook = new QComboBox(m_fraBible);
     m_OldBook->setObjectName(u"OldBook"_s);
     m_OldBook->setAccessibleName(u"Book"_s);
     m_OldBook->setEditable(false);
-    place(m_OldBook, 120, 660, 2880, 360);
+    PlaceTwipsSized(m_OldBook, 120, 660, 2880, 360);
 
     const QString captions[2] = {u"Chapter"_s, u"Verse"_s};
     const QString names[2] = {u"txtOldChapter"_s, u"txtOldVerse"_s};
@@ -168,7 +154,7 @@ void frmVerse::buildControls()
         const double left = k == 0 ? 120 : 1620;
         auto* label = new QLabel(captions[k], m_fraBible);
         label->setObjectName(u"Label3_%1"_s.arg(k));
-        place(label, left + 300, 1110, 1080, 255);
+        PlaceTwipsSized(label, left + 300, 1110, 1080, 255);
         m_label3[std::size_t(k)] = label;
 
         auto* scr = new QScrollBar(Qt::Vertical, m_fraBible);
@@ -180,7 +166,7 @@ void frmVerse::buildControls()
         scr->setPageStep(10);
         scr->setValue(1);
         scr->setFocusPolicy(Qt::StrongFocus);
-        place(scr, left, 1380, 255, 600);
+        PlaceTwipsSized(scr, left, 1380, 255, 600);
         m_scrVerse[std::size_t(k)] = scr;
 
         auto* box = new QLineEdit(u"1"_s, m_fraBible);
@@ -189,14 +175,15 @@ void frmVerse::buildControls()
         box->setFont(boxFont);
         box->installEventFilter(this);
         m_helpLines.insert(box, helpLines[k]);
-        place(box, left + 300, 1410, 1080, 540);
+        PlaceTwipsSized(box, left + 300, 1410, 1080, 540);
         label->setBuddy(box);
         m_txt[std::size_t(k)] = box;
 
-        connect(box, &QLineEdit::textChanged, this, [this, k] { step([this, k] { boxToScrollBar(k); }); });
+        connect(box, &QLineEdit::textChanged, this,
+                [this, k] { IgnoringErrors([this, k] { boxToScrollBar(k); }); });
         connect(box, &QLineEdit::editingFinished, this, [this, k] { boxToScrollBar(k); });
         const auto toBox = [this, k](int value) {
-            step([this, k, value] { m_txt[std::size_t(k)]->setText(QString::number(value)); });
+            IgnoringErrors([this, k, value] { m_txt[std::size_t(k)]->setText(QString::number(value)); });
         };
         connect(scr, &QScrollBar::valueChanged, this, toBox);
         connect(scr, &QScrollBar::sliderMoved, this, toBox);
@@ -215,13 +202,13 @@ void frmVerse::buildControls()
     }
     m_cmdChoice[Ok]->setDefault(true);
     m_cmdChoice[Cancel]->setAutoDefault(false);
-    place(m_cmdChoice[Ok], 120, 2160, 1320, 375);
-    place(m_cmdChoice[Cancel], 1620, 2160, 1380, 375);
+    PlaceTwipsSized(m_cmdChoice[Ok], 120, 2160, 1320, 375);
+    PlaceTwipsSized(m_cmdChoice[Cancel], 1620, 2160, 1380, 375);
 
     const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
     m_help = help.bar;
     m_helpText = help.text;
-    place(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
+    PlaceTwipsSized(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
 
     setTabOrder(m_optVerse[0], m_optVerse[1]);
     setTabOrder(m_optVerse[1], m_OldBook);
@@ -240,9 +227,9 @@ QString frmVerse::helpText() const
 
 void frmVerse::optVerse_Click(int k)
 {
-    step([this] { m_OldBook->clear(); });
-    step([this, k] { m_OldBook->addItems(options::TestamentBooks(k)); });
-    step([this] { m_OldBook->setCurrentIndex(0); });
+    IgnoringErrors([this] { m_OldBook->clear(); });
+    IgnoringErrors([this, k] { m_OldBook->addItems(options::TestamentBooks(k)); });
+    IgnoringErrors([this] { m_OldBook->setCurrentIndex(0); });
 }
 
 void frmVerse::boxToScrollBar(int k)
@@ -258,9 +245,9 @@ void frmVerse::cmdChoice_Click(int k)
         const QString verse = m_txt[1]->text();
         const QString book = m_OldBook->currentText();
         if (frmQuery* q = frmQuery::instance()) {
-            step([&] { q->txtQuery(0)->setText(options::ChapterVerseText(chapter, verse)); });
-            step([&] { q->txtQuery(1)->setText(options::BookMarkerText(book)); });
-            step([&] { q->cboAndOr(0)->setCurrentIndex(0); });
+            IgnoringErrors([&] { q->txtQuery(0)->setText(options::ChapterVerseText(chapter, verse)); });
+            IgnoringErrors([&] { q->txtQuery(1)->setText(options::BookMarkerText(book)); });
+            IgnoringErrors([&] { q->cboAndOr(0)->setCurrentIndex(0); });
         }
     }
     unload();

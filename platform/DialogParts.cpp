@@ -1,5 +1,7 @@
 #include "DialogParts.h"
 
+#include "Twips.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -11,6 +13,21 @@
 using namespace Qt::StringLiterals;
 
 namespace platform {
+
+void PlaceTwips(QWidget* w, double left, double top, double width, double height)
+{
+    const int l = Twips::toPixelsX(left);
+    const int t = Twips::toPixelsY(top);
+    const int r = Twips::toPixelsX(left + width);
+    const int b = Twips::toPixelsY(top + height);
+    w->setGeometry(l, t, qMax(0, r - l), qMax(0, b - t));
+}
+
+void PlaceTwipsSized(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                   Twips::toPixelsY(height));
+}
 
 HelpLine AddHelpLine(QWidget* dialog, const QString& objectName, const QString& accessibleName,
                      const QString& text)

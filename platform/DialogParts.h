@@ -1,9 +1,10 @@
 #pragma once
-// Pieces the program's modeless dialogs share: the line of help at the foot and staying in
-// front of the other windows.
+// Pieces the program's dialogs share: placing controls in twips, steps that go on whatever
+// befell the one before, the line of help at the foot and staying in front of the other windows.
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QDialog;
@@ -12,6 +13,22 @@ class QStatusBar;
 class QWidget;
 
 namespace platform {
+
+// A control placed by its edges, each rounded to pixels: controls that meet in twips meet on the
+// screen.
+void PlaceTwips(QWidget* w, double left, double top, double width, double height);
+// A control placed with its position and its size each rounded to pixels: it keeps the size in
+// pixels that its own twips give, whatever its neighbours.
+void PlaceTwipsSized(QWidget* w, double left, double top, double width, double height);
+
+// One step of a dialog's work: an error ends this step only, and the next one runs.
+template <class F> void IgnoringErrors(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
 
 // A status bar holding one label. The label has no accessible name of its own, so a screen
 // reader reads the line as it stands; a widget rather than a status message, so that nothing

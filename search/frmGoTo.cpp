@@ -6,8 +6,8 @@
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "RichTextView.h"
-#include "SearchPlacement.h"
 #include "SearchStyle.h"
+#include "Twips.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
-using search::PlaceTwips;
+using platform::PlaceTwips;
 using search::Reference;
 
 namespace {

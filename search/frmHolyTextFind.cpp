@@ -5,7 +5,7 @@
 #include "DialogParts.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
-#include "SearchPlacement.h"
+#include "Twips.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -91,7 +91,7 @@ void frmHolyTextFind::buildControls()
         auto* o = new QRadioButton(options[i], this);
         o->setObjectName(u"optFind_%1"_s.arg(i));
         o->setAccessibleName(options[i]);
-        search::PlaceTwips(o, 120, i == 0 ? 0 : 315, 3135, 255);
+        platform::PlaceTwips(o, 120, i == 0 ? 0 : 315, 3135, 255);
         connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optFind_Click(i);
@@ -112,7 +112,7 @@ void frmHolyTextFind::buildControls()
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName(u"cmdHolyTextFind_%1"_s.arg(k));
         button->setAccessibleName(viewer::WithoutMnemonic(b.caption));
-        search::PlaceTwips(button, b.left, b.top, b.width, 375);
+        platform::PlaceTwips(button, b.left, b.top, b.width, 375);
         connect(button, &QPushButton::clicked, this, [this, k] { cmdHolyTextFind_Click(k); });
         m_cmd[std::size_t(k)] = button;
     }
@@ -121,12 +121,12 @@ void frmHolyTextFind::buildControls()
     m_lblFindWhat = new QLabel(u"Find What:"_s, this);
     m_lblFindWhat->setObjectName(u"lblFindWhat"_s);
     m_lblFindWhat->setAccessibleName(u"Find What:"_s);
-    search::PlaceTwips(m_lblFindWhat, 135, 1245, 855, 255);
+    platform::PlaceTwips(m_lblFindWhat, 135, 1245, 855, 255);
 
     m_txt = new QLineEdit(this);
     m_txt->setObjectName(u"txtHolytextFind"_s);
     m_txt->setAccessibleName(u"Find What:"_s);
-    search::PlaceTwips(m_txt, 960, 1215, 3615, 285);
+    platform::PlaceTwips(m_txt, 960, 1215, 3615, 285);
     m_lblFindWhat->setBuddy(m_txt);
     m_optFind[0]->setChecked(true);
 

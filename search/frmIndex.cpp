@@ -4,7 +4,6 @@
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
-#include "SearchPlacement.h"
 #include "Twips.h"
 #include "frmMain.h"
 #include "frmWorking.h"
@@ -91,7 +90,7 @@ QString describe(const std::exception& e)
 
 void placeTwips(QWidget* w, const viewer::TwipsRect& r)
 {
-    search::PlaceTwips(w, r.left, r.top, r.width, r.height);
+    platform::PlaceTwips(w, r.left, r.top, r.width, r.height);
 }
 
 // The hidden main window's page views are not reloaded page by page during the walk; the page

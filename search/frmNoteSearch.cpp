@@ -4,7 +4,7 @@
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
-#include "SearchPlacement.h"
+#include "Twips.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -63,12 +63,12 @@ void frmNoteSearch::buildControls()
     m_lbl = new QLabel(prompt, this);
     m_lbl->setObjectName(u"lblNoteSearch"_s);
     m_lbl->setAccessibleName(prompt);
-    search::PlaceTwips(m_lbl, 120, 240, 3255, 255);
+    platform::PlaceTwips(m_lbl, 120, 240, 3255, 255);
 
     m_txt = new QLineEdit(this);
     m_txt->setObjectName(u"txtNoteSearch"_s);
     m_txt->setAccessibleName(prompt);
-    search::PlaceTwips(m_txt, 120, 600, 3255, 285);
+    platform::PlaceTwips(m_txt, 120, 600, 3255, 285);
     m_lbl->setBuddy(m_txt);
 
     const QString captions[2] = {u"Ok"_s, u"Cancel"_s};
@@ -76,7 +76,7 @@ void frmNoteSearch::buildControls()
         auto* b = new QPushButton(captions[k], this);
         b->setObjectName(u"cmdNoteSearch_%1"_s.arg(k));
         b->setAccessibleName(viewer::WithoutMnemonic(captions[k]));
-        search::PlaceTwips(b, 3600, k == 0 ? 120 : 600, 975, 375);
+        platform::PlaceTwips(b, 3600, k == 0 ? 120 : 600, 975, 375);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdNoteSearch_Click(k); });
         m_cmd[std::size_t(k)] = b;
     }

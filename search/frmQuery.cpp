@@ -28,6 +28,8 @@
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
 namespace Twips = platform::Twips;
+using platform::IgnoringErrors;
+using platform::PlaceTwips;
 
 namespace {
 QPointer<frmQuery> theDialog;
@@ -46,21 +48,6 @@ constexpr int HeightTwips = 5325;
 constexpr int HelpHeightTwips = 345;
 constexpr int WordTops[frmQuery::WordCount] = {1440, 1800, 2160, 2520, 2880, 3240, 3600};
 constexpr int ButtonLefts[4] = {1200, 3600, 4800, 2400}; // by cmdQuery index
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    // Edges are rounded, not sizes, so that boxes that meet in twips meet in pixels.
-    const int l = Twips::toPixelsX(left), t = Twips::toPixelsY(top);
-    w->setGeometry(l, t, Twips::toPixelsX(left + width) - l, Twips::toPixelsY(top + height) - t);
-}
-
-template <typename Step> void ignoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 void step(const QString& message, int value)
 {
@@ -167,7 +154,7 @@ void frmQuery::buildControls()
         auto* f = new QGroupBox(title, this);
         f->setObjectName(name);
         f->setAccessibleName(title);
-        place(f, l, t, w, h);
+        PlaceTwips(f, l, t, w, h);
         return f;
     };
     m_famBooks = frame(u"famBooks"_s, BooksCaption, 0, 120, 3615, 855);
@@ -177,12 +164,12 @@ void frmQuery::buildControls()
     m_cboBooks = new QComboBox(this);
     m_cboBooks->setObjectName(u"cboBooks"_s);
     m_cboBooks->setAccessibleName(u"Works"_s);
-    place(m_cboBooks, 240, 480, 3135, 315);
+    PlaceTwips(m_cboBooks, 240, 480, 3135, 315);
 
     m_cboAuthor = new QComboBox(this);
     m_cboAuthor->setObjectName(u"cboAuthor"_s);
     m_cboAuthor->setAccessibleName(u"Author to Search"_s);
-    place(m_cboAuthor, 3960, 480, 1935, 315);
+    PlaceTwips(m_cboAuthor, 3960, 480, 1935, 315);
     connect(m_cboAuthor, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_settingUp)
             cboAuthor_Click();
@@ -192,7 +179,7 @@ void frmQuery::buildControls()
         auto* box = new QLineEdit(this);
         box->setObjectName(u"txtQuery_%1"_s.arg(i));
         box->setAccessibleName(u"Word %1"_s.arg(i + 1));
-        place(box, 1200, WordTops[i], 4695, 285);
+        PlaceTwips(box, 1200, WordTops[i], 4695, 285);
         box->installEventFilter(this);
         m_txtQuery[std::size_t(i)] = box;
         if (i == 0)
@@ -201,14 +188,14 @@ void frmQuery::buildControls()
         auto* join = new QComboBox(this);
         join->setObjectName(u"cboAndOr_%1"_s.arg(i - 1));
         join->setAccessibleName(u"Connector %1"_s.arg(i));
-        place(join, 240, WordTops[i], 855, 315);
+        PlaceTwips(join, 240, WordTops[i], 855, 315);
         m_cboAndOr[std::size_t(i - 1)] = join;
     }
 
     m_chkWholeWord = new QCheckBox(u"Whole words only ('peace' will not then find 'peaceful')"_s, this);
     m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
     m_chkWholeWord->setAccessibleName(m_chkWholeWord->text());
-    place(m_chkWholeWord, 240, 4080, 4815, 255);
+    PlaceTwips(m_chkWholeWord, 240, 4080, 4815, 255);
     m_chkWholeWord->setChecked(false);
     m_chkWholeWord->hide();
 
@@ -218,7 +205,7 @@ void frmQuery::buildControls()
         b->setObjectName(u"cmdQuery_%1"_s.arg(k));
         b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
         b->setAutoDefault(false);
-        place(b, ButtonLefts[k], 4440, 1095, 375);
+        PlaceTwips(b, ButtonLefts[k], 4440, 1095, 375);
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdQuery_Click(k); });
         m_cmdQuery[std::size_t(k)] = b;
@@ -227,7 +214,7 @@ void frmQuery::buildControls()
     m_cmdQuery[Advanced]->setEnabled(false);
 
     m_help = platform::AddHelpLine(this, u"help"_s, u"Status"_s, u"Search current Database"_s).bar;
-    place(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
+    PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
 
     // The keyboard follows the boxes top to bottom, each connector before its word.
     QWidget* order[] = {m_cboBooks, m_cboAuthor, m_txtQuery[0]};
@@ -280,15 +267,15 @@ void frmQuery::SetupQueryForm()
 {
     using namespace modMain;
     m_settingUp = true;
-    ignoringErrors([this] {
+    IgnoringErrors([this] {
         for (QComboBox* join : m_cboAndOr) {
             join->clear();
             join->addItems({u"AND"_s, u"OR"_s});
         }
     });
-    ignoringErrors([this] { SetupOldQueryTexts(); });
-    ignoringErrors([this] { fillBooks(currentTab()); });
-    ignoringErrors([this] {
+    IgnoringErrors([this] { SetupOldQueryTexts(); });
+    IgnoringErrors([this] { fillBooks(currentTab()); });
+    IgnoringErrors([this] {
         m_cboAuthor->clear();
         for (int i = 0; i < CollectionCount; ++i)
             AuthorComboPos[i] = 0;
@@ -302,7 +289,7 @@ void frmQuery::SetupQueryForm()
         }
     });
     m_settingUp = false;
-    ignoringErrors([this] {
+    IgnoringErrors([this] {
         const int t = currentTab();
         if (t < 0 || m_cboAuthor->count() == 0)
             return;
@@ -320,9 +307,9 @@ void frmQuery::SetupOldQueryTexts()
     if (t < 0)
         return;
     for (int i = 0; i < WordCount; ++i)
-        ignoringErrors([&] { m_txtQuery[std::size_t(i)]->setText(modMain::OldQueryText[i][t]); });
+        IgnoringErrors([&] { m_txtQuery[std::size_t(i)]->setText(modMain::OldQueryText[i][t]); });
     for (int i = 0; i < JoinCount; ++i)
-        ignoringErrors([&] {
+        IgnoringErrors([&] {
             m_cboAndOr[std::size_t(i)]->setCurrentIndex(modMain::OldQueryJoin[i][t] == u"AND"_s ? 0 : 1);
         });
 }

@@ -4,8 +4,8 @@
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
-#include "SearchPlacement.h"
 #include "SearchStyle.h"
+#include "Twips.h"
 #include "frmMain.h"
 #include "frmWorking.h"
 
@@ -31,7 +31,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
-using search::PlaceTwips;
+using platform::PlaceTwips;
 
 namespace {
 QPointer<frmSearchAll> theWindow;
