@@ -55,12 +55,14 @@ int main(int argc, char** argv)
         describe(parser);
         parser.process(app);
     }
-    search::RegisterOpeners();
-    options::RegisterOpeners();
-    if (!modMain::StartUp())
+    // The state the windows share for the run; the openers hand it to the dialogs.
+    modMain::State state;
+    search::RegisterOpeners(state);
+    options::RegisterOpeners(state);
+    if (!modMain::StartUp(state))
         return 0;
 
-    frmMain main;
+    frmMain main(state);
     main.Form_Load();
     // The store of the first collection was missing: the window has unloaded already.
     if (main.unloaded())

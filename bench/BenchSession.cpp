@@ -51,11 +51,11 @@ bool Session::copyBuilt(int collection) const
 
 frmMain& Session::open(const std::function<void()>& adjust)
 {
-    modMain::LoadSettings();
-    modMain::AppState.DataPath = m_folder;
+    modMain::LoadSettings(shared);
+    shared.AppState.DataPath = m_folder;
     if (adjust)
         adjust();
-    window = std::make_unique<frmMain>();
+    window = std::make_unique<frmMain>(shared);
     window->Form_Load();
     modMain::SetFolderCandidatesForTesting(nullptr);
     return *window;

@@ -41,6 +41,7 @@ public:
     // The window shown on a tab with the events it left run; nothing asked so far.
     void showOn(int tab);
 
+    modMain::State shared; // the state the windows share; outlives the window
     std::unique_ptr<frmMain> window;
 
 private:

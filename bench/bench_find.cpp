@@ -66,7 +66,7 @@ struct Fixture : benchsupport::Session {
             platform::RecordStore::writePages(bible, pages);
             platform::RecordStore::prepareForSearch(bible);
         }
-        search::RegisterOpeners();
+        search::RegisterOpeners(shared);
         open();
         showOn(Bible);
     }
@@ -94,10 +94,10 @@ void runIndexWalk(benchmark::State& state, const QStringList& words, int expecte
     }
     f.data().setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*\""_s);
     f.data().refresh();
-    modMain::SetFoundMode(true);
+    f.shared.SetFoundMode(true);
     const int pages = f.data().recordset().recordCount();
     for (int k = 0; k < modMain::QueryWordCount; ++k)
-        modMain::SearchWord[k] = words.value(k);
+        f.shared.setSearchWord(k, words.value(k));
 
     int lines = -1;
     for (auto _ : state) {

@@ -37,10 +37,10 @@ struct Library : benchsupport::Session {
     {
         for (int c = 0; c < modMain::CollectionCount; ++c)
             complete = copyBuilt(c) && complete;
-        search::RegisterOpeners();
+        search::RegisterOpeners(shared);
         open();
         for (int c = 0; c < modMain::CollectionCount; ++c)
-            complete = complete && modMain::DbLoaded[c];
+            complete = complete && shared.DbLoaded(c);
     }
 };
 
@@ -94,7 +94,7 @@ void BM_SearchAllCollections(benchmark::State& state)
         return;
     }
     const Query& q = queries()[std::size_t(state.range(0))];
-    frmSearchAll w(lib.window.get());
+    frmSearchAll w(lib.shared, lib.window.get());
     fill(w, q);
     w.SearchAllCollections();
     for (auto _ : state) {
@@ -114,7 +114,7 @@ void BM_OpenSearchAll(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        auto w = std::make_unique<frmSearchAll>(lib.window.get());
+        auto w = std::make_unique<frmSearchAll>(lib.shared, lib.window.get());
         QCoreApplication::processEvents();
         state.PauseTiming();
         w.reset();
@@ -134,7 +134,7 @@ void BM_SearchAllCollectionsFirst(benchmark::State& state)
     const Query& q = queries()[std::size_t(state.range(0))];
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<frmSearchAll>(lib.window.get());
+        auto w = std::make_unique<frmSearchAll>(lib.shared, lib.window.get());
         QCoreApplication::processEvents();
         fill(*w, q);
         state.ResumeTiming();
@@ -166,7 +166,7 @@ void BM_GoTo(benchmark::State& state)
     }
     const QString typed = references()[int(state.range(0))];
     lib.window->tabMain()->setCurrentIndex(0);
-    frmGoTo w(lib.window.get());
+    frmGoTo w(lib.shared, lib.window.get());
     if (!w.GoToReference(typed)) {
         state.SkipWithError("the reference was not found");
         return;
@@ -195,7 +195,7 @@ void BM_OpenGoTo(benchmark::State& state)
     }
     lib.window->tabMain()->setCurrentIndex(0);
     for (auto _ : state) {
-        auto w = std::make_unique<frmGoTo>(lib.window.get());
+        auto w = std::make_unique<frmGoTo>(lib.shared, lib.window.get());
         QCoreApplication::processEvents();
         state.PauseTiming();
         w.reset();
@@ -216,7 +216,7 @@ void BM_GoToFirst(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         lib.window->tabMain()->setCurrentIndex(0);
-        auto w = std::make_unique<frmGoTo>(lib.window.get());
+        auto w = std::make_unique<frmGoTo>(lib.shared, lib.window.get());
         QCoreApplication::processEvents();
         state.ResumeTiming();
         w->GoToReference(typed);

@@ -59,9 +59,9 @@ struct Fixture : benchsupport::Session {
             error = "no library in " + libraryFolder().toStdString() + " (build the library target)";
             return;
         }
-        open([] {
-            modMain::AppState.WindowWidth = 12000;
-            modMain::AppState.WindowHeight = 9000;
+        open([this] {
+            shared.AppState.WindowWidth = 12000;
+            shared.AppState.WindowHeight = 9000;
         });
     }
 
@@ -90,7 +90,7 @@ void BM_OptionsInitialize(benchmark::State& state)
         state.SkipWithError(f.error.c_str());
         return;
     }
-    frmOptions* d = frmOptions::Open();
+    frmOptions* d = frmOptions::Open(f.shared);
     for (auto _ : state)
         d->initialize();
     d->cdmOption(frmOptions::Cancel)->click();
@@ -106,22 +106,22 @@ void BM_OptionsOk(benchmark::State& state)
         state.SkipWithError(f.error.empty() ? "the longest page did not show" : f.error.c_str());
         return;
     }
-    modMain::SetFoundMode(true);
+    f.shared.SetFoundMode(true);
     const QString words[modMain::QueryWordCount] = {u"the"_s, u"and"_s, u"God"_s, u"of"_s,
                                                     u"to"_s,  u"in"_s,  u"a"_s};
     for (int k = 0; k < modMain::QueryWordCount; ++k)
-        modMain::SearchWord[k] = words[k];
+        f.shared.setSearchWord(k, words[k]);
     f.window->ColorText();
     for (auto _ : state) {
         state.PauseTiming();
-        frmOptions* d = frmOptions::Open();
+        frmOptions* d = frmOptions::Open(f.shared);
         state.ResumeTiming();
         d->cdmOption(frmOptions::Ok)->click();
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    modMain::SetFoundMode(false);
+    f.shared.SetFoundMode(false);
     state.SetLabel(QString::number(f.longest.length).toStdString() + " characters");
 }
 BENCHMARK(BM_OptionsOk)->Unit(benchmark::kMillisecond);

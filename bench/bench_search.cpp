@@ -48,7 +48,7 @@ struct Fixture : benchsupport::Session {
     {
         writeFirstStore();
         copyBuilt(Bible);
-        search::RegisterOpeners();
+        search::RegisterOpeners(shared);
         open();
         showOn(Bible);
     }
@@ -78,7 +78,7 @@ struct Fixture : benchsupport::Session {
             return false;
         d->cmdQuery(frmQuery::OK)->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return modMain::FoundMode[Bible] && data().recordset().recordCount() > 0;
+        return shared.FoundMode(Bible) && data().recordset().recordCount() > 0;
     }
 };
 
@@ -165,14 +165,14 @@ void BM_ResetToAllPages(benchmark::State& state)
         state.SkipWithError("the query found nothing");
         return;
     }
-    const QString query = modMain::QuerySQL[Bible];
+    const QString query = f.shared.QuerySQL(Bible);
     QPushButton* reset = f.window->cmdMain(modMain::at(modMain::MainButton::Reset));
     int page = 0, same = 0, iterations = 0;
     for (auto _ : state) {
         // Back on the query's tenth found page, untimed.
         f.data().setRecordSource(query);
         f.data().refresh();
-        modMain::SetFoundMode(true);
+        f.shared.SetFoundMode(true);
         platform::Recordset& rs = f.data().recordset();
         for (int k = 0; k < 9 && k < rs.recordCount() - 1; ++k)
             rs.moveNext();

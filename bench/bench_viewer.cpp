@@ -207,7 +207,7 @@ void BM_TabChange(benchmark::State& state)
     LibraryFixture f;
     frmMain& w = *f.window;
     for (int i = 0; i < frmMain::N; ++i) {
-        if (!modMain::DbLoaded[i]) {
+        if (!f.shared.DbLoaded(i)) {
             state.SkipWithError("a store of the built library did not load");
             return;
         }

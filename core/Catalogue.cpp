@@ -9,8 +9,6 @@ QString TabDescription[CollectionCount];
 QString TabCaption[CollectionCount];
 QString DataCaption[CollectionCount];
 QString BookList[BookListSize][CollectionCount];
-QString OldQueryText[QueryWordCount][CollectionCount];
-QString OldQueryJoin[JoinCount][CollectionCount];
 
 namespace {
 
@@ -153,10 +151,6 @@ void InitCatalogue()
         TabDescription[c] = QString::fromUtf16(row.description);
         for (int p = 0; p < BookListSize; ++p)
             BookList[p][c].clear();
-        for (int t = 0; t < QueryWordCount; ++t)
-            OldQueryText[t][c].clear();
-        for (int j = 0; j < JoinCount; ++j)
-            OldQueryJoin[j][c] = QStringLiteral("OR");
     }
     fillWorks(0, Works0);
     fillWorks(1, Works1);

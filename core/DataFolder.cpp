@@ -92,23 +92,23 @@ bool copyLibrary(const QString& from, const QString& to)
 }
 
 // A library the user cannot write is replaced by the user's own copy of it, made once.
-void preferWritableCopy()
+void preferWritableCopy(QString& dataPath)
 {
     const QString userFolder = withSeparator(Candidates().defaultPath);
-    const QString found = AppState.DataPath;
+    const QString found = dataPath;
     if (Files::filesWithSuffix(found, u".mdb"_s).isEmpty() || sameFolder(found, userFolder) ||
         storesWritable(found))
         return;
     if (probeIn(userFolder)) {
         // Copied at an earlier start; a store added to the library since then joins quietly.
         copyLibrary(found, userFolder);
-        AppState.DataPath = userFolder;
+        dataPath = userFolder;
         replacedLibrary = found;
         return;
     }
     if (!copyLibrary(found, userFolder))
         return;
-    AppState.DataPath = userFolder;
+    dataPath = userFolder;
     replacedLibrary = found;
     Dialogs::message(
         u"The Orvani library in "_s + QDir::toNativeSeparators(found) +
@@ -186,11 +186,11 @@ QString ReplacedLibraryFolder()
     return replacedLibrary;
 }
 
-bool LocateDataFolder()
+bool LocateDataFolder(State& state)
 {
     replacedLibrary.clear();
     const FolderCandidates& c = Candidates();
-    QString& path = AppState.DataPath;
+    QString& path = state.AppState.DataPath;
 
     for (const QString& candidate : c.driveChain) {
         if (!probeIn(path))
@@ -218,7 +218,7 @@ bool LocateDataFolder()
         path = chosen.left(cut + 1);
     }
 
-    preferWritableCopy();
+    preferWritableCopy(path);
     return true;
 }
 

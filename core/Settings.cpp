@@ -93,10 +93,10 @@ void SetScreenSizeForTesting(double widthTwips, double heightTwips)
     pinnedScreenHeight = heightTwips;
 }
 
-bool LoadSettings()
+bool LoadSettings(State& state)
 {
-    SettingsRecord& s = Settings;
-    AppStateRecord& a = AppState;
+    SettingsRecord& s = state.Settings;
+    AppStateRecord& a = state.AppState;
 
     // The defaults are worked out in floating point and go through their text form, as a
     // stored value would.
@@ -149,14 +149,14 @@ bool LoadSettings()
     s.NumIndexItems = read(u"NumIndexItems", u"50"_s);
 
     a.DataPath = read(u"Path", Candidates().defaultPath);
-    return LocateDataFolder();
+    return LocateDataFolder(state);
 }
 
-void SaveSettings(const QRect& mainWindowTwips)
+void SaveSettings(const State& state, const QRect& mainWindowTwips)
 {
-    const SettingsRecord& s = Settings;
+    const SettingsRecord& s = state.Settings;
     Writer w;
-    w.text(u"Path", AppState.DataPath);
+    w.text(u"Path", state.AppState.DataPath);
 
     w.text(u"WindowTop", QString::number(mainWindowTwips.top()));
     w.text(u"WindowWidth", QString::number(mainWindowTwips.width()));

@@ -19,17 +19,18 @@ template <typename Step> void ignoringErrors(Step step)
 }
 } // namespace
 
-bool StartUp()
+bool StartUp(State& state)
 {
-    InitCatalogue();
-    if (!LoadSettings())
+    if (!LoadSettings(state))
         return false;
-    ChooseHelpFile();
+    ChooseHelpFile(state);
     return true;
 }
 
-void ChooseHelpFile()
+void ChooseHelpFile(State& state)
 {
+    QString& HelpFile = state.HelpFile;
+    const AppStateRecord& AppState = state.AppState;
     HelpFile = HelpName;
     if (FileExists(AppState.DataPath + HelpName))
         HelpFile = AppState.DataPath + HelpName;
@@ -37,15 +38,15 @@ void ChooseHelpFile()
         HelpFile = HelpName;
 }
 
-void ShutDown(QWidget* mainWindow, const QRect& mainWindowTwips)
+void ShutDown(const State& state, QWidget* mainWindow, const QRect& mainWindowTwips)
 {
     ignoringErrors([&] { platform::HelpViewer::quit(mainWindow); });
-    ignoringErrors([] {
-        const QString temporary = AppState.DataPath + u"holytext.MDB"_s;
+    ignoringErrors([&] {
+        const QString temporary = state.AppState.DataPath + u"holytext.MDB"_s;
         if (FileExists(temporary))
             platform::Files::removeFile(temporary);
     });
-    ignoringErrors([&] { SaveSettings(mainWindowTwips); });
+    ignoringErrors([&] { SaveSettings(state, mainWindowTwips); });
 }
 
 } // namespace modMain

@@ -43,11 +43,11 @@ int twipsOf(double pixelsInTwips)
 }
 } // namespace
 
-void RestoreMainWindow(QWidget* mainWindow)
+void RestoreMainWindow(const State& state, QWidget* mainWindow)
 {
     if (!mainWindow)
         return;
-    const AppStateRecord& a = AppState;
+    const AppStateRecord& a = state.AppState;
     const QRectF room = AvailableScreenTwips();
     double left = a.WindowLeft, top = a.WindowTop, width = a.WindowWidth, height = a.WindowHeight;
     fitOnScreen(left, width, room.left(), room.width());

@@ -5,19 +5,6 @@
 
 namespace modMain {
 
-SettingsRecord Settings;
-AppStateRecord AppState;
-
-bool FoundMode[CollectionCount] = {};
-bool DbLoaded[CollectionCount] = {};
-QString QuerySQL[CollectionCount];
-QString SearchWord[QueryWordCount];
-bool OptionsOpen = false;
-bool LookupOpen = false;
-int AuthorComboPos[CollectionCount] = {};
-int ComboAuthor[CollectionCount] = {};
-QString HelpFile = QStringLiteral("osearch.html");
-
 namespace {
 bool isBlank(QChar c)
 {

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 class QAbstractButton;
 class QAction;
@@ -34,8 +37,7 @@ extern QString TabDescription[CollectionCount];
 extern QString TabCaption[CollectionCount];  // caption of the collection's tab
 extern QString DataCaption[CollectionCount]; // caption of its navigation bar
 extern QString BookList[BookListSize][CollectionCount];
-extern QString OldQueryText[QueryWordCount][CollectionCount];
-extern QString OldQueryJoin[JoinCount][CollectionCount];
+// Fills the catalogue; it is not written after that.
 void InitCatalogue();
 
 // ---- settings ----
@@ -68,8 +70,7 @@ struct AppStateRecord {
     QString DataPath; // ends in the folder separator once located
 };
 
-extern SettingsRecord Settings;
-extern AppStateRecord AppState;
+class State;
 
 // Numeric value of a text: the decimal number at its start, 0 when there is none.
 double NumericValue(const QString& text);
@@ -93,9 +94,9 @@ QRectF AvailableScreenTwips();
 
 // Reads every key with its default, then locates the data folder. False when the user
 // cancelled the search for the data folder: the program must end at once.
-bool LoadSettings();
+bool LoadSettings(State& state);
 // Writes every key back; the main window's geometry is given in twips.
-void SaveSettings(const QRect& mainWindowTwips);
+void SaveSettings(const State& state, const QRect& mainWindowTwips);
 
 bool FileExists(const QString& path);
 
@@ -111,38 +112,25 @@ struct FolderCandidates {
 FolderCandidates PlatformCandidates();
 void SetFolderCandidatesForTesting(const FolderCandidates* candidates); // nullptr restores
 const FolderCandidates& Candidates();
-bool LocateDataFolder();
+bool LocateDataFolder(State& state); // sets state.AppState.DataPath
 // The read-only library that LocateDataFolder replaced by the user's own copy; "" when none.
 // Its stores are never bound: the notes could not be saved in them.
 QString ReplacedLibraryFolder();
 // The folder separator that data folders end in.
 QString FolderSeparator();
 
-// ---- shared state ----
-extern bool FoundMode[CollectionCount];
-extern bool DbLoaded[CollectionCount];
-extern QString QuerySQL[CollectionCount];
-extern QString SearchWord[QueryWordCount];
-extern bool OptionsOpen;
-extern bool LookupOpen;
-// The query dialog's author list: each loaded collection's position in it (0 for one not
-// loaded) and the collection at each position.
-extern int AuthorComboPos[CollectionCount];
-extern int ComboAuthor[CollectionCount];
-extern QString HelpFile;
-
 // ---- start-up and shut-down ----
 // Catalogue, settings and data folder, help file. False: end the program now.
-bool StartUp();
-void ChooseHelpFile();
+bool StartUp(State& state);
+void ChooseHelpFile(State& state);
 // Steps run when the main window unloads: help window closed, temporary store deleted,
 // settings saved. Every step runs whatever the one before did.
-void ShutDown(QWidget* mainWindow, const QRect& mainWindowTwips);
+void ShutDown(const State& state, QWidget* mainWindow, const QRect& mainWindowTwips);
 
 // ---- helpers used by the windows ----
 void ShowProgress(const QString& message, int value);
 void CenterForm(QWidget* form);
-void RestoreMainWindow(QWidget* mainWindow);
+void RestoreMainWindow(const State& state, QWidget* mainWindow);
 // A window's position (frame) and size (client area) in twips, the form SaveSettings takes and
 // RestoreMainWindow gives back.
 QRect WindowTwips(const QWidget* window);
@@ -183,31 +171,10 @@ enum class TextItem {
 constexpr int MainButtonCount = 6;
 constexpr int SearchItemCount = 9;
 constexpr int TextItemCount = 9;
-constexpr int at(MainButton b)
-{
-    return int(b);
-}
-constexpr int at(FileItem i)
-{
-    return int(i);
-}
-constexpr int at(EditItem i)
-{
-    return int(i);
-}
-constexpr int at(SearchItem i)
-{
-    return int(i);
-}
-constexpr int at(ToolItem i)
-{
-    return int(i);
-}
-constexpr int at(HelpItem i)
-{
-    return int(i);
-}
-constexpr int at(TextItem i)
+// The index of a button or a menu item in its array.
+template <typename Item>
+requires std::is_enum_v<Item>
+constexpr int at(Item i)
 {
     return int(i);
 }
@@ -223,16 +190,103 @@ bool HasOpener(Form form);
 // Opens the window; false when no opener is registered.
 bool Open(Form form, int option = 0);
 
-// The main window registers the commands that the found-page switch governs.
+// The commands that the found-page switch governs, which the main window registers.
 struct FoundCommands {
     QTabWidget* tabMain = nullptr;
     std::array<QAbstractButton*, MainButtonCount> cmdMain{};
     std::array<QAction*, 4> mnuSearch{}; // the first four Search items
     QAction* mnuTool0 = nullptr;
 };
-void RegisterFoundCommands(const FoundCommands& commands);
-void SetFoundMode(bool enabled);
-void RefreshFoundCommands();
+
+class MainWindowApi;
+
+// What the windows share, one object per run: app/main.cpp makes it and hands it to the main
+// window and, through the openers, to the dialogs; each test makes its own. The records are
+// plain (the options dialog edits Settings and asks the main window to restyle); everything
+// else changes through the calls below, each saying what changed.
+class State
+{
+public:
+    using Words = std::array<QString, QueryWordCount>;
+
+    State(); // the catalogue filled, no store loaded, no query, no dialog open
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    SettingsRecord Settings;
+    AppStateRecord AppState;
+    QString HelpFile = QStringLiteral("osearch.html");
+
+    // ---- per collection ----
+    bool DbLoaded(int t) const { return m_dbLoaded[std::size_t(t)]; }
+    void setDbLoaded(int t, bool loaded) { m_dbLoaded[std::size_t(t)] = loaded; }
+    // Whether tab t shows its found pages only (the query in QuerySQL(t)).
+    bool FoundMode(int t) const { return m_foundMode[std::size_t(t)]; }
+    void setFoundMode(int t, bool on) { m_foundMode[std::size_t(t)] = on; }
+    const QString& QuerySQL(int t) const { return m_querySQL[std::size_t(t)]; }
+    // The words the page views highlight, one per search style; the last is the find dialog's.
+    using WordList = QString[QueryWordCount];
+    const WordList& SearchWord() const { return m_searchWord; }
+    // A new query for collection t: its query text (every other collection's is cleared) and
+    // the words it looks for.
+    void setQuery(int t, const QString& sql, const Words& words);
+    // The find dialog's word, in the last search style.
+    void setFindWord(const QString& text);
+    // One search word, or every one at once, as a test or a benchmark sets them.
+    void setSearchWord(int k, const QString& word) { m_searchWord[k] = word; }
+    void setSearchWords(const Words& words) { std::copy(words.begin(), words.end(), m_searchWord); }
+
+    // The query dialog's words and connectors as last used on each collection.
+    const QString& OldQueryText(int i, int t) const { return m_oldQueryText[std::size_t(i)][std::size_t(t)]; }
+    const QString& OldQueryJoin(int j, int t) const { return m_oldQueryJoin[std::size_t(j)][std::size_t(t)]; }
+    void rememberQuery(int t, const std::array<QString, QueryWordCount>& words,
+                       const std::array<QString, JoinCount>& joins);
+
+    // The query dialog's author list: each loaded collection's position in it (0 for one not
+    // loaded) and the collection at each position.
+    int AuthorComboPos(int t) const { return m_authorComboPos[std::size_t(t)]; }
+    int ComboAuthor(int pos) const { return m_comboAuthor[std::size_t(pos)]; }
+    void setAuthorList(const std::array<int, CollectionCount>& comboPos,
+                       const std::array<int, CollectionCount>& comboAuthor)
+    {
+        m_authorComboPos = comboPos;
+        m_comboAuthor = comboAuthor;
+    }
+
+    // ---- the dialogs that keep the query dialog from coming to the front ----
+    bool OptionsOpen() const { return m_optionsOpen; }
+    void setOptionsOpen(bool open) { m_optionsOpen = open; }
+    bool LookupOpen() const { return m_lookupOpen; }
+    void setLookupOpen(bool open) { m_lookupOpen = open; }
+
+    // ---- the found-page switch ----
+    void RegisterFoundCommands(const FoundCommands& commands);
+    // The current tab's mode, and the commands that it enables.
+    void SetFoundMode(bool enabled);
+    // The commands as the current tab's mode has them.
+    void RefreshFoundCommands();
+
+    // ---- the main window, for the dialogs ----
+    // nullptr before the main window is built and after it is gone.
+    MainWindowApi* mainWindow() const { return m_mainWindow; }
+    void setMainWindow(MainWindowApi* window) { m_mainWindow = window; }
+
+private:
+    struct Registered;
+    std::array<bool, CollectionCount> m_dbLoaded{};
+    std::array<bool, CollectionCount> m_foundMode{};
+    std::array<QString, CollectionCount> m_querySQL;
+    WordList m_searchWord;
+    std::array<std::array<QString, CollectionCount>, QueryWordCount> m_oldQueryText;
+    std::array<std::array<QString, CollectionCount>, JoinCount> m_oldQueryJoin;
+    std::array<int, CollectionCount> m_authorComboPos{};
+    std::array<int, CollectionCount> m_comboAuthor{};
+    bool m_optionsOpen = false;
+    bool m_lookupOpen = false;
+    std::unique_ptr<Registered> m_commands;
+    MainWindowApi* m_mainWindow = nullptr;
+};
 
 } // namespace modMain
 

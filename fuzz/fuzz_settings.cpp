@@ -82,9 +82,10 @@ QStringList fields(const Snapshot& x)
 
 Snapshot load()
 {
-    if (!modMain::LoadSettings())
+    modMain::State state;
+    if (!modMain::LoadSettings(state))
         fuzzFailure("the data folder was not found", QString());
-    return {modMain::Settings, modMain::AppState};
+    return {state.Settings, state.AppState};
 }
 
 } // namespace

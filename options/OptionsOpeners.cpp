@@ -7,11 +7,11 @@
 
 namespace options {
 
-void RegisterOpeners()
+void RegisterOpeners(modMain::State& state)
 {
-    modMain::RegisterOpener(modMain::Form::Options, [](int) { frmOptions::Open(); });
-    modMain::RegisterOpener(modMain::Form::Verse, [](int) { frmVerse::Open(); });
-    modMain::RegisterOpener(modMain::Form::Quran, [](int) { frmQuran::Open(); });
+    modMain::RegisterOpener(modMain::Form::Options, [&state](int) { frmOptions::Open(state); });
+    modMain::RegisterOpener(modMain::Form::Verse, [&state](int) { frmVerse::Open(state); });
+    modMain::RegisterOpener(modMain::Form::Quran, [&state](int) { frmQuran::Open(state); });
 }
 
 } // namespace options

@@ -46,7 +46,7 @@ constexpr double StatusHeight = 300;
 
 } // namespace
 
-frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
+frmOptions::frmOptions(modMain::State& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
     setObjectName(u"frmOptions"_s);
     setWindowTitle(u"Options"_s);
@@ -66,7 +66,7 @@ frmOptions::~frmOptions()
     // Also when the main window takes the dialog with it. One that was unloaded has cleared
     // the flag already, and a newer dialog may have set it again since.
     if (!m_unloading)
-        modMain::OptionsOpen = false;
+        m_state.setOptionsOpen(false);
 }
 
 frmOptions* frmOptions::instance()
@@ -74,7 +74,7 @@ frmOptions* frmOptions::instance()
     return theDialog.data();
 }
 
-frmOptions* frmOptions::Open()
+frmOptions* frmOptions::Open(modMain::State& state)
 {
     if (theDialog) {
         theDialog->show();
@@ -82,10 +82,10 @@ frmOptions* frmOptions::Open()
         theDialog->activateWindow();
         return theDialog;
     }
-    auto* d = new frmOptions(frmMain::instance());
+    auto* d = new frmOptions(state, frmMain::instance());
     theDialog = d;
-    modMain::OptionsOpen = true;
-    d->WorkingSettings = modMain::Settings;
+    state.setOptionsOpen(true);
+    d->WorkingSettings = state.Settings;
     d->initialize();
     modMain::CenterForm(d);
     d->show();
@@ -478,8 +478,8 @@ void frmOptions::scrIndex_Change(int value)
 void frmOptions::cdmOption_Click(int k)
 {
     if (k == Ok) {
-        IgnoringErrors([] { modMain::OptionsOpen = false; });
-        IgnoringErrors([this] { modMain::Settings = WorkingSettings; });
+        IgnoringErrors([this] { m_state.setOptionsOpen(false); });
+        IgnoringErrors([this] { m_state.Settings = WorkingSettings; });
         if (frmMain* main = frmMain::instance()) {
             IgnoringErrors([main] { main->MainFormResize(); });
             IgnoringErrors([main] { main->FormatText(); });
@@ -494,7 +494,7 @@ void frmOptions::unload()
     if (m_unloading)
         return;
     m_unloading = true;
-    modMain::OptionsOpen = false;
+    m_state.setOptionsOpen(false);
     close();
 }
 
@@ -508,7 +508,7 @@ void frmOptions::closeEvent(QCloseEvent* e)
 {
     // The close box drops the working copy as "Cancel" does.
     m_unloading = true;
-    modMain::OptionsOpen = false;
+    m_state.setOptionsOpen(false);
     // Unloaded now, though Qt deletes it later: the next opening starts afresh.
     if (theDialog == this)
         theDialog = nullptr;

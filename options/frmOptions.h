@@ -32,13 +32,13 @@ public:
     // tabOptions pages
     enum Tab { MainTextTab = 0, SearchTextTab = 1, StudyNotesTab = 2, GeneralTab = 3 };
 
-    explicit frmOptions(QWidget* parent = nullptr);
+    explicit frmOptions(modMain::State& state, QWidget* parent = nullptr);
     ~frmOptions() override;
 
     // The open dialog, or nullptr.
     static frmOptions* instance();
     // Opens the dialog on the current settings; an open one is brought to the front.
-    static frmOptions* Open();
+    static frmOptions* Open(modMain::State& state);
 
     // Redraws the preview and the samples from the working copy.
     void initialize();
@@ -77,6 +77,7 @@ protected:
     void reject() override;
 
 private:
+    modMain::State& m_state;
     void buildControls();
     QWidget* buildMainTextTab();
     QWidget* buildSearchTextTab();

@@ -34,9 +34,9 @@ constexpr double StatusHeight = 300;
 
 } // namespace
 
-frmQuran::frmQuran(QWidget* parent)
+frmQuran::frmQuran(modMain::State& state, QWidget* parent)
     // No control box, nothing to minimise or maximise.
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setObjectName(u"frmQuran"_s);
     setWindowTitle(u"Special Qur\u00e1n Search"_s);
@@ -54,7 +54,7 @@ frmQuran::~frmQuran()
     // Taken away with the window that owns it: the query dialog must not wait for it. One that
     // was unloaded has cleared the flag already, and a newer lookup may have set it again.
     if (!m_unloading)
-        modMain::LookupOpen = false;
+        m_state.setLookupOpen(false);
 }
 
 frmQuran* frmQuran::instance()
@@ -62,7 +62,7 @@ frmQuran* frmQuran::instance()
     return theDialog.data();
 }
 
-frmQuran* frmQuran::Open()
+frmQuran* frmQuran::Open(modMain::State& state)
 {
     if (theDialog) {
         theDialog->raise();
@@ -70,7 +70,7 @@ frmQuran* frmQuran::Open()
         return theDialog;
     }
     // Owned by the main window: the query dialog is hidden while this is open.
-    auto* d = new frmQuran(frmMain::instance());
+    auto* d = new frmQuran(state, frmMain::instance());
     theDialog = d;
     IgnoringErrors([d] { modMain::CenterForm(d); });
     IgnoringErrors([] {
@@ -188,7 +188,7 @@ void frmQuran::closeEvent(QCloseEvent* e)
             q->activateWindow();
         }
     });
-    modMain::LookupOpen = false;
+    m_state.setLookupOpen(false);
 }
 
 bool frmQuran::eventFilter(QObject* watched, QEvent* e)

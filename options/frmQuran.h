@@ -3,6 +3,7 @@
 // search word. Opened from the query dialog's "Advanced" button; the query dialog is hidden
 // while it is open.
 
+#include "modMain.h"
 #include <QDialog>
 #include <QHash>
 #include <array>
@@ -20,12 +21,12 @@ public:
     // cmdQuran indexes
     enum Button { OK = 0, Cancel = 1 };
 
-    explicit frmQuran(QWidget* parent = nullptr);
+    explicit frmQuran(modMain::State& state, QWidget* parent = nullptr);
     ~frmQuran() override;
 
     // The open lookup, or nullptr.
     static frmQuran* instance();
-    static frmQuran* Open();
+    static frmQuran* Open(modMain::State& state);
 
     void cmdQuran_Click(int k);
 
@@ -44,6 +45,7 @@ protected:
     void reject() override;
 
 private:
+    modMain::State& m_state;
     void buildControls();
     // Closes; the close shows the query dialog again and clears the shared flag.
     void unload();

@@ -60,9 +60,9 @@ std::optional<char16_t> typedCode(const QKeyEvent* key)
 
 } // namespace
 
-frmVerse::frmVerse(QWidget* parent)
+frmVerse::frmVerse(modMain::State& state, QWidget* parent)
     // No control box, nothing to minimise or maximise.
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setObjectName(u"frmVerse"_s);
     setWindowTitle(u"Find Book, Chapter and Verse"_s);
@@ -86,7 +86,7 @@ frmVerse::~frmVerse()
     // Taken away with the window that owns it: the query dialog must not wait for it. One that
     // was unloaded has cleared the flag already, and a newer lookup may have set it again.
     if (!m_unloading)
-        modMain::LookupOpen = false;
+        m_state.setLookupOpen(false);
 }
 
 frmVerse* frmVerse::instance()
@@ -94,7 +94,7 @@ frmVerse* frmVerse::instance()
     return theDialog.data();
 }
 
-frmVerse* frmVerse::Open()
+frmVerse* frmVerse::Open(modMain::State& state)
 {
     if (theDialog) {
         theDialog->raise();
@@ -105,7 +105,7 @@ frmVerse* frmVerse::Open()
     QWidget* owner = frmQuery::instance();
     if (!owner)
         owner = frmMain::instance();
-    auto* d = new frmVerse(owner);
+    auto* d = new frmVerse(state, owner);
     theDialog = d;
     IgnoringErrors([d] { modMain::CenterForm(d); });
     IgnoringErrors([d] {
@@ -274,7 +274,7 @@ void frmVerse::closeEvent(QCloseEvent* e)
     m_unloading = true;
     if (theDialog == this)
         theDialog = nullptr;
-    modMain::LookupOpen = false;
+    m_state.setLookupOpen(false);
     // The query dialog behind takes the activation back, so that it does not take the main
     // window's for the user's turning away and set itself up afresh.
     if (frmQuery* q = frmQuery::instance(); q && q->isVisible()) {

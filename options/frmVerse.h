@@ -2,6 +2,7 @@
 // The Bible reference lookup: a testament, a book, a chapter and a verse, handed to the query
 // dialog as two search words. Opened from the query dialog's "Advanced" button.
 
+#include "modMain.h"
 #include <QDialog>
 #include <QHash>
 #include <array>
@@ -22,12 +23,12 @@ public:
     // cmdChoice indexes
     enum Button { Ok = 0, Cancel = 1 };
 
-    explicit frmVerse(QWidget* parent = nullptr);
+    explicit frmVerse(modMain::State& state, QWidget* parent = nullptr);
     ~frmVerse() override;
 
     // The open lookup, or nullptr.
     static frmVerse* instance();
-    static frmVerse* Open();
+    static frmVerse* Open(modMain::State& state);
 
     // ---- event handlers, as the controls run them ----
     void cmdChoice_Click(int k);
@@ -50,6 +51,7 @@ protected:
     void reject() override;
 
 private:
+    modMain::State& m_state;
     void buildControls();
     void boxToScrollBar(int k);
     // Closes; the close clears the shared flag and puts the query dialog in front again.

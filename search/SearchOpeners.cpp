@@ -10,14 +10,15 @@
 
 namespace search {
 
-void RegisterOpeners()
+void RegisterOpeners(modMain::State& state)
 {
-    modMain::RegisterOpener(modMain::Form::Query, [](int) { frmQuery::Open(); });
-    modMain::RegisterOpener(modMain::Form::HolyTextFind, [](int option) { frmHolyTextFind::Open(option); });
-    modMain::RegisterOpener(modMain::Form::Index, [](int) { frmIndex::Open(); });
-    modMain::RegisterOpener(modMain::Form::NoteSearch, [](int) { frmNoteSearch::Open(); });
-    modMain::RegisterOpener(modMain::Form::SearchAll, [](int) { frmSearchAll::Open(); });
-    modMain::RegisterOpener(modMain::Form::GoTo, [](int) { frmGoTo::Open(); });
+    modMain::RegisterOpener(modMain::Form::Query, [&state](int) { frmQuery::Open(state); });
+    modMain::RegisterOpener(modMain::Form::HolyTextFind,
+                            [&state](int option) { frmHolyTextFind::Open(state, option); });
+    modMain::RegisterOpener(modMain::Form::Index, [&state](int) { frmIndex::Open(state); });
+    modMain::RegisterOpener(modMain::Form::NoteSearch, [&state](int) { frmNoteSearch::Open(state); });
+    modMain::RegisterOpener(modMain::Form::SearchAll, [&state](int) { frmSearchAll::Open(state); });
+    modMain::RegisterOpener(modMain::Form::GoTo, [&state](int) { frmGoTo::Open(state); });
 }
 
 } // namespace search

@@ -49,11 +49,11 @@ frmGoTo* frmGoTo::instance()
     return theWindow.data();
 }
 
-frmGoTo* frmGoTo::Open()
+frmGoTo* frmGoTo::Open(modMain::State& state)
 {
     frmGoTo* w = theWindow.data();
     if (!w)
-        w = new frmGoTo(frmMain::instance());
+        w = new frmGoTo(state, frmMain::instance());
     w->show();
     w->raise();
     w->activateWindow();
@@ -62,9 +62,9 @@ frmGoTo* frmGoTo::Open()
     return w;
 }
 
-frmGoTo::frmGoTo(QWidget* parent)
+frmGoTo::frmGoTo(modMain::State& state, QWidget* parent)
     // A tool window: no task-bar entry, above the main window; no control box.
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     theWindow = this;
     setObjectName(u"frmGoTo"_s);
@@ -84,7 +84,7 @@ frmGoTo::frmGoTo(QWidget* parent)
             return;
         frmMain::SetBusyPointer(true);
         for (const int c : {modMain::BibleCollection, modMain::QuranCollection, m->tabMain()->currentIndex()})
-            if (c >= 0 && c < modMain::CollectionCount && modMain::DbLoaded[c])
+            if (c >= 0 && c < modMain::CollectionCount && m_state.DbLoaded(c))
                 pagesOf(c, false);
         frmMain::SetBusyPointer(false);
     });
@@ -196,7 +196,7 @@ bool frmGoTo::GoToReference(const QString& typed)
                                                      : m->tabMain()->currentIndex();
     if (t < 0 || t >= modMain::CollectionCount)
         return false;
-    if (!modMain::DbLoaded[t])
+    if (!m_state.DbLoaded(t))
         return refuse(u"%1 cannot be shown: its store %2 is not loaded."_s.arg(modMain::AuthorName[t],
                                                                                modMain::DbFile[t]));
     const std::vector<search::PageText>* pages = pagesOf(t);
@@ -213,7 +213,7 @@ bool frmGoTo::GoToReference(const QString& typed)
     if (m->tabMain()->currentIndex() != t)
         m->tabMain()->setCurrentIndex(t);
     // As Reset shows a page: all-pages mode, the page among all pages.
-    modMain::SetFoundMode(false);
+    m_state.SetFoundMode(false);
     platform::DataControl& data = m->data(t);
     try {
         data.setRecordSource(AllPagesSource);
@@ -242,7 +242,7 @@ bool frmGoTo::GoToReference(const QString& typed)
             at = marker.isEmpty() ? -1 : int(shown.indexOf(marker));
         if (at >= 0) {
             view->beginStyling();
-            view->styleRange(at, f.length, search::SearchStyleFormat(modMain::Settings, MarkerStyle));
+            view->styleRange(at, f.length, search::SearchStyleFormat(m_state.Settings, MarkerStyle));
             view->endStyling();
             // The verse's line at the top of the view.
             view->setSelStart(at);

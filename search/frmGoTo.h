@@ -23,11 +23,11 @@ public:
     // cmdGoTo indexes
     enum Button { Go = 0, Close = 1 };
 
-    explicit frmGoTo(QWidget* parent = nullptr);
+    explicit frmGoTo(modMain::State& state, QWidget* parent = nullptr);
     ~frmGoTo() override;
 
     static frmGoTo* instance();
-    static frmGoTo* Open();
+    static frmGoTo* Open(modMain::State& state);
 
     // ---- controls, for tests ----
     QLineEdit* txtGoTo() const { return m_txtGoTo; }
@@ -46,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    modMain::State& m_state;
     void buildControls();
     void setHelp(const QString& text);
     // The pages of a collection's store, read once while the window is open; nullptr when the

@@ -43,10 +43,11 @@ QPointer<frmHolyTextFind> openDialog;
 // it was.
 void highlightAllWords(frmMain& w, int t)
 {
-    const bool was = modMain::FoundMode[t];
-    modMain::FoundMode[t] = true;
+    modMain::State& state = w.state();
+    const bool was = state.FoundMode(t);
+    state.setFoundMode(t, true);
     w.ColorText();
-    modMain::FoundMode[t] = was;
+    state.setFoundMode(t, was);
 }
 
 // The note store follows the page shown.
@@ -60,10 +61,10 @@ void noteFollowsPage(frmMain& w, int t)
 }
 } // namespace
 
-frmHolyTextFind::frmHolyTextFind(QWidget* parent)
+frmHolyTextFind::frmHolyTextFind(modMain::State& state, QWidget* parent)
     // A tool window has no taskbar entry and stays above the main window; without the system
     // menu hint there is no control box.
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(u"frmHolyTextFind"_s);
@@ -145,11 +146,11 @@ frmHolyTextFind* frmHolyTextFind::instance()
     return openDialog.data();
 }
 
-frmHolyTextFind* frmHolyTextFind::Open(int option)
+frmHolyTextFind* frmHolyTextFind::Open(modMain::State& state, int option)
 {
     frmHolyTextFind* f = instance();
     if (!f)
-        f = new frmHolyTextFind(frmMain::instance());
+        f = new frmHolyTextFind(state, frmMain::instance());
     f->show();
     f->raise();
     f->activateWindow();
@@ -268,7 +269,7 @@ void frmHolyTextFind::press(int k)
 
         noteFollowsPage(*w, t);
         frmMain::SetBusyPointer(false);
-        modMain::SearchWord[modMain::QueryWordCount - 1] = m_closed ? QString() : text;
+        m_state.setFindWord(m_closed ? QString() : text);
         highlightAllWords(*w, t);
     } catch (const std::exception& e) {
         const auto* store = dynamic_cast<const platform::StoreError*>(&e);

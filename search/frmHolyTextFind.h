@@ -3,6 +3,7 @@
 // previous) page of the current collection's page store that holds it. Modeless; it keeps itself
 // in front of the main window until it closes.
 
+#include "modMain.h"
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -27,14 +28,14 @@ public:
     enum Button { Find = 0, Cancel = 1, Advanced = 2, FindNext = 3, FindPrevious = 4 };
     static constexpr int ButtonCount = 5;
 
-    explicit frmHolyTextFind(QWidget* parent = nullptr);
+    explicit frmHolyTextFind(modMain::State& state, QWidget* parent = nullptr);
     ~frmHolyTextFind() override;
 
     // The open dialog, or nullptr.
     static frmHolyTextFind* instance();
     // Shows the dialog (a new one, or the open one brought to the front) and selects the mode
     // option: 0 this page only, 1 any one page.
-    static frmHolyTextFind* Open(int option);
+    static frmHolyTextFind* Open(modMain::State& state, int option);
 
     QRadioButton* optFind(int i) const { return m_optFind[std::size_t(i)]; }
     QPushButton* cmdHolyTextFind(int k) const { return m_cmd[std::size_t(k)]; }
@@ -49,6 +50,7 @@ protected:
     void reject() override; // Esc presses Cancel
 
 private:
+    modMain::State& m_state;
     void buildControls();
     void press(int k);
     // Takes the dialog away; the press that did so unloads it when it is done.

@@ -116,9 +116,9 @@ private:
 };
 } // namespace
 
-frmIndex::frmIndex(QWidget* parent)
+frmIndex::frmIndex(modMain::State& state, QWidget* parent)
     // Without the system menu and the min/max hints there is neither control box nor buttons.
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(u"frmIndex"_s);
@@ -200,7 +200,7 @@ frmIndex* frmIndex::instance()
     return openWindow.data();
 }
 
-frmIndex* frmIndex::Open()
+frmIndex* frmIndex::Open(modMain::State& state)
 {
     if (frmIndex* open = instance()) {
         open->raise();
@@ -210,7 +210,7 @@ frmIndex* frmIndex::Open()
     frmMain* w = frmMain::instance();
     if (!w)
         return nullptr;
-    auto* f = new frmIndex;
+    auto* f = new frmIndex(state);
     QPointer<frmIndex> guard(f);
     w->hide();
     f->ScreenSetup();
@@ -238,7 +238,7 @@ void frmIndex::ScreenSetup()
     step([&] { placeTwips(m_lstIndex, l.list); });
     step([&] { placeTwips(m_txtIndex, l.detail); });
     step([&] {
-        const modMain::SettingsRecord& s = modMain::Settings;
+        const modMain::SettingsRecord& s = m_state.Settings;
         QFont f = m_lstIndex->font();
         if (!s.IndexFontName.isEmpty())
             f.setFamilies(QStringList{s.IndexFontName});
@@ -264,7 +264,7 @@ void frmIndex::GetData()
     m_lstIndex->clear();
     m_indexPages.clear();
     m_txtIndex->hide();
-    const int limit = search::IndexItemLimit(modMain::Settings.NumIndexItems);
+    const int limit = search::IndexItemLimit(m_state.Settings.NumIndexItems);
     const double total = modMain::NumericValue(modMain::PageTotal[m_t]);
     int count = 0;
     QPointer<frmIndex> self(this);
@@ -277,7 +277,7 @@ void frmIndex::GetData()
         rs.moveFirst();
         while (!rs.eof()) {
             const QString page = rs.field(u"holytext"_s).toString();
-            const qsizetype at = search::IndexLineStart(page, modMain::SearchWord);
+            const qsizetype at = search::IndexLineStart(page, m_state.SearchWord());
             if (at >= 0) {
                 m_indexPages.append(rs.field(u"index"_s).toInt());
                 m_lstIndex->addItem(page.mid(at));

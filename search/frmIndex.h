@@ -46,14 +46,14 @@ public:
     // CmdIndex indexes
     enum Button { Exit = 0, GoTo = 1 };
 
-    explicit frmIndex(QWidget* parent = nullptr);
+    explicit frmIndex(modMain::State& state, QWidget* parent = nullptr);
     ~frmIndex() override;
 
     // The open window, or nullptr.
     static frmIndex* instance();
     // Opens the window: the main window hidden, the controls placed, the index built, then shown
     // maximised. The open one is brought to the front instead.
-    static frmIndex* Open();
+    static frmIndex* Open(modMain::State& state);
 
     // ---- public procedures ----
     void ScreenSetup();
@@ -80,6 +80,7 @@ protected:
     void reject() override; // Esc presses Exit
 
 private:
+    modMain::State& m_state;
     void buildControls();
     void goToSelectedPage();
     void leave();

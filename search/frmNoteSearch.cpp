@@ -34,10 +34,10 @@ namespace {
 QPointer<frmNoteSearch> openDialog;
 } // namespace
 
-frmNoteSearch::frmNoteSearch(QWidget* parent)
+frmNoteSearch::frmNoteSearch(modMain::State& state, QWidget* parent)
     // A tool window has no taskbar entry and stays above the main window; without the system
     // menu hint there is no control box.
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(u"frmNoteSearch"_s);
@@ -91,11 +91,11 @@ frmNoteSearch* frmNoteSearch::instance()
     return openDialog.data();
 }
 
-frmNoteSearch* frmNoteSearch::Open()
+frmNoteSearch* frmNoteSearch::Open(modMain::State& state)
 {
     frmNoteSearch* f = instance();
     if (!f)
-        f = new frmNoteSearch(frmMain::instance());
+        f = new frmNoteSearch(state, frmMain::instance());
     f->show();
     f->raise();
     f->activateWindow();
@@ -156,7 +156,7 @@ void frmNoteSearch::press(int k)
         pages.findFirst(criteria);
         // A page outside the found pages: the tab goes back to all pages, so that the page
         // shown is the one whose note is shown.
-        if (pages.noMatch() && modMain::FoundMode[t]) {
+        if (pages.noMatch() && m_state.FoundMode(t)) {
             w->cmdMain_Click(modMain::at(modMain::MainButton::Reset));
             w->data(t).recordset().findFirst(criteria);
         }

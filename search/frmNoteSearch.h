@@ -3,6 +3,7 @@
 // a piece of text, shows that page and opens its study note. Modeless; it keeps itself in front
 // of the main window until it closes.
 
+#include "modMain.h"
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -24,13 +25,13 @@ public:
     // cmdNoteSearch indexes
     enum Button { Ok = 0, Cancel = 1 };
 
-    explicit frmNoteSearch(QWidget* parent = nullptr);
+    explicit frmNoteSearch(modMain::State& state, QWidget* parent = nullptr);
     ~frmNoteSearch() override;
 
     // The open dialog, or nullptr.
     static frmNoteSearch* instance();
     // Shows the dialog: a new one, or the open one brought to the front.
-    static frmNoteSearch* Open();
+    static frmNoteSearch* Open(modMain::State& state);
 
     QLineEdit* txtNoteSearch() const { return m_txt; }
     QLabel* lblNoteSearch() const { return m_lbl; }
@@ -42,6 +43,7 @@ protected:
     void reject() override; // Esc presses Cancel
 
 private:
+    modMain::State& m_state;
     void buildControls();
     void press(int k);
     // Takes the dialog away; the press that did so unloads it when it is done.

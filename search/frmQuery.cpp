@@ -98,12 +98,12 @@ frmQuery* frmQuery::instance()
     return theDialog.data();
 }
 
-frmQuery* frmQuery::Open()
+frmQuery* frmQuery::Open(modMain::State& state)
 {
     frmQuery* d = theDialog.data();
     const bool fresh = !d;
     if (fresh)
-        d = new frmQuery(frmMain::instance());
+        d = new frmQuery(state, frmMain::instance());
     d->show();
     if (fresh) {
         // Centred once more now that the frame around it is known; the first word box took
@@ -116,9 +116,9 @@ frmQuery* frmQuery::Open()
     return d;
 }
 
-frmQuery::frmQuery(QWidget* parent)
+frmQuery::frmQuery(modMain::State& state, QWidget* parent)
     // Owned by the main window: no task-bar entry; no control box, minimise or maximise button.
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     theDialog = this;
     setObjectName(u"frmQuery"_s);
@@ -127,7 +127,7 @@ frmQuery::frmQuery(QWidget* parent)
     setFixedSize(Twips::toPixelsX(WidthTwips), Twips::toPixelsY(HeightTwips));
     buildControls();
 
-    modMain::LookupOpen = false;
+    m_state.setLookupOpen(false);
     modMain::CenterForm(this);
     const int t = currentTab();
     const QString name = t >= 0 ? modMain::TabCaption[t] : QString();
@@ -277,16 +277,19 @@ void frmQuery::SetupQueryForm()
     IgnoringErrors([this] { fillBooks(currentTab()); });
     IgnoringErrors([this] {
         m_cboAuthor->clear();
+        std::array<int, CollectionCount> comboPos{};
+        std::array<int, CollectionCount> comboAuthor{};
         for (int i = 0; i < CollectionCount; ++i)
-            AuthorComboPos[i] = 0;
+            comboAuthor[std::size_t(i)] = m_state.ComboAuthor(i);
         for (int i = 0; i < CollectionCount; ++i) {
-            if (!DbLoaded[i])
+            if (!m_state.DbLoaded(i))
                 continue;
             const int at = m_cboAuthor->count();
             m_cboAuthor->addItem(AuthorName[i]);
-            AuthorComboPos[i] = at;
-            ComboAuthor[at] = i;
+            comboPos[std::size_t(i)] = at;
+            comboAuthor[std::size_t(at)] = i;
         }
+        m_state.setAuthorList(comboPos, comboAuthor);
     });
     m_settingUp = false;
     IgnoringErrors([this] {
@@ -294,7 +297,7 @@ void frmQuery::SetupQueryForm()
         if (t < 0 || m_cboAuthor->count() == 0)
             return;
         m_settingUp = true;
-        m_cboAuthor->setCurrentIndex(modMain::AuthorComboPos[t]);
+        m_cboAuthor->setCurrentIndex(m_state.AuthorComboPos(t));
         m_settingUp = false;
         cboAuthor_Click();
     });
@@ -307,10 +310,10 @@ void frmQuery::SetupOldQueryTexts()
     if (t < 0)
         return;
     for (int i = 0; i < WordCount; ++i)
-        IgnoringErrors([&] { m_txtQuery[std::size_t(i)]->setText(modMain::OldQueryText[i][t]); });
+        IgnoringErrors([&] { m_txtQuery[std::size_t(i)]->setText(m_state.OldQueryText(i, t)); });
     for (int i = 0; i < JoinCount; ++i)
         IgnoringErrors([&] {
-            m_cboAndOr[std::size_t(i)]->setCurrentIndex(modMain::OldQueryJoin[i][t] == u"AND"_s ? 0 : 1);
+            m_cboAndOr[std::size_t(i)]->setCurrentIndex(m_state.OldQueryJoin(i, t) == u"AND"_s ? 0 : 1);
         });
 }
 
@@ -319,10 +322,13 @@ void frmQuery::RememberOldQuery()
     const int t = currentTab();
     if (t < 0)
         return;
+    std::array<QString, WordCount> words;
+    std::array<QString, JoinCount> joins;
     for (int i = 0; i < WordCount; ++i)
-        modMain::OldQueryText[i][t] = m_txtQuery[std::size_t(i)]->text();
+        words[std::size_t(i)] = m_txtQuery[std::size_t(i)]->text();
     for (int i = 0; i < JoinCount; ++i)
-        modMain::OldQueryJoin[i][t] = m_cboAndOr[std::size_t(i)]->currentIndex() == 0 ? u"AND"_s : u"OR"_s;
+        joins[std::size_t(i)] = m_cboAndOr[std::size_t(i)]->currentIndex() == 0 ? u"AND"_s : u"OR"_s;
+    m_state.rememberQuery(t, words, joins);
 }
 
 void frmQuery::cboAuthor_Click()
@@ -332,7 +338,7 @@ void frmQuery::cboAuthor_Click()
         return;
     RememberOldQuery();
     if (frmMain* m = frmMain::instance()) {
-        m->tabMain()->setCurrentIndex(modMain::ComboAuthor[pos]);
+        m->tabMain()->setCurrentIndex(m_state.ComboAuthor(pos));
         QCoreApplication::processEvents();
     }
     const QString name = m_cboAuthor->currentText();
@@ -361,19 +367,15 @@ bool frmQuery::MakeSQLString()
     const int t = currentTab();
     in.collection = t;
 
-    for (QString& sql : modMain::QuerySQL)
-        sql.clear();
     const search::QueryOutput out = search::MakeSQLString(in);
-    for (int i = 0; i < WordCount; ++i)
-        modMain::SearchWord[i] = out.searchWords[std::size_t(i)];
+    // A refused query leaves no query text and still its words, as before.
+    m_state.setQuery(t, out.ok ? out.sql : QString(), out.searchWords);
     if (!out.ok) {
         Dialogs::message(search::RefusalMessage(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {},
                          this);
         m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (t >= 0)
-        modMain::QuerySQL[t] = out.sql;
     return true;
 }
 
@@ -404,7 +406,7 @@ void frmQuery::DisplaySQLResults()
         QCoreApplication::processEvents();
         step(u"Setting up Query"_s, 20);
         mainWindow(); // nothing to search without it
-        modMain::SetFoundMode(true);
+        m_state.SetFoundMode(true);
         RememberOldQuery();
         step(u"Doing the Search"_s, 30);
         ExecuteSQL();
@@ -434,7 +436,7 @@ void frmQuery::ExecuteSQL()
             const PageViewsHeld held(m);
             data.setRecordSource(AllPagesSource);
             data.refresh();
-            data.setRecordSource(modMain::QuerySQL[t]);
+            data.setRecordSource(m_state.QuerySQL(t));
             try {
                 data.refresh();
             } catch (const std::exception&) {
@@ -496,10 +498,10 @@ void frmQuery::cmdQuery_Click(int k)
         break;
     case Advanced: {
         const QString name = m_cboAuthor->currentText();
-        const auto lookup = [](modMain::Form form) {
+        const auto lookup = [this](modMain::Form form) {
             if (!modMain::HasOpener(form))
                 return;
-            modMain::LookupOpen = true;
+            m_state.setLookupOpen(true);
             modMain::Open(form);
         };
         if (name.contains(u"Qur"_s))
@@ -529,14 +531,14 @@ void frmQuery::changeEvent(QEvent* e)
 
 void frmQuery::comeBackInFront()
 {
-    if (m_closed || !isVisible() || isActiveWindow() || modMain::OptionsOpen || modMain::LookupOpen)
+    if (m_closed || !isVisible() || isActiveWindow() || m_state.OptionsOpen() || m_state.LookupOpen())
         return;
     QWidget* now = QApplication::activeWindow();
     if (!countsAsAnotherWindow(now, this))
         return;
     QWidget* owner = parentWidget();
     unload();
-    auto* again = new frmQuery(owner);
+    auto* again = new frmQuery(m_state, owner);
     again->show();
     modMain::CenterForm(again);
     again->setHelp(InitialHelp);

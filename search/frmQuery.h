@@ -24,13 +24,13 @@ public:
     // cmdQuery indexes
     enum Button { OK = 0, ClearForm = 1, Cancel = 2, Advanced = 3 };
 
-    explicit frmQuery(QWidget* parent = nullptr);
+    explicit frmQuery(modMain::State& state, QWidget* parent = nullptr);
     ~frmQuery() override;
 
     // The open dialog, or nullptr.
     static frmQuery* instance();
     // Shows the dialog: a new one, or the open one brought to the front.
-    static frmQuery* Open();
+    static frmQuery* Open(modMain::State& state);
 
     // ---- controls, for the lookups and for tests ----
     QLineEdit* txtQuery(int i) const { return m_txtQuery[std::size_t(i)]; }
@@ -65,6 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    modMain::State& m_state;
     void buildControls();
     void setHelp(const QString& text);
     void fillBooks(int t);

@@ -59,7 +59,10 @@ void step(const QString& message, int value)
 class ResultsDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ResultsDelegate(const modMain::SettingsRecord& settings, QObject* parent)
+        : QStyledItemDelegate(parent), m_settings(settings)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -87,7 +90,7 @@ private:
         style->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
     }
 
-    static void paintContext(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index)
+    void paintContext(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
         QStyleOptionViewItem o = option;
         initStyleOptionFor(o, index);
@@ -114,7 +117,7 @@ private:
             c.setPosition(start);
             c.setPosition(qMin(start + length, int(text.size())), QTextCursor::KeepAnchor);
             // The row keeps its height: the style's size is left out.
-            c.mergeCharFormat(search::SearchStyleFormat(modMain::Settings, word, false));
+            c.mergeCharFormat(search::SearchStyleFormat(m_settings, word, false));
         }
         const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &o, o.widget);
         painter->save();
@@ -130,6 +133,8 @@ private:
         o.text = index.data(Qt::DisplayRole).toString();
         o.features |= QStyleOptionViewItem::HasDisplay;
     }
+
+    const modMain::SettingsRecord& m_settings;
 };
 } // namespace
 
@@ -138,11 +143,11 @@ frmSearchAll* frmSearchAll::instance()
     return theWindow.data();
 }
 
-frmSearchAll* frmSearchAll::Open()
+frmSearchAll* frmSearchAll::Open(modMain::State& state)
 {
     frmSearchAll* w = theWindow.data();
     if (!w)
-        w = new frmSearchAll(frmMain::instance());
+        w = new frmSearchAll(state, frmMain::instance());
     w->show();
     w->raise();
     w->activateWindow();
@@ -150,9 +155,9 @@ frmSearchAll* frmSearchAll::Open()
     return w;
 }
 
-frmSearchAll::frmSearchAll(QWidget* parent)
+frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
     // A tool window: no task-bar entry, above the main window; no control box.
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     theWindow = this;
     setObjectName(u"frmSearchAll"_s);
@@ -170,9 +175,9 @@ frmSearchAll::frmSearchAll(QWidget* parent)
         const int t = m->tabMain()->currentIndex();
         if (t >= 0 && t < modMain::CollectionCount) {
             for (int i = 0; i < WordCount; ++i)
-                m_txtQuery[std::size_t(i)]->setText(modMain::OldQueryText[i][t]);
+                m_txtQuery[std::size_t(i)]->setText(m_state.OldQueryText(i, t));
             for (int i = 0; i < JoinCount; ++i)
-                m_cboAndOr[std::size_t(i)]->setCurrentIndex(modMain::OldQueryJoin[i][t] == u"AND"_s ? 0 : 1);
+                m_cboAndOr[std::size_t(i)]->setCurrentIndex(m_state.OldQueryJoin(i, t) == u"AND"_s ? 0 : 1);
         }
     }
     // The stores are read as soon as the window is up, so that Search answers at once.
@@ -244,7 +249,7 @@ void frmSearchAll::buildControls()
     m_lstResults->setRootIsDecorated(false);
     m_lstResults->setUniformRowHeights(true);
     m_lstResults->setAllColumnsShowFocus(true);
-    m_lstResults->setItemDelegate(new ResultsDelegate(m_lstResults));
+    m_lstResults->setItemDelegate(new ResultsDelegate(m_state.Settings, m_lstResults));
     m_lstResults->header()->setStretchLastSection(true);
     m_lstResults->header()->setSectionsMovable(false);
     m_lstResults->setColumnWidth(NameColumn, platform::Twips::toPixelsX(2100));
@@ -338,7 +343,7 @@ void frmSearchAll::setStores()
 {
     const frmMain* m = frmMain::instance();
     for (int c = 0; c < modMain::CollectionCount; ++c)
-        m_search.setStore(c, m && modMain::DbLoaded[c] ? m->data(c).databaseName() : QString());
+        m_search.setStore(c, m && m_state.DbLoaded(c) ? m->data(c).databaseName() : QString());
 }
 
 void frmSearchAll::showResult(int row, const search::CollectionResult& r)
@@ -386,25 +391,21 @@ void frmSearchAll::OpenResult(int row)
 
     // What OK in the query dialog leaves behind: the remembered words, the query text of this
     // collection alone, the highlight words, found-page mode on the first found page.
-    for (int i = 0; i < WordCount; ++i)
-        modMain::OldQueryText[i][t] = m_words[std::size_t(i)];
+    std::array<QString, JoinCount> joins;
     for (int i = 0; i < JoinCount; ++i)
-        modMain::OldQueryJoin[i][t] = m_joins[std::size_t(i)] == u"AND"_s ? u"AND"_s : u"OR"_s;
-    for (QString& sql : modMain::QuerySQL)
-        sql.clear();
-    modMain::QuerySQL[t] = m_sql;
-    for (int i = 0; i < WordCount; ++i)
-        modMain::SearchWord[i] = m_words[std::size_t(i)];
+        joins[std::size_t(i)] = m_joins[std::size_t(i)] == u"AND"_s ? u"AND"_s : u"OR"_s;
+    m_state.rememberQuery(t, m_words, joins);
+    m_state.setQuery(t, m_sql, m_words);
 
     modMain::ShowWorking();
     step(u"Setting up Query"_s, 20);
-    modMain::SetFoundMode(true);
+    m_state.SetFoundMode(true);
     step(u"Doing the Search"_s, 30);
     try {
         platform::DataControl& data = m->data(t);
         data.setRecordSource(AllPagesSource);
         data.refresh();
-        data.setRecordSource(modMain::QuerySQL[t]);
+        data.setRecordSource(m_state.QuerySQL(t));
         data.refresh();
         platform::Recordset& rs = data.recordset();
         if (rs.recordCount() > 0) {

@@ -5,6 +5,7 @@
 // opens its collection's tab on those found pages, as OK in the query dialog does.
 
 #include "LibrarySearch.h"
+#include "modMain.h"
 
 #include <QDialog>
 #include <array>
@@ -38,11 +39,11 @@ public:
         WordIndexRole
     };
 
-    explicit frmSearchAll(QWidget* parent = nullptr);
+    explicit frmSearchAll(modMain::State& state, QWidget* parent = nullptr);
     ~frmSearchAll() override;
 
     static frmSearchAll* instance();
-    static frmSearchAll* Open();
+    static frmSearchAll* Open(modMain::State& state);
 
     // ---- controls, for tests ----
     QLineEdit* txtQuery(int i) const { return m_txtQuery[std::size_t(i)]; }
@@ -68,6 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    modMain::State& m_state;
     void buildControls();
     void setHelp(const QString& text);
     // The loaded collections' stores, given to the search; read ahead once the window shows.

@@ -110,7 +110,7 @@ void ExportStudyNotes(frmMain& w)
     std::vector<StudyNote> notes;
     try {
         for (int i = 0; i < modMain::CollectionCount; ++i) {
-            if ((!all && i != t) || !modMain::DbLoaded[i])
+            if ((!all && i != t) || !w.state().DbLoaded(i))
                 continue;
             if (w.note(i).isOpen())
                 w.note(i).flushEdits();

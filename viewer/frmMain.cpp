@@ -75,7 +75,7 @@ frmMain* frmMain::instance()
     return theMainWindow;
 }
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+frmMain::frmMain(modMain::State& state, QWidget* parent) : QMainWindow(parent), m_state(state)
 {
     theMainWindow = this;
     setObjectName(u"frmMain"_s);
@@ -99,14 +99,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     for (int k = 0; k < 4; ++k)
         found.mnuSearch[k] = m_mnuSearch[k];
     found.mnuTool0 = m_mnuTool[0];
-    modMain::RegisterFoundCommands(found);
+    m_state.RegisterFoundCommands(found);
 }
 
 frmMain::~frmMain()
 {
     if (theMainWindow == this)
         theMainWindow = nullptr;
-    modMain::RegisterFoundCommands({});
+    m_state.RegisterFoundCommands({});
     // Nobody is asked anything while the window goes.
     m_quietUnload = true;
     // The data controls write a pending note back from the note boxes when they go, so they
@@ -301,7 +301,7 @@ void frmMain::buildShortcuts()
         addAction(a);
         connect(a, &QAction::triggered, this, [this, k] {
             const int t = m_tabMain->currentIndex();
-            if (t < 0 || !modMain::DbLoaded[t])
+            if (t < 0 || !m_state.DbLoaded(t))
                 return;
             platform::DataControlBar* bar = m_dataBar[t];
             switch (k) {
@@ -364,7 +364,7 @@ void frmMain::Unload(bool quiet)
         } catch (const std::exception&) {
         }
     }
-    modMain::ShutDown(this, geometryTwips());
+    modMain::ShutDown(m_state, this, geometryTwips());
     hide();
     QCoreApplication::quit();
 }

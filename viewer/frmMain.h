@@ -34,11 +34,14 @@ class frmMain : public QMainWindow
 public:
     static constexpr int N = modMain::CollectionCount;
 
-    explicit frmMain(QWidget* parent = nullptr);
+    // The window shows and changes the shared state it is given, which outlives it.
+    explicit frmMain(modMain::State& state, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The one main window of the run, which the dialogs drive; nullptr before it is built.
     static frmMain* instance();
+
+    modMain::State& state() const { return m_state; }
 
     // ---- load and layout ----
     // The load sequence: progress window, stored geometry, stores, layout, texts.
@@ -191,6 +194,7 @@ private:
     void placeTwips(QWidget* w, const viewer::TwipsRect& r);
     viewer::TwipsRect rectTwips(const QWidget* w) const;
 
+    modMain::State& m_state;
     QTabWidget* m_tabMain = nullptr;
     std::array<platform::RichTextView*, N> m_txtholytext{};
     std::array<QPlainTextEdit*, N> m_txtNote{};

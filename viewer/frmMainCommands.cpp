@@ -207,7 +207,7 @@ void frmMain::cmdMain_Click(int k)
 void frmMain::ShowFoundPage(bool forward)
 {
     const int t = m_tabMain->currentIndex();
-    if (t < 0 || !modMain::DbLoaded[t])
+    if (t < 0 || !m_state.DbLoaded(t))
         return;
     try {
         platform::Recordset& rs = m_data[t]->recordset();
@@ -235,7 +235,7 @@ void frmMain::ShowFoundPage(bool forward)
 void frmMain::ResetToAllPages()
 {
     const int t = m_tabMain->currentIndex();
-    modMain::SetFoundMode(false);
+    m_state.SetFoundMode(false);
     if (t < 0)
         return;
     // Each step runs whatever befell the one before it: without a page to remember the store
@@ -273,7 +273,7 @@ void frmMain::ToggleStudyNote()
         button->setText(u"Hide Study Note"_s);
         NotesHidden = false;
         MainFormResize();
-        if (t >= 0 && modMain::DbLoaded[t]) {
+        if (t >= 0 && m_state.DbLoaded(t)) {
             m_txtNote[t]->show();
             m_txtNote[t]->setFocus();
         }
@@ -387,7 +387,7 @@ void frmMain::mnuHelp_Click(int k)
 {
     switch (modMain::HelpItem(k)) {
     case modMain::HelpItem::Contents:
-        platform::HelpViewer::showContents(this, modMain::HelpFile);
+        platform::HelpViewer::showContents(this, m_state.HelpFile);
         break;
     case modMain::HelpItem::About:
         ShowAbout();

@@ -31,13 +31,13 @@ void frmMain::Form_Load()
     QCoreApplication::processEvents();
 
     ShowProgress(u"Assigning Settings"_s, 30);
-    modMain::RestoreMainWindow(this);
+    modMain::RestoreMainWindow(m_state, this);
 
     ShowProgress(u"Loading Databases"_s, 65);
     LoadDatabases();
 
     ShowProgress(u"Assigning Values"_s, 70);
-    modMain::SetFoundMode(false);
+    m_state.SetFoundMode(false);
 
     ShowProgress(u"Creating Screen"_s, 80);
     MainLoading = false;
@@ -119,7 +119,6 @@ void frmMain::placeTwips(QWidget* w, const TwipsRect& r)
 
 void frmMain::MainFormResize()
 {
-    using modMain::DbLoaded;
     SetBusyPointer(true);
     if (MainLoading)
         return;
@@ -138,7 +137,7 @@ void frmMain::MainFormResize()
     in.buttonHeight = rectTwips(m_cmdMain[0]).height;
     in.dataWidth = rectTwips(m_dataBar[0]).width;
     in.dataHeight = rectTwips(m_dataBar[0]).height;
-    in.noteHeight = modMain::ValueNumber(modMain::Settings.NoteHeight);
+    in.noteHeight = modMain::ValueNumber(m_state.Settings.NoteHeight);
     in.notesHidden = NotesHidden;
     if (layout())
         layout()->activate();
@@ -152,7 +151,7 @@ void frmMain::MainFormResize()
 
         setWindowTitle(u"Repositioning Data Control..."_s);
         for (int i = 0; i < N; ++i) {
-            if (!DbLoaded[i])
+            if (!m_state.DbLoaded(i))
                 continue;
             m_txtNote[i]->hide();
             m_txtholytext[i]->hide();
@@ -176,7 +175,7 @@ void frmMain::MainFormResize()
     m_tabMain->move(0, 0);
     m_tabMain->show();
     // A collection without its store keeps its page view out of sight.
-    if (t >= 0 && DbLoaded[t]) {
+    if (t >= 0 && m_state.DbLoaded(t)) {
         applyPendingLayout(t);
         m_txtholytext[t]->show();
         if (!NotesHidden)
@@ -208,9 +207,9 @@ void frmMain::preparePagesWhenIdle(int i)
     // Queued behind the paint: the page is on the screen first.
     QTimer::singleShot(0, this, [this, i] {
         try {
-            if (modMain::DbLoaded[i] && m_data[i]->isOpen())
+            if (m_state.DbLoaded(i) && m_data[i]->isOpen())
                 m_data[i]->preparePages();
-            if (modMain::DbLoaded[i] && m_note[i]->isOpen())
+            if (m_state.DbLoaded(i) && m_note[i]->isOpen())
                 m_note[i]->preparePages();
         } catch (const std::exception&) {
             // the first query reads the pages itself, and reports what is wrong with them
@@ -226,7 +225,7 @@ platform::RichTextView* frmMain::txtholytext(int i) const
 
 void frmMain::MoveDataControl(int n)
 {
-    if (n < 0 || n >= N || !modMain::DbLoaded[n])
+    if (n < 0 || n >= N || !m_state.DbLoaded(n))
         return;
     for (platform::DataControlBar* bar : m_dataBar)
         bar->hide();
@@ -252,27 +251,27 @@ void frmMain::FormatText()
 {
     QCoreApplication::processEvents();
     for (int i = 0; i < N; ++i) {
-        if (!modMain::DbLoaded[i])
+        if (!m_state.DbLoaded(i))
             continue;
         // Restyling a page lays it out whole: a page out of sight waits until it is shown or
         // looked at (txtholytext), or is given a new page meanwhile.
         if (m_txtholytext[i]->isHidden()) {
-            viewer::DeferMainStyle(*m_txtholytext[i], modMain::Settings, m_deferredMainStyle[i]);
+            viewer::DeferMainStyle(*m_txtholytext[i], m_state.Settings, m_deferredMainStyle[i]);
         } else {
             viewer::ApplyDeferredMainStyle(*m_txtholytext[i], m_deferredMainStyle[i]);
-            viewer::ApplyMainStyle(*m_txtholytext[i], modMain::Settings);
+            viewer::ApplyMainStyle(*m_txtholytext[i], m_state.Settings);
         }
-        viewer::ApplyNoteStyle(*m_txtNote[i], modMain::Settings);
+        viewer::ApplyNoteStyle(*m_txtNote[i], m_state.Settings);
     }
 }
 
 void frmMain::ColorText()
 {
     const int t = m_tabMain->currentIndex();
-    if (t < 0 || !modMain::FoundMode[t])
+    if (t < 0 || !m_state.FoundMode(t))
         return;
     SetBusyPointer(true);
-    viewer::HighlightSearchWords(*txtholytext(t), modMain::SearchWord, modMain::Settings);
+    viewer::HighlightSearchWords(*txtholytext(t), m_state.SearchWord(), m_state.Settings);
     SetBusyPointer(false);
 }
 

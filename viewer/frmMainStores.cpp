@@ -33,7 +33,7 @@ void frmMain::LoadDatabases()
         m_data[i]->setDatabaseName(QString());
 
         m_loadFailure[i].clear();
-        const QString names[3] = {DbFile[i], AppState.DataPath + DbFile[i],
+        const QString names[3] = {DbFile[i], m_state.AppState.DataPath + DbFile[i],
                                   Candidates().fixedFolder + DbFile[i]};
         // A library that was copied because it cannot be written is not bound: every note
         // saved into it would fail.
@@ -77,7 +77,7 @@ void frmMain::LoadDatabases()
             }
         }
 
-        DbLoaded[i] = loaded;
+        m_state.setDbLoaded(i, loaded);
         if (!loaded) {
             m_note[i]->setDatabaseName(QString());
             m_txtNote[i]->setEnabled(false);
@@ -190,7 +190,7 @@ void frmMain::reportMissingStore(int t)
         DbFile[t] + u" ("_s + AuthorName[t] + u")"_s + u" database not found."_s + lf + lf +
         u"You can download it for FREE, (Yes, FREE) from "_s + viewer::Contacts::DownloadAddress() + lf +
         u"Once you have downloaded it, unzip the file into the Search directory: "_s + lf +
-        AppState.DataPath + lf + lf +
+        m_state.AppState.DataPath + lf + lf +
         u"You can also order a disk that will add this database for you automatically from "_s +
         viewer::Contacts::OrderAddress() + u" for $5."_s;
     Dialogs::message(text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
@@ -200,7 +200,7 @@ void frmMain::CheckDataBaseExistance()
 {
     using namespace modMain;
     const int t = m_tabMain->currentIndex();
-    if (t < 0 || DbLoaded[t])
+    if (t < 0 || m_state.DbLoaded(t))
         return;
     if (m_loadFailure[t].isEmpty()) {
         reportMissingStore(t);
@@ -211,7 +211,7 @@ void frmMain::CheckDataBaseExistance()
     }
     if (t == 0) {
         Dialogs::message(u"You MUST have "_s + DbFile[0] + u" on this system. Make sure it is in "_s +
-                             AppState.DataPath,
+                             m_state.AppState.DataPath,
                          Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
         Unload();
         return;
@@ -241,7 +241,7 @@ void frmMain::tabMain_Click(int p)
     int t = m_tabMain->currentIndex();
     MoveDataControl(t);
     m_txtholytext[p]->hide();
-    if (DbLoaded[t]) {
+    if (m_state.DbLoaded(t)) {
         applyPendingLayout(t);
         m_txtholytext[t]->show();
     }
@@ -253,11 +253,11 @@ void frmMain::tabMain_Click(int p)
 
     t = m_tabMain->currentIndex();
     m_statText->setText(TabDescription[t]);
-    RefreshFoundCommands();
+    m_state.RefreshFoundCommands();
     if (!NotesHidden) {
         for (QPlainTextEdit* box : m_txtNote)
             box->hide();
-        if (DbLoaded[t])
+        if (m_state.DbLoaded(t))
             m_txtNote[t]->show();
     }
     ColorText();

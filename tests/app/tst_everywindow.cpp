@@ -64,7 +64,6 @@ class TestEveryWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void captionsSpeakWhatTheyShow_data();
@@ -74,16 +73,12 @@ private:
     std::unique_ptr<testsupport::Library> m_lib;
 };
 
-void TestEveryWindow::initTestCase()
-{
-    search::RegisterOpeners();
-    options::RegisterOpeners();
-}
-
 void TestEveryWindow::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
+    search::RegisterOpeners(m_lib->state());
+    options::RegisterOpeners(m_lib->state());
 }
 
 void TestEveryWindow::cleanup()
@@ -132,8 +127,8 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
         QVERIFY(advanced && advanced->isEnabled());
         QTest::mouseClick(advanced, Qt::LeftButton);
     } else if (window == u"frmIndex"_s) {
-        modMain::SearchWord[0] = u"page"_s;
-        modMain::SetFoundMode(true);
+        m_lib->state().setSearchWord(0, u"page"_s);
+        m_lib->state().SetFoundMode(true);
         w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
         w->data(0).refresh();
         modMain::Open(Form::Index);

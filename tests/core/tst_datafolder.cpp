@@ -43,6 +43,8 @@ private slots:
     void shutDownDeletesTemporaryStoreAndSaves();
 
 private:
+    modMain::State& state() { return *m_state; }
+    std::unique_ptr<modMain::State> m_state;
     QString folder(const QString& key) const { return root->path() + u'/' + key + u'/'; }
     void makeFile(const QString& path, const QByteArray& content = "store");
     std::unique_ptr<QTemporaryDir> root;
@@ -77,8 +79,7 @@ void tst_DataFolder::init()
     SettingsStore::setFileForTesting(root->filePath(u"settings.ini"_s));
     Dialogs::setTestMode(true);
     Dialogs::clearAsked();
-    modMain::Settings = {};
-    modMain::AppState = {};
+    m_state = std::make_unique<modMain::State>();
 }
 
 void tst_DataFolder::cleanup()
@@ -202,9 +203,9 @@ void tst_DataFolder::searchOrder()
     // The probe is found whatever the letter case of its name.
     for (const QString& key : std::as_const(holding))
         makeFile(folder(key) + (key == u"I2"_s ? u"ZENTHAR.MDB"_s : u"Zenthar.mdb"_s));
-    modMain::AppState.DataPath = root->path() + u'/' + stored;
+    state().AppState.DataPath = root->path() + u'/' + stored;
 
-    const bool found = modMain::LocateDataFolder();
+    const bool found = modMain::LocateDataFolder(state());
     if (expected.isEmpty()) {
         QVERIFY(!found);
         QCOMPARE(Dialogs::asked().size(), 2);
@@ -212,7 +213,7 @@ void tst_DataFolder::searchOrder()
         return;
     }
     QVERIFY(found);
-    QCOMPARE(modMain::AppState.DataPath, folder(expected));
+    QCOMPARE(state().AppState.DataPath, folder(expected));
     QVERIFY(Dialogs::asked().isEmpty());
 }
 
@@ -220,9 +221,9 @@ void tst_DataFolder::openDialogPicksAnyStore()
 {
     makeFile(folder(u"X"_s) + u"Quran.mdb"_s);
     Dialogs::queueAnswer(folder(u"X"_s) + u"Quran.mdb"_s);
-    modMain::AppState.DataPath = folder(u"S"_s);
-    QVERIFY(modMain::LocateDataFolder());
-    QCOMPARE(modMain::AppState.DataPath, folder(u"X"_s));
+    state().AppState.DataPath = folder(u"S"_s);
+    QVERIFY(modMain::LocateDataFolder(state()));
+    QCOMPARE(state().AppState.DataPath, folder(u"X"_s));
     const auto asked = Dialogs::asked();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.at(0).kind, u"open"_s);
@@ -234,7 +235,7 @@ void tst_DataFolder::openDialogPicksAnyStore()
 void tst_DataFolder::cancelledSearchEndsStartUp()
 {
     Dialogs::queueAnswer(QString());
-    QVERIFY(!modMain::StartUp());
+    QVERIFY(!modMain::StartUp(state()));
     const auto asked = Dialogs::asked();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked.at(1).kind, u"message"_s);
@@ -257,11 +258,11 @@ void tst_DataFolder::readOnlyLibraryCopiedOnce()
     makeFile(library + u"osearch.html"_s, "<html>help</html>");
     makeFile(library + u"unrelated.txt"_s);
     platform::Files::setReadOnlyFoldersForTesting({library});
-    modMain::AppState.DataPath = folder(u"S"_s);
+    state().AppState.DataPath = folder(u"S"_s);
 
-    QVERIFY(modMain::LocateDataFolder());
+    QVERIFY(modMain::LocateDataFolder(state()));
     const QString user = folder(u"U"_s);
-    QCOMPARE(modMain::AppState.DataPath, user);
+    QCOMPARE(state().AppState.DataPath, user);
     for (const char16_t* name : {u"Zenthar.mdb", u"Bible.mdb", u"osearch.html"}) {
         QFile original(library + QString::fromUtf16(name));
         QFile copy(user + QString::fromUtf16(name));
@@ -281,8 +282,8 @@ void tst_DataFolder::readOnlyLibraryCopiedOnce()
     makeFile(user + u"Zenthar.mdb"_s, "zenthar pages with notes");
     makeFile(library + u"Quorvale.mdb"_s, "quorvale pages");
     Dialogs::clearAsked();
-    QVERIFY(modMain::LocateDataFolder());
-    QCOMPARE(modMain::AppState.DataPath, user);
+    QVERIFY(modMain::LocateDataFolder(state()));
+    QCOMPARE(state().AppState.DataPath, user);
     QFile kept(user + u"Zenthar.mdb"_s);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("zenthar pages with notes"));
@@ -299,10 +300,10 @@ void tst_DataFolder::failedCopyTakesBackWhatItCopied()
     // Something in the way of the second store's copy.
     const QString user = folder(u"U"_s);
     QVERIFY(QDir().mkpath(user + u"Zenthar.mdb.part/in the way"_s));
-    modMain::AppState.DataPath = folder(u"S"_s);
+    state().AppState.DataPath = folder(u"S"_s);
 
-    QVERIFY(modMain::LocateDataFolder());
-    QCOMPARE(modMain::AppState.DataPath, library);
+    QVERIFY(modMain::LocateDataFolder(state()));
+    QCOMPARE(state().AppState.DataPath, library);
     QVERIFY(!QFile::exists(user + u"Bible.mdb"_s));
     QVERIFY(!QFile::exists(user + u"Zenthar.mdb"_s));
     QVERIFY(Dialogs::asked().isEmpty());
@@ -311,9 +312,9 @@ void tst_DataFolder::failedCopyTakesBackWhatItCopied()
 void tst_DataFolder::writableLibraryUsedInPlace()
 {
     makeFile(folder(u"I1"_s) + u"Zenthar.mdb"_s);
-    modMain::AppState.DataPath = folder(u"S"_s);
-    QVERIFY(modMain::LocateDataFolder());
-    QCOMPARE(modMain::AppState.DataPath, folder(u"I1"_s));
+    state().AppState.DataPath = folder(u"S"_s);
+    QVERIFY(modMain::LocateDataFolder(state()));
+    QCOMPARE(state().AppState.DataPath, folder(u"I1"_s));
     QVERIFY(!QDir(folder(u"U"_s)).exists());
     QVERIFY(Dialogs::asked().isEmpty());
 }
@@ -334,19 +335,19 @@ void tst_DataFolder::helpFileChoice()
     QFETCH(QString, inData);
     QFETCH(QString, inCurrent);
     QFETCH(QString, expected);
-    modMain::AppState.DataPath = folder(u"S"_s);
+    state().AppState.DataPath = folder(u"S"_s);
     if (!inData.isEmpty())
         makeFile(folder(u"S"_s) + inData, "<html>data</html>");
     if (!inCurrent.isEmpty())
         makeFile(folder(u"C"_s) + inCurrent, "<html>current</html>");
-    modMain::ChooseHelpFile();
+    modMain::ChooseHelpFile(state());
     if (expected == u"data"_s) {
-        QCOMPARE(modMain::HelpFile, folder(u"S"_s) + u"osearch.html"_s);
-        QCOMPARE(platform::HelpViewer::resolve(modMain::HelpFile),
+        QCOMPARE(state().HelpFile, folder(u"S"_s) + u"osearch.html"_s);
+        QCOMPARE(platform::HelpViewer::resolve(state().HelpFile),
                  QUrl::fromLocalFile(QFileInfo(folder(u"S"_s) + inData).absoluteFilePath()));
     } else {
-        QCOMPARE(modMain::HelpFile, u"osearch.html"_s);
-        QCOMPARE(platform::HelpViewer::resolve(modMain::HelpFile) == platform::HelpViewer::builtInCopy(),
+        QCOMPARE(state().HelpFile, u"osearch.html"_s);
+        QCOMPARE(platform::HelpViewer::resolve(state().HelpFile) == platform::HelpViewer::builtInCopy(),
                  expected == u"bare"_s);
     }
 }
@@ -379,15 +380,15 @@ void tst_DataFolder::shutDownDeletesTemporaryStoreAndSaves()
         makeFile(data + leftover);
     modMain::InitCatalogue();
     QVERIFY(SettingsStore::write(u"Path"_s, data));
-    QVERIFY(modMain::LoadSettings());
-    QCOMPARE(modMain::AppState.DataPath, data);
-    modMain::ChooseHelpFile();
+    QVERIFY(modMain::LoadSettings(state()));
+    QCOMPARE(state().AppState.DataPath, data);
+    modMain::ChooseHelpFile(state());
 
     QWidget mainWindow;
-    platform::HelpViewer::showContents(&mainWindow, modMain::HelpFile);
+    platform::HelpViewer::showContents(&mainWindow, state().HelpFile);
     QVERIFY(platform::HelpViewer::window(&mainWindow));
 
-    modMain::ShutDown(&mainWindow, QRect(600, 300, 9000, 7000));
+    modMain::ShutDown(state(), &mainWindow, QRect(600, 300, 9000, 7000));
     QVERIFY(!platform::HelpViewer::window(&mainWindow));
     if (!leftover.isEmpty())
         QVERIFY(!QFile::exists(data + leftover));

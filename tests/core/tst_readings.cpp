@@ -216,14 +216,22 @@ void tst_Readings::bibleList()
 
 void tst_Readings::rememberedQueriesStartEmpty()
 {
-    modMain::OldQueryText[3][2] = u"left over"_s;
-    modMain::OldQueryJoin[5][7] = u"AND"_s;
-    modMain::InitCatalogue();
+    // Words left in the state of an earlier run do not reach a new one.
+    {
+        modMain::State earlier;
+        std::array<QString, modMain::QueryWordCount> words;
+        words[3] = u"left over"_s;
+        std::array<QString, modMain::JoinCount> joins;
+        joins[5] = u"AND"_s;
+        earlier.rememberQuery(2, words, joins);
+        earlier.rememberQuery(7, words, joins);
+    }
+    const modMain::State state;
     for (int c = 0; c < modMain::CollectionCount; ++c) {
         for (int t = 0; t < modMain::QueryWordCount; ++t)
-            QVERIFY(modMain::OldQueryText[t][c].isEmpty());
+            QVERIFY(state.OldQueryText(t, c).isEmpty());
         for (int j = 0; j < modMain::JoinCount; ++j)
-            QCOMPARE(modMain::OldQueryJoin[j][c], u"OR"_s);
+            QCOMPARE(state.OldQueryJoin(j, c), u"OR"_s);
     }
 }
 

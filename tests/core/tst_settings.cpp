@@ -85,6 +85,8 @@ private slots:
     void userStoreLocation();
 
 private:
+    modMain::State& state() { return *m_state; }
+    std::unique_ptr<modMain::State> m_state;
     void writeStore(const QString& iniBody);
     std::unique_ptr<QTemporaryDir> dir;
     QString library;
@@ -112,8 +114,7 @@ void tst_Settings::init()
     c.fixedFolder = library;
     c.openDialogFolder = library;
     modMain::SetFolderCandidatesForTesting(&c);
-    modMain::Settings = {};
-    modMain::AppState = {};
+    m_state = std::make_unique<modMain::State>();
 }
 
 void tst_Settings::cleanup()
@@ -141,110 +142,109 @@ void tst_Settings::defaultsOnEmptyStore_data()
     using Read = std::function<QString()>;
     QTest::addColumn<Read>("field");
     QTest::addColumn<QString>("expected");
-    using modMain::AppState;
-    using modMain::Settings;
     const auto row = [](const QString& key, Read field, const QString& expected) {
         QTest::newRow(qPrintable(key)) << field << expected;
     };
     // A 12000 by 9000 twip screen: nine tenths of it.
     row(
-        u"WindowTop"_s, [] { return QString::number(AppState.WindowTop); }, u"0"_s);
+        u"WindowTop"_s, [this] { return QString::number(state().AppState.WindowTop); }, u"0"_s);
     row(
-        u"WindowWidth"_s, [] { return QString::number(AppState.WindowWidth); }, u"10800"_s);
+        u"WindowWidth"_s, [this] { return QString::number(state().AppState.WindowWidth); }, u"10800"_s);
     row(
-        u"WindowLeft"_s, [] { return QString::number(AppState.WindowLeft); }, u"0"_s);
+        u"WindowLeft"_s, [this] { return QString::number(state().AppState.WindowLeft); }, u"0"_s);
     row(
-        u"WindowHeight"_s, [] { return QString::number(AppState.WindowHeight); }, u"8100"_s);
+        u"WindowHeight"_s, [this] { return QString::number(state().AppState.WindowHeight); }, u"8100"_s);
     const QStringList colours = {u"255"_s, u"16711680"_s, u"4227200"_s, u"65280"_s,
                                  u"128"_s, u"3278280"_s,  u"12615808"_s};
     for (int k = 0; k < 7; ++k) {
         const QString n = QString::number(k);
         row(
-            u"QueryFont"_s + n, [k] { return Settings.QueryFont[k]; }, u"MS Sans Serif"_s);
+            u"QueryFont"_s + n, [this, k] { return state().Settings.QueryFont[k]; }, u"MS Sans Serif"_s);
         row(
-            u"QueryFontSize"_s + n, [k] { return text(Settings.QueryFontSize[k]); }, u"13"_s);
+            u"QueryFontSize"_s + n, [this, k] { return text(state().Settings.QueryFontSize[k]); }, u"13"_s);
         row(
-            u"QueryBold"_s + n, [k] { return text(Settings.QueryBold[k]); }, u"-1"_s);
+            u"QueryBold"_s + n, [this, k] { return text(state().Settings.QueryBold[k]); }, u"-1"_s);
         row(
-            u"QueryItalic"_s + n, [k] { return text(Settings.QueryItalic[k]); }, u"0"_s);
+            u"QueryItalic"_s + n, [this, k] { return text(state().Settings.QueryItalic[k]); }, u"0"_s);
         row(
-            u"QueryUnderline"_s + n, [k] { return text(Settings.QueryUnderline[k]); }, u"-1"_s);
+            u"QueryUnderline"_s + n, [this, k] { return text(state().Settings.QueryUnderline[k]); }, u"-1"_s);
         row(
-            u"QueryStrikeThru"_s + n, [k] { return text(Settings.QueryStrikeThru[k]); }, u"0"_s);
+            u"QueryStrikeThru"_s + n, [this, k] { return text(state().Settings.QueryStrikeThru[k]); },
+            u"0"_s);
         row(
-            u"QueryColor"_s + n, [k] { return text(Settings.QueryColor[k]); }, colours.at(k));
+            u"QueryColor"_s + n, [this, k] { return text(state().Settings.QueryColor[k]); }, colours.at(k));
     }
     row(
-        u"BackColor"_s, [] { return text(Settings.BackColor); }, u"12632256"_s);
+        u"BackColor"_s, [this] { return text(state().Settings.BackColor); }, u"12632256"_s);
     row(
-        u"MainColor"_s, [] { return text(Settings.MainColor); }, u"0"_s);
+        u"MainColor"_s, [this] { return text(state().Settings.MainColor); }, u"0"_s);
     row(
-        u"MainUnderline"_s, [] { return QString::number(Settings.MainUnderline); }, u"0"_s);
+        u"MainUnderline"_s, [this] { return QString::number(state().Settings.MainUnderline); }, u"0"_s);
     row(
-        u"MainItalic"_s, [] { return QString::number(Settings.MainItalic); }, u"0"_s);
+        u"MainItalic"_s, [this] { return QString::number(state().Settings.MainItalic); }, u"0"_s);
     row(
-        u"MainBold"_s, [] { return QString::number(Settings.MainBold); }, u"0"_s);
+        u"MainBold"_s, [this] { return QString::number(state().Settings.MainBold); }, u"0"_s);
     row(
-        u"MainFontSize"_s, [] { return text(Settings.MainFontSize); }, u"12"_s);
+        u"MainFontSize"_s, [this] { return text(state().Settings.MainFontSize); }, u"12"_s);
     row(
-        u"MainFontName"_s, [] { return Settings.MainFontName; }, u"MS Sans Serif"_s);
+        u"MainFontName"_s, [this] { return state().Settings.MainFontName; }, u"MS Sans Serif"_s);
     row(
-        u"NoteBackColor"_s, [] { return text(Settings.NoteBackColor); }, u"16711680"_s);
+        u"NoteBackColor"_s, [this] { return text(state().Settings.NoteBackColor); }, u"16711680"_s);
     row(
-        u"NoteColor"_s, [] { return text(Settings.NoteColor); }, u"16767215"_s);
+        u"NoteColor"_s, [this] { return text(state().Settings.NoteColor); }, u"16767215"_s);
     row(
-        u"NoteUnderline"_s, [] { return QString::number(Settings.NoteUnderline); }, u"0"_s);
+        u"NoteUnderline"_s, [this] { return QString::number(state().Settings.NoteUnderline); }, u"0"_s);
     row(
-        u"NoteItalic"_s, [] { return QString::number(Settings.NoteItalic); }, u"0"_s);
+        u"NoteItalic"_s, [this] { return QString::number(state().Settings.NoteItalic); }, u"0"_s);
     row(
-        u"NoteBold"_s, [] { return QString::number(Settings.NoteBold); }, u"-1"_s);
+        u"NoteBold"_s, [this] { return QString::number(state().Settings.NoteBold); }, u"-1"_s);
     row(
-        u"NoteFontSize"_s, [] { return text(Settings.NoteFontSize); }, u"12"_s);
+        u"NoteFontSize"_s, [this] { return text(state().Settings.NoteFontSize); }, u"12"_s);
     row(
-        u"NoteFontName"_s, [] { return Settings.NoteFontName; }, u"MS Sans Serif"_s);
+        u"NoteFontName"_s, [this] { return state().Settings.NoteFontName; }, u"MS Sans Serif"_s);
     row(
-        u"NoteHeight"_s, [] { return text(Settings.NoteHeight); }, u"73"_s);
+        u"NoteHeight"_s, [this] { return text(state().Settings.NoteHeight); }, u"73"_s);
     row(
-        u"IndexUnderline"_s, [] { return QString::number(Settings.IndexUnderline); }, u"0"_s);
+        u"IndexUnderline"_s, [this] { return QString::number(state().Settings.IndexUnderline); }, u"0"_s);
     row(
-        u"IndexItalic"_s, [] { return QString::number(Settings.IndexItalic); }, u"0"_s);
+        u"IndexItalic"_s, [this] { return QString::number(state().Settings.IndexItalic); }, u"0"_s);
     row(
-        u"IndexBold"_s, [] { return QString::number(Settings.IndexBold); }, u"0"_s);
+        u"IndexBold"_s, [this] { return QString::number(state().Settings.IndexBold); }, u"0"_s);
     row(
-        u"IndexFontSize"_s, [] { return text(Settings.IndexFontSize); }, u"10"_s);
+        u"IndexFontSize"_s, [this] { return text(state().Settings.IndexFontSize); }, u"10"_s);
     row(
-        u"IndexFontName"_s, [] { return Settings.IndexFontName; }, u"MS Sans Serif"_s);
+        u"IndexFontName"_s, [this] { return state().Settings.IndexFontName; }, u"MS Sans Serif"_s);
     row(
-        u"OptionNumPagesToPrint"_s, [] { return text(Settings.OptionNumPagesToPrint); }, u"0"_s);
+        u"OptionNumPagesToPrint"_s, [this] { return text(state().Settings.OptionNumPagesToPrint); }, u"0"_s);
     row(
-        u"NumPagesToPrint"_s, [] { return text(Settings.NumPagesToPrint); }, u"50"_s);
+        u"NumPagesToPrint"_s, [this] { return text(state().Settings.NumPagesToPrint); }, u"50"_s);
     row(
-        u"PrintPaperMarginSize"_s, [] { return text(Settings.PrintPaperMarginSize); }, u"1"_s);
+        u"PrintPaperMarginSize"_s, [this] { return text(state().Settings.PrintPaperMarginSize); }, u"1"_s);
     row(
-        u"PrintFontSize"_s, [] { return text(Settings.PrintFontSize); }, u"12"_s);
+        u"PrintFontSize"_s, [this] { return text(state().Settings.PrintFontSize); }, u"12"_s);
     row(
-        u"Reportname"_s, [] { return Settings.ReportName; }, u"12normal.rpt"_s);
+        u"Reportname"_s, [this] { return state().Settings.ReportName; }, u"12normal.rpt"_s);
     row(
-        u"NumIndexItems"_s, [] { return text(Settings.NumIndexItems); }, u"50"_s);
+        u"NumIndexItems"_s, [this] { return text(state().Settings.NumIndexItems); }, u"50"_s);
 }
 
 void tst_Settings::defaultsOnEmptyStore()
 {
     QFETCH(std::function<QString()>, field);
     QFETCH(QString, expected);
-    QVERIFY(modMain::LoadSettings());
+    QVERIFY(modMain::LoadSettings(state()));
     QCOMPARE(field(), expected);
     // Value cells hold text until the options dialog puts something else there.
-    QCOMPARE(modMain::Settings.QueryBold[0].typeId(), QMetaType::QString);
+    QCOMPARE(state().Settings.QueryBold[0].typeId(), QMetaType::QString);
 }
 
 void tst_Settings::keysReadInLoadOrder()
 {
     QCOMPARE(LoadOrder.size(), 80);
-    QVERIFY(modMain::LoadSettings());
+    QVERIFY(modMain::LoadSettings(state()));
     QCOMPARE(SettingsStore::readLog(), LoadOrder);
     // "Path" defaults to the user's folder, which holds the library here.
-    QCOMPARE(modMain::AppState.DataPath, library);
+    QCOMPARE(state().AppState.DataPath, library);
     QVERIFY(Dialogs::asked().isEmpty());
 }
 
@@ -263,9 +263,9 @@ void tst_Settings::saveWritesExactlyTheKeysRead()
     QCOMPARE(SaveOrder.size(), 80);
     QCOMPARE(folded(SaveOrder), folded(LoadOrder));
     writeStore(storeBody);
-    QVERIFY(modMain::LoadSettings());
+    QVERIFY(modMain::LoadSettings(state()));
     SettingsStore::clearLogs();
-    modMain::SaveSettings(QRect(1200, 600, 10800, 8100));
+    modMain::SaveSettings(state(), QRect(1200, 600, 10800, 8100));
     QCOMPARE(SettingsStore::writeLog(), SaveOrder);
     // No key is written twice in two spellings, and a key the program does not know is left alone.
     SettingsStore::setFileForTesting(dir->filePath(u"settings.ini"_s)); // a fresh reader of the file
@@ -280,8 +280,8 @@ void tst_Settings::saveWritesExactlyTheKeysRead()
 
 void tst_Settings::roundTrip()
 {
-    QVERIFY(modMain::LoadSettings());
-    auto& s = modMain::Settings;
+    QVERIFY(modMain::LoadSettings(state()));
+    auto& s = state().Settings;
     // What the options dialog puts into value cells: numbers and true/false.
     s.QueryBold[2] = false;
     s.QueryUnderline[2] = true;
@@ -298,17 +298,17 @@ void tst_Settings::roundTrip()
     s.MainFontName = u"DejaVu Serif, Book"_s; // a comma must survive the store's list syntax
     s.QueryFont[4] = u"Liberation Sans"_s;
     s.ReportName = u"10small.rpt"_s;
-    modMain::SaveSettings(QRect(3000, 1500, 9000, 6000));
+    modMain::SaveSettings(state(), QRect(3000, 1500, 9000, 6000));
 
-    modMain::Settings = {};
-    modMain::AppState = {};
+    state().Settings = {};
+    state().AppState = {};
     SettingsStore::setFileForTesting(dir->filePath(u"settings.ini"_s)); // a fresh reader
-    QVERIFY(modMain::LoadSettings());
-    QCOMPARE(modMain::AppState.WindowLeft, 3000);
-    QCOMPARE(modMain::AppState.WindowTop, 1500);
-    QCOMPARE(modMain::AppState.WindowWidth, 9000);
-    QCOMPARE(modMain::AppState.WindowHeight, 6000);
-    QCOMPARE(modMain::AppState.DataPath, library);
+    QVERIFY(modMain::LoadSettings(state()));
+    QCOMPARE(state().AppState.WindowLeft, 3000);
+    QCOMPARE(state().AppState.WindowTop, 1500);
+    QCOMPARE(state().AppState.WindowWidth, 9000);
+    QCOMPARE(state().AppState.WindowHeight, 6000);
+    QCOMPARE(state().AppState.DataPath, library);
     QCOMPARE(s.QueryBold[2].toString(), u"0"_s);
     QVERIFY(!modMain::ValueIsTrue(s.QueryBold[2]));
     QCOMPARE(s.QueryUnderline[2].toString(), u"-1"_s);
@@ -348,14 +348,14 @@ void tst_Settings::badStoredTexts()
     QFETCH(QString, stored);
     QFETCH(QString, read);
     writeStore(u"[Orvani_Search]\n"_s + key + u'=' + stored + u'\n');
-    QVERIFY(modMain::LoadSettings());
+    QVERIFY(modMain::LoadSettings(state()));
     const QHash<QString, std::function<QString()>> fields = {
-        {u"WindowWidth"_s, [] { return QString::number(modMain::AppState.WindowWidth); }},
-        {u"WindowLeft"_s, [] { return QString::number(modMain::AppState.WindowLeft); }},
-        {u"WindowHeight"_s, [] { return QString::number(modMain::AppState.WindowHeight); }},
-        {u"MainBold"_s, [] { return QString::number(modMain::Settings.MainBold); }},
-        {u"NoteBold"_s, [] { return QString::number(modMain::Settings.NoteBold); }},
-        {u"MainFontSize"_s, [] { return modMain::ValueText(modMain::Settings.MainFontSize); }},
+        {u"WindowWidth"_s, [this] { return QString::number(state().AppState.WindowWidth); }},
+        {u"WindowLeft"_s, [this] { return QString::number(state().AppState.WindowLeft); }},
+        {u"WindowHeight"_s, [this] { return QString::number(state().AppState.WindowHeight); }},
+        {u"MainBold"_s, [this] { return QString::number(state().Settings.MainBold); }},
+        {u"NoteBold"_s, [this] { return QString::number(state().Settings.NoteBold); }},
+        {u"MainFontSize"_s, [this] { return modMain::ValueText(state().Settings.MainFontSize); }},
     };
     QCOMPARE(fields.value(key)(), read);
 }
@@ -366,11 +366,11 @@ void tst_Settings::keysMatchWithoutLetterCase()
     QCOMPARE(SettingsStore::read(u"Reportname"_s, u"x"_s), u"custom.rpt"_s);
     QCOMPARE(SettingsStore::read(u"ReportName"_s, u"x"_s), u"custom.rpt"_s);
     QVERIFY(SettingsStore::contains(u"reportNAME"_s));
-    QVERIFY(modMain::LoadSettings());
-    QCOMPARE(modMain::Settings.ReportName, u"custom.rpt"_s);
-    QCOMPARE(modMain::Settings.MainFontName, u"Arial"_s);
+    QVERIFY(modMain::LoadSettings(state()));
+    QCOMPARE(state().Settings.ReportName, u"custom.rpt"_s);
+    QCOMPARE(state().Settings.MainFontName, u"Arial"_s);
 
-    modMain::SaveSettings(QRect(0, 0, 100, 100));
+    modMain::SaveSettings(state(), QRect(0, 0, 100, 100));
     const QStringList stored = SettingsStore::keys();
     QCOMPARE(stored.size(), 80);
     QVERIFY(stored.contains(u"ReportName"_s));
@@ -390,10 +390,10 @@ void tst_Settings::keysMatchWithoutLetterCase()
 void tst_Settings::existingEmptyTextIsNotReplacedByDefault()
 {
     writeStore(u"[Orvani_Search]\nReportName=\nQueryFont3=\n"_s);
-    QVERIFY(modMain::LoadSettings());
-    QCOMPARE(modMain::Settings.ReportName, QString());
-    QCOMPARE(modMain::Settings.QueryFont[3], QString());
-    QCOMPARE(modMain::Settings.QueryFont[2], u"MS Sans Serif"_s);
+    QVERIFY(modMain::LoadSettings(state()));
+    QCOMPARE(state().Settings.ReportName, QString());
+    QCOMPARE(state().Settings.QueryFont[3], QString());
+    QCOMPARE(state().Settings.QueryFont[2], u"MS Sans Serif"_s);
 }
 
 void tst_Settings::userStoreLocation()

@@ -24,6 +24,8 @@ private slots:
     void farAwayWindowIsSavedInRange();
 
 private:
+    modMain::State& state() { return *m_state; }
+    std::unique_ptr<modMain::State> m_state;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -34,7 +36,7 @@ void tst_WindowGeometry::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     SettingsStore::setFileForTesting(m_dir->filePath(u"settings.ini"_s));
-    modMain::AppState = {};
+    m_state = std::make_unique<modMain::State>();
 }
 
 void tst_WindowGeometry::cleanup()
@@ -81,19 +83,19 @@ void tst_WindowGeometry::restoredGeometryStaysOnTheScreen()
     QVERIFY(SettingsStore::write(u"WindowTop"_s, v[1]));
     QVERIFY(SettingsStore::write(u"WindowWidth"_s, v[2]));
     QVERIFY(SettingsStore::write(u"WindowHeight"_s, v[3]));
-    modMain::AppState.WindowLeft = modMain::WholeNumberReading(v[0]);
-    modMain::AppState.WindowTop = modMain::WholeNumberReading(v[1]);
-    modMain::AppState.WindowWidth = modMain::WholeNumberReading(v[2]);
-    modMain::AppState.WindowHeight = modMain::WholeNumberReading(v[3]);
+    state().AppState.WindowLeft = modMain::WholeNumberReading(v[0]);
+    state().AppState.WindowTop = modMain::WholeNumberReading(v[1]);
+    state().AppState.WindowWidth = modMain::WholeNumberReading(v[2]);
+    state().AppState.WindowHeight = modMain::WholeNumberReading(v[3]);
 
     QWidget window;
-    modMain::RestoreMainWindow(&window);
+    modMain::RestoreMainWindow(state(), &window);
     QCOMPARE(window.pos(), pos);
     QCOMPARE(window.size(), size);
 
     const QRect twips = modMain::WindowTwips(&window);
     QCOMPARE(twips, saved);
-    modMain::SaveSettings(twips);
+    modMain::SaveSettings(state(), twips);
     QCOMPARE(SettingsStore::read(u"WindowLeft"_s, {}), QString::number(saved.left()));
     QCOMPARE(SettingsStore::read(u"WindowTop"_s, {}), QString::number(saved.top()));
     QCOMPARE(SettingsStore::read(u"WindowWidth"_s, {}), QString::number(saved.width()));
@@ -111,17 +113,17 @@ void tst_WindowGeometry::farAwayWindowIsSavedInRange()
     QCOMPARE(twips.width(), 9000);
     QCOMPARE(twips.height(), 6000);
     // What is written reads back as the same whole numbers.
-    modMain::SaveSettings(twips);
+    modMain::SaveSettings(state(), twips);
     QCOMPARE(modMain::WholeNumberReading(SettingsStore::read(u"WindowLeft"_s, {})), twips.left());
     QCOMPARE(modMain::WholeNumberReading(SettingsStore::read(u"WindowTop"_s, {})), twips.top());
     QCOMPARE(modMain::WholeNumberReading(SettingsStore::read(u"WindowWidth"_s, {})), 9000);
     // The next start puts it back on the screen.
-    modMain::AppState.WindowLeft = twips.left();
-    modMain::AppState.WindowTop = twips.top();
-    modMain::AppState.WindowWidth = twips.width();
-    modMain::AppState.WindowHeight = twips.height();
+    state().AppState.WindowLeft = twips.left();
+    state().AppState.WindowTop = twips.top();
+    state().AppState.WindowWidth = twips.width();
+    state().AppState.WindowHeight = twips.height();
     QWidget next;
-    modMain::RestoreMainWindow(&next);
+    modMain::RestoreMainWindow(state(), &next);
     QCOMPARE(next.geometry(), QRect(200, 0, 600, 400));
 }
 

@@ -40,7 +40,7 @@ struct Commands {
     std::array<QAction*, 4> mnuSearch{};
     QAction* mnuTool0 = new QAction(&window);
 
-    Commands()
+    explicit Commands(modMain::State& state)
     {
         for (int t = 0; t < modMain::CollectionCount; ++t)
             tabMain->addTab(new QWidget, QString::number(t));
@@ -55,7 +55,7 @@ struct Commands {
         for (std::size_t i = 0; i < mnuSearch.size(); ++i)
             c.mnuSearch[i] = mnuSearch[i];
         c.mnuTool0 = mnuTool0;
-        modMain::RegisterFoundCommands(c);
+        state.RegisterFoundCommands(c);
     }
     // cmdMain(2..4) and mnuSearch(1..3), each true when enabled.
     QList<bool> foundCommands() const
@@ -87,66 +87,69 @@ private slots:
     void centerFormLeavesMaximisedAlone();
     void restoreMainWindow();
     void helpWindow();
+
+private:
+    modMain::State& state() { return *m_state; }
+    std::unique_ptr<modMain::State> m_state;
 };
 
 void tst_Windows::init()
 {
     platform::Twips::setPerPixelForTesting(15, 15);
     modMain::SetScreenSizeForTesting(12000, 9000); // 800 by 600 pixels
-    for (bool& f : modMain::FoundMode)
-        f = false;
+    m_state = std::make_unique<modMain::State>();
 }
 
 void tst_Windows::cleanup()
 {
     modMain::UnloadWorking();
-    modMain::RegisterFoundCommands({});
+    m_state.reset();
     modMain::SetScreenSizeForTesting(0, 0);
     platform::Twips::setPerPixelForTesting(0, 0);
 }
 
 void tst_Windows::foundModeFollowsTheTab()
 {
-    Commands c;
+    Commands c(state());
     c.tabMain->setCurrentIndex(2);
-    modMain::SetFoundMode(true);
-    QVERIFY(modMain::FoundMode[2]);
+    state().SetFoundMode(true);
+    QVERIFY(state().FoundMode(2));
     QCOMPARE(c.foundCommands(), AllOn);
     QVERIFY(c.mnuTool0->isEnabled());
 
     // A tab without a query result: the six go off, "Make Index" keeps its state.
     c.tabMain->setCurrentIndex(5);
-    modMain::RefreshFoundCommands();
+    state().RefreshFoundCommands();
     QCOMPARE(c.foundCommands(), AllOff);
     QVERIFY(c.mnuTool0->isEnabled());
-    QVERIFY(modMain::FoundMode[2]);
-    QVERIFY(!modMain::FoundMode[5]);
+    QVERIFY(state().FoundMode(2));
+    QVERIFY(!state().FoundMode(5));
 
     c.tabMain->setCurrentIndex(2);
-    modMain::RefreshFoundCommands();
+    state().RefreshFoundCommands();
     QCOMPARE(c.foundCommands(), AllOn);
 
     // The reset of tab 2 turns everything off, and only tab 2's mode.
-    modMain::FoundMode[6] = true;
-    modMain::SetFoundMode(false);
-    QVERIFY(!modMain::FoundMode[2]);
-    QVERIFY(modMain::FoundMode[6]);
+    state().setFoundMode(6, true);
+    state().SetFoundMode(false);
+    QVERIFY(!state().FoundMode(2));
+    QVERIFY(state().FoundMode(6));
     QCOMPARE(c.foundCommands(), AllOff);
     QVERIFY(!c.mnuTool0->isEnabled());
     c.tabMain->setCurrentIndex(6);
-    modMain::RefreshFoundCommands();
+    state().RefreshFoundCommands();
     QCOMPARE(c.foundCommands(), AllOn);
     QVERIFY(!c.mnuTool0->isEnabled());
 }
 
 void tst_Windows::foundModeLeavesOtherCommandsAlone()
 {
-    Commands c;
+    Commands c(state());
     c.cmdMain[0]->setEnabled(false);
     c.cmdMain[5]->setEnabled(false);
     c.mnuSearch[0]->setEnabled(false);
-    modMain::SetFoundMode(true);
-    modMain::RefreshFoundCommands();
+    state().SetFoundMode(true);
+    state().RefreshFoundCommands();
     QVERIFY(!c.cmdMain[0]->isEnabled());
     QVERIFY(c.cmdMain[1]->isEnabled());
     QVERIFY(!c.cmdMain[5]->isEnabled());
@@ -156,13 +159,13 @@ void tst_Windows::foundModeLeavesOtherCommandsAlone()
 void tst_Windows::foundCommandsOutliveTheirWindow()
 {
     {
-        Commands c;
-        modMain::SetFoundMode(true);
+        Commands c(state());
+        state().SetFoundMode(true);
     }
     // The main window is gone; a late call must not touch what it owned.
-    modMain::RefreshFoundCommands();
-    modMain::SetFoundMode(false);
-    QVERIFY(modMain::FoundMode[0]); // no current tab any more to record it on
+    state().RefreshFoundCommands();
+    state().SetFoundMode(false);
+    QVERIFY(state().FoundMode(0)); // no current tab any more to record it on
 }
 
 void tst_Windows::progressLetsEventsRunOnlyBelowFifty_data()
@@ -270,12 +273,12 @@ void tst_Windows::centerFormLeavesMaximisedAlone()
 
 void tst_Windows::restoreMainWindow()
 {
-    modMain::AppState.WindowTop = 1500;
-    modMain::AppState.WindowLeft = 3000;
-    modMain::AppState.WindowWidth = 9000;
-    modMain::AppState.WindowHeight = 6000;
+    state().AppState.WindowTop = 1500;
+    state().AppState.WindowLeft = 3000;
+    state().AppState.WindowWidth = 9000;
+    state().AppState.WindowHeight = 6000;
     QWidget mainWindow;
-    modMain::RestoreMainWindow(&mainWindow);
+    modMain::RestoreMainWindow(state(), &mainWindow);
     QCOMPARE(mainWindow.pos(), QPoint(200, 100));
     QCOMPARE(mainWindow.size(), QSize(600, 400));
     // What is saved at shut-down gives the same geometry back at the next start.

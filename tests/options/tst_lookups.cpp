@@ -105,8 +105,8 @@ void TestLookups::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
-    options::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
+    options::RegisterOpeners(m_lib->state());
 }
 
 void TestLookups::cleanup()
@@ -134,7 +134,7 @@ frmQuery* TestLookups::openQuery(int collection)
     m_main->cmdMain(modMain::at(modMain::MainButton::Search))->click();
     frmQuery* q = frmQuery::instance();
     if (q)
-        q->cboAuthor()->setCurrentIndex(modMain::AuthorComboPos[collection]);
+        q->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(collection));
     return q;
 }
 
@@ -228,7 +228,7 @@ void TestLookups::searchTexts()
 
 void TestLookups::testaments()
 {
-    testsupport::ResetModMain();
+    modMain::InitCatalogue();
     const QStringList oldBooks = options::TestamentBooks(0);
     const QStringList newBooks = options::TestamentBooks(1);
     QCOMPARE(oldBooks.size(), 39);
@@ -259,9 +259,9 @@ void TestLookups::advancedOpensTheLookupOfTheCollection()
     QCOMPARE(q->cmdQuery(frmQuery::Advanced)->isEnabled(), enabled);
     if (!enabled)
         return;
-    QVERIFY(!modMain::LookupOpen);
+    QVERIFY(!m_lib->state().LookupOpen());
     q->cmdQuery(frmQuery::Advanced)->click();
-    QVERIFY(modMain::LookupOpen);
+    QVERIFY(m_lib->state().LookupOpen());
     QCOMPARE(frmVerse::instance() != nullptr, collection == Bible);
     QCOMPARE(frmQuran::instance() != nullptr, collection == Quran);
     // The query dialog does not set itself up afresh behind the lookup.
@@ -396,7 +396,7 @@ void TestLookups::verseOkFillsTheQuery()
     type(v->txtOldVerse(), u"1"_s);
     QPointer<frmVerse> guard(v);
     v->cmdChoice(frmVerse::Ok)->click();
-    QVERIFY(!modMain::LookupOpen);
+    QVERIFY(!m_lib->state().LookupOpen());
     QTRY_VERIFY(guard.isNull());
     QCOMPARE(frmVerse::instance(), nullptr);
 
@@ -413,7 +413,7 @@ void TestLookups::verseOkFillsTheQuery()
     Dialogs::clearAsked();
     q->cmdQuery(frmQuery::OK)->click();
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
-    QVERIFY(modMain::FoundMode[Bible]);
+    QVERIFY(m_lib->state().FoundMode(Bible));
     QCOMPARE(m_main->tabMain()->currentIndex(), Bible);
     const QString page = m_main->txtholytext(Bible)->text();
     QVERIFY2(page.contains(u"--Psalms"_s) && page.contains(u"23:1 "_s), qPrintable(page));
@@ -454,7 +454,7 @@ void TestLookups::verseCancelTouchesNothing()
             QTest::keyClick(v, Qt::Key_Escape);
         else
             v->close();
-        QVERIFY2(!modMain::LookupOpen, qPrintable(how));
+        QVERIFY2(!m_lib->state().LookupOpen(), qPrintable(how));
         QTRY_VERIFY(guard.isNull());
         QCOMPARE(queryState(q), before);
         QCOMPARE(frmQuery::instance(), q);
@@ -514,7 +514,7 @@ void TestLookups::quranOkFillsTheQuery()
     QTest::keyClicks(d->cboVerse()->lineEdit(), u"6"_s);
     QPointer<frmQuran> guard(d);
     d->cmdQuran(frmQuran::OK)->click();
-    QVERIFY(!modMain::LookupOpen);
+    QVERIFY(!m_lib->state().LookupOpen());
     QTRY_VERIFY(guard.isNull());
     QVERIFY(q->isVisible());
     QCOMPARE(frmQuery::instance(), q);
@@ -528,7 +528,7 @@ void TestLookups::quranOkFillsTheQuery()
     Dialogs::clearAsked();
     q->cmdQuery(frmQuery::OK)->click();
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
-    QVERIFY(modMain::FoundMode[Quran]);
+    QVERIFY(m_lib->state().FoundMode(Quran));
     QVERIFY(m_main->txtholytext(Quran)->text().contains(u"114:6."_s));
 }
 
@@ -542,7 +542,7 @@ void TestLookups::quranCancelAndEnter()
     QVERIFY(d);
     d->cboSurah()->setEditText(u"2"_s);
     d->cmdQuran(frmQuran::Cancel)->click();
-    QVERIFY(!modMain::LookupOpen);
+    QVERIFY(!m_lib->state().LookupOpen());
     QVERIFY(q->isVisible());
     QCOMPARE(queryState(q), before);
 
@@ -551,7 +551,7 @@ void TestLookups::quranCancelAndEnter()
     d = frmQuran::instance();
     QVERIFY(d);
     QTest::keyClick(d, Qt::Key_Escape);
-    QVERIFY(!modMain::LookupOpen);
+    QVERIFY(!m_lib->state().LookupOpen());
     QVERIFY(q->isVisible());
     QCOMPARE(queryState(q), before);
 
@@ -563,7 +563,7 @@ void TestLookups::quranCancelAndEnter()
     d->cboVerse()->lineEdit()->selectAll();
     QTest::keyClicks(d->cboVerse()->lineEdit(), u"255"_s);
     QTest::keyClick(d->cboVerse()->lineEdit(), Qt::Key_Return);
-    QVERIFY(!modMain::LookupOpen);
+    QVERIFY(!m_lib->state().LookupOpen());
     QCOMPARE(q->txtQuery(0)->text(), u"2:255."_s);
     QCOMPARE(d->cboVerse()->count(), 286); // the typed number was not added to the list
 }

@@ -155,7 +155,7 @@ void TestOptions::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    options::RegisterOpeners();
+    options::RegisterOpeners(m_lib->state());
 }
 
 void TestOptions::cleanup()
@@ -304,7 +304,7 @@ void TestOptions::opensOnTheCurrentSettings()
 {
     m_lib->makeStore(0, testsupport::standardPages(0));
     m_main = m_lib->openWindow();
-    modMain::SettingsRecord& s = modMain::Settings;
+    modMain::SettingsRecord& s = m_lib->state().Settings;
     s.NoteHeight = u"30"_s;
     s.NumIndexItems = u"1"_s;
     s.BackColor = u"65535"_s; // yellow
@@ -322,14 +322,14 @@ void TestOptions::opensOnTheCurrentSettings()
         s.QueryBold[k] = k % 2 ? u"-1"_s : u"0"_s;
     }
 
-    QVERIFY(!modMain::OptionsOpen);
+    QVERIFY(!m_lib->state().OptionsOpen());
     frmOptions* d = openOptions();
     QVERIFY(d);
-    QVERIFY(modMain::OptionsOpen);
+    QVERIFY(m_lib->state().OptionsOpen());
     QVERIFY(d->isVisible());
     QCOMPARE(d->windowTitle(), u"Options"_s);
     QCOMPARE(d->tabOptions()->tabText(d->tabOptions()->currentIndex()), u"Search Text"_s);
-    QCOMPARE(settingsText(d->WorkingSettings), settingsText(modMain::Settings));
+    QCOMPARE(settingsText(d->WorkingSettings), settingsText(m_lib->state().Settings));
 
     QCOMPARE(d->sldHeight()->value(), 30);
     QCOMPARE(d->lblIndex()->text(), u"1"_s);
@@ -472,15 +472,15 @@ void TestOptions::styleThreeEffects()
     QCOMPARE(formatAt(doc, previewPosition(2)), twoBefore);
     QCOMPARE(formatAt(doc, previewPosition(4)), fourBefore);
     // nothing has reached the settings yet
-    QCOMPARE(modMain::ValueText(modMain::Settings.QueryStrikeThru[2]), u"0"_s);
-    QCOMPARE(modMain::Settings.QueryFont[2], u"MS Sans Serif"_s);
+    QCOMPARE(modMain::ValueText(m_lib->state().Settings.QueryStrikeThru[2]), u"0"_s);
+    QCOMPARE(m_lib->state().Settings.QueryFont[2], u"MS Sans Serif"_s);
 
     // Found-page mode with the third query word on the page, then "Ok".
-    modMain::SetFoundMode(true);
-    modMain::SearchWord[2] = u"page"_s;
+    m_lib->state().SetFoundMode(true);
+    m_lib->state().setSearchWord(2, u"page"_s);
     QPointer<frmOptions> guard(d);
     d->cdmOption(frmOptions::Ok)->click();
-    QVERIFY(!modMain::OptionsOpen);
+    QVERIFY(!m_lib->state().OptionsOpen());
     QTRY_VERIFY(guard.isNull());
 
     const platform::RichTextView* view = m_main->txtholytext(0);
@@ -496,7 +496,7 @@ void TestOptions::styleThreeEffects()
     QCOMPARE(hit.fontPointSize(), 17.0);
     // the text around the match keeps the main style
     QCOMPARE(effectsOf(formatAt(view->document(), 0)).strike, false);
-    QCOMPARE(modMain::ValueIsTrue(modMain::Settings.QueryStrikeThru[2]), strike);
+    QCOMPARE(modMain::ValueIsTrue(m_lib->state().Settings.QueryStrikeThru[2]), strike);
 }
 
 void TestOptions::cancelChangesNothing_data()
@@ -512,10 +512,10 @@ void TestOptions::cancelChangesNothing()
     QFETCH(QString, how);
     frmOptions* d = openOptions();
     QVERIFY(d);
-    modMain::SetFoundMode(true);
-    modMain::SearchWord[0] = u"page"_s;
+    m_lib->state().SetFoundMode(true);
+    m_lib->state().setSearchWord(0, u"page"_s);
     m_main->ColorText();
-    const QStringList before = settingsText(modMain::Settings);
+    const QStringList before = settingsText(m_lib->state().Settings);
     const platform::RichTextView* view = m_main->txtholytext(0);
     const int hitAt = int(view->text().indexOf(u"page"_s));
     const QTextCharFormat plainBefore = formatAt(view->document(), 0);
@@ -540,10 +540,10 @@ void TestOptions::cancelChangesNothing()
         QTest::keyClick(d, Qt::Key_Escape);
     else
         d->close();
-    QVERIFY(!modMain::OptionsOpen);
+    QVERIFY(!m_lib->state().OptionsOpen());
     QTRY_VERIFY(guard.isNull());
 
-    QCOMPARE(settingsText(modMain::Settings), before);
+    QCOMPARE(settingsText(m_lib->state().Settings), before);
     QCOMPARE(formatAt(view->document(), 0), plainBefore);
     QCOMPARE(formatAt(view->document(), hitAt), hitBefore);
     QCOMPARE(view->palette().color(QPalette::Base), backBefore);
@@ -552,9 +552,9 @@ void TestOptions::cancelChangesNothing()
     // The next opening shows the old values again.
     d = openOptions();
     QVERIFY(d);
-    QCOMPARE(d->sldHeight()->value(), options::SliderValue(modMain::Settings.NoteHeight));
+    QCOMPARE(d->sldHeight()->value(), options::SliderValue(m_lib->state().Settings.NoteHeight));
     QCOMPARE(d->lblIndex()->text(),
-             QString::number(options::IndexCountValue(modMain::Settings.NumIndexItems)));
+             QString::number(options::IndexCountValue(m_lib->state().Settings.NumIndexItems)));
     QCOMPARE(settingsText(d->WorkingSettings), before);
 }
 
@@ -580,10 +580,10 @@ void TestOptions::colourButtons()
     m_lib->makeStore(0, testsupport::standardPages(0));
     m_main = m_lib->openWindow();
     // A colour that is neither black nor the chooser's answer below.
-    for (modMain::Value* v : {&modMain::Settings.MainColor, &modMain::Settings.BackColor,
-                              &modMain::Settings.NoteColor, &modMain::Settings.NoteBackColor})
+    for (modMain::Value* v : {&m_lib->state().Settings.MainColor, &m_lib->state().Settings.BackColor,
+                              &m_lib->state().Settings.NoteColor, &m_lib->state().Settings.NoteBackColor})
         *v = u"4227200"_s;
-    for (modMain::Value& v : modMain::Settings.QueryColor)
+    for (modMain::Value& v : m_lib->state().Settings.QueryColor)
         v = u"4227200"_s;
     frmOptions* d = openOptions();
     QVERIFY(d);
@@ -625,7 +625,7 @@ void TestOptions::colourButtons()
     }
 
     d->cdmOption(frmOptions::Ok)->click();
-    QCOMPARE(options::ColorOf(modMain::Settings, target), qint64(0));
+    QCOMPARE(options::ColorOf(m_lib->state().Settings, target), qint64(0));
 }
 
 void TestOptions::fontChooserCarriesTheColour_data()
@@ -726,9 +726,9 @@ void TestOptions::indexCountAndIndexFont()
     QCOMPARE(d->WorkingSettings.IndexItalic, qint16(0));
 
     d->cdmOption(frmOptions::Ok)->click();
-    QCOMPARE(modMain::ValueNumber(modMain::Settings.NumIndexItems), 42.0);
-    QCOMPARE(modMain::Settings.IndexFontName, u"DejaVu Serif"_s);
-    QCOMPARE(modMain::ValueNumber(modMain::Settings.IndexFontSize), 9.0);
+    QCOMPARE(modMain::ValueNumber(m_lib->state().Settings.NumIndexItems), 42.0);
+    QCOMPARE(m_lib->state().Settings.IndexFontName, u"DejaVu Serif"_s);
+    QCOMPARE(modMain::ValueNumber(m_lib->state().Settings.IndexFontSize), 9.0);
 }
 
 void TestOptions::helpLines_data()
@@ -832,12 +832,12 @@ void TestOptions::reopenedAtOnceStaysOpen()
     QVERIFY(d);
     QPointer<frmOptions> old(d);
     d->cdmOption(frmOptions::Ok)->click();
-    QVERIFY(!modMain::OptionsOpen);
+    QVERIFY(!m_lib->state().OptionsOpen());
     frmOptions* again = openOptions();
     QVERIFY(again && again != d);
-    QVERIFY(modMain::OptionsOpen);
+    QVERIFY(m_lib->state().OptionsOpen());
     QTRY_VERIFY(old.isNull());
-    QVERIFY(modMain::OptionsOpen);
+    QVERIFY(m_lib->state().OptionsOpen());
     QCOMPARE(frmOptions::instance(), again);
 }
 

@@ -115,7 +115,7 @@ void TestFind::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
 }
 
 void TestFind::cleanup()
@@ -233,10 +233,10 @@ void TestFind::findOnAnyPageWalksForward()
         // the note store follows, the find text is the seventh word and highlighted
         QCOMPARE(notePage(*w), currentPage(*w));
         QCOMPARE(w->txtNote(0)->toPlainText(), u"note %1"_s.arg(currentPage(*w)));
-        QCOMPARE(modMain::SearchWord[6], u"word"_s);
+        QCOMPARE(m_lib->state().SearchWord()[6], u"word"_s);
         const int at = int(w->txtholytext(0)->text().indexOf(u"word"_s, 0, Qt::CaseInsensitive));
         QVERIFY(boldAt(w->txtholytext(0), at));
-        QVERIFY(!modMain::FoundMode[0]);
+        QVERIFY(!m_lib->state().FoundMode(0));
     }
     QCOMPARE(visited, expected);
 
@@ -270,7 +270,7 @@ void TestFind::findPreviousWalksBack()
     QCOMPARE(messages().size(), 1);
     QCOMPARE(messages()[0].text, u"No more pages found containing the text 'word'"_s);
     QCOMPARE(currentPage(*w), 1);
-    QCOMPARE(modMain::SearchWord[6], u"word"_s);
+    QCOMPARE(m_lib->state().SearchWord()[6], u"word"_s);
     QVERIFY(f->isVisible());
 
     // and forward again from there
@@ -301,7 +301,7 @@ void TestFind::foundPagesOnly()
     // Found-page mode over the pages holding "the": 1, 3, 5, 8.
     w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*the*\""_s);
     w->data(0).refresh();
-    modMain::SetFoundMode(true);
+    m_lib->state().SetFoundMode(true);
     const QList<int> found = {1, 3, 5, 8};
     QCOMPARE(w->data(0).recordset().recordCount(), found.size());
     QCOMPARE(currentPage(*w), 1);
@@ -318,7 +318,7 @@ void TestFind::foundPagesOnly()
     }
     QCOMPARE(visited, (QList<int>{3, 5, 5}));
     QCOMPARE(messages().size(), 1);
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
 
     w->data(0).recordset().moveLast();
     Dialogs::clearAsked();
@@ -331,7 +331,7 @@ void TestFind::foundPagesOnly()
     }
     QCOMPARE(visited, (QList<int>{5, 3, 1, 1}));
     QCOMPARE(messages().size(), 1);
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
 }
 
 void TestFind::apostrophe()
@@ -348,7 +348,7 @@ void TestFind::apostrophe()
     QCOMPARE(messages().size(), 1);
     QCOMPARE(messages()[0].text, u"No more pages found containing the text 'noah's'"_s);
     QCOMPARE(currentPage(*w), 7);
-    QCOMPARE(modMain::SearchWord[6], u"noah's"_s);
+    QCOMPARE(m_lib->state().SearchWord()[6], u"noah's"_s);
     // highlighted as typed: letter case aside
     const int at = int(w->txtholytext(0)->text().indexOf(u"Noah's"_s));
     QVERIFY(boldAt(w->txtholytext(0), at));
@@ -360,7 +360,7 @@ void TestFind::findOnThisPage()
     w->data(0).recordset().findFirst(u"index = 5"_s);
     QPointer<frmHolyTextFind> f = openFind(0, u"lord"_s);
     QVERIFY(f);
-    modMain::SearchWord[6] = u"old"_s;
+    m_lib->state().setSearchWord(6, u"old"_s);
 
     // Not on the page: told, the dialog stays.
     f->txtHolytextFind()->setText(u"beginning"_s);
@@ -369,7 +369,7 @@ void TestFind::findOnThisPage()
     QCOMPARE(messages()[0].text, u"Text not found on this page"_s);
     QCOMPARE(messages()[0].icon, Dialogs::Icon::Information);
     QVERIFY(f && f->isVisible());
-    QCOMPARE(modMain::SearchWord[6], u"beginning"_s);
+    QCOMPARE(m_lib->state().SearchWord()[6], u"beginning"_s);
 
     // At the very first character, in other letters: selected, the dialog gone, no seventh word.
     Dialogs::clearAsked();
@@ -381,9 +381,9 @@ void TestFind::findOnThisPage()
     QCOMPARE(w->txtholytext(0)->selStart(), 0);
     QCOMPARE(w->txtholytext(0)->selText(), u"The WORD"_s);
     QCOMPARE(w->focusWidget(), w->txtholytext(0));
-    QCOMPARE(modMain::SearchWord[6], QString());
+    QCOMPARE(m_lib->state().SearchWord()[6], QString());
     QCOMPARE(currentPage(*w), 5);
-    QVERIFY(!modMain::FoundMode[0]);
+    QVERIFY(!m_lib->state().FoundMode(0));
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QTRY_VERIFY(f.isNull()); // unloaded
 }
@@ -393,7 +393,7 @@ void TestFind::emptyTextAndCancel()
     auto w = openWindow();
     QPointer<frmHolyTextFind> f = openFind(1, QString());
     QVERIFY(f);
-    modMain::SearchWord[6] = u"kept"_s;
+    m_lib->state().setSearchWord(6, u"kept"_s);
     for (int k :
          {int(frmHolyTextFind::Find), int(frmHolyTextFind::FindNext), int(frmHolyTextFind::FindPrevious)}) {
         Dialogs::clearAsked();
@@ -402,12 +402,12 @@ void TestFind::emptyTextAndCancel()
         QCOMPARE(messages()[0].text, u"Please enter some text to search for."_s);
         QCOMPARE(messages()[0].icon, Dialogs::Icon::Information);
         QCOMPARE(f->focusWidget(), f->txtHolytextFind());
-        QCOMPARE(modMain::SearchWord[6], u"kept"_s);
+        QCOMPARE(m_lib->state().SearchWord()[6], u"kept"_s);
         QCOMPARE(currentPage(*w), 1);
     }
 
     // A find highlights the text; Cancel empties the seventh word and highlights the others.
-    modMain::SearchWord[0] = u"rested"_s;
+    m_lib->state().setSearchWord(0, u"rested"_s);
     f->txtHolytextFind()->setText(u"ark"_s);
     Dialogs::clearAsked();
     f->cmdHolyTextFind(frmHolyTextFind::Find)->click();
@@ -415,10 +415,10 @@ void TestFind::emptyTextAndCancel()
     QTest::keyClick(f, Qt::Key_Escape); // Cancel
     QVERIFY(messages().isEmpty());
     QVERIFY(frmHolyTextFind::instance() == nullptr);
-    QCOMPARE(modMain::SearchWord[6], QString());
+    QCOMPARE(m_lib->state().SearchWord()[6], QString());
     const QString text = w->txtholytext(0)->text();
     QVERIFY(boldAt(w->txtholytext(0), int(text.indexOf(u"rested"_s))));
-    QVERIFY(!modMain::FoundMode[0]);
+    QVERIFY(!m_lib->state().FoundMode(0));
     QCOMPARE(currentPage(*w), 4);
     QTRY_VERIFY(f.isNull());
 }
@@ -445,13 +445,13 @@ void TestFind::advancedOpensTheQueryDialog()
     modMain::RegisterOpener(modMain::Form::Query, [&queryOpened](int) { ++queryOpened; });
     QPointer<frmHolyTextFind> f = openFind(1, u"word"_s);
     QVERIFY(f);
-    modMain::SearchWord[6] = u"word"_s;
+    m_lib->state().setSearchWord(6, u"word"_s);
     f->cmdHolyTextFind(frmHolyTextFind::Advanced)->click();
     QCOMPARE(queryOpened, 1);
     QVERIFY(frmHolyTextFind::instance() == nullptr);
-    QCOMPARE(modMain::SearchWord[6], QString());
+    QCOMPARE(m_lib->state().SearchWord()[6], QString());
     QCOMPARE(currentPage(*w), 1);
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
 }
 
 QTEST_MAIN(TestFind)

@@ -23,9 +23,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <functional>
 
 #include <memory>
 
@@ -130,7 +132,7 @@ void TestFrmQuery::init()
         else
             m_lib->makeStore(c, testsupport::standardPages(c));
     }
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
     m_main = m_lib->openWindow();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
@@ -264,7 +266,7 @@ void TestFrmQuery::captionsNamesAndStart()
     QCOMPARE(d->chkWholeWord()->text(), u"Whole words only ('peace' will not then find 'peaceful')"_s);
     QCOMPARE(d->help()->objectName(), u"help"_s);
     QCOMPARE(d->helpText(), u"Search current Database"_s);
-    QVERIFY(!modMain::LookupOpen);
+    QVERIFY(!m_lib->state().LookupOpen());
 }
 
 void TestFrmQuery::openerShowsOneDialog()
@@ -290,11 +292,11 @@ void TestFrmQuery::authorListHoldsLoadedCollections()
     for (int pos = 0; pos < Loaded.size(); ++pos) {
         const int c = Loaded[pos];
         QCOMPARE(authors->itemText(pos), modMain::AuthorName[c]);
-        QCOMPARE(modMain::AuthorComboPos[c], pos);
-        QCOMPARE(modMain::ComboAuthor[pos], c);
+        QCOMPARE(m_lib->state().AuthorComboPos(c), pos);
+        QCOMPARE(m_lib->state().ComboAuthor(pos), c);
     }
     for (int c : {2, 4})
-        QCOMPARE(modMain::AuthorComboPos[c], 0);
+        QCOMPARE(m_lib->state().AuthorComboPos(c), 0);
     // The current collection is the one chosen.
     QCOMPARE(authors->currentText(), modMain::AuthorName[3]);
     QCOMPARE(d->windowTitle(), u"Query the Writings of: Taldrin Osperane"_s);
@@ -322,7 +324,7 @@ void TestFrmQuery::worksOfEachCollection()
     m_main->tabMain()->setCurrentIndex(collection == 3 ? 6 : 3); // the choice is a change
     frmQuery* d = openDialog();
     QVERIFY(d);
-    d->cboAuthor()->setCurrentIndex(modMain::AuthorComboPos[collection]);
+    d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(collection));
     QCOMPARE(m_main->tabMain()->currentIndex(), collection);
     QCOMPARE(d->windowTitle(), u"Query the Writings of: "_s + modMain::AuthorName[collection]);
     QCOMPARE(d->famBooks()->title(), u"Search only these works from "_s + modMain::AuthorName[collection]);
@@ -345,7 +347,7 @@ void TestFrmQuery::wordsRememberedPerCollection()
     d->txtQuery(2)->setText(u"gamma"_s);
     d->cboAndOr(1)->setCurrentIndex(0);
 
-    d->cboAuthor()->setCurrentIndex(modMain::AuthorComboPos[modMain::BibleCollection]);
+    d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(modMain::BibleCollection));
     QCOMPARE(m_main->tabMain()->currentIndex(), modMain::BibleCollection);
     QVERIFY(d->txtQuery(0)->text().isEmpty());
     QVERIFY(d->txtQuery(2)->text().isEmpty());
@@ -358,8 +360,8 @@ void TestFrmQuery::wordsRememberedPerCollection()
     QCOMPARE(d->txtQuery(2)->text(), u"gamma"_s);
     QCOMPARE(d->cboAndOr(1)->currentText(), u"AND"_s);
     QCOMPARE(d->cboAndOr(0)->currentText(), u"OR"_s);
-    QCOMPARE(modMain::OldQueryText[0][modMain::BibleCollection], u"beta"_s);
-    QCOMPARE(modMain::OldQueryJoin[1][0], u"AND"_s);
+    QCOMPARE(m_lib->state().OldQueryText(0, modMain::BibleCollection), u"beta"_s);
+    QCOMPARE(m_lib->state().OldQueryJoin(1, 0), u"AND"_s);
 }
 
 void TestFrmQuery::advancedOnlyForTheLookups()
@@ -367,7 +369,7 @@ void TestFrmQuery::advancedOnlyForTheLookups()
     frmQuery* d = openDialog();
     QVERIFY(d);
     // Without the lookups' windows there is nothing to offer.
-    d->cboAuthor()->setCurrentIndex(modMain::AuthorComboPos[modMain::BibleCollection]);
+    d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(modMain::BibleCollection));
     QVERIFY(!d->cmdQuery(frmQuery::Advanced)->isEnabled());
 
     QList<modMain::Form> opened;
@@ -385,23 +387,23 @@ void TestFrmQuery::advancedOnlyForTheLookups()
                           {0, false, std::nullopt},
                           {5, false, std::nullopt}};
     for (const Case& c : cases) {
-        d->cboAuthor()->setCurrentIndex(modMain::AuthorComboPos[c.collection]);
+        d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(c.collection));
         QCOMPARE(d->cmdQuery(frmQuery::Advanced)->isEnabled(), c.enabled);
         if (!c.lookup)
             continue;
-        modMain::LookupOpen = false;
+        m_lib->state().setLookupOpen(false);
         opened.clear();
         d->cmdQuery(frmQuery::Advanced)->click();
         QCOMPARE(opened, QList<modMain::Form>{*c.lookup});
-        QVERIFY(modMain::LookupOpen);
+        QVERIFY(m_lib->state().LookupOpen());
         QCOMPARE(frmQuery::instance(), d); // the dialog stays loaded for the lookup's words
     }
     // A new dialog starts with the lookup flag cleared.
     d->cmdQuery(frmQuery::Cancel)->click();
     QVERIFY(!settle());
-    QVERIFY(modMain::LookupOpen);
+    QVERIFY(m_lib->state().LookupOpen());
     QVERIFY(openDialog());
-    QVERIFY(!modMain::LookupOpen);
+    QVERIFY(!m_lib->state().LookupOpen());
 }
 
 void TestFrmQuery::refusedQueryKeepsTheDialog()
@@ -418,19 +420,23 @@ void TestFrmQuery::refusedQueryKeepsTheDialog()
     QCOMPARE(settle(), d);
     QVERIFY(d->isVisible());
     QCOMPARE(QApplication::focusWidget(), d->txtQuery(0));
-    QCOMPARE(modMain::SearchWord[3], u"fourth"_s);
-    for (const QString& sql : modMain::QuerySQL)
-        QVERIFY(sql.isEmpty());
-    QVERIFY(!modMain::FoundMode[0]);
+    QCOMPARE(m_lib->state().SearchWord()[3], u"fourth"_s);
+    for (int t = 0; t < modMain::CollectionCount; ++t)
+        QVERIFY(m_lib->state().QuerySQL(t).isEmpty());
+    QVERIFY(!m_lib->state().FoundMode(0));
     // OK remembered the words before it was refused.
-    QCOMPARE(modMain::OldQueryText[3][0], u"fourth"_s);
+    QCOMPARE(m_lib->state().OldQueryText(3, 0), u"fourth"_s);
 }
 
 void TestFrmQuery::clearFormThenCancelKeepsRememberedWords()
 {
-    modMain::OldQueryText[0][0] = u"peace"_s;
-    modMain::OldQueryText[4][0] = u"fifth"_s;
-    modMain::OldQueryJoin[3][0] = u"AND"_s;
+    std::array<QString, modMain::QueryWordCount> words;
+    words[0] = u"peace"_s;
+    words[4] = u"fifth"_s;
+    std::array<QString, modMain::JoinCount> joins;
+    joins.fill(u"OR"_s);
+    joins[3] = u"AND"_s;
+    m_lib->state().rememberQuery(0, words, joins);
     frmQuery* d = openDialog();
     QVERIFY(d);
     QCOMPARE(d->txtQuery(0)->text(), u"peace"_s);
@@ -442,12 +448,12 @@ void TestFrmQuery::clearFormThenCancelKeepsRememberedWords()
         QVERIFY(d->txtQuery(i)->text().isEmpty());
     for (int i = 0; i < 6; ++i)
         QCOMPARE(d->cboAndOr(i)->currentText(), u"OR"_s);
-    QCOMPARE(modMain::OldQueryText[0][0], u"peace"_s);
+    QCOMPARE(m_lib->state().OldQueryText(0, 0), u"peace"_s);
 
     d->cmdQuery(frmQuery::Cancel)->click();
     QVERIFY(!settle());
-    QCOMPARE(modMain::OldQueryText[0][0], u"peace"_s);
-    QCOMPARE(modMain::OldQueryJoin[3][0], u"AND"_s);
+    QCOMPARE(m_lib->state().OldQueryText(0, 0), u"peace"_s);
+    QCOMPARE(m_lib->state().OldQueryJoin(3, 0), u"AND"_s);
 
     d = openDialog();
     QVERIFY(d);
@@ -464,17 +470,17 @@ void TestFrmQuery::enterAndEscape()
     d->txtQuery(0)->setText(u"typed then cancelled"_s);
     QTest::keyClick(d->txtQuery(0), Qt::Key_Escape);
     QVERIFY(!settle());
-    QVERIFY(modMain::OldQueryText[0][0].isEmpty());
-    QVERIFY(!modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().OldQueryText(0, 0).isEmpty());
+    QVERIFY(!m_lib->state().FoundMode(0));
 
     d = openDialog();
     QVERIFY(d);
     d->txtQuery(0)->setText(u"justice"_s);
     QTest::keyClick(d->txtQuery(0), Qt::Key_Return);
     QVERIFY(!settle());
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
     QCOMPARE(currentPage(*m_main), 2);
-    QCOMPARE(modMain::OldQueryText[0][0], u"justice"_s);
+    QCOMPARE(m_lib->state().OldQueryText(0, 0), u"justice"_s);
 }
 
 void TestFrmQuery::hoverAndFocusHelp()
@@ -513,7 +519,9 @@ void TestFrmQuery::hoverAndFocusHelp()
 
 void TestFrmQuery::comesBackInFront()
 {
-    modMain::OldQueryText[0][0] = u"kept"_s;
+    std::array<QString, modMain::JoinCount> joins;
+    joins.fill(u"OR"_s);
+    m_lib->state().rememberQuery(0, {u"kept"_s}, joins);
     frmQuery* d = openDialog();
     QVERIFY(d);
     QVERIFY(QTest::qWaitForWindowActive(d));
@@ -521,13 +529,16 @@ void TestFrmQuery::comesBackInFront()
     d->move(10, 10);
 
     // While the options dialog or a lookup is open, the dialog lets the main window be.
-    for (bool* flag : {&modMain::OptionsOpen, &modMain::LookupOpen}) {
-        *flag = true;
+    modMain::State& state = m_lib->state();
+    const std::function<void(bool)> flags[] = {[&state](bool open) { state.setOptionsOpen(open); },
+                                               [&state](bool open) { state.setLookupOpen(open); }};
+    for (const auto& flag : flags) {
+        flag(true);
         m_main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
         QCOMPARE(settle(), d);
         QCOMPARE(d->txtQuery(0)->text(), u"typed since"_s);
-        *flag = false;
+        flag(false);
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d));
     }
@@ -568,11 +579,11 @@ void TestFrmQuery::foundPageShownAndHighlighted()
     QCOMPARE(m_progress, steps);
 
     platform::DataControl& data = m_main->data(0);
-    QCOMPARE(data.recordSource(), modMain::QuerySQL[0]);
+    QCOMPARE(data.recordSource(), m_lib->state().QuerySQL(0));
     QCOMPARE(data.recordset().recordCount(), 3); // pages 1, 3 and 4
     QCOMPARE(currentPage(*m_main), 1);
     QCOMPARE(m_main->pnlPage()->text(), u"Page: 1 of 201"_s);
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
     QVERIFY(m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
     QVERIFY(m_main->mnuTool(modMain::at(modMain::ToolItem::MakeIndex))->isEnabled());
 
@@ -581,9 +592,9 @@ void TestFrmQuery::foundPageShownAndHighlighted()
     const int at = view->toPlainText().indexOf(u"Gate"_s);
     QVERIFY(at >= 0);
     const QColor word2 =
-        platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(modMain::Settings.QueryColor[1])));
+        platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(m_lib->state().Settings.QueryColor[1])));
     const QColor main =
-        platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(modMain::Settings.MainColor)));
+        platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(m_lib->state().Settings.MainColor)));
     QVERIFY(word2 != main);
     QCOMPARE(formatAt(*view, at).foreground().color(), word2);
     QCOMPARE(formatAt(*view, at + 4).foreground().color(), main);
@@ -621,7 +632,7 @@ void TestFrmQuery::noMatchPath()
     QCOMPARE(m_main->cmdMain(modMain::at(modMain::MainButton::StudyNote))->text(), u"Hide Study Note"_s);
     QCOMPARE(m_main->tabMain()->currentIndex(), 0);
     // Found-page mode stays on: its commands now step through every page.
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
     QPushButton* next = m_main->cmdMain(modMain::at(modMain::MainButton::NextFound));
     QVERIFY(next->isEnabled());
     next->click();
@@ -640,7 +651,7 @@ void TestFrmQuery::rejectedTextIsReported()
 
     QString description;
     try {
-        platform::QueryDialect::parseRecordSource(modMain::QuerySQL[0]);
+        platform::QueryDialect::parseRecordSource(m_lib->state().QuerySQL(0));
     } catch (const platform::StoreError& e) {
         description = e.description();
     }
@@ -652,7 +663,7 @@ void TestFrmQuery::rejectedTextIsReported()
     // The search goes on to its end and the progress window goes.
     QCOMPARE(m_progress.last(), (QPair<int, QString>{90, u"Finished"_s}));
     QVERIFY(!modMain::WorkingWindow());
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
     // The page store still shows every page, and its record source says so.
     QCOMPARE(m_main->data(0).recordset().recordCount(), 5);
     QCOMPARE(currentPage(*m_main), 1);
@@ -666,7 +677,7 @@ void TestFrmQuery::displayErrorClosesProgress()
 {
     // Without the main window there is nothing to search in.
     m_main.reset();
-    QPointer<frmQuery> d = new frmQuery;
+    QPointer<frmQuery> d = new frmQuery(m_lib->state());
     d->txtQuery(0)->setText(u"peace"_s);
     d->DisplaySQLResults();
     const auto asked = messages();

@@ -67,9 +67,9 @@ QColor colourAt(platform::RichTextView* view, int position)
     return c.charFormat().foreground().color();
 }
 
-QColor styleColour(int k)
+QColor styleColour(const modMain::State& state, int k)
 {
-    return platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(modMain::Settings.QueryColor[k])));
+    return platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(state.Settings.QueryColor[k])));
 }
 
 void deleteUnloaded()
@@ -82,13 +82,13 @@ void TestGoTo::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
     fixture::MakeLibrary(*m_lib);
     m_main = m_lib->openWindow();
-    QVERIFY(modMain::DbLoaded[Bible] && modMain::DbLoaded[Quran] && modMain::DbLoaded[0]);
+    QVERIFY(m_lib->state().DbLoaded(Bible) && m_lib->state().DbLoaded(Quran) && m_lib->state().DbLoaded(0));
     // The marker's style must be told apart from the page text's.
-    QVERIFY(styleColour(6) !=
-            platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(modMain::Settings.MainColor))));
+    QVERIFY(styleColour(m_lib->state(), 6) !=
+            platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(m_lib->state().Settings.MainColor))));
     Dialogs::clearAsked();
 }
 
@@ -137,7 +137,7 @@ void TestGoTo::showsThePage()
     QFETCH(QString, tag);
     QFETCH(int, page);
     m_main->tabMain()->setCurrentIndex(startTab);
-    frmGoTo* w = frmGoTo::Open();
+    frmGoTo* w = frmGoTo::Open(m_lib->state());
     w->txtGoTo()->setText(typed);
     w->cmdGoTo(frmGoTo::Go)->click();
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
@@ -152,7 +152,7 @@ void TestGoTo::showsThePage()
     QCOMPARE(m_main->pnlPage()->text(),
              u"Page: %1 of %2"_s.arg(expected).arg(modMain::PageTotal[collection]));
     // Among all pages, as Reset leaves a tab.
-    QVERIFY(!modMain::FoundMode[collection]);
+    QVERIFY(!m_lib->state().FoundMode(collection));
     QCOMPARE(m_main->data(collection).recordSource(), AllPages);
     QCOMPARE(m_main->data(collection).recordset().recordCount(), int(pages.size()));
     // The window goes once the page is there.
@@ -163,7 +163,7 @@ void TestGoTo::showsThePage()
     if (tag.isEmpty()) {
         // A page number has no verse to mark.
         for (int i = 0; i < view->textLength(); i += 7)
-            QVERIFY(colourAt(view, i) != styleColour(6));
+            QVERIFY(colourAt(view, i) != styleColour(m_lib->state(), 6));
         return;
     }
     // The verse marker at its line's start, in the seventh style; the tag beside it is not.
@@ -173,10 +173,10 @@ void TestGoTo::showsThePage()
     const qsizetype at = view->text().indexOf(line);
     QVERIFY(at >= 0);
     for (int i = 0; i < marker.size(); ++i)
-        QCOMPARE(colourAt(view, int(at) + 1 + i), styleColour(6));
-    QVERIFY(colourAt(view, int(at) + 1 + int(marker.size())) != styleColour(6));
-    QVERIFY(colourAt(view, int(at + line.size()) - 2) != styleColour(6));
-    QVERIFY(colourAt(view, int(at) - 1) != styleColour(6));
+        QCOMPARE(colourAt(view, int(at) + 1 + i), styleColour(m_lib->state(), 6));
+    QVERIFY(colourAt(view, int(at) + 1 + int(marker.size())) != styleColour(m_lib->state(), 6));
+    QVERIFY(colourAt(view, int(at + line.size()) - 2) != styleColour(m_lib->state(), 6));
+    QVERIFY(colourAt(view, int(at) - 1) != styleColour(m_lib->state(), 6));
 }
 
 void TestGoTo::saysWhatDoesNotExist_data()
@@ -207,7 +207,7 @@ void TestGoTo::saysWhatDoesNotExist()
     QFETCH(QString, message);
     m_main->tabMain()->setCurrentIndex(0);
     m_main->data(0).recordset().findFirst(u"index = 5"_s);
-    frmGoTo* w = frmGoTo::Open();
+    frmGoTo* w = frmGoTo::Open(m_lib->state());
     w->txtGoTo()->setText(typed);
     w->cmdGoTo(frmGoTo::Go)->click();
     QCOMPARE(messages().size(), 1);
@@ -225,17 +225,17 @@ void TestGoTo::leavesFoundPageModeAsResetDoes()
 {
     // The Bible in found-page mode over one page, which does not hold Revelation.
     m_main->tabMain()->setCurrentIndex(Bible);
-    modMain::SetFoundMode(true);
+    m_lib->state().SetFoundMode(true);
     m_main->data(Bible).setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*Genesis 1:10*\""_s);
     m_main->data(Bible).refresh();
     QCOMPARE(m_main->data(Bible).recordset().recordCount(), 1);
     m_main->tabMain()->setCurrentIndex(0);
 
-    frmGoTo* w = frmGoTo::Open();
+    frmGoTo* w = frmGoTo::Open(m_lib->state());
     QVERIFY(w->GoToReference(u"Rev 22:3"_s));
     QCOMPARE(m_main->tabMain()->currentIndex(), Bible);
-    QVERIFY(!modMain::FoundMode[Bible]);
+    QVERIFY(!m_lib->state().FoundMode(Bible));
     QVERIFY(!m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
     QCOMPARE(m_main->data(Bible).recordSource(), AllPages);
     QCOMPARE(currentPage(*m_main, Bible),
@@ -246,11 +246,10 @@ void TestGoTo::aCollectionThatIsNotLoaded()
 {
     m_main.reset();
     QVERIFY(QFile::remove(m_lib->data() + modMain::DbFile[Bible]));
-    testsupport::ResetModMain();
     m_main = m_lib->openWindow();
-    QVERIFY(!modMain::DbLoaded[Bible]);
+    QVERIFY(!m_lib->state().DbLoaded(Bible));
     Dialogs::clearAsked();
-    frmGoTo* w = frmGoTo::Open();
+    frmGoTo* w = frmGoTo::Open(m_lib->state());
     QVERIFY(!w->GoToReference(u"John 3:16"_s));
     QCOMPARE(messages().size(), 1);
     QCOMPARE(messages()[0].text, u"The Bible cannot be shown: its store Bible.mdb is not loaded."_s);
@@ -284,7 +283,7 @@ void TestGoTo::menuItemAndControls()
     QVERIFY(!frmGoTo::instance());
 
     // Esc closes it without going anywhere.
-    frmGoTo* again = frmGoTo::Open();
+    frmGoTo* again = frmGoTo::Open(m_lib->state());
     again->txtGoTo()->setText(u"2:255"_s);
     QTest::keyClick(again, Qt::Key_Escape);
     deleteUnloaded();

@@ -56,10 +56,10 @@ std::vector<Page> pagesOf(const QStringList& texts)
     return pages;
 }
 
-void setWords(const QStringList& words)
+void setWords(modMain::State& state, const QStringList& words)
 {
     for (int k = 0; k < modMain::QueryWordCount; ++k)
-        modMain::SearchWord[k] = words.value(k);
+        state.setSearchWord(k, words.value(k));
 }
 
 int currentPage(frmMain& w)
@@ -136,7 +136,7 @@ void TestIndex::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
 }
 
 void TestIndex::cleanup()
@@ -154,8 +154,8 @@ std::unique_ptr<frmMain> TestIndex::openFoundWindow(bool searchIndex)
     // As a query leaves the tab.
     w->data(0).setRecordSource(FoundQuery);
     w->data(0).refresh();
-    modMain::SetFoundMode(true);
-    setWords({u"alpha"_s, u"gamma"_s, {}, {}, {}, {}, u"findme"_s});
+    m_lib->state().SetFoundMode(true);
+    setWords(m_lib->state(), {u"alpha"_s, u"gamma"_s, {}, {}, {}, {}, u"findme"_s});
     Dialogs::clearAsked();
     return w;
 }
@@ -258,7 +258,7 @@ void TestIndex::makeIndexFollowsFoundMode()
     auto w = m_lib->openWindow();
     QAction* makeIndex = w->mnuTool(int(modMain::ToolItem::MakeIndex));
     QVERIFY(!makeIndex->isEnabled());
-    modMain::SetFoundMode(true);
+    m_lib->state().SetFoundMode(true);
     QVERIFY(makeIndex->isEnabled());
     // A tab change leaves it as it was.
     w->tabMain()->setCurrentIndex(1);
@@ -309,18 +309,18 @@ void TestIndex::indexOfTheFoundPages()
     QCOMPARE(watch.states.last(), std::make_pair(u"Adding Item: 6"_s, int(6 * 100.0 / 201)));
     QVERIFY(modMain::WorkingWindow() == nullptr);
     QCOMPARE(currentPage(*w), 1);
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
 void TestIndex::oneItem()
 {
     auto w = openFoundWindow();
-    modMain::Settings.NumIndexItems = u"1"_s;
-    modMain::Settings.IndexFontName = u"Courier"_s;
-    modMain::Settings.IndexFontSize = u"14"_s;
-    modMain::Settings.IndexBold = -1;
-    modMain::Settings.IndexItalic = -1;
+    m_lib->state().Settings.NumIndexItems = u"1"_s;
+    m_lib->state().Settings.IndexFontName = u"Courier"_s;
+    m_lib->state().Settings.IndexFontSize = u"14"_s;
+    m_lib->state().Settings.IndexBold = -1;
+    m_lib->state().Settings.IndexItalic = -1;
     QSignalSpy moves(&w->data(0), &platform::DataControl::reposition);
     frmIndex* f = openIndex(*w);
     QVERIFY(f);
@@ -342,7 +342,7 @@ void TestIndex::oneItem()
 void TestIndex::noWordsVisitsEveryPage()
 {
     auto w = openFoundWindow();
-    setWords({});
+    setWords(m_lib->state(), {});
     QList<int> visited;
     connect(&w->data(0), &platform::DataControl::reposition, this,
             [&visited, &w](int) { visited.append(currentPage(*w)); });
@@ -416,7 +416,7 @@ void TestIndex::goToAPage()
     QVERIFY(w->isVisible());
     QCOMPARE(currentPage(*w), 5);
     QCOMPARE(w->tabMain()->currentIndex(), 0);
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
     // highlighted with the search words
     const QString text = w->txtholytext(0)->text();
     QCOMPARE(text, u"the gamma ray"_s);

@@ -74,7 +74,7 @@ void TestNoteSearch::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
 }
 
 void TestNoteSearch::cleanup()
@@ -218,7 +218,7 @@ void TestNoteSearch::outsideTheFoundPages()
     w->data(0).setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 1*\" OR holytext like \"*page 3*\""_s);
     w->data(0).refresh();
-    modMain::SetFoundMode(true);
+    m_lib->state().SetFoundMode(true);
     w->data(0).recordset().findFirst(u"index = 3"_s);
     frmNoteSearch* f = openSearch(*w, u"Noah's"_s);
     QVERIFY(f);
@@ -229,7 +229,7 @@ void TestNoteSearch::outsideTheFoundPages()
     QCOMPARE(w->txtholytext(0)->text(), u"Collection 0 page 4"_s);
     QCOMPARE(w->txtNote(0)->toPlainText(), u"Noah's vineyard"_s);
     QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201    (This page has a STUDY NOTE)"_s);
-    QVERIFY(!modMain::FoundMode[0]);
+    QVERIFY(!m_lib->state().FoundMode(0));
     QCOMPARE(w->data(0).recordset().recordCount(), 6);
     QVERIFY(!w->cmdMain(int(modMain::MainButton::NextFound))->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -241,12 +241,12 @@ void TestNoteSearch::amongTheFoundPages()
     w->data(0).setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 1*\" OR holytext like \"*page 4*\""_s);
     w->data(0).refresh();
-    modMain::SetFoundMode(true);
+    m_lib->state().SetFoundMode(true);
     frmNoteSearch* f = openSearch(*w, u"vineyard"_s);
     QVERIFY(f);
     f->cmdNoteSearch(frmNoteSearch::Ok)->click();
     QCOMPARE(currentPage(*w), 4);
-    QVERIFY(modMain::FoundMode[0]);
+    QVERIFY(m_lib->state().FoundMode(0));
     QCOMPARE(w->data(0).recordset().recordCount(), 2);
 }
 

@@ -99,7 +99,7 @@ void TestNotesExport::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
     fixture::MakeLibrary(*m_lib);
     for (const Note& n : notes()) {
         const QString path = m_lib->data() + modMain::DbFile[n.collection];

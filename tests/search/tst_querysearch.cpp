@@ -193,7 +193,7 @@ void TestQuerySearch::initTestCase()
     m_lib->makeStore(0, testsupport::standardPages(0));
     m_lib->makeStore(Bible, pagesOf(Bible));
     m_lib->makeStore(Sample, pagesOf(Sample));
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
     m_main = m_lib->openWindow();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
@@ -283,7 +283,7 @@ void TestQuerySearch::stepsThroughTheMatchingPages()
     m_main->cmdMain(modMain::at(modMain::MainButton::Search))->click();
     frmQuery* d = frmQuery::instance();
     QVERIFY(d);
-    d->cboAuthor()->setCurrentIndex(modMain::AuthorComboPos[collection]);
+    d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(collection));
     QCOMPARE(m_main->tabMain()->currentIndex(), collection);
     for (int i = 0; i < 7; ++i)
         d->txtQuery(i)->setText(words[i]);
@@ -295,7 +295,7 @@ void TestQuerySearch::stepsThroughTheMatchingPages()
 
     Dialogs::clearAsked();
     d->cmdQuery(frmQuery::OK)->click();
-    QVERIFY(modMain::FoundMode[collection]);
+    QVERIFY(m_lib->state().FoundMode(collection));
 
     if (expected.isEmpty()) {
         const auto asked = messages();

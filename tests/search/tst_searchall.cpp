@@ -105,7 +105,7 @@ QList<int> foundPages(frmMain& m, int t)
 QList<int> queryDialogPages(frmMain& m, int t, const Typed& q)
 {
     m.tabMain()->setCurrentIndex(t);
-    frmQuery* dialog = frmQuery::Open();
+    frmQuery* dialog = frmQuery::Open(m.state());
     for (int i = 0; i < modMain::QueryWordCount; ++i)
         dialog->txtQuery(i)->setText(q.words.value(i));
     for (int i = 0; i < modMain::JoinCount; ++i)
@@ -124,12 +124,12 @@ void TestSearchAll::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
     fixture::MakeLibrary(*m_lib);
     m_main = m_lib->openWindow();
     QVERIFY(m_main);
-    QVERIFY(modMain::DbLoaded[modMain::BibleCollection]);
-    QVERIFY(!modMain::DbLoaded[5]);
+    QVERIFY(m_lib->state().DbLoaded(modMain::BibleCollection));
+    QVERIFY(!m_lib->state().DbLoaded(5));
     Dialogs::clearAsked();
 }
 
@@ -217,7 +217,7 @@ void TestSearchAll::countsEqualTheQueryDialog()
     QFETCH(QStringList, words);
     QFETCH(QStringList, joins);
     const Typed q{words, joins};
-    frmSearchAll* w = frmSearchAll::Open();
+    frmSearchAll* w = frmSearchAll::Open(m_lib->state());
     fill(*w, q);
     QVERIFY(w->SearchAllCollections());
 
@@ -277,15 +277,19 @@ void TestSearchAll::aRowOpensItsTabOnTheSameFoundPages()
     const Typed q{{u"light"_s, u"mercy"_s}, {u"OR"_s}};
     const QList<int> expected = queryDialogPages(*m_main, collection, q);
     QVERIFY(expected.size() > 1);
-    const QString dialogSql = modMain::QuerySQL[collection];
+    const QString dialogSql = m_lib->state().QuerySQL(collection);
     // Back to all pages and to another tab, the remembered words gone.
     m_main->cmdMain(modMain::at(modMain::MainButton::Reset))->click();
     m_main->tabMain()->setCurrentIndex(0);
-    modMain::InitCatalogue();
-    for (QString& s : modMain::SearchWord)
-        s.clear();
+    modMain::State& state = m_lib->state();
+    for (int c = 0; c < modMain::CollectionCount; ++c) {
+        std::array<QString, modMain::JoinCount> joins;
+        joins.fill(u"OR"_s);
+        state.rememberQuery(c, {}, joins);
+    }
+    state.setSearchWords({});
 
-    frmSearchAll* w = frmSearchAll::Open();
+    frmSearchAll* w = frmSearchAll::Open(m_lib->state());
     fill(*w, q);
     QVERIFY(w->SearchAllCollections());
     int row = -1;
@@ -309,18 +313,18 @@ void TestSearchAll::aRowOpensItsTabOnTheSameFoundPages()
     }
 
     QCOMPARE(m_main->tabMain()->currentIndex(), collection);
-    QVERIFY(modMain::FoundMode[collection]);
+    QVERIFY(m_lib->state().FoundMode(collection));
     QVERIFY(m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
-    QCOMPARE(modMain::QuerySQL[collection], dialogSql);
+    QCOMPARE(m_lib->state().QuerySQL(collection), dialogSql);
     QCOMPARE(m_main->data(collection).recordSource(), dialogSql);
     for (int t = 0; t < modMain::CollectionCount; ++t)
         if (t != collection)
-            QVERIFY(modMain::QuerySQL[t].isEmpty());
-    QCOMPARE(modMain::SearchWord[0], u"light"_s);
-    QCOMPARE(modMain::SearchWord[1], u"mercy"_s);
-    QCOMPARE(modMain::OldQueryText[0][collection], u"light"_s);
-    QCOMPARE(modMain::OldQueryText[1][collection], u"mercy"_s);
-    QCOMPARE(modMain::OldQueryJoin[0][collection], u"OR"_s);
+            QVERIFY(m_lib->state().QuerySQL(t).isEmpty());
+    QCOMPARE(m_lib->state().SearchWord()[0], u"light"_s);
+    QCOMPARE(m_lib->state().SearchWord()[1], u"mercy"_s);
+    QCOMPARE(m_lib->state().OldQueryText(0, collection), u"light"_s);
+    QCOMPARE(m_lib->state().OldQueryText(1, collection), u"mercy"_s);
+    QCOMPARE(m_lib->state().OldQueryJoin(0, collection), u"OR"_s);
     QCOMPARE(m_main->pnlPage()->text().section(u' ', 1, 1), QString::number(expected.first()));
 
     // The first found page shows the first word in style 1 where it first stands.
@@ -332,7 +336,7 @@ void TestSearchAll::aRowOpensItsTabOnTheSameFoundPages()
     QTextCursor c(view->document());
     c.setPosition(styled + 1);
     const QColor expectedColour = platform::Twips::colorFromBgr(
-        qint64(modMain::ValueNumber(modMain::Settings.QueryColor[at >= 0 ? 0 : 1])));
+        qint64(modMain::ValueNumber(m_lib->state().Settings.QueryColor[at >= 0 ? 0 : 1])));
     QCOMPARE(c.charFormat().foreground().color(), expectedColour);
 
     QCOMPARE(foundPages(*m_main, collection), expected);
@@ -343,7 +347,7 @@ void TestSearchAll::aRowOpensItsTabOnTheSameFoundPages()
 
 void TestSearchAll::aRowWithoutPagesLeavesTheTab()
 {
-    frmSearchAll* w = frmSearchAll::Open();
+    frmSearchAll* w = frmSearchAll::Open(m_lib->state());
     // Only one verse of the Bible has this in its text.
     fill(*w, {{u"Corinthians I 13:4"_s}, {}});
     QVERIFY(w->SearchAllCollections());
@@ -358,13 +362,13 @@ void TestSearchAll::aRowWithoutPagesLeavesTheTab()
     QCOMPARE(messages()[0].text, NoMatch);
     QCOMPARE(messages()[0].icon, Dialogs::Icon::Exclamation);
     QCOMPARE(m_main->tabMain()->currentIndex(), 2);
-    QVERIFY(!modMain::FoundMode[0]);
+    QVERIFY(!m_lib->state().FoundMode(0));
     QCOMPARE(m_main->data(2).recordSource(), source);
 }
 
 void TestSearchAll::refusedWords()
 {
-    frmSearchAll* w = frmSearchAll::Open();
+    frmSearchAll* w = frmSearchAll::Open(m_lib->state());
     fill(*w, {{u""_s, u""_s, u""_s, u"light"_s}, {}});
     w->cmdSearchAll(frmSearchAll::Search)->click();
     QCOMPARE(messages().size(), 1);
@@ -411,7 +415,7 @@ void TestSearchAll::menuItemAndControls()
     m_main.reset();
     m_main = m_lib->openWindow();
     QVERIFY(!m_main->mnuSearchAll()->isEnabled());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
 }
 
 QTEST_MAIN(TestSearchAll)

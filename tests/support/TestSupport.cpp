@@ -12,21 +12,6 @@ using platform::Dialogs;
 
 namespace testsupport {
 
-void ResetModMain()
-{
-    using namespace modMain;
-    InitCatalogue();
-    for (int i = 0; i < CollectionCount; ++i) {
-        FoundMode[i] = false;
-        DbLoaded[i] = false;
-        QuerySQL[i].clear();
-    }
-    for (QString& w : SearchWord)
-        w.clear();
-    OptionsOpen = false;
-    LookupOpen = false;
-}
-
 QList<Dialogs::Asked> messages()
 {
     QList<Dialogs::Asked> out;
@@ -62,7 +47,7 @@ Library::Library()
     m_candidates.openDialogFolder = m_root->path();
     modMain::SetFolderCandidatesForTesting(&m_candidates);
 
-    ResetModMain();
+    m_state = std::make_unique<modMain::State>();
     Dialogs::clearAsked();
 }
 
@@ -94,15 +79,16 @@ QString Library::makeStore(int collection, const std::vector<platform::RecordSto
 
 std::unique_ptr<frmMain> Library::openWindow(const QVariantList& answers)
 {
-    modMain::LoadSettings();
-    modMain::AppState.DataPath = m_data;
-    modMain::AppState.WindowLeft = modMain::AppState.WindowTop = 0;
-    modMain::AppState.WindowWidth = 9000;
-    modMain::AppState.WindowHeight = 7000;
+    modMain::LoadSettings(*m_state);
+    modMain::AppStateRecord& a = m_state->AppState;
+    a.DataPath = m_data;
+    a.WindowLeft = a.WindowTop = 0;
+    a.WindowWidth = 9000;
+    a.WindowHeight = 7000;
     Dialogs::clearAsked();
     for (const QVariant& a : answers)
         Dialogs::queueAnswer(a);
-    auto w = std::make_unique<frmMain>();
+    auto w = std::make_unique<frmMain>(*m_state);
     w->Form_Load();
     return w;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the suites share: a library folder of the test's own with store files in it, the shared
-// module put back to its start, and the main window opened offscreen on that folder.
+// What the suites share: a library folder of the test's own with store files in it, a shared
+// state of its own, and the main window opened offscreen on that folder.
 
 #include "RecordStore.h"
 #include "StoreFixture.h"
@@ -21,16 +21,13 @@ class frmMain;
 
 namespace testsupport {
 
-// The shared module as the program starts: the catalogue filled, no store loaded, no found-page
-// mode, no query, no search word, no dialog open.
-void ResetModMain();
-
 // The message boxes asked so far, in order.
 QList<platform::Dialogs::Asked> messages();
 
 // A temporary root with the folders "current" (the current folder while it lives), "data"
 // (the data folder) and "fixed", a settings file of its own, dialogs in test mode, the screen
-// pinned to 1024 x 768 pixels of 15 twips.
+// pinned to 1024 x 768 pixels of 15 twips, and a fresh shared state (as the program starts: no
+// store loaded, no found-page mode, no query, no search word, no dialog open).
 class Library
 {
 public:
@@ -45,6 +42,7 @@ public:
     QString data() const { return m_data; }
     QString fixed() const { return m_fixed; }
     modMain::FolderCandidates& candidates() { return m_candidates; }
+    modMain::State& state() { return *m_state; }
 
     // Writes the store of a collection into folder (the data folder by default), with the
     // search index the library builder gives its stores unless told not to.
@@ -60,6 +58,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_current, m_data, m_fixed, m_startFolder;
     modMain::FolderCandidates m_candidates;
+    std::unique_ptr<modMain::State> m_state;
 };
 
 // The base of the main window's suites: a fresh Library for each test, set up by setUp() from
@@ -79,6 +78,7 @@ protected:
     void tearDown() { m_lib.reset(); }
 
     std::unique_ptr<frmMain> openWindow(const QVariantList& answers = {});
+    modMain::State& state() { return m_lib->state(); }
     QString makeStore(const QString& folder, int collection,
                       const std::vector<platform::RecordStore::Page>& pages, const QString& fileName = {})
     {

@@ -98,7 +98,7 @@ void TestFrmMainCommands::foundPageCommands()
     makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
     // As a query leaves the tab: found-page mode over pages 2 and 4.
-    modMain::SetFoundMode(true);
+    state().SetFoundMode(true);
     w->data(0).setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 2*\" OR holytext like \"*page 4*\""_s);
     w->data(0).refresh();
@@ -122,7 +122,7 @@ void TestFrmMainCommands::foundPageCommands()
 
     // Reset: the same page among all pages, the found-page commands off.
     w->cmdMain(4)->click();
-    QVERIFY(!modMain::FoundMode[0]);
+    QVERIFY(!state().FoundMode(0));
     QCOMPARE(w->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
     QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
     QCOMPARE(w->data(0).recordset().recordCount(), 5);
@@ -139,14 +139,14 @@ void TestFrmMainCommands::resetWithoutACurrentFoundPage()
     makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
     // A found set that holds no page (the file changed under the query): no page to remember.
-    modMain::SetFoundMode(true);
+    state().SetFoundMode(true);
     w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*nowhere*\""_s);
     w->data(0).refresh();
     QVERIFY(!w->data(0).recordset().hasCurrent());
 
     // The steps after the first ignore that error and still run: all pages again, from the first.
     w->cmdMain(4)->click();
-    QVERIFY(!modMain::FoundMode[0]);
+    QVERIFY(!state().FoundMode(0));
     QCOMPARE(w->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
     QCOMPARE(w->data(0).recordset().recordCount(), 5);
     QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
@@ -288,7 +288,7 @@ void TestFrmMainCommands::commandsOpenTheirWindows()
     makeStore(m_data, 0, standardPages(0));
     registerRecorders();
     auto w = openWindow();
-    modMain::SetFoundMode(true); // Make Index waits for found pages
+    state().SetFoundMode(true); // Make Index waits for found pages
     const int k = command.mid(1).toInt();
     switch (command.at(0).unicode()) {
     case 'b':

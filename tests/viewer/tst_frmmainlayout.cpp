@@ -71,7 +71,7 @@ void TestFrmMainLayout::formatTextLeavesMissingStoresAlone()
 {
     makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
-    QVERIFY(!modMain::DbLoaded[3]);
+    QVERIFY(!state().DbLoaded(3));
     // Whatever look the views of the missing collection have, they keep it.
     platform::RichTextView* missing = w->txtholytext(3);
     missing->setText(u"left as it was"_s);
@@ -80,11 +80,11 @@ void TestFrmMainLayout::formatTextLeavesMissingStoresAlone()
     const QPalette noteBefore = w->txtNote(3)->palette();
     const QFont noteFontBefore = w->txtNote(3)->font();
 
-    modMain::Settings.BackColor = 65280;
-    modMain::Settings.MainColor = 16711680;
-    modMain::Settings.MainFontSize = 17;
-    modMain::Settings.NoteBackColor = 65535;
-    modMain::Settings.NoteFontSize = 19;
+    state().Settings.BackColor = 65280;
+    state().Settings.MainColor = 16711680;
+    state().Settings.MainFontSize = 17;
+    state().Settings.NoteBackColor = 65535;
+    state().Settings.NoteFontSize = 19;
     w->FormatText();
 
     // A loaded collection takes the new looks.
@@ -118,10 +118,10 @@ void TestFrmMainLayout::colorTextOnlyInFoundPageMode()
     makeStore(m_data, 0, standardPages(0));
     makeStore(m_data, 1, standardPages(1));
     auto w = openWindow();
-    modMain::Settings.QueryFontSize[0] = u"23"_s;
-    modMain::Settings.QueryColor[0] = u"255"_s;
-    modMain::SearchWord[0] = u"PAGE"_s; // "Collection 1 page 1 ": positions 13 to 16
-    modMain::FoundMode[1] = foundMode;
+    state().Settings.QueryFontSize[0] = u"23"_s;
+    state().Settings.QueryColor[0] = u"255"_s;
+    state().setSearchWord(0, u"PAGE"_s); // "Collection 1 page 1 ": positions 13 to 16
+    state().setFoundMode(1, foundMode);
     if (byTabChange) {
         w->tabMain()->setCurrentIndex(1);
     } else {

@@ -101,8 +101,8 @@ void TestFrmMainStores::cleanup()
 void TestFrmMainStores::loadSequence()
 {
     makeStore(m_data, 0, standardPages(0));
-    modMain::LoadSettings();
-    modMain::AppState.DataPath = m_data;
+    modMain::LoadSettings(state());
+    state().AppState.DataPath = m_data;
     Dialogs::clearAsked();
 
     // Each step as the progress bar moves: the message of the step before, and the window's state.
@@ -113,7 +113,7 @@ void TestFrmMainStores::loadSequence()
         bool tabHidden;
     };
     QList<Step> steps;
-    frmMain w;
+    frmMain w(state());
     modMain::ShowWorking();
     frmWorking* working = modMain::WorkingWindow();
     QVERIFY(working);
@@ -135,7 +135,7 @@ void TestFrmMainStores::loadSequence()
     }
     QVERIFY(modMain::WorkingWindow() == nullptr); // unloaded at the end
     QVERIFY(w.NotesHidden);
-    QVERIFY(modMain::DbLoaded[0]);
+    QVERIFY(state().DbLoaded(0));
     QCOMPARE(w.windowTitle(), u"Orvani Search for Windows 95"_s);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
@@ -207,7 +207,7 @@ void TestFrmMainStores::bindsFromTheFirstPlaceFound()
 
     auto w = openWindow();
     QVERIFY(!w->unloaded());
-    QVERIFY(modMain::DbLoaded[1]);
+    QVERIFY(state().DbLoaded(1));
     QCOMPARE(w->data(1).databaseName(), expectedPath);
     QCOMPARE(w->note(1).databaseName(), expectedPath);
     QVERIFY(w->note(1).isOpen());
@@ -228,7 +228,7 @@ void TestFrmMainStores::missingStoreOfAnotherCollection()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QVERIFY(messages().isEmpty()); // reported only when its tab is chosen
 
-    QVERIFY(!modMain::DbLoaded[3]);
+    QVERIFY(!state().DbLoaded(3));
     QVERIFY(!w->txtholytext(3)->isVisible());
     QVERIFY(!w->txtholytext(3)->isEnabled());
     QVERIFY(!w->txtNote(3)->isVisible());
@@ -294,7 +294,7 @@ void TestFrmMainStores::unreadableStoreIsReportedAndMissing()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
     QVERIFY2(asked[0].text.contains(modMain::DbFile[2]), qPrintable(asked[0].text));
-    QVERIFY(!modMain::DbLoaded[2]);
+    QVERIFY(!state().DbLoaded(2));
     QVERIFY(!w->data(2).isOpen());
     QVERIFY(!w->txtholytext(2)->isEnabled());
 
@@ -341,7 +341,7 @@ void TestFrmMainStores::jetStoreOffered()
         QCOMPARE(asked.size(), 1);
     }
     // Either way nothing changed and the collection counts as missing.
-    QVERIFY(!modMain::DbLoaded[1]);
+    QVERIFY(!state().DbLoaded(1));
     QCOMPARE(fileBytes(path), before);
     QVERIFY(!QFile::exists(path + u".jet.bak"_s));
     QVERIFY(!w->txtholytext(1)->isEnabled());
@@ -468,7 +468,7 @@ void TestFrmMainStores::storeWithoutPages()
     makeStore(m_data, 0, standardPages(0));
     makeStore(m_data, 1, {});
     auto w = openWindow();
-    QVERIFY(modMain::DbLoaded[1]);
+    QVERIFY(state().DbLoaded(1));
     QVERIFY(messages().isEmpty());
 
     w->tabMain()->setCurrentIndex(1);
@@ -577,7 +577,7 @@ void TestFrmMainStores::tabChangeSteps()
     QCOMPARE(w->statMainText(), u"Orvani Search"_s);
     QVERIFY(!w->cmdMain(3)->isEnabled()); // all-pages mode after the load
 
-    modMain::FoundMode[2] = true; // as a query on collection 2 leaves it
+    state().setFoundMode(2, true); // as a query on collection 2 leaves it
     w->tabMain()->setCurrentIndex(2);
     QCOMPARE(w->statMainText(), modMain::TabDescription[2]);
     for (int k : {2, 3, 4})

@@ -395,7 +395,7 @@ void TestNoteSafety::readOnlyCurrentFolderBindsTheCopy()
 
     auto w = openWithNotes();
     QVERIFY(w);
-    QCOMPARE(modMain::AppState.DataPath, m_lib->data());
+    QCOMPARE(m_lib->state().AppState.DataPath, m_lib->data());
     for (int i : {0, 1}) {
         const QString copy = QFileInfo(m_lib->data() + modMain::DbFile[i]).absoluteFilePath();
         QVERIFY2(QFile::exists(copy), qPrintable(copy));

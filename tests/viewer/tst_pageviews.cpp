@@ -126,7 +126,7 @@ void TestPageViews::hiddenPageShowsItsLooks()
     // The same page, styled step by step as the looks come: the reference.
     platform::RichTextView reference;
     reference.setText(u"Collection 1 page 1 with some words on it"_s);
-    viewer::ApplyMainStyle(reference, modMain::Settings);
+    viewer::ApplyMainStyle(reference, m_lib->state().Settings);
 
     int page = 1;
     for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
@@ -136,7 +136,7 @@ void TestPageViews::hiddenPageShowsItsLooks()
             reference.setText(u"Collection 1 page %1 with some words on it"_s.arg(page));
             continue;
         }
-        modMain::SettingsRecord& s = modMain::Settings;
+        modMain::SettingsRecord& s = m_lib->state().Settings;
         if (step == u"s1"_s) {
             s.MainFontName = u"DejaVu Serif"_s;
             s.MainFontSize = 17;
@@ -181,8 +181,8 @@ void TestPageViews::pageChangePaintsNoTabStrip()
     // its caption and what lies under them are painted again, never the tab strip.
     w->dataBar(0)->nextButton()->click();
     QCoreApplication::processEvents();
-    modMain::FoundMode[0] = true;
-    modMain::SearchWord[0] = u"words"_s;
+    m_lib->state().setFoundMode(0, true);
+    m_lib->state().setSearchWord(0, u"words"_s);
     w->dataBar(0)->nextButton()->click();
     w->ColorText();
     QCoreApplication::processEvents();
@@ -222,7 +222,7 @@ void TestPageViews::resetShowsOnlyTheRememberedPage()
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 4*\"OR holytext LIKE "
         u"\"*page 5*\""_s);
     data.refresh();
-    modMain::SetFoundMode(true);
+    m_lib->state().SetFoundMode(true);
     data.recordset().moveNext();
     QCOMPARE(data.recordset().field(u"index"_s).toInt(), 5);
     QCoreApplication::processEvents();

@@ -107,12 +107,12 @@ void TestPrint::printsTheWholePageWithItsStyles()
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     // A found page: the query word in its own face and weight.
-    modMain::Settings.MainFontName = u"DejaVu Sans"_s;
-    modMain::Settings.QueryFont[0] = u"DejaVu Serif"_s;
-    modMain::Settings.QueryBold[0] = u"-1"_s;
+    m_lib->state().Settings.MainFontName = u"DejaVu Sans"_s;
+    m_lib->state().Settings.QueryFont[0] = u"DejaVu Serif"_s;
+    m_lib->state().Settings.QueryBold[0] = u"-1"_s;
     m_main->FormatText();
-    modMain::SetFoundMode(true);
-    modMain::SearchWord[0] = u"Gamma"_s;
+    m_lib->state().SetFoundMode(true);
+    m_lib->state().setSearchWord(0, u"Gamma"_s);
     m_main->ColorText();
     m_main->txtholytext(0)->setSelStart(0);
 
@@ -176,8 +176,8 @@ void TestPrint::printerFailureIsReported()
 void TestPrint::exportWritesThePlainTextOfThePage()
 {
     // A selection and styles make no difference: the whole page, plain.
-    modMain::SetFoundMode(true);
-    modMain::SearchWord[0] = u"Word"_s;
+    m_lib->state().SetFoundMode(true);
+    m_lib->state().setSearchWord(0, u"Word"_s);
     m_main->ColorText();
     platform::RichTextView* view = m_main->txtholytext(0);
     view->setSelStart(3);

@@ -77,7 +77,7 @@ void TestUnusableStore::tabOfAnUnusableStoreGivesTheReason()
     QCOMPARE(asked.size(), 1);
     const QString reason = asked[0].text;
     QVERIFY2(reason.contains(modMain::DbFile[2]), qPrintable(reason));
-    QVERIFY(!modMain::DbLoaded[2]);
+    QVERIFY(!m_lib->state().DbLoaded(2));
 
     Dialogs::clearAsked();
     w->tabMain()->setCurrentIndex(2);
