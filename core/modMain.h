@@ -37,6 +37,9 @@ extern QString TabDescription[CollectionCount];
 extern QString TabCaption[CollectionCount];  // caption of the collection's tab
 extern QString DataCaption[CollectionCount]; // caption of its navigation bar
 extern QString BookList[BookListSize][CollectionCount];
+// The record source of a page store showing all its pages.
+inline const QString AllPagesSource = QStringLiteral("SELECT holytext, index FROM HOLYTEXT");
+
 // Fills the catalogue; it is not written after that.
 void InitCatalogue();
 

@@ -2,10 +2,10 @@
 
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "MainWindowApi.h"
 #include "RichTextView.h"
 #include "TextStyling.h"
 #include "Twips.h"
-#include "frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,7 +56,8 @@ frmOptions::frmOptions(modMain::State& state, QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     platform::KeepInFront(
-        this, [this] { return m_unloading; }, []() -> QWidget* { return frmMain::instance(); });
+        this, [this] { return m_unloading; },
+        [this]() -> QWidget* { return modMain::windowOf(m_state.mainWindow()); });
     buildControls();
     setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
 }
@@ -82,7 +83,7 @@ frmOptions* frmOptions::Open(modMain::State& state)
         theDialog->activateWindow();
         return theDialog;
     }
-    auto* d = new frmOptions(state, frmMain::instance());
+    auto* d = new frmOptions(state, modMain::windowOf(state.mainWindow()));
     theDialog = d;
     state.setOptionsOpen(true);
     d->WorkingSettings = state.Settings;
@@ -480,10 +481,9 @@ void frmOptions::cdmOption_Click(int k)
     if (k == Ok) {
         IgnoringErrors([this] { m_state.setOptionsOpen(false); });
         IgnoringErrors([this] { m_state.Settings = WorkingSettings; });
-        if (frmMain* main = frmMain::instance()) {
-            IgnoringErrors([main] { main->MainFormResize(); });
-            IgnoringErrors([main] { main->FormatText(); });
-            IgnoringErrors([main] { main->ColorText(); });
+        if (modMain::MainWindowApi* main = m_state.mainWindow()) {
+            IgnoringErrors([main] { main->relayout(); });
+            IgnoringErrors([main] { main->restyle(); });
         }
     }
     unload();

@@ -2,8 +2,8 @@
 
 #include "DialogParts.h"
 #include "LookupReadings.h"
+#include "MainWindowApi.h"
 #include "Twips.h"
-#include "frmMain.h"
 #include "frmQuery.h"
 #include "modMain.h"
 
@@ -44,7 +44,8 @@ frmQuran::frmQuran(modMain::State& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     platform::KeepInFront(
-        this, [this] { return m_unloading; }, []() -> QWidget* { return frmMain::instance(); });
+        this, [this] { return m_unloading; },
+        [this]() -> QWidget* { return modMain::windowOf(m_state.mainWindow()); });
     buildControls();
     setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
 }
@@ -70,7 +71,7 @@ frmQuran* frmQuran::Open(modMain::State& state)
         return theDialog;
     }
     // Owned by the main window: the query dialog is hidden while this is open.
-    auto* d = new frmQuran(state, frmMain::instance());
+    auto* d = new frmQuran(state, modMain::windowOf(state.mainWindow()));
     theDialog = d;
     IgnoringErrors([d] { modMain::CenterForm(d); });
     IgnoringErrors([] {

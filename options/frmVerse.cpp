@@ -2,8 +2,8 @@
 
 #include "DialogParts.h"
 #include "LookupReadings.h"
+#include "MainWindowApi.h"
 #include "Twips.h"
-#include "frmMain.h"
 #include "frmQuery.h"
 #include "modMain.h"
 
@@ -70,7 +70,8 @@ frmVerse::frmVerse(modMain::State& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     platform::KeepInFront(
-        this, [this] { return m_unloading; }, []() -> QWidget* { return frmMain::instance(); });
+        this, [this] { return m_unloading; },
+        [this]() -> QWidget* { return modMain::windowOf(m_state.mainWindow()); });
     buildControls();
     setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
 }
@@ -104,7 +105,7 @@ frmVerse* frmVerse::Open(modMain::State& state)
     // Owned by the query dialog, which therefore does not take it for another window.
     QWidget* owner = frmQuery::instance();
     if (!owner)
-        owner = frmMain::instance();
+        owner = modMain::windowOf(state.mainWindow());
     auto* d = new frmVerse(state, owner);
     theDialog = d;
     IgnoringErrors([d] { modMain::CenterForm(d); });

@@ -20,4 +20,12 @@ private:
     QString m_description;
 };
 
+// What went wrong, for a message: a StoreError's description, else what() in the local encoding.
+inline QString describeError(const std::exception& e)
+{
+    if (const auto* store = dynamic_cast<const StoreError*>(&e))
+        return store->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
 } // namespace platform

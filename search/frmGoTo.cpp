@@ -1,14 +1,15 @@
 #include "frmGoTo.h"
 
+#include "BusyPointer.h"
 #include "Captions.h"
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "MainWindowApi.h"
 #include "RecordStore.h"
-#include "RichTextView.h"
 #include "SearchStyle.h"
+#include "StoreError.h"
 #include "Twips.h"
-#include "frmMain.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -32,7 +32,6 @@ namespace {
 QPointer<frmGoTo> theWindow;
 
 const QString Caption = u"Go To Reference"_s;
-const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
 const QString BoxHelp = u"Type a Bible or Qur'\u00e1n reference, or a page number"_s;
 const QString ButtonCaptions[2] = {u"&Go"_s, u"Close"_s};
 const QString ButtonHelp[2] = {u"Shows the page that holds the reference"_s, u"Closes this window"_s};
@@ -53,7 +52,7 @@ frmGoTo* frmGoTo::Open(modMain::State& state)
 {
     frmGoTo* w = theWindow.data();
     if (!w)
-        w = new frmGoTo(state, frmMain::instance());
+        w = new frmGoTo(state, modMain::windowOf(state.mainWindow()));
     w->show();
     w->raise();
     w->activateWindow();
@@ -79,14 +78,13 @@ frmGoTo::frmGoTo(modMain::State& state, QWidget* parent)
     // The pages a reference most likely goes to are read as soon as the window is up, so that
     // Go answers at once.
     QTimer::singleShot(0, this, [this] {
-        const frmMain* m = frmMain::instance();
+        const modMain::MainWindowApi* m = m_state.mainWindow();
         if (m_closed || !m)
             return;
-        frmMain::SetBusyPointer(true);
-        for (const int c : {modMain::BibleCollection, modMain::QuranCollection, m->tabMain()->currentIndex()})
+        const platform::BusyPointer busy;
+        for (const int c : {modMain::BibleCollection, modMain::QuranCollection, m->currentTab()})
             if (c >= 0 && c < modMain::CollectionCount && m_state.DbLoaded(c))
                 pagesOf(c, false);
-        frmMain::SetBusyPointer(false);
     });
 }
 
@@ -149,10 +147,10 @@ void frmGoTo::setHelp(const QString& text)
 
 const std::vector<search::PageText>* frmGoTo::pagesOf(int collection, bool report)
 {
-    const frmMain* m = frmMain::instance();
+    modMain::MainWindowApi* m = m_state.mainWindow();
     if (!m)
         return nullptr;
-    const QString path = m->data(collection).databaseName();
+    const QString path = m->pages(collection).databaseName();
     auto& held = m_pages[std::size_t(collection)];
     if (held && held->path == path)
         return &held->pages;
@@ -178,7 +176,7 @@ const std::vector<search::PageText>* frmGoTo::pagesOf(int collection, bool repor
 
 bool frmGoTo::GoToReference(const QString& typed)
 {
-    frmMain* m = frmMain::instance();
+    modMain::MainWindowApi* m = m_state.mainWindow();
     if (!m)
         return false;
     const Reference r = search::ReadReference(typed);
@@ -193,7 +191,7 @@ bool frmGoTo::GoToReference(const QString& typed)
 
     const int t = r.kind == Reference::Kind::Bible   ? modMain::BibleCollection
                   : r.kind == Reference::Kind::Quran ? modMain::QuranCollection
-                                                     : m->tabMain()->currentIndex();
+                                                     : m->currentTab();
     if (t < 0 || t >= modMain::CollectionCount)
         return false;
     if (!m_state.DbLoaded(t))
@@ -209,48 +207,29 @@ bool frmGoTo::GoToReference(const QString& typed)
     if (!f.found())
         return refuse(f.message);
 
-    frmMain::SetBusyPointer(true);
-    if (m->tabMain()->currentIndex() != t)
-        m->tabMain()->setCurrentIndex(t);
-    // As Reset shows a page: all-pages mode, the page among all pages.
-    m_state.SetFoundMode(false);
-    platform::DataControl& data = m->data(t);
+    platform::BusyPointer busy;
+    bool shown = false;
     try {
-        data.setRecordSource(AllPagesSource);
-        data.refresh();
-        data.recordset().findFirst(u"index = "_s + QString::number(f.page));
+        shown = m->showPageAmongAll(t, f.page);
     } catch (const platform::StoreError& e) {
-        frmMain::SetBusyPointer(false);
+        busy.done();
         Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         return false;
     }
-    if (data.recordset().noMatch()) {
-        frmMain::SetBusyPointer(false);
+    if (!shown) {
+        busy.done();
         return refuse(u"%1 has no page %2."_s.arg(modMain::AuthorName[t]).arg(f.page));
     }
 
     if (f.length > 0) {
-        platform::RichTextView* view = m->txtholytext(t);
         const auto page = std::lower_bound(pages->begin(), pages->end(), f.page,
                                            [](const search::PageText& p, int n) { return p.index < n; });
         const QString marker = page != pages->end() ? page->text.mid(f.position, f.length) : QString();
-        // The view holds the page text as stored; should it differ, the marker is looked for.
-        const QString shown = view->text();
-        int at = f.position;
-        if (QStringView(shown).mid(at, f.length) != marker)
-            at = marker.isEmpty() ? -1 : int(shown.indexOf(marker));
-        if (at >= 0) {
-            view->beginStyling();
-            view->styleRange(at, f.length, search::SearchStyleFormat(m_state.Settings, MarkerStyle));
-            view->endStyling();
-            // The verse's line at the top of the view.
-            view->setSelStart(at);
-            QScrollBar* bar = view->verticalScrollBar();
-            bar->setValue(bar->value() + view->cursorRect().top());
-        }
+        m->markOnShownPage(t, f.position, f.length, marker,
+                           search::SearchStyleFormat(m_state.Settings, MarkerStyle));
     }
-    frmMain::SetBusyPointer(false);
+    busy.done();
     setHelp(search::DescribeReference(r) + u" \u2014 "_s + modMain::AuthorName[t] + u", page "_s +
             QString::number(f.page));
     return true;

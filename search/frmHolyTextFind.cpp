@@ -1,12 +1,14 @@
 #include "frmHolyTextFind.h"
 
+#include "BusyPointer.h"
 #include "Captions.h"
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "MainWindowApi.h"
 #include "RichTextView.h"
+#include "StoreError.h"
 #include "Twips.h"
-#include "frmMain.h"
 #include "modMain.h"
 
 #include <QApplication>
@@ -39,25 +41,14 @@ QString NoMorePagesMessage(const QString& text)
 namespace {
 QPointer<frmHolyTextFind> openDialog;
 
-// The page shown is highlighted with all search words whatever the tab's mode, which stays as
-// it was.
-void highlightAllWords(frmMain& w, int t)
-{
-    modMain::State& state = w.state();
-    const bool was = state.FoundMode(t);
-    state.setFoundMode(t, true);
-    w.ColorText();
-    state.setFoundMode(t, was);
-}
-
 // The note store follows the page shown.
-void noteFollowsPage(frmMain& w, int t)
+void noteFollowsPage(modMain::MainWindowApi& w, int t)
 {
     bool ok = false;
-    const qlonglong page = w.data(t).recordset().field(u"index"_s).toLongLong(&ok);
+    const qlonglong page = w.pages(t).recordset().field(u"index"_s).toLongLong(&ok);
     if (!ok)
         throw platform::StoreError(u"The page has no page number."_s);
-    w.note(t).recordset().findFirst(u"index = "_s + QString::number(page));
+    w.notes(t).recordset().findFirst(u"index = "_s + QString::number(page));
 }
 } // namespace
 
@@ -150,7 +141,7 @@ frmHolyTextFind* frmHolyTextFind::Open(modMain::State& state, int option)
 {
     frmHolyTextFind* f = instance();
     if (!f)
-        f = new frmHolyTextFind(state, frmMain::instance());
+        f = new frmHolyTextFind(state, modMain::windowOf(state.mainWindow()));
     f->show();
     f->raise();
     f->activateWindow();
@@ -196,21 +187,20 @@ void frmHolyTextFind::cmdHolyTextFind_Click(int k)
 
 void frmHolyTextFind::press(int k)
 {
-    frmMain::SetBusyPointer(true);
+    platform::BusyPointer busy;
     const QString text = m_txt->text();
     const bool searches = k == Find || k == FindNext || k == FindPrevious;
     if (searches && text.isEmpty()) {
         Dialogs::message(u"Please enter some text to search for."_s, Dialogs::Icon::Information,
                          Dialogs::Buttons::Ok, {}, this);
         m_txt->setFocus(Qt::OtherFocusReason);
-        frmMain::SetBusyPointer(false);
         return;
     }
 
-    frmMain* w = frmMain::instance();
-    const int t = w ? w->tabMain()->currentIndex() : -1;
+    modMain::MainWindowApi* w = m_state.mainWindow();
+    const int t = w ? w->currentTab() : -1;
     if (!w || t < 0) {
-        frmMain::SetBusyPointer(false);
+        busy.done();
         if (!searches)
             unload();
         return;
@@ -221,19 +211,17 @@ void frmHolyTextFind::press(int k)
                          {}, this);
     };
     try {
-        platform::Recordset& pages = w->data(t).recordset();
+        platform::Recordset& pages = w->pages(t).recordset();
         const QString criteria = search::HolyTextCriteria(text);
         switch (Button(k)) {
         case Find:
             if (m_optFind[0]->isChecked()) {
-                platform::RichTextView* view = w->txtholytext(t);
-                view->setSelStart(0);
-                if (view->find(text, 0, view->textLength()) < 0) {
+                if (!w->findOnShownPage(t, text)) {
                     Dialogs::message(u"Text not found on this page"_s, Dialogs::Icon::Information,
                                      Dialogs::Buttons::Ok, {}, this);
                 } else {
                     unload();
-                    view->setFocus(Qt::OtherFocusReason);
+                    w->focusPage(t);
                 }
             } else {
                 pages.findNext(criteria);
@@ -242,7 +230,7 @@ void frmHolyTextFind::press(int k)
             }
             break;
         case FindNext: {
-            platform::Recordset& notes = w->note(t).recordset();
+            platform::Recordset& notes = w->notes(t).recordset();
             notes.moveNext();
             if (notes.eof()) {
                 informNoMorePages();
@@ -268,15 +256,13 @@ void frmHolyTextFind::press(int k)
         }
 
         noteFollowsPage(*w, t);
-        frmMain::SetBusyPointer(false);
+        busy.done();
         m_state.setFindWord(m_closed ? QString() : text);
-        highlightAllWords(*w, t);
+        w->highlightAllWords(t);
     } catch (const std::exception& e) {
-        const auto* store = dynamic_cast<const platform::StoreError*>(&e);
-        const QString description = store ? store->description() : QString::fromLocal8Bit(e.what());
-        Dialogs::message(u"Error in Text Search: "_s + u"\n\n"_s + description, Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, this);
-        frmMain::SetBusyPointer(false);
+        Dialogs::message(u"Error in Text Search: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
+        busy.done();
         unload();
     }
 }

@@ -1,11 +1,14 @@
 #include "frmIndex.h"
 
+#include "BusyPointer.h"
 #include "Captions.h"
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "Layout.h"
+#include "MainWindowApi.h"
+#include "StoreError.h"
 #include "Twips.h"
-#include "frmMain.h"
 #include "frmWorking.h"
 
 #include <QApplication>
@@ -82,38 +85,11 @@ QPointer<frmIndex> openWindow;
 const QString HelpText =
     u"Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences."_s;
 
-QString describe(const std::exception& e)
-{
-    const auto* store = dynamic_cast<const platform::StoreError*>(&e);
-    return store ? store->description() : QString::fromLocal8Bit(e.what());
-}
-
 void placeTwips(QWidget* w, const viewer::TwipsRect& r)
 {
     platform::PlaceTwips(w, r.left, r.top, r.width, r.height);
 }
 
-// The hidden main window's page views are not reloaded page by page during the walk; the page
-// the walk ends on is loaded once.
-class PageViewsSuspended
-{
-public:
-    explicit PageViewsSuspended(frmMain* w) : m_w(w)
-    {
-        if (m_w)
-            m_w->SuspendPageViews(true);
-    }
-    ~PageViewsSuspended()
-    {
-        if (m_w)
-            m_w->SuspendPageViews(false);
-    }
-    PageViewsSuspended(const PageViewsSuspended&) = delete;
-    PageViewsSuspended& operator=(const PageViewsSuspended&) = delete;
-
-private:
-    QPointer<frmMain> m_w;
-};
 } // namespace
 
 frmIndex::frmIndex(modMain::State& state, QWidget* parent)
@@ -127,8 +103,8 @@ frmIndex::frmIndex(modMain::State& state, QWidget* parent)
     setModal(false);
     setSizeGripEnabled(false);
     buildControls();
-    if (frmMain* w = frmMain::instance())
-        m_t = qMax(0, w->tabMain()->currentIndex());
+    if (const modMain::MainWindowApi* w = m_state.mainWindow())
+        m_t = qMax(0, w->currentTab());
     openWindow = this;
 }
 
@@ -207,12 +183,12 @@ frmIndex* frmIndex::Open(modMain::State& state)
         open->activateWindow();
         return open;
     }
-    frmMain* w = frmMain::instance();
+    modMain::MainWindowApi* w = state.mainWindow();
     if (!w)
         return nullptr;
     auto* f = new frmIndex(state);
     QPointer<frmIndex> guard(f);
-    w->hide();
+    w->hideForIndex();
     f->ScreenSetup();
     f->GetData();
     if (!guard)
@@ -259,7 +235,7 @@ void frmIndex::GetData()
     frmWorking* progress = modMain::WorkingWindow();
     progress->lblWorking->setText(u"Now building index"_s);
     QCoreApplication::processEvents();
-    frmMain::SetBusyPointer(true);
+    platform::BusyPointer busy;
 
     m_lstIndex->clear();
     m_indexPages.clear();
@@ -268,12 +244,14 @@ void frmIndex::GetData()
     const double total = modMain::NumericValue(modMain::PageTotal[m_t]);
     int count = 0;
     QPointer<frmIndex> self(this);
-    const PageViewsSuspended suspended(frmMain::instance());
+    // The hidden main window's page views are not reloaded page by page during the walk; the
+    // page the walk ends on is loaded once.
+    const modMain::PageViewsHeld held(m_state.mainWindow());
     try {
-        frmMain* w = frmMain::instance();
+        modMain::MainWindowApi* w = m_state.mainWindow();
         if (!w)
             throw platform::StoreError(u"The main window is not open."_s);
-        platform::Recordset& rs = w->data(m_t).recordset();
+        platform::Recordset& rs = w->pages(m_t).recordset();
         rs.moveFirst();
         while (!rs.eof()) {
             const QString page = rs.field(u"holytext"_s).toString();
@@ -299,12 +277,11 @@ void frmIndex::GetData()
         modMain::UnloadWorking();
         rs.moveFirst();
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Index Setup: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, this);
+        Dialogs::message(u"Error in Index Setup: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         // The lines gathered so far stay; the progress window has nothing more to show.
         modMain::UnloadWorking();
     }
-    frmMain::SetBusyPointer(false);
 }
 
 void frmIndex::lstIndex_Click()
@@ -329,12 +306,6 @@ void frmIndex::CmdIndex_Click(int k)
         goToSelectedPage();
 }
 
-void frmIndex::restyleMainWindow(frmMain& w)
-{
-    w.FormatText();
-    w.ColorText();
-}
-
 void frmIndex::goToSelectedPage()
 {
     const int row = m_lstIndex->currentRow();
@@ -344,23 +315,23 @@ void frmIndex::goToSelectedPage()
         return;
     }
     try {
-        frmMain* w = frmMain::instance();
+        modMain::MainWindowApi* w = m_state.mainWindow();
         if (!w)
             throw platform::StoreError(u"The main window is not open."_s);
-        w->data(m_t).recordset().findFirst(u"index = "_s + QString::number(m_indexPages[row]));
-        w->show();
+        w->pages(m_t).recordset().findFirst(u"index = "_s + QString::number(m_indexPages[row]));
+        w->showAfterIndex();
         QCoreApplication::processEvents();
-        restyleMainWindow(*w);
+        w->restyle();
         // Hidden now, unloaded once the handler is done: the events let run here must not
         // delete the window under it.
         markLeft();
         hide();
         QCoreApplication::processEvents();
-        w->tabMain()->setCurrentIndex(m_t);
+        w->showTab(m_t);
         close();
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, this);
+        Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
     }
 }
 
@@ -382,15 +353,15 @@ void frmIndex::leave()
 void frmIndex::showMainAgain()
 {
     try {
-        frmMain* w = frmMain::instance();
+        modMain::MainWindowApi* w = m_state.mainWindow();
         if (!w)
             return;
-        w->show();
-        restyleMainWindow(*w);
-        w->tabMain()->setCurrentIndex(m_t);
+        w->showAfterIndex();
+        w->restyle();
+        w->showTab(m_t);
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, this);
+        Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
     }
 }
 

@@ -16,7 +16,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class frmMain;
 
 namespace search {
 
@@ -88,7 +87,6 @@ private:
     void markLeft();
     // The main window back, restyled, on the collection the index was made of.
     void showMainAgain();
-    void restyleMainWindow(frmMain& w);
 
     QListWidget* m_lstIndex = nullptr;
     std::array<QPushButton*, 2> m_cmdIndex{};

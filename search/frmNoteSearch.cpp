@@ -1,11 +1,13 @@
 #include "frmNoteSearch.h"
 
+#include "BusyPointer.h"
 #include "Captions.h"
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "MainWindowApi.h"
+#include "StoreError.h"
 #include "Twips.h"
-#include "frmMain.h"
 #include "modMain.h"
 
 #include <QApplication>
@@ -95,7 +97,7 @@ frmNoteSearch* frmNoteSearch::Open(modMain::State& state)
 {
     frmNoteSearch* f = instance();
     if (!f)
-        f = new frmNoteSearch(state, frmMain::instance());
+        f = new frmNoteSearch(state, modMain::windowOf(state.mainWindow()));
     f->show();
     f->raise();
     f->activateWindow();
@@ -133,16 +135,16 @@ void frmNoteSearch::press(int k)
         unload();
         return;
     }
-    frmMain* w = frmMain::instance();
-    const int t = w ? w->tabMain()->currentIndex() : -1;
+    modMain::MainWindowApi* w = m_state.mainWindow();
+    const int t = w ? w->currentTab() : -1;
     if (!w || t < 0)
         return;
-    frmMain::SetBusyPointer(true);
+    platform::BusyPointer busy;
     try {
-        platform::Recordset& notes = w->note(t).recordset();
+        platform::Recordset& notes = w->notes(t).recordset();
         notes.findFirst(search::NoteCriteria(m_txt->text()));
         if (notes.noMatch()) {
-            frmMain::SetBusyPointer(false);
+            busy.done();
             Dialogs::message(u"Text not found in your notes for this database."_s, Dialogs::Icon::Information,
                              Dialogs::Buttons::Ok, {}, this);
             return;
@@ -152,25 +154,21 @@ void frmNoteSearch::press(int k)
         if (!ok)
             throw platform::StoreError(u"The page of the note has no page number."_s);
         const QString criteria = u"index = "_s + QString::number(page);
-        platform::Recordset& pages = w->data(t).recordset();
+        platform::Recordset& pages = w->pages(t).recordset();
         pages.findFirst(criteria);
         // A page outside the found pages: the tab goes back to all pages, so that the page
         // shown is the one whose note is shown.
         if (pages.noMatch() && m_state.FoundMode(t)) {
-            w->cmdMain_Click(modMain::at(modMain::MainButton::Reset));
-            w->data(t).recordset().findFirst(criteria);
+            w->backToAllPages();
+            w->pages(t).recordset().findFirst(criteria);
         }
-        if (w->NotesHidden)
-            w->cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
-        w->txtNote(t)->setFocus(Qt::OtherFocusReason);
-        frmMain::SetBusyPointer(false);
+        w->focusNote(t);
+        busy.done();
         unload();
     } catch (const std::exception& e) {
-        const auto* store = dynamic_cast<const platform::StoreError*>(&e);
-        const QString description = store ? store->description() : QString::fromLocal8Bit(e.what());
-        Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + description, Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, this);
-        frmMain::SetBusyPointer(false);
+        Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
+        busy.done();
         unload();
     }
 }

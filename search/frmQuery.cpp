@@ -1,12 +1,14 @@
 #include "frmQuery.h"
 
+#include "BusyPointer.h"
 #include "Captions.h"
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "MainWindowApi.h"
 #include "QueryBuilder.h"
+#include "StoreError.h"
 #include "Twips.h"
-#include "frmMain.h"
 #include "frmWorking.h"
 
 #include <QApplication>
@@ -34,7 +36,6 @@ using platform::PlaceTwips;
 namespace {
 QPointer<frmQuery> theDialog;
 
-const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
 const QString InitialHelp = u"Search current Database"_s;
 const QString WordHelp = u"Enter the text here to search for"_s;
 const QString ButtonHelp[4] = {u"Starts the search"_s, u"Clears all text from this form"_s,
@@ -55,28 +56,12 @@ void step(const QString& message, int value)
     QCoreApplication::processEvents();
 }
 
-frmMain& mainWindow()
+modMain::MainWindowApi& mainWindow(const modMain::State& state)
 {
-    frmMain* m = frmMain::instance();
+    modMain::MainWindowApi* m = state.mainWindow();
     if (!m)
         throw std::runtime_error("The main window is not open.");
     return *m;
-}
-
-// The main window's page views are not reloaded while this lives; then each is, once.
-struct PageViewsHeld {
-    explicit PageViewsHeld(frmMain& m) : main(m) { main.SuspendPageViews(true); }
-    ~PageViewsHeld() { main.SuspendPageViews(false); }
-    PageViewsHeld(const PageViewsHeld&) = delete;
-    PageViewsHeld& operator=(const PageViewsHeld&) = delete;
-    frmMain& main;
-};
-
-QString describe(const std::exception& e)
-{
-    if (const auto* store = dynamic_cast<const platform::StoreError*>(&e))
-        return store->description();
-    return QString::fromLocal8Bit(e.what());
 }
 
 // A window whose activation does not count as the user turning to another window: message
@@ -103,7 +88,7 @@ frmQuery* frmQuery::Open(modMain::State& state)
     frmQuery* d = theDialog.data();
     const bool fresh = !d;
     if (fresh)
-        d = new frmQuery(state, frmMain::instance());
+        d = new frmQuery(state, modMain::windowOf(state.mainWindow()));
     d->show();
     if (fresh) {
         // Centred once more now that the frame around it is known; the first word box took
@@ -246,10 +231,10 @@ void frmQuery::setHelp(const QString& text)
 
 int frmQuery::currentTab() const
 {
-    const frmMain* m = frmMain::instance();
+    const modMain::MainWindowApi* m = m_state.mainWindow();
     if (!m)
         return -1;
-    return m->tabMain()->currentIndex();
+    return m->currentTab();
 }
 
 void frmQuery::fillBooks(int t)
@@ -337,8 +322,8 @@ void frmQuery::cboAuthor_Click()
     if (pos < 0 || pos >= modMain::CollectionCount)
         return;
     RememberOldQuery();
-    if (frmMain* m = frmMain::instance()) {
-        m->tabMain()->setCurrentIndex(m_state.ComboAuthor(pos));
+    if (modMain::MainWindowApi* m = m_state.mainWindow()) {
+        m->showTab(m_state.ComboAuthor(pos));
         QCoreApplication::processEvents();
     }
     const QString name = m_cboAuthor->currentText();
@@ -405,7 +390,7 @@ void frmQuery::DisplaySQLResults()
         modMain::ShowWorking();
         QCoreApplication::processEvents();
         step(u"Setting up Query"_s, 20);
-        mainWindow(); // nothing to search without it
+        mainWindow(m_state); // nothing to search without it
         m_state.SetFoundMode(true);
         RememberOldQuery();
         step(u"Doing the Search"_s, 30);
@@ -413,8 +398,9 @@ void frmQuery::DisplaySQLResults()
         step(u"Finished"_s, 90);
         modMain::UnloadWorking();
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Displaying Search: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, frmMain::instance());
+        Dialogs::message(u"Error in Displaying Search: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
+                         modMain::windowOf(m_state.mainWindow()));
         // The user cannot close the progress window: it goes with the message.
         modMain::UnloadWorking();
     }
@@ -426,47 +412,23 @@ void frmQuery::ExecuteSQL()
 {
     const int t = currentTab();
     try {
-        frmMain& m = mainWindow();
+        modMain::MainWindowApi& m = mainWindow(m_state);
         if (t < 0)
             throw std::runtime_error("No collection is chosen.");
-        platform::DataControl& data = m.data(t);
-        platform::Recordset& rs = data.recordset();
-        {
-            // The page view is given the page the search ends on, not each page on the way.
-            const PageViewsHeld held(m);
-            data.setRecordSource(AllPagesSource);
-            data.refresh();
-            data.setRecordSource(m_state.QuerySQL(t));
-            try {
-                data.refresh();
-            } catch (const std::exception&) {
-                // A rejected text leaves every page in the store: the record source says so
-                // again, so that the next refresh of it does not fail once more.
-                data.setRecordSource(AllPagesSource);
-                throw;
-            }
-            if (rs.recordCount() > 0)
-                rs.moveFirst();
-        }
-        if (rs.recordCount() > 0)
+        if (m.showFoundPages(t))
             return;
 
         step(u"No matches found"_s, 50);
         Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,
-                         Dialogs::Buttons::Ok, {}, &m);
+                         Dialogs::Buttons::Ok, {}, m.window());
         step(u"Restoring settings"_s, 70);
-        data.setRecordSource(u"holytext"_s);
-        data.refresh();
-        m.note(t).recordset().moveFirst();
-        m.cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
-        m.ScreenSetup();
-        m.tabMain()->setCurrentIndex(t);
-        m.MoveDataControl(t);
-        frmMain::SetBusyPointer(false);
+        m.queryFoundNothing(t);
+        platform::SetBusyPointer(false);
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + describe(e), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, frmMain::instance());
-        frmMain::SetBusyPointer(false);
+        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
+                         modMain::windowOf(m_state.mainWindow()));
+        platform::SetBusyPointer(false);
     }
 }
 
@@ -479,10 +441,8 @@ void frmQuery::cmdQuery_Click(int k)
             return;
         m_inOk = true;
         DisplaySQLResults();
-        if (frmMain* m = frmMain::instance()) {
-            m->FormatText();
-            m->ColorText();
-        }
+        if (modMain::MainWindowApi* m = m_state.mainWindow())
+            m->restyle();
         m_inOk = false;
         unload();
         break;
@@ -545,7 +505,7 @@ void frmQuery::comeBackInFront()
     again->raise();
     // Taking the activation back from another dialog that keeps itself in front would make
     // the two take it from each other for ever; from the main window it is safe.
-    if (now == frmMain::instance())
+    if (now && now == modMain::windowOf(m_state.mainWindow()))
         again->activateWindow();
 }
 

@@ -1,12 +1,14 @@
 #include "frmSearchAll.h"
 
+#include "BusyPointer.h"
 #include "Captions.h"
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "MainWindowApi.h"
 #include "SearchStyle.h"
+#include "StoreError.h"
 #include "Twips.h"
-#include "frmMain.h"
 #include "frmWorking.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -37,7 +39,6 @@ namespace {
 QPointer<frmSearchAll> theWindow;
 
 const QString Caption = u"Search All Collections"_s;
-const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
 const QString WordHelp = u"Enter the text here to search for"_s;
 const QString ButtonCaptions[2] = {u"&Search"_s, u"Close"_s};
 const QString ButtonHelp[2] = {u"Searches every collection"_s, u"Closes this window"_s};
@@ -147,7 +148,7 @@ frmSearchAll* frmSearchAll::Open(modMain::State& state)
 {
     frmSearchAll* w = theWindow.data();
     if (!w)
-        w = new frmSearchAll(state, frmMain::instance());
+        w = new frmSearchAll(state, modMain::windowOf(state.mainWindow()));
     w->show();
     w->raise();
     w->activateWindow();
@@ -171,8 +172,8 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
     modMain::CenterForm(this);
 
     // The words last used on the collection shown, as the query dialog would offer them.
-    if (const frmMain* m = frmMain::instance()) {
-        const int t = m->tabMain()->currentIndex();
+    if (const modMain::MainWindowApi* m = m_state.mainWindow()) {
+        const int t = m->currentTab();
         if (t >= 0 && t < modMain::CollectionCount) {
             for (int i = 0; i < WordCount; ++i)
                 m_txtQuery[std::size_t(i)]->setText(m_state.OldQueryText(i, t));
@@ -184,10 +185,9 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
     QTimer::singleShot(0, this, [this] {
         if (m_closed)
             return;
-        frmMain::SetBusyPointer(true);
+        const platform::BusyPointer busy;
         setStores();
         m_search.prepare();
-        frmMain::SetBusyPointer(false);
     });
 }
 
@@ -306,7 +306,7 @@ bool frmSearchAll::SearchAllCollections()
         return false;
     }
 
-    frmMain::SetBusyPointer(true);
+    const platform::BusyPointer busy;
     setStores();
     m_words = words;
     m_joins = joins;
@@ -335,15 +335,14 @@ bool frmSearchAll::SearchAllCollections()
         total += r.count;
     setHelp(total == 0 ? u"No pages contained the text you are looking for."_s
                        : u"%1 pages found in all; double-click a collection to show its pages"_s.arg(total));
-    frmMain::SetBusyPointer(false);
     return true;
 }
 
 void frmSearchAll::setStores()
 {
-    const frmMain* m = frmMain::instance();
+    modMain::MainWindowApi* m = m_state.mainWindow();
     for (int c = 0; c < modMain::CollectionCount; ++c)
-        m_search.setStore(c, m && m_state.DbLoaded(c) ? m->data(c).databaseName() : QString());
+        m_search.setStore(c, m && m_state.DbLoaded(c) ? m->pages(c).databaseName() : QString());
 }
 
 void frmSearchAll::showResult(int row, const search::CollectionResult& r)
@@ -371,7 +370,7 @@ void frmSearchAll::OpenResult(int row)
     if (row < 0 || row >= int(m_results.size()))
         return;
     const search::CollectionResult& r = m_results[std::size_t(row)];
-    frmMain* m = frmMain::instance();
+    modMain::MainWindowApi* m = m_state.mainWindow();
     if (!m)
         return;
     if (!r.error.isEmpty()) {
@@ -386,7 +385,7 @@ void frmSearchAll::OpenResult(int row)
         return;
     }
     const int t = r.collection;
-    m->tabMain()->setCurrentIndex(t);
+    m->showTab(t);
     QCoreApplication::processEvents();
 
     // What OK in the query dialog leaves behind: the remembered words, the query text of this
@@ -402,33 +401,24 @@ void frmSearchAll::OpenResult(int row)
     m_state.SetFoundMode(true);
     step(u"Doing the Search"_s, 30);
     try {
-        platform::DataControl& data = m->data(t);
-        data.setRecordSource(AllPagesSource);
-        data.refresh();
-        data.setRecordSource(m_state.QuerySQL(t));
-        data.refresh();
-        platform::Recordset& rs = data.recordset();
-        if (rs.recordCount() > 0) {
-            rs.moveFirst();
-        } else {
+        if (!m->showFoundPages(t)) {
             // The store changed since the search: back to all pages, as Reset leaves them.
             modMain::UnloadWorking();
             Dialogs::message(u"No pages contained the text you are looking for."_s,
                              Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, {}, this);
-            m->cmdMain_Click(modMain::at(modMain::MainButton::Reset));
+            m->backToAllPages();
             return;
         }
     } catch (const platform::StoreError& e) {
         modMain::UnloadWorking();
         Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + e.description(), Dialogs::Icon::None,
                          Dialogs::Buttons::Ok, {}, this);
-        frmMain::SetBusyPointer(false);
+        platform::SetBusyPointer(false);
         return;
     }
     step(u"Finished"_s, 90);
     modMain::UnloadWorking();
-    m->FormatText();
-    m->ColorText();
+    m->restyle();
     setHelp(u"%1: %2 found pages shown"_s.arg(modMain::AuthorName[t]).arg(r.count));
 }
 

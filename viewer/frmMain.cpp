@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 
+#include "BusyPointer.h"
 #include "Captions.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
@@ -67,17 +68,10 @@ const QString ButtonCaptions[viewer::ButtonCount] = {
     u"Show &All Adjacent Pages (Reset)"_s,
     u"View Study &Note"_s,
 };
-frmMain* theMainWindow = nullptr;
 } // namespace
-
-frmMain* frmMain::instance()
-{
-    return theMainWindow;
-}
 
 frmMain::frmMain(modMain::State& state, QWidget* parent) : QMainWindow(parent), m_state(state)
 {
-    theMainWindow = this;
     setObjectName(u"frmMain"_s);
     setWindowTitle(u"Orvani Search for Windows 95"_s);
     setAccessibleName(u"Orvani Search"_s);
@@ -100,13 +94,14 @@ frmMain::frmMain(modMain::State& state, QWidget* parent) : QMainWindow(parent), 
         found.mnuSearch[k] = m_mnuSearch[k];
     found.mnuTool0 = m_mnuTool[0];
     m_state.RegisterFoundCommands(found);
+    m_state.setMainWindow(this);
 }
 
 frmMain::~frmMain()
 {
-    if (theMainWindow == this)
-        theMainWindow = nullptr;
     m_state.RegisterFoundCommands({});
+    if (m_state.mainWindow() == this)
+        m_state.setMainWindow(nullptr);
     // Nobody is asked anything while the window goes.
     m_quietUnload = true;
     // The data controls write a pending note back from the note boxes when they go, so they
@@ -176,7 +171,7 @@ void frmMain::buildControls()
         m_dataBar[i] = bar;
 
         data->bind(u"holytext"_s, view, [this, i, view](const QVariant& v) {
-            if (m_pageViewsSuspended) {
+            if (m_pageViewHolds > 0) {
                 m_pageViewStale[i] = true;
             } else {
                 m_deferredMainStyle[i].reset(); // the new page comes in the main style already
@@ -333,15 +328,7 @@ QString frmMain::statMainText() const
 
 void frmMain::SetBusyPointer(bool busy)
 {
-    // One state, as the screen's pointer has, however many steps ask for it.
-    static bool pushed = false;
-    if (busy && !pushed) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        pushed = true;
-    } else if (!busy && pushed) {
-        QApplication::restoreOverrideCursor();
-        pushed = false;
-    }
+    platform::SetBusyPointer(busy);
 }
 
 QRect frmMain::geometryTwips() const

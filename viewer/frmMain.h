@@ -3,6 +3,7 @@
 // bar; the row of six command buttons; the menu bar; the status bar.
 
 #include "Layout.h"
+#include "MainWindowApi.h"
 #include "modMain.h"
 
 #include <QMainWindow>
@@ -28,7 +29,7 @@ class DataControlBar;
 class RichTextView;
 } // namespace platform
 
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public modMain::MainWindowApi
 {
     Q_OBJECT
 public:
@@ -37,9 +38,6 @@ public:
     // The window shows and changes the shared state it is given, which outlives it.
     explicit frmMain(modMain::State& state, QWidget* parent = nullptr);
     ~frmMain() override;
-
-    // The one main window of the run, which the dialogs drive; nullptr before it is built.
-    static frmMain* instance();
 
     modMain::State& state() const { return m_state; }
 
@@ -60,9 +58,6 @@ public:
     // ---- text looks ----
     void FormatText();
     void ColorText();
-    // While suspended the page views are not reloaded as their page stores move (a walk over
-    // the pages with the window hidden); resuming reloads each from its current record.
-    void SuspendPageViews(bool suspend);
 
     // ---- commands ----
     // A button's or a menu item's command, as its click runs it.
@@ -127,6 +122,29 @@ public:
 
     // The busy (hourglass) or the default mouse pointer, for the whole application.
     static void SetBusyPointer(bool busy);
+
+    // ---- the door for the dialogs (modMain::MainWindowApi) ----
+    QWidget* window() override { return this; }
+    int currentTab() const override;
+    void showTab(int t) override;
+    platform::DataControl& pages(int t) override { return *m_data[t]; }
+    platform::DataControl& notes(int t) override { return *m_note[t]; }
+    bool showFoundPages(int t) override;
+    void queryFoundNothing(int t) override;
+    void backToAllPages() override;
+    bool showPageAmongAll(int t, qint64 page) override;
+    void markOnShownPage(int t, int start, int length, const QString& marker,
+                         const QTextCharFormat& look) override;
+    bool findOnShownPage(int t, const QString& text) override;
+    void focusPage(int t) override;
+    void focusNote(int t) override;
+    void relayout() override;
+    void restyle() override;
+    void highlightAllWords(int t) override;
+    void hideForIndex() override;
+    void showAfterIndex() override;
+    void holdPageViews() override;
+    void releasePageViews() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -221,7 +239,7 @@ private:
     int m_previousTab = 0;
     bool m_unloaded = false;
     bool m_inResize = false;
-    bool m_pageViewsSuspended = false;
+    int m_pageViewHolds = 0;
     std::array<bool, N> m_pageViewStale{}; // a record not shown while suspended
     std::shared_ptr<QPrinter> m_printer;   // made on the first print
 };

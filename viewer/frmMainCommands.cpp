@@ -246,10 +246,9 @@ void frmMain::ResetToAllPages()
     } catch (const std::exception&) {
     }
     // The page view is given the page the reset ends on, not the first page on the way there.
-    const bool held = !m_pageViewsSuspended;
-    SuspendPageViews(true);
+    const modMain::PageViewsHeld held(this);
     try {
-        m_data[t]->setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
+        m_data[t]->setRecordSource(modMain::AllPagesSource);
         m_data[t]->refresh();
     } catch (const std::exception&) {
     }
@@ -261,8 +260,6 @@ void frmMain::ResetToAllPages()
     } catch (const std::exception&) {
         // the page store stays where the refresh left it
     }
-    if (held)
-        SuspendPageViews(false);
 }
 
 void frmMain::ToggleStudyNote()

@@ -275,12 +275,9 @@ void frmMain::ColorText()
     SetBusyPointer(false);
 }
 
-void frmMain::SuspendPageViews(bool suspend)
+void frmMain::releasePageViews()
 {
-    if (suspend == m_pageViewsSuspended)
-        return;
-    m_pageViewsSuspended = suspend;
-    if (suspend)
+    if (m_pageViewHolds == 0 || --m_pageViewHolds > 0)
         return;
     for (int i = 0; i < N; ++i) {
         if (!m_pageViewStale[i])

@@ -1,0 +1,152 @@
+// The main window's door for the dialogs (modMain::MainWindowApi): each step a dialog asks of it,
+// in the order the dialogs ran them on its controls before.
+
+#include "DataControl.h"
+#include "RichTextView.h"
+#include "frmMain.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using modMain::at;
+using modMain::MainButton;
+
+int frmMain::currentTab() const
+{
+    return m_tabMain->currentIndex();
+}
+
+void frmMain::showTab(int t)
+{
+    m_tabMain->setCurrentIndex(t);
+}
+
+bool frmMain::showFoundPages(int t)
+{
+    platform::DataControl& data = *m_data[t];
+    platform::Recordset& rs = data.recordset();
+    {
+        // The page view is given the page the search ends on, not each page on the way.
+        const modMain::PageViewsHeld held(this);
+        data.setRecordSource(modMain::AllPagesSource);
+        data.refresh();
+        data.setRecordSource(m_state.QuerySQL(t));
+        try {
+            data.refresh();
+        } catch (const std::exception&) {
+            // A rejected text leaves every page in the store: the record source says so
+            // again, so that the next refresh of it does not fail once more.
+            data.setRecordSource(modMain::AllPagesSource);
+            throw;
+        }
+        if (rs.recordCount() > 0)
+            rs.moveFirst();
+    }
+    return rs.recordCount() > 0;
+}
+
+void frmMain::queryFoundNothing(int t)
+{
+    m_data[t]->setRecordSource(u"holytext"_s);
+    m_data[t]->refresh();
+    m_note[t]->recordset().moveFirst();
+    m_cmdMain[at(MainButton::StudyNote)]->click();
+    ScreenSetup();
+    m_tabMain->setCurrentIndex(t);
+    MoveDataControl(t);
+}
+
+void frmMain::backToAllPages()
+{
+    cmdMain_Click(at(MainButton::Reset));
+}
+
+bool frmMain::showPageAmongAll(int t, qint64 page)
+{
+    if (m_tabMain->currentIndex() != t)
+        m_tabMain->setCurrentIndex(t);
+    // As Reset shows a page: all-pages mode, the page among all pages.
+    m_state.SetFoundMode(false);
+    platform::DataControl& data = *m_data[t];
+    data.setRecordSource(modMain::AllPagesSource);
+    data.refresh();
+    data.recordset().findFirst(u"index = "_s + QString::number(page));
+    return !data.recordset().noMatch();
+}
+
+void frmMain::markOnShownPage(int t, int start, int length, const QString& marker,
+                              const QTextCharFormat& look)
+{
+    platform::RichTextView* view = txtholytext(t);
+    // The view holds the page text as stored; should it differ, the marker is looked for.
+    const QString shown = view->text();
+    int where = start;
+    if (QStringView(shown).mid(where, length) != marker)
+        where = marker.isEmpty() ? -1 : int(shown.indexOf(marker));
+    if (where < 0)
+        return;
+    view->beginStyling();
+    view->styleRange(where, length, look);
+    view->endStyling();
+    // The marked line at the top of the view.
+    view->setSelStart(where);
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->value() + view->cursorRect().top());
+}
+
+bool frmMain::findOnShownPage(int t, const QString& text)
+{
+    platform::RichTextView* view = txtholytext(t);
+    view->setSelStart(0);
+    return view->find(text, 0, view->textLength()) >= 0;
+}
+
+void frmMain::focusPage(int t)
+{
+    txtholytext(t)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::focusNote(int t)
+{
+    if (NotesHidden)
+        m_cmdMain[at(MainButton::StudyNote)]->click();
+    m_txtNote[t]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::relayout()
+{
+    MainFormResize();
+}
+
+void frmMain::restyle()
+{
+    FormatText();
+    ColorText();
+}
+
+void frmMain::highlightAllWords(int t)
+{
+    // ColorText highlights the found pages' words only: the mode is lent for the one call.
+    const bool was = m_state.FoundMode(t);
+    m_state.setFoundMode(t, true);
+    ColorText();
+    m_state.setFoundMode(t, was);
+}
+
+void frmMain::hideForIndex()
+{
+    hide();
+}
+
+void frmMain::showAfterIndex()
+{
+    show();
+}
+
+void frmMain::holdPageViews()
+{
+    ++m_pageViewHolds;
+}
