@@ -33,7 +33,7 @@ using platform::PlaceTwipsSized;
 
 namespace {
 
-QPointer<frmOptions> theDialog;
+platform::SingleDialog<frmOptions> theDialog;
 
 // Client area and the places of its parts, in twips.
 constexpr double FormWidth = 8865;
@@ -72,19 +72,15 @@ frmOptions::~frmOptions()
 
 frmOptions* frmOptions::instance()
 {
-    return theDialog.data();
+    return theDialog.get();
 }
 
 frmOptions* frmOptions::Open(modMain::State& state)
 {
-    if (theDialog) {
-        theDialog->show();
-        theDialog->raise();
-        theDialog->activateWindow();
-        return theDialog;
-    }
+    if (frmOptions* open = theDialog.raise(true))
+        return open;
     auto* d = new frmOptions(state, modMain::windowOf(state.mainWindow()));
-    theDialog = d;
+    theDialog.set(d);
     state.setOptionsOpen(true);
     d->WorkingSettings = state.Settings;
     d->initialize();
@@ -510,8 +506,7 @@ void frmOptions::closeEvent(QCloseEvent* e)
     m_unloading = true;
     m_state.setOptionsOpen(false);
     // Unloaded now, though Qt deletes it later: the next opening starts afresh.
-    if (theDialog == this)
-        theDialog = nullptr;
+    theDialog.forget(this);
     // Not QDialog's own handling, which would run "Cancel" a second time through reject().
     e->accept();
 }

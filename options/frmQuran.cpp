@@ -26,7 +26,7 @@ using platform::PlaceTwipsSized;
 
 namespace {
 
-QPointer<frmQuran> theDialog;
+platform::SingleDialog<frmQuran> theDialog;
 
 constexpr double FormWidth = 3870;
 constexpr double FormHeight = 1560;
@@ -60,19 +60,16 @@ frmQuran::~frmQuran()
 
 frmQuran* frmQuran::instance()
 {
-    return theDialog.data();
+    return theDialog.get();
 }
 
 frmQuran* frmQuran::Open(modMain::State& state)
 {
-    if (theDialog) {
-        theDialog->raise();
-        theDialog->activateWindow();
-        return theDialog;
-    }
+    if (frmQuran* open = theDialog.raise())
+        return open;
     // Owned by the main window: the query dialog is hidden while this is open.
     auto* d = new frmQuran(state, modMain::windowOf(state.mainWindow()));
-    theDialog = d;
+    theDialog.set(d);
     IgnoringErrors([d] { modMain::CenterForm(d); });
     IgnoringErrors([] {
         if (frmQuery* q = frmQuery::instance())
@@ -180,8 +177,7 @@ void frmQuran::closeEvent(QCloseEvent* e)
     if (m_unloading)
         return;
     m_unloading = true;
-    if (theDialog == this)
-        theDialog = nullptr;
+    theDialog.forget(this);
     IgnoringErrors([] {
         if (frmQuery* q = frmQuery::instance()) {
             q->show();

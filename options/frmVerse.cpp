@@ -28,7 +28,7 @@ using platform::PlaceTwipsSized;
 
 namespace {
 
-QPointer<frmVerse> theDialog;
+platform::SingleDialog<frmVerse> theDialog;
 
 constexpr double FormWidth = 3240;
 constexpr double FormHeight = 3060;
@@ -92,22 +92,19 @@ frmVerse::~frmVerse()
 
 frmVerse* frmVerse::instance()
 {
-    return theDialog.data();
+    return theDialog.get();
 }
 
 frmVerse* frmVerse::Open(modMain::State& state)
 {
-    if (theDialog) {
-        theDialog->raise();
-        theDialog->activateWindow();
-        return theDialog;
-    }
+    if (frmVerse* open = theDialog.raise())
+        return open;
     // Owned by the query dialog, which therefore does not take it for another window.
     QWidget* owner = frmQuery::instance();
     if (!owner)
         owner = modMain::windowOf(state.mainWindow());
     auto* d = new frmVerse(state, owner);
-    theDialog = d;
+    theDialog.set(d);
     IgnoringErrors([d] { modMain::CenterForm(d); });
     IgnoringErrors([d] {
         d->m_optVerse[0]->setChecked(true);
@@ -273,8 +270,7 @@ void frmVerse::closeEvent(QCloseEvent* e)
     if (m_unloading)
         return;
     m_unloading = true;
-    if (theDialog == this)
-        theDialog = nullptr;
+    theDialog.forget(this);
     m_state.setLookupOpen(false);
     // The query dialog behind takes the activation back, so that it does not take the main
     // window's for the user's turning away and set itself up afresh.

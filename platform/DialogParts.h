@@ -2,6 +2,7 @@
 // Pieces the program's dialogs share: placing controls in twips, steps that go on whatever
 // befell the one before, the line of help at the foot and staying in front of the other windows.
 
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -20,6 +21,42 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
 // A control placed with its position and its size each rounded to pixels: it keeps the size in
 // pixels that its own twips give, whatever its neighbours.
 void PlaceTwipsSized(QWidget* w, double left, double top, double width, double height);
+
+// The one open window of a dialog class: a later Open brings it to the front instead of making
+// another; the window forgets itself when it goes.
+template <class T> class SingleDialog
+{
+public:
+    T* get() const { return m_open.data(); }
+    void set(T* window) { m_open = window; }
+    void forget(const T* window)
+    {
+        if (m_open == window)
+            m_open = nullptr;
+    }
+    // The open window raised and activated (shown first when asked); nullptr when none is open.
+    T* raise(bool show = false) const
+    {
+        T* w = m_open.data();
+        if (w) {
+            if (show)
+                w->show();
+            w->raise();
+            w->activateWindow();
+        }
+        return w;
+    }
+    // The open window, else the one make() gives; shown, raised and activated.
+    template <class Make> T* open(Make make)
+    {
+        if (!m_open)
+            m_open = make();
+        return raise(true);
+    }
+
+private:
+    QPointer<T> m_open;
+};
 
 // One step of a dialog's work: an error ends this step only, and the next one runs.
 template <class F> void IgnoringErrors(F&& f)

@@ -101,6 +101,17 @@ std::vector<Page> readPages(const QString& path)
     return pages;
 }
 
+std::optional<QString> readNote(const QString& path, qint64 page)
+{
+    Database db(path, Database::Mode::ReadOnly);
+    Statement s(db, "SELECT note FROM holytext WHERE \"index\" = ?");
+    s.bindInt(1, page);
+    Statement::Reset r(s);
+    if (!s.step())
+        return std::nullopt;
+    return s.columnIsNull(0) ? QString() : s.columnText(0);
+}
+
 void prepareForSearch(const QString& path)
 {
     Database db = sqlite::openStore(path, Database::Mode::ReadWrite);

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace platform::RecordStore {
@@ -24,6 +25,9 @@ void create(const QString& path);
 void writePages(const QString& path, const std::vector<Page>& pages);
 // All pages in index order. Throws StoreError.
 std::vector<Page> readPages(const QString& path);
+// The note of one page as the file holds it ("" for none), nullopt when the store has no such
+// page. Throws StoreError.
+std::optional<QString> readNote(const QString& path, qint64 page);
 // Builds or refreshes the search index the reader uses; idempotent. Throws StoreError.
 void prepareForSearch(const QString& path);
 // "" when path is a usable store, else a message naming the file and what is wrong.

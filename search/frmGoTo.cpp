@@ -29,7 +29,7 @@ using platform::PlaceTwips;
 using search::Reference;
 
 namespace {
-QPointer<frmGoTo> theWindow;
+platform::SingleDialog<frmGoTo> theDialog;
 
 const QString Caption = u"Go To Reference"_s;
 const QString BoxHelp = u"Type a Bible or Qur'\u00e1n reference, or a page number"_s;
@@ -45,17 +45,12 @@ constexpr int HelpHeightTwips = 345;
 
 frmGoTo* frmGoTo::instance()
 {
-    return theWindow.data();
+    return theDialog.get();
 }
 
 frmGoTo* frmGoTo::Open(modMain::State& state)
 {
-    frmGoTo* w = theWindow.data();
-    if (!w)
-        w = new frmGoTo(state, modMain::windowOf(state.mainWindow()));
-    w->show();
-    w->raise();
-    w->activateWindow();
+    frmGoTo* w = theDialog.open([&] { return new frmGoTo(state, modMain::windowOf(state.mainWindow())); });
     w->m_txtGoTo->setFocus(Qt::OtherFocusReason);
     w->m_txtGoTo->selectAll();
     return w;
@@ -65,7 +60,7 @@ frmGoTo::frmGoTo(modMain::State& state, QWidget* parent)
     // A tool window: no task-bar entry, above the main window; no control box.
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
-    theWindow = this;
+    theDialog.set(this);
     setObjectName(u"frmGoTo"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -90,8 +85,7 @@ frmGoTo::frmGoTo(modMain::State& state, QWidget* parent)
 
 frmGoTo::~frmGoTo()
 {
-    if (theWindow == this)
-        theWindow = nullptr;
+    theDialog.forget(this);
 }
 
 void frmGoTo::buildControls()
@@ -238,8 +232,7 @@ bool frmGoTo::GoToReference(const QString& typed)
 void frmGoTo::unload()
 {
     m_closed = true;
-    if (theWindow == this)
-        theWindow = nullptr;
+    theDialog.forget(this);
     hide();
     close();
 }

@@ -39,7 +39,7 @@ QString NoMorePagesMessage(const QString& text)
 } // namespace search
 
 namespace {
-QPointer<frmHolyTextFind> openDialog;
+platform::SingleDialog<frmHolyTextFind> theDialog;
 
 // The note store follows the page shown.
 void noteFollowsPage(modMain::MainWindowApi& w, int t)
@@ -66,13 +66,12 @@ frmHolyTextFind::frmHolyTextFind(modMain::State& state, QWidget* parent)
     setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1605));
     buildControls();
     modMain::CenterForm(this);
-    openDialog = this;
+    theDialog.set(this);
 }
 
 frmHolyTextFind::~frmHolyTextFind()
 {
-    if (openDialog == this)
-        openDialog = nullptr;
+    theDialog.forget(this);
 }
 
 void frmHolyTextFind::buildControls()
@@ -134,17 +133,13 @@ void frmHolyTextFind::buildControls()
 
 frmHolyTextFind* frmHolyTextFind::instance()
 {
-    return openDialog.data();
+    return theDialog.get();
 }
 
 frmHolyTextFind* frmHolyTextFind::Open(modMain::State& state, int option)
 {
-    frmHolyTextFind* f = instance();
-    if (!f)
-        f = new frmHolyTextFind(state, modMain::windowOf(state.mainWindow()));
-    f->show();
-    f->raise();
-    f->activateWindow();
+    frmHolyTextFind* f =
+        theDialog.open([&] { return new frmHolyTextFind(state, modMain::windowOf(state.mainWindow())); });
     const int i = option == 1 ? 1 : 0;
     if (f->m_optFind[std::size_t(i)]->isChecked())
         f->optFind_Click(i);
@@ -164,8 +159,7 @@ void frmHolyTextFind::optFind_Click(int i)
 void frmHolyTextFind::unload()
 {
     m_closed = true;
-    if (openDialog == this)
-        openDialog = nullptr;
+    theDialog.forget(this);
     // Hidden now, unloaded when the press is done: what runs after it may let events run,
     // and they must not delete the dialog under it.
     hide();

@@ -80,7 +80,7 @@ int IndexItemLimit(const modMain::Value& numIndexItems)
 } // namespace search
 
 namespace {
-QPointer<frmIndex> openWindow;
+platform::SingleDialog<frmIndex> theDialog;
 
 const QString HelpText =
     u"Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences."_s;
@@ -105,13 +105,12 @@ frmIndex::frmIndex(modMain::State& state, QWidget* parent)
     buildControls();
     if (const modMain::MainWindowApi* w = m_state.mainWindow())
         m_t = qMax(0, w->currentTab());
-    openWindow = this;
+    theDialog.set(this);
 }
 
 frmIndex::~frmIndex()
 {
-    if (openWindow == this)
-        openWindow = nullptr;
+    theDialog.forget(this);
 }
 
 void frmIndex::buildControls()
@@ -173,16 +172,13 @@ QString frmIndex::statHelpText() const
 
 frmIndex* frmIndex::instance()
 {
-    return openWindow.data();
+    return theDialog.get();
 }
 
 frmIndex* frmIndex::Open(modMain::State& state)
 {
-    if (frmIndex* open = instance()) {
-        open->raise();
-        open->activateWindow();
+    if (frmIndex* open = theDialog.raise())
         return open;
-    }
     modMain::MainWindowApi* w = state.mainWindow();
     if (!w)
         return nullptr;
@@ -338,8 +334,7 @@ void frmIndex::goToSelectedPage()
 void frmIndex::markLeft()
 {
     m_left = true;
-    if (openWindow == this)
-        openWindow = nullptr;
+    theDialog.forget(this);
 }
 
 void frmIndex::leave()

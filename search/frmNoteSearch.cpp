@@ -33,7 +33,7 @@ QString NoteCriteria(const QString& text)
 } // namespace search
 
 namespace {
-QPointer<frmNoteSearch> openDialog;
+platform::SingleDialog<frmNoteSearch> theDialog;
 } // namespace
 
 frmNoteSearch::frmNoteSearch(modMain::State& state, QWidget* parent)
@@ -50,13 +50,12 @@ frmNoteSearch::frmNoteSearch(modMain::State& state, QWidget* parent)
     setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1125));
     buildControls();
     modMain::CenterForm(this);
-    openDialog = this;
+    theDialog.set(this);
 }
 
 frmNoteSearch::~frmNoteSearch()
 {
-    if (openDialog == this)
-        openDialog = nullptr;
+    theDialog.forget(this);
 }
 
 void frmNoteSearch::buildControls()
@@ -90,17 +89,13 @@ void frmNoteSearch::buildControls()
 
 frmNoteSearch* frmNoteSearch::instance()
 {
-    return openDialog.data();
+    return theDialog.get();
 }
 
 frmNoteSearch* frmNoteSearch::Open(modMain::State& state)
 {
-    frmNoteSearch* f = instance();
-    if (!f)
-        f = new frmNoteSearch(state, modMain::windowOf(state.mainWindow()));
-    f->show();
-    f->raise();
-    f->activateWindow();
+    frmNoteSearch* f =
+        theDialog.open([&] { return new frmNoteSearch(state, modMain::windowOf(state.mainWindow())); });
     f->m_txt->setFocus(Qt::OtherFocusReason);
     return f;
 }
@@ -108,8 +103,7 @@ frmNoteSearch* frmNoteSearch::Open(modMain::State& state)
 void frmNoteSearch::unload()
 {
     m_closed = true;
-    if (openDialog == this)
-        openDialog = nullptr;
+    theDialog.forget(this);
     // Hidden now, unloaded when the press is done: what runs after it may let events run,
     // and they must not delete the dialog under it.
     hide();

@@ -34,7 +34,7 @@ using platform::IgnoringErrors;
 using platform::PlaceTwips;
 
 namespace {
-QPointer<frmQuery> theDialog;
+platform::SingleDialog<frmQuery> theDialog;
 
 const QString InitialHelp = u"Search current Database"_s;
 const QString WordHelp = u"Enter the text here to search for"_s;
@@ -80,12 +80,12 @@ bool countsAsAnotherWindow(const QWidget* w, const QWidget* self)
 
 frmQuery* frmQuery::instance()
 {
-    return theDialog.data();
+    return theDialog.get();
 }
 
 frmQuery* frmQuery::Open(modMain::State& state)
 {
-    frmQuery* d = theDialog.data();
+    frmQuery* d = theDialog.get();
     const bool fresh = !d;
     if (fresh)
         d = new frmQuery(state, modMain::windowOf(state.mainWindow()));
@@ -105,7 +105,7 @@ frmQuery::frmQuery(modMain::State& state, QWidget* parent)
     // Owned by the main window: no task-bar entry; no control box, minimise or maximise button.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
-    theDialog = this;
+    theDialog.set(this);
     setObjectName(u"frmQuery"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -128,8 +128,7 @@ frmQuery::frmQuery(modMain::State& state, QWidget* parent)
 
 frmQuery::~frmQuery()
 {
-    if (theDialog == this)
-        theDialog = nullptr;
+    theDialog.forget(this);
 }
 
 void frmQuery::buildControls()
@@ -367,8 +366,7 @@ bool frmQuery::MakeSQLString()
 void frmQuery::hideForRun()
 {
     m_closed = true;
-    if (theDialog == this)
-        theDialog = nullptr;
+    theDialog.forget(this);
     hide();
 }
 

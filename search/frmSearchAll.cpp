@@ -36,7 +36,7 @@ using platform::Dialogs;
 using platform::PlaceTwips;
 
 namespace {
-QPointer<frmSearchAll> theWindow;
+platform::SingleDialog<frmSearchAll> theDialog;
 
 const QString Caption = u"Search All Collections"_s;
 const QString WordHelp = u"Enter the text here to search for"_s;
@@ -141,17 +141,13 @@ private:
 
 frmSearchAll* frmSearchAll::instance()
 {
-    return theWindow.data();
+    return theDialog.get();
 }
 
 frmSearchAll* frmSearchAll::Open(modMain::State& state)
 {
-    frmSearchAll* w = theWindow.data();
-    if (!w)
-        w = new frmSearchAll(state, modMain::windowOf(state.mainWindow()));
-    w->show();
-    w->raise();
-    w->activateWindow();
+    frmSearchAll* w =
+        theDialog.open([&] { return new frmSearchAll(state, modMain::windowOf(state.mainWindow())); });
     w->m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
     return w;
 }
@@ -160,7 +156,7 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
     // A tool window: no task-bar entry, above the main window; no control box.
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
-    theWindow = this;
+    theDialog.set(this);
     setObjectName(u"frmSearchAll"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -193,8 +189,7 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
 
 frmSearchAll::~frmSearchAll()
 {
-    if (theWindow == this)
-        theWindow = nullptr;
+    theDialog.forget(this);
 }
 
 void frmSearchAll::buildControls()
@@ -431,8 +426,7 @@ void frmSearchAll::cmdSearchAll_Click(int k)
         return;
     }
     m_closed = true;
-    if (theWindow == this)
-        theWindow = nullptr;
+    theDialog.forget(this);
     hide();
     close();
 }

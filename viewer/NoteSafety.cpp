@@ -1,6 +1,6 @@
 #include "NoteSafety.h"
 
-#include "SqliteDb.h"
+#include "RecordStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::StoreError;
-using platform::sqlite::Database;
-using platform::sqlite::Statement;
 
 namespace viewer {
 
@@ -62,13 +60,7 @@ QString KeepBoth(const QString& theirs, const QString& yours)
 std::optional<QString> ReadStoredNote(const QString& storeFile, qint64 page)
 {
     try {
-        Database db(storeFile, Database::Mode::ReadOnly);
-        Statement s(db, "SELECT note FROM holytext WHERE \"index\" = ?");
-        s.bindInt(1, page);
-        Statement::Reset r(s);
-        if (!s.step())
-            return std::nullopt;
-        return s.columnIsNull(0) ? QString() : s.columnText(0);
+        return platform::RecordStore::readNote(storeFile, page);
     } catch (const StoreError&) {
         return std::nullopt;
     }
