@@ -49,6 +49,8 @@ public:
     void SetupQueryForm();
     void SetupOldQueryTexts();
     void RememberOldQuery();
+    // Not only builds the text (that is the pure search::MakeSQLString): stores the query and its
+    // words in the shared state (State::setQuery); false, the refusal shown, when there is none.
     bool MakeSQLString();
     void DisplaySQLResults();
     void ExecuteSQL();

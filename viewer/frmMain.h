@@ -53,6 +53,7 @@ public:
     // ---- stores and navigation ----
     void LoadDatabases();
     void CheckDataBaseExistance();
+    // Writes the page caption (pnlPage) of the tab shown; a page it cannot read is reported.
     void CheckNoteExistance();
 
     // ---- text looks ----
@@ -92,7 +93,8 @@ public:
 
     // ---- controls, for the dialogs and for tests ----
     QTabWidget* tabMain() const { return m_tabMain; }
-    // In the looks FormatText gave it, also when it was out of sight then.
+    // Not a plain getter: first gives the view the main style FormatText deferred while it was
+    // out of sight, which restyles the whole page.
     platform::RichTextView* txtholytext(int i) const;
     QPlainTextEdit* txtNote(int i) const { return m_txtNote[i]; }
     platform::DataControl& data(int i) const { return *m_data[i]; }

@@ -140,10 +140,8 @@ void frmMain::CheckNoteExistance()
     try {
         m_pnlPage->setText(pageCaption(t));
     } catch (const std::exception& e) {
-        const auto* store = dynamic_cast<const StoreError*>(&e);
-        const QString description = store ? store->description() : QString::fromLocal8Bit(e.what());
         Dialogs::message(u"No Current Record. Please contact "_s + viewer::Contacts::ContactAddress() +
-                             u" and tell me."_s + u'\n' + description,
+                             u" and tell me."_s + u'\n' + platform::describeError(e),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
     }
 }
