@@ -64,7 +64,7 @@ frmMain& Session::open(const std::function<void()>& adjust)
 void Session::showOn(int tab)
 {
     window->show();
-    window->tabMain()->setCurrentIndex(tab);
+    viewer::controls(*window).tabMain()->setCurrentIndex(tab);
     QCoreApplication::processEvents();
     platform::Dialogs::clearAsked();
 }

@@ -71,14 +71,14 @@ struct Fixture : benchsupport::Session {
         showOn(Bible);
     }
 
-    platform::DataControl& data() { return window->data(Bible); }
+    platform::DataControl& data() { return viewer::controls(*window).data(Bible); }
 
     // What the step left to paint, painted, as the event loop would: the page view, its note
     // and the dialog gone.
     void paint()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window->txtholytext(Bible)->repaint();
+        viewer::controls(*window).txtholytext(Bible)->repaint();
         QCoreApplication::processEvents();
     }
 };
@@ -103,7 +103,7 @@ void runIndexWalk(benchmark::State& state, const QStringList& words, int expecte
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        f.window->mnuTool(int(modMain::ToolItem::MakeIndex))->trigger();
+        viewer::controls(*f.window).mnuTool(int(modMain::ToolItem::MakeIndex))->trigger();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         frmIndex* index = frmIndex::instance();
         if (!index) {

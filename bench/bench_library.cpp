@@ -165,7 +165,7 @@ void BM_GoTo(benchmark::State& state)
         return;
     }
     const QString typed = references()[int(state.range(0))];
-    lib.window->tabMain()->setCurrentIndex(0);
+    viewer::controls(*lib.window).tabMain()->setCurrentIndex(0);
     frmGoTo w(lib.shared, lib.window.get());
     if (!w.GoToReference(typed)) {
         state.SkipWithError("the reference was not found");
@@ -175,13 +175,14 @@ void BM_GoTo(benchmark::State& state)
         // Another collection shown first, so that every Go switches tabs as a reader's would.
         state.PauseTiming();
         if (typed.startsWith(u"page"_s))
-            lib.window->data(0).recordset().moveFirst();
+            viewer::controls(*lib.window).data(0).recordset().moveFirst();
         else
-            lib.window->tabMain()->setCurrentIndex(0);
+            viewer::controls(*lib.window).tabMain()->setCurrentIndex(0);
         state.ResumeTiming();
         w.GoToReference(typed);
     }
-    state.SetLabel(typed.toStdString() + ": " + lib.window->pnlPage()->text().toStdString());
+    state.SetLabel(typed.toStdString() + ": " +
+                   viewer::controls(*lib.window).pnlPage()->text().toStdString());
 }
 BENCHMARK(BM_GoTo)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
@@ -193,7 +194,7 @@ void BM_OpenGoTo(benchmark::State& state)
         state.SkipWithError("the built library is not complete: build the library target");
         return;
     }
-    lib.window->tabMain()->setCurrentIndex(0);
+    viewer::controls(*lib.window).tabMain()->setCurrentIndex(0);
     for (auto _ : state) {
         auto w = std::make_unique<frmGoTo>(lib.shared, lib.window.get());
         QCoreApplication::processEvents();
@@ -215,7 +216,7 @@ void BM_GoToFirst(benchmark::State& state)
     const QString typed = references()[int(state.range(0))];
     for (auto _ : state) {
         state.PauseTiming();
-        lib.window->tabMain()->setCurrentIndex(0);
+        viewer::controls(*lib.window).tabMain()->setCurrentIndex(0);
         auto w = std::make_unique<frmGoTo>(lib.shared, lib.window.get());
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -241,7 +242,9 @@ void BM_FindVerse(benchmark::State& state)
     const bool quran = r.kind == search::Reference::Kind::Quran;
     std::vector<search::PageText> pages;
     for (const auto& p : platform::RecordStore::readPages(
-             lib.window->data(quran ? modMain::QuranCollection : modMain::BibleCollection).databaseName()))
+             viewer::controls(*lib.window)
+                 .data(quran ? modMain::QuranCollection : modMain::BibleCollection)
+                 .databaseName()))
         pages.push_back({p.index, p.text, {}, false});
     search::IndexMarkers(pages);
     for (auto _ : state) {

@@ -70,10 +70,10 @@ struct Fixture : benchsupport::Session {
     {
         if (longest.collection < 0)
             return false;
-        window->tabMain()->setCurrentIndex(longest.collection);
-        platform::DataControl& data = window->data(longest.collection);
+        viewer::controls(*window).tabMain()->setCurrentIndex(longest.collection);
+        platform::DataControl& data = viewer::controls(*window).data(longest.collection);
         data.recordset().findFirst(u"index = "_s + QString::number(longest.index));
-        return window->txtholytext(longest.collection)->textLength() == longest.length;
+        return viewer::controls(*window).txtholytext(longest.collection)->textLength() == longest.length;
     }
 };
 

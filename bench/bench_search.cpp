@@ -53,13 +53,13 @@ struct Fixture : benchsupport::Session {
         showOn(Bible);
     }
 
-    platform::DataControl& data() { return window->data(Bible); }
-    platform::RichTextView* view() { return window->txtholytext(Bible); }
+    platform::DataControl& data() { return viewer::controls(*window).data(Bible); }
+    platform::RichTextView* view() { return viewer::controls(*window).txtholytext(Bible); }
 
     // The dialog opened by its button, the seven words typed in.
     frmQuery* openQuery()
     {
-        window->cmdMain(modMain::at(modMain::MainButton::Search))->click();
+        viewer::controls(*window).cmdMain(modMain::at(modMain::MainButton::Search))->click();
         frmQuery* d = frmQuery::instance();
         if (!d)
             return nullptr;
@@ -138,7 +138,7 @@ void BM_NextFoundPage(benchmark::State& state)
         return;
     }
     platform::Recordset& rs = f.data().recordset();
-    QPushButton* next = f.window->cmdMain(modMain::at(modMain::MainButton::NextFound));
+    QPushButton* next = viewer::controls(*f.window).cmdMain(modMain::at(modMain::MainButton::NextFound));
     for (auto _ : state) {
         if (rs.absolutePosition() == rs.recordCount() - 1)
             rs.moveFirst(); // the end's message is another step; start again untimed
@@ -166,7 +166,7 @@ void BM_ResetToAllPages(benchmark::State& state)
         return;
     }
     const QString query = f.shared.QuerySQL(Bible);
-    QPushButton* reset = f.window->cmdMain(modMain::at(modMain::MainButton::Reset));
+    QPushButton* reset = viewer::controls(*f.window).cmdMain(modMain::at(modMain::MainButton::Reset));
     int page = 0, same = 0, iterations = 0;
     for (auto _ : state) {
         // Back on the query's tenth found page, untimed.

@@ -64,7 +64,7 @@ struct Fixture : benchsupport::Session {
         platform::RecordStore::create(bible);
         platform::RecordStore::writePages(bible, biblePages());
         open();
-        window->tabMain()->setCurrentIndex(modMain::BibleCollection);
+        viewer::controls(*window).tabMain()->setCurrentIndex(modMain::BibleCollection);
     }
 };
 
@@ -72,8 +72,8 @@ void BM_PageMove(benchmark::State& state)
 {
     Fixture f;
     frmMain& w = *f.window;
-    platform::DataControl& data = w.data(modMain::BibleCollection);
-    platform::DataControlBar* bar = w.dataBar(modMain::BibleCollection);
+    platform::DataControl& data = viewer::controls(w).data(modMain::BibleCollection);
+    platform::DataControlBar* bar = viewer::controls(w).dataBar(modMain::BibleCollection);
     const int count = data.recordset().recordCount();
     if (count != BiblePages) {
         state.SkipWithError("the Bible store did not load");
@@ -84,9 +84,9 @@ void BM_PageMove(benchmark::State& state)
             bar->moveFirst();
         else
             bar->moveNext();
-        benchmark::DoNotOptimize(w.pnlPage()->text().size());
+        benchmark::DoNotOptimize(viewer::controls(w).pnlPage()->text().size());
     }
-    state.SetLabel(w.pnlPage()->text().toStdString());
+    state.SetLabel(viewer::controls(w).pnlPage()->text().toStdString());
 }
 
 QString builtLibrary()
@@ -117,7 +117,7 @@ struct LibraryFixture : benchsupport::Session {
         window->show();
         QCoreApplication::processEvents();
         for (int i = 1; i <= frmMain::N; ++i) {
-            window->tabMain()->setCurrentIndex(i % frmMain::N);
+            viewer::controls(*window).tabMain()->setCurrentIndex(i % frmMain::N);
             paint(i % frmMain::N);
             QCoreApplication::processEvents();
         }
@@ -127,7 +127,7 @@ struct LibraryFixture : benchsupport::Session {
     // Whatever the step left to paint, painted, as the event loop would.
     void paint(int t)
     {
-        window->txtholytext(t)->repaint();
+        viewer::controls(*window).txtholytext(t)->repaint();
         QCoreApplication::processEvents();
     }
 };
@@ -152,16 +152,16 @@ void BM_MemoryAfter1500Pages(benchmark::State& state)
         LibraryFixture f;
         frmMain& w = *f.window;
         const int t = modMain::BibleCollection;
-        w.tabMain()->setCurrentIndex(t);
+        viewer::controls(w).tabMain()->setCurrentIndex(t);
         f.paint(t);
         before = statusKb("VmRSS:");
-        QToolButton* next = w.dataBar(t)->nextButton();
+        QToolButton* next = viewer::controls(w).dataBar(t)->nextButton();
         for (int k = 0; k < 1500; ++k) {
             next->click();
             f.paint(t);
         }
         after = statusKb("VmRSS:");
-        if (w.data(t).recordset().absolutePosition() != 1500)
+        if (viewer::controls(w).data(t).recordset().absolutePosition() != 1500)
             state.SkipWithError("the page store did not step through 1,500 pages");
     }
     state.counters["rss_start_MB"] = double(before) / 1024.0;
@@ -179,10 +179,10 @@ void BM_PageMovePainted(benchmark::State& state)
     LibraryFixture f;
     frmMain& w = *f.window;
     const int t = modMain::BibleCollection;
-    w.tabMain()->setCurrentIndex(t);
+    viewer::controls(w).tabMain()->setCurrentIndex(t);
     QCoreApplication::processEvents();
-    platform::Recordset& rs = w.data(t).recordset();
-    QToolButton* next = w.dataBar(t)->nextButton();
+    platform::Recordset& rs = viewer::controls(w).data(t).recordset();
+    QToolButton* next = viewer::controls(w).dataBar(t)->nextButton();
     for (auto _ : state) {
         if (rs.absolutePosition() == rs.recordCount() - 1)
             rs.moveFirst(); // untimed
@@ -195,7 +195,7 @@ void BM_PageMovePainted(benchmark::State& state)
     }
     if (!platform::Dialogs::asked().isEmpty())
         state.SkipWithError("a message was shown");
-    state.SetLabel(w.pnlPage()->text().toStdString());
+    state.SetLabel(viewer::controls(w).pnlPage()->text().toStdString());
 }
 BENCHMARK(BM_PageMovePainted)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -213,11 +213,11 @@ void BM_TabChange(benchmark::State& state)
         }
     }
     for (auto _ : state) {
-        const int t = (w.tabMain()->currentIndex() + 1) % frmMain::N;
+        const int t = (viewer::controls(w).tabMain()->currentIndex() + 1) % frmMain::N;
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        w.tabMain()->setCurrentIndex(t);
+        viewer::controls(w).tabMain()->setCurrentIndex(t);
         f.paint(t);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
@@ -235,12 +235,12 @@ void BM_TabChangeAfterFormatText(benchmark::State& state)
     LibraryFixture f;
     frmMain& w = *f.window;
     for (auto _ : state) {
-        const int t = (w.tabMain()->currentIndex() + 1) % frmMain::N;
+        const int t = (viewer::controls(w).tabMain()->currentIndex() + 1) % frmMain::N;
         w.FormatText();
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        w.tabMain()->setCurrentIndex(t);
+        viewer::controls(w).tabMain()->setCurrentIndex(t);
         f.paint(t);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }

@@ -95,7 +95,7 @@ QString WriteTextFile(const QString& fileName, const QString& text)
 
 void ExportStudyNotes(frmMain& w)
 {
-    const int t = w.tabMain()->currentIndex();
+    const int t = w.currentTab();
     if (t < 0 || t >= modMain::CollectionCount)
         return;
     const int choice = Dialogs::message(
@@ -112,9 +112,9 @@ void ExportStudyNotes(frmMain& w)
         for (int i = 0; i < modMain::CollectionCount; ++i) {
             if ((!all && i != t) || !w.state().DbLoaded(i))
                 continue;
-            if (w.note(i).isOpen())
-                w.note(i).flushEdits();
-            const std::vector<StudyNote> some = ReadStudyNotes(i, w.data(i).databaseName());
+            if (w.notes(i).isOpen())
+                w.notes(i).flushEdits();
+            const std::vector<StudyNote> some = ReadStudyNotes(i, w.pages(i).databaseName());
             notes.insert(notes.end(), some.begin(), some.end());
         }
     } catch (const platform::StoreError& e) {

@@ -23,6 +23,10 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 
+namespace viewer {
+class MainWindowControls;
+} // namespace viewer
+
 namespace platform {
 class DataControl;
 class DataControlBar;
@@ -72,8 +76,6 @@ public:
     // Opens the page view's popup menu at a global position; the study-note item takes the
     // caption of the study-note button first.
     void ShowTextPopup(const QPoint& globalPos);
-    QMenu* mnuPopText() const { return m_mnuPopText; }
-    QAction* mnuText(int k) const { return m_mnuText[k]; }
 
     // ---- print, export, copy ----
     void DoPrint();
@@ -90,31 +92,6 @@ public:
 
     // The window's geometry in twips, as the settings keep it.
     QRect geometryTwips() const;
-
-    // ---- controls, for the dialogs and for tests ----
-    QTabWidget* tabMain() const { return m_tabMain; }
-    // Not a plain getter: first gives the view the main style FormatText deferred while it was
-    // out of sight, which restyles the whole page.
-    platform::RichTextView* txtholytext(int i) const;
-    QPlainTextEdit* txtNote(int i) const { return m_txtNote[i]; }
-    platform::DataControl& data(int i) const { return *m_data[i]; }
-    platform::DataControl& note(int i) const { return *m_note[i]; }
-    platform::DataControlBar* dataBar(int i) const { return m_dataBar[i]; }
-    QLabel* pnlPage() const { return m_pnlPage; }
-    QStatusBar* statMain() const { return m_statMain; }
-    QPushButton* cmdMain(int k) const { return m_cmdMain[k]; }
-    QAction* mnuFile(int k) const { return m_mnuFile[k]; }
-    QAction* mnuEdit(int k) const { return m_mnuEdit[k]; }
-    QAction* mnuSearch(int k) const { return m_mnuSearch[k]; }
-    QAction* mnuTool(int k) const { return m_mnuTool[k]; }
-    QAction* mnuHelp(int k) const { return m_mnuHelp[k]; }
-    // Go to the first, previous, next and last page of the current tab (keyboard shortcuts).
-    QAction* navigationAction(int k) const { return m_navigation[k]; }
-    // Library commands, outside the menu arrays whose indexes are fixed: Search All Collections
-    // and Go To Reference (Search menu), Export Study Notes (File menu).
-    QAction* mnuSearchAll() const { return m_mnuSearchAll; }
-    QAction* mnuGoTo() const { return m_mnuGoTo; }
-    QAction* mnuExportNotes() const { return m_mnuExportNotes; }
 
     // The text of the status bar.
     QString statMainText() const;
@@ -154,6 +131,36 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class viewer::MainWindowControls;
+    // ---- controls: the window's own; tests and benchmarks reach them through
+    // viewer::MainWindowControls, dialogs not at all (they ask through the door) ----
+    QTabWidget* tabMain() const { return m_tabMain; }
+    // Not a plain getter: first gives the view the main style FormatText deferred while it was
+    // out of sight, which restyles the whole page.
+    platform::RichTextView* txtholytext(int i) const;
+    QPlainTextEdit* txtNote(int i) const { return m_txtNote[i]; }
+    platform::DataControl& data(int i) const { return *m_data[i]; }
+    platform::DataControl& note(int i) const { return *m_note[i]; }
+    platform::DataControlBar* dataBar(int i) const { return m_dataBar[i]; }
+    QLabel* pnlPage() const { return m_pnlPage; }
+    QStatusBar* statMain() const { return m_statMain; }
+    QPushButton* cmdMain(int k) const { return m_cmdMain[k]; }
+    QAction* mnuFile(int k) const { return m_mnuFile[k]; }
+    QAction* mnuEdit(int k) const { return m_mnuEdit[k]; }
+    QAction* mnuSearch(int k) const { return m_mnuSearch[k]; }
+    QAction* mnuTool(int k) const { return m_mnuTool[k]; }
+    QAction* mnuHelp(int k) const { return m_mnuHelp[k]; }
+    // Go to the first, previous, next and last page of the current tab (keyboard shortcuts).
+    QAction* navigationAction(int k) const { return m_navigation[k]; }
+    // Library commands, outside the menu arrays whose indexes are fixed: Search All Collections
+    // and Go To Reference (Search menu), Export Study Notes (File menu).
+    QAction* mnuSearchAll() const { return m_mnuSearchAll; }
+    QAction* mnuGoTo() const { return m_mnuGoTo; }
+    QAction* mnuExportNotes() const { return m_mnuExportNotes; }
+
+    QMenu* mnuPopText() const { return m_mnuPopText; }
+    QAction* mnuText(int k) const { return m_mnuText[k]; }
+
     void buildControls();
     void buildMenus();
     void buildShortcuts();
@@ -245,3 +252,43 @@ private:
     std::array<bool, N> m_pageViewStale{}; // a record not shown while suspended
     std::shared_ptr<QPrinter> m_printer;   // made on the first print
 };
+
+namespace viewer {
+
+// The main window's controls, for tests and benchmarks only (windows ask the main window through
+// its door): viewer::controls(window).cmdMain(k).
+class MainWindowControls
+{
+public:
+    explicit MainWindowControls(const frmMain& w) : m_w(w) {}
+    QTabWidget* tabMain() const { return m_w.tabMain(); }
+    platform::RichTextView* txtholytext(int i) const { return m_w.txtholytext(i); }
+    QPlainTextEdit* txtNote(int i) const { return m_w.txtNote(i); }
+    platform::DataControl& data(int i) const { return m_w.data(i); }
+    platform::DataControl& note(int i) const { return m_w.note(i); }
+    platform::DataControlBar* dataBar(int i) const { return m_w.dataBar(i); }
+    QLabel* pnlPage() const { return m_w.pnlPage(); }
+    QStatusBar* statMain() const { return m_w.statMain(); }
+    QPushButton* cmdMain(int k) const { return m_w.cmdMain(k); }
+    QAction* mnuFile(int k) const { return m_w.mnuFile(k); }
+    QAction* mnuEdit(int k) const { return m_w.mnuEdit(k); }
+    QAction* mnuSearch(int k) const { return m_w.mnuSearch(k); }
+    QAction* mnuTool(int k) const { return m_w.mnuTool(k); }
+    QAction* mnuHelp(int k) const { return m_w.mnuHelp(k); }
+    QAction* navigationAction(int k) const { return m_w.navigationAction(k); }
+    QAction* mnuSearchAll() const { return m_w.mnuSearchAll(); }
+    QAction* mnuGoTo() const { return m_w.mnuGoTo(); }
+    QAction* mnuExportNotes() const { return m_w.mnuExportNotes(); }
+    QMenu* mnuPopText() const { return m_w.mnuPopText(); }
+    QAction* mnuText(int k) const { return m_w.mnuText(k); }
+
+private:
+    const frmMain& m_w;
+};
+
+inline MainWindowControls controls(const frmMain& w)
+{
+    return MainWindowControls(w);
+}
+
+} // namespace viewer

@@ -116,10 +116,10 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
         modMain::ShowWorking();
         modMain::ShowProgress(u"Doing the Search"_s, 30);
     } else if (window == u"frmAbout"_s) {
-        w->mnuHelp(int(modMain::HelpItem::About))->trigger();
+        viewer::controls(*w).mnuHelp(int(modMain::HelpItem::About))->trigger();
     } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
-        w->tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
-                                                              : modMain::QuranCollection);
+        viewer::controls(*w).tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
+                                                                                : modMain::QuranCollection);
         modMain::Open(Form::Query);
         QWidget* query = topLevel(u"frmQuery"_s);
         QVERIFY(query);
@@ -129,8 +129,9 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
     } else if (window == u"frmIndex"_s) {
         m_lib->state().setSearchWord(0, u"page"_s);
         m_lib->state().SetFoundMode(true);
-        w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
-        w->data(0).refresh();
+        viewer::controls(*w).data(0).setRecordSource(
+            u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
+        viewer::controls(*w).data(0).refresh();
         modMain::Open(Form::Index);
     } else if (window != u"frmMain"_s) {
         const Form form = window == u"frmQuery"_s          ? Form::Query

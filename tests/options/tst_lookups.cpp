@@ -130,8 +130,8 @@ frmQuery* TestLookups::openQuery(int collection)
         m_lib->makeStore(Quran, quranPages());
         m_main = m_lib->openWindow();
     }
-    m_main->tabMain()->setCurrentIndex(collection);
-    m_main->cmdMain(modMain::at(modMain::MainButton::Search))->click();
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(collection);
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Search))->click();
     frmQuery* q = frmQuery::instance();
     if (q)
         q->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(collection));
@@ -414,12 +414,12 @@ void TestLookups::verseOkFillsTheQuery()
     q->cmdQuery(frmQuery::OK)->click();
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
     QVERIFY(m_lib->state().FoundMode(Bible));
-    QCOMPARE(m_main->tabMain()->currentIndex(), Bible);
-    const QString page = m_main->txtholytext(Bible)->text();
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), Bible);
+    const QString page = viewer::controls(*m_main).txtholytext(Bible)->text();
     QVERIFY2(page.contains(u"--Psalms"_s) && page.contains(u"23:1 "_s), qPrintable(page));
     QVERIFY(page.startsWith(u"--Psalms 23:1 The LORD"_s));
     Dialogs::clearAsked();
-    m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
     QCOMPARE(messages().size(), 1); // no other page holds both
 
     // A box holding 105 gives 105, an empty one 0.
@@ -529,7 +529,7 @@ void TestLookups::quranOkFillsTheQuery()
     q->cmdQuery(frmQuery::OK)->click();
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
     QVERIFY(m_lib->state().FoundMode(Quran));
-    QVERIFY(m_main->txtholytext(Quran)->text().contains(u"114:6."_s));
+    QVERIFY(viewer::controls(*m_main).txtholytext(Quran)->text().contains(u"114:6."_s));
 }
 
 void TestLookups::quranCancelAndEnter()

@@ -175,9 +175,9 @@ frmOptions* TestOptions::openOptions()
         m_main = m_lib->openWindow();
     }
     // The Tools menu's door, which is on once the opener is registered.
-    if (!m_main->mnuTool(at(modMain::ToolItem::Options))->isEnabled())
+    if (!viewer::controls(*m_main).mnuTool(at(modMain::ToolItem::Options))->isEnabled())
         return nullptr;
-    m_main->mnuTool(at(modMain::ToolItem::Options))->trigger();
+    viewer::controls(*m_main).mnuTool(at(modMain::ToolItem::Options))->trigger();
     return frmOptions::instance();
 }
 
@@ -365,7 +365,7 @@ void TestOptions::opensOnTheCurrentSettings()
     QVERIFY(d->lblIndexFont()->font().italic());
 
     // Opened again while open: the same dialog comes to the front.
-    m_main->mnuTool(at(modMain::ToolItem::Options))->trigger();
+    viewer::controls(*m_main).mnuTool(at(modMain::ToolItem::Options))->trigger();
     QCOMPARE(frmOptions::instance(), d);
 }
 
@@ -483,7 +483,7 @@ void TestOptions::styleThreeEffects()
     QVERIFY(!m_lib->state().OptionsOpen());
     QTRY_VERIFY(guard.isNull());
 
-    const platform::RichTextView* view = m_main->txtholytext(0);
+    const platform::RichTextView* view = viewer::controls(*m_main).txtholytext(0);
     const int at = int(view->text().indexOf(u"page"_s));
     QVERIFY(at > 0);
     const QTextCharFormat hit = formatAt(view->document(), at);
@@ -516,7 +516,7 @@ void TestOptions::cancelChangesNothing()
     m_lib->state().setSearchWord(0, u"page"_s);
     m_main->ColorText();
     const QStringList before = settingsText(m_lib->state().Settings);
-    const platform::RichTextView* view = m_main->txtholytext(0);
+    const platform::RichTextView* view = viewer::controls(*m_main).txtholytext(0);
     const int hitAt = int(view->text().indexOf(u"page"_s));
     const QTextCharFormat plainBefore = formatAt(view->document(), 0);
     const QTextCharFormat hitBefore = formatAt(view->document(), hitAt);
@@ -796,17 +796,17 @@ void TestOptions::okRelaysTheMainWindow()
 {
     m_lib->makeStore(0, testsupport::standardPages(0));
     m_main = m_lib->openWindow();
-    m_main->cmdMain(at(modMain::MainButton::StudyNote))->click(); // notes shown
-    const platform::RichTextView* view = m_main->txtholytext(0);
+    viewer::controls(*m_main).cmdMain(at(modMain::MainButton::StudyNote))->click(); // notes shown
+    const platform::RichTextView* view = viewer::controls(*m_main).txtholytext(0);
     // The page view's share of the room under the tab strip, in per cent.
     const auto share = [this, view] {
-        const int room = m_main->tabMain()->height() - Twips::toPixelsY(720);
+        const int room = viewer::controls(*m_main).tabMain()->height() - Twips::toPixelsY(720);
         return 100.0 * view->height() / room;
     };
     QVERIFY2(std::abs(share() - 73) < 1.5, qPrintable(QString::number(share())));
 
     // "Ok" without a change still restyles: a stray look on the page goes.
-    platform::RichTextView* page = m_main->txtholytext(0);
+    platform::RichTextView* page = viewer::controls(*m_main).txtholytext(0);
     QTextCharFormat stray;
     stray.setFontStrikeOut(true);
     stray.setFontWeight(QFont::Bold);
@@ -822,7 +822,7 @@ void TestOptions::okRelaysTheMainWindow()
     QVERIFY2(std::abs(share() - 73) < 1.5, qPrintable(QString::number(share()))); // not before "Ok"
     d->cdmOption(frmOptions::Ok)->click();
     QVERIFY2(std::abs(share() - 30) < 1.5, qPrintable(QString::number(share())));
-    QVERIFY(m_main->txtNote(0)->y() >= view->y() + view->height() - 1);
+    QVERIFY(viewer::controls(*m_main).txtNote(0)->y() >= view->y() + view->height() - 1);
 }
 
 void TestOptions::reopenedAtOnceStaysOpen()

@@ -66,12 +66,12 @@ QList<int> pagesHolding(const QString& what, int from, bool backward, const QLis
 
 int currentPage(frmMain& w)
 {
-    return w.data(0).recordset().field(u"index"_s).toInt();
+    return viewer::controls(w).data(0).recordset().field(u"index"_s).toInt();
 }
 
 int notePage(frmMain& w)
 {
-    return w.note(0).recordset().field(u"index"_s).toInt();
+    return viewer::controls(w).note(0).recordset().field(u"index"_s).toInt();
 }
 
 bool boldAt(platform::RichTextView* view, int position)
@@ -168,12 +168,12 @@ void TestFind::criteriaAndMessage()
 void TestFind::dialogAndModes()
 {
     auto w = openWindow();
-    QVERIFY(w->cmdMain(0)->isEnabled());
-    QVERIFY(w->mnuSearch(5)->isEnabled());
-    QVERIFY(w->mnuSearch(6)->isEnabled());
+    QVERIFY(viewer::controls(*w).cmdMain(0)->isEnabled());
+    QVERIFY(viewer::controls(*w).mnuSearch(5)->isEnabled());
+    QVERIFY(viewer::controls(*w).mnuSearch(6)->isEnabled());
 
     // "Find text on current page only": this page, no walking buttons.
-    w->mnuSearch(5)->trigger();
+    viewer::controls(*w).mnuSearch(5)->trigger();
     QPointer<frmHolyTextFind> f = frmHolyTextFind::instance();
     QVERIFY(f);
     QVERIFY(f->isVisible());
@@ -196,13 +196,13 @@ void TestFind::dialogAndModes()
     QCOMPARE(f->optFind(1)->accessibleName(), u"Search for text on any one page."_s);
 
     // The "Find Text" button on the open dialog: the same dialog, now on any one page.
-    w->cmdMain(0)->click();
+    viewer::controls(*w).cmdMain(0)->click();
     QCOMPARE(frmHolyTextFind::instance(), f.data());
     QVERIFY(f->optFind(1)->isChecked());
     QVERIFY(f->cmdHolyTextFind(frmHolyTextFind::FindNext)->isEnabled());
     QVERIFY(f->cmdHolyTextFind(frmHolyTextFind::FindPrevious)->isEnabled());
     // and back by the popup's item
-    w->mnuText(int(modMain::TextItem::FindOnPage))->trigger();
+    viewer::controls(*w).mnuText(int(modMain::TextItem::FindOnPage))->trigger();
     QVERIFY(f->optFind(0)->isChecked());
     QVERIFY(!f->cmdHolyTextFind(frmHolyTextFind::FindNext)->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -232,10 +232,11 @@ void TestFind::findOnAnyPageWalksForward()
         QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
         // the note store follows, the find text is the seventh word and highlighted
         QCOMPARE(notePage(*w), currentPage(*w));
-        QCOMPARE(w->txtNote(0)->toPlainText(), u"note %1"_s.arg(currentPage(*w)));
+        QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"note %1"_s.arg(currentPage(*w)));
         QCOMPARE(m_lib->state().SearchWord()[6], u"word"_s);
-        const int at = int(w->txtholytext(0)->text().indexOf(u"word"_s, 0, Qt::CaseInsensitive));
-        QVERIFY(boldAt(w->txtholytext(0), at));
+        const int at =
+            int(viewer::controls(*w).txtholytext(0)->text().indexOf(u"word"_s, 0, Qt::CaseInsensitive));
+        QVERIFY(boldAt(viewer::controls(*w).txtholytext(0), at));
         QVERIFY(!m_lib->state().FoundMode(0));
     }
     QCOMPARE(visited, expected);
@@ -253,7 +254,7 @@ void TestFind::findOnAnyPageWalksForward()
 void TestFind::findPreviousWalksBack()
 {
     auto w = openWindow();
-    w->data(0).recordset().moveLast();
+    viewer::controls(*w).data(0).recordset().moveLast();
     frmHolyTextFind* f = openFind(1, u"word"_s);
     QVERIFY(f);
     const QList<int> expected = pagesHolding(u"word"_s, 8, true);
@@ -282,7 +283,7 @@ void TestFind::findPreviousWalksBack()
 void TestFind::findNextOnTheLastPage()
 {
     auto w = openWindow();
-    w->data(0).recordset().moveLast();
+    viewer::controls(*w).data(0).recordset().moveLast();
     frmHolyTextFind* f = openFind(1, u"word"_s);
     QVERIFY(f);
     // The note store cannot step past the last page, and no later page holds the text.
@@ -292,18 +293,19 @@ void TestFind::findNextOnTheLastPage()
         QCOMPARE(m.text, u"No more pages found containing the text 'word'"_s);
     QCOMPARE(currentPage(*w), 8);
     QCOMPARE(notePage(*w), 8);
-    QCOMPARE(w->txtNote(0)->toPlainText(), u"note 8"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"note 8"_s);
 }
 
 void TestFind::foundPagesOnly()
 {
     auto w = openWindow();
     // Found-page mode over the pages holding "the": 1, 3, 5, 8.
-    w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*the*\""_s);
-    w->data(0).refresh();
+    viewer::controls(*w).data(0).setRecordSource(
+        u"SELECT holytext,index FROM holytext WHERE holytext like \"*the*\""_s);
+    viewer::controls(*w).data(0).refresh();
     m_lib->state().SetFoundMode(true);
     const QList<int> found = {1, 3, 5, 8};
-    QCOMPARE(w->data(0).recordset().recordCount(), found.size());
+    QCOMPARE(viewer::controls(*w).data(0).recordset().recordCount(), found.size());
     QCOMPARE(currentPage(*w), 1);
 
     frmHolyTextFind* f = openFind(1, u"word"_s);
@@ -320,7 +322,7 @@ void TestFind::foundPagesOnly()
     QCOMPARE(messages().size(), 1);
     QVERIFY(m_lib->state().FoundMode(0));
 
-    w->data(0).recordset().moveLast();
+    viewer::controls(*w).data(0).recordset().moveLast();
     Dialogs::clearAsked();
     const QList<int> back = pagesHolding(u"word"_s, 8, true, found);
     QCOMPARE(back, (QList<int>{5, 3, 1}));
@@ -350,14 +352,14 @@ void TestFind::apostrophe()
     QCOMPARE(currentPage(*w), 7);
     QCOMPARE(m_lib->state().SearchWord()[6], u"noah's"_s);
     // highlighted as typed: letter case aside
-    const int at = int(w->txtholytext(0)->text().indexOf(u"Noah's"_s));
-    QVERIFY(boldAt(w->txtholytext(0), at));
+    const int at = int(viewer::controls(*w).txtholytext(0)->text().indexOf(u"Noah's"_s));
+    QVERIFY(boldAt(viewer::controls(*w).txtholytext(0), at));
 }
 
 void TestFind::findOnThisPage()
 {
     auto w = openWindow();
-    w->data(0).recordset().findFirst(u"index = 5"_s);
+    viewer::controls(*w).data(0).recordset().findFirst(u"index = 5"_s);
     QPointer<frmHolyTextFind> f = openFind(0, u"lord"_s);
     QVERIFY(f);
     m_lib->state().setSearchWord(6, u"old"_s);
@@ -378,9 +380,9 @@ void TestFind::findOnThisPage()
     QVERIFY(messages().isEmpty());
     QVERIFY(frmHolyTextFind::instance() == nullptr);
     QVERIFY(!f->isVisible());
-    QCOMPARE(w->txtholytext(0)->selStart(), 0);
-    QCOMPARE(w->txtholytext(0)->selText(), u"The WORD"_s);
-    QCOMPARE(w->focusWidget(), w->txtholytext(0));
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->selStart(), 0);
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->selText(), u"The WORD"_s);
+    QCOMPARE(w->focusWidget(), viewer::controls(*w).txtholytext(0));
     QCOMPARE(m_lib->state().SearchWord()[6], QString());
     QCOMPARE(currentPage(*w), 5);
     QVERIFY(!m_lib->state().FoundMode(0));
@@ -416,8 +418,8 @@ void TestFind::emptyTextAndCancel()
     QVERIFY(messages().isEmpty());
     QVERIFY(frmHolyTextFind::instance() == nullptr);
     QCOMPARE(m_lib->state().SearchWord()[6], QString());
-    const QString text = w->txtholytext(0)->text();
-    QVERIFY(boldAt(w->txtholytext(0), int(text.indexOf(u"rested"_s))));
+    const QString text = viewer::controls(*w).txtholytext(0)->text();
+    QVERIFY(boldAt(viewer::controls(*w).txtholytext(0), int(text.indexOf(u"rested"_s))));
     QVERIFY(!m_lib->state().FoundMode(0));
     QCOMPARE(currentPage(*w), 4);
     QTRY_VERIFY(f.isNull());

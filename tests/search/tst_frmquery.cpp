@@ -104,8 +104,8 @@ frmQuery* settle()
 
 int currentPage(frmMain& w)
 {
-    const int t = w.tabMain()->currentIndex();
-    return w.data(t).recordset().field(u"index"_s).toInt();
+    const int t = viewer::controls(w).tabMain()->currentIndex();
+    return viewer::controls(w).data(t).recordset().field(u"index"_s).toInt();
 }
 
 QTextCharFormat formatAt(const platform::RichTextView& v, int pos)
@@ -161,7 +161,7 @@ void TestFrmQuery::unregisterAll()
 
 frmQuery* TestFrmQuery::openDialog()
 {
-    m_main->cmdMain(modMain::at(modMain::MainButton::Search))->click();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Search))->click();
     frmQuery* d = frmQuery::instance();
     if (d)
         (void)QTest::qWaitForWindowExposed(d);
@@ -275,16 +275,16 @@ void TestFrmQuery::openerShowsOneDialog()
     QVERIFY(d);
     QVERIFY(d->isVisible());
     // The menu item and the popup item come to the same dialog.
-    m_main->mnuSearch(modMain::at(modMain::SearchItem::Query))->trigger();
+    viewer::controls(*m_main).mnuSearch(modMain::at(modMain::SearchItem::Query))->trigger();
     QCOMPARE(settle(), d);
-    m_main->mnuText(modMain::at(modMain::TextItem::Query))->trigger();
+    viewer::controls(*m_main).mnuText(modMain::at(modMain::TextItem::Query))->trigger();
     QCOMPARE(settle(), d);
     QCOMPARE(m_main->findChildren<frmQuery*>().size(), 1);
 }
 
 void TestFrmQuery::authorListHoldsLoadedCollections()
 {
-    m_main->tabMain()->setCurrentIndex(3);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(3);
     frmQuery* d = openDialog();
     QVERIFY(d);
     QComboBox* authors = d->cboAuthor();
@@ -321,11 +321,11 @@ void TestFrmQuery::worksOfEachCollection()
     QFETCH(int, count);
     QFETCH(QString, first);
     QFETCH(QString, last);
-    m_main->tabMain()->setCurrentIndex(collection == 3 ? 6 : 3); // the choice is a change
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(collection == 3 ? 6 : 3); // the choice is a change
     frmQuery* d = openDialog();
     QVERIFY(d);
     d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(collection));
-    QCOMPARE(m_main->tabMain()->currentIndex(), collection);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), collection);
     QCOMPARE(d->windowTitle(), u"Query the Writings of: "_s + modMain::AuthorName[collection]);
     QCOMPARE(d->famBooks()->title(), u"Search only these works from "_s + modMain::AuthorName[collection]);
     QCOMPARE(d->helpText(), u"Chooses which texts to search through"_s);
@@ -348,14 +348,14 @@ void TestFrmQuery::wordsRememberedPerCollection()
     d->cboAndOr(1)->setCurrentIndex(0);
 
     d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(modMain::BibleCollection));
-    QCOMPARE(m_main->tabMain()->currentIndex(), modMain::BibleCollection);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), modMain::BibleCollection);
     QVERIFY(d->txtQuery(0)->text().isEmpty());
     QVERIFY(d->txtQuery(2)->text().isEmpty());
     QCOMPARE(d->cboAndOr(1)->currentText(), u"OR"_s);
     d->txtQuery(0)->setText(u"beta"_s);
 
     d->cboAuthor()->setCurrentIndex(0);
-    QCOMPARE(m_main->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 0);
     QCOMPARE(d->txtQuery(0)->text(), u"alpha"_s);
     QCOMPARE(d->txtQuery(2)->text(), u"gamma"_s);
     QCOMPARE(d->cboAndOr(1)->currentText(), u"AND"_s);
@@ -578,17 +578,17 @@ void TestFrmQuery::foundPageShownAndHighlighted()
                                               {90, u"Finished"_s}};
     QCOMPARE(m_progress, steps);
 
-    platform::DataControl& data = m_main->data(0);
+    platform::DataControl& data = viewer::controls(*m_main).data(0);
     QCOMPARE(data.recordSource(), m_lib->state().QuerySQL(0));
     QCOMPARE(data.recordset().recordCount(), 3); // pages 1, 3 and 4
     QCOMPARE(currentPage(*m_main), 1);
-    QCOMPARE(m_main->pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(viewer::controls(*m_main).pnlPage()->text(), u"Page: 1 of 201"_s);
     QVERIFY(m_lib->state().FoundMode(0));
-    QVERIFY(m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
-    QVERIFY(m_main->mnuTool(modMain::at(modMain::ToolItem::MakeIndex))->isEnabled());
+    QVERIFY(viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
+    QVERIFY(viewer::controls(*m_main).mnuTool(modMain::at(modMain::ToolItem::MakeIndex))->isEnabled());
 
     // Word 2 is highlighted in its own style; the text around it keeps the main style.
-    platform::RichTextView* view = m_main->txtholytext(0);
+    platform::RichTextView* view = viewer::controls(*m_main).txtholytext(0);
     const int at = view->toPlainText().indexOf(u"Gate"_s);
     QVERIFY(at >= 0);
     const QColor word2 =
@@ -603,7 +603,7 @@ void TestFrmQuery::foundPageShownAndHighlighted()
 void TestFrmQuery::noMatchPath()
 {
     QVERIFY(m_main->NotesHidden);
-    m_main->data(0).recordset().moveLast(); // away from the first page
+    viewer::controls(*m_main).data(0).recordset().moveLast(); // away from the first page
     frmQuery* d = openDialog();
     QVERIFY(d);
     d->txtQuery(0)->setText(u"nowhere at all"_s);
@@ -623,17 +623,18 @@ void TestFrmQuery::noMatchPath()
     QVERIFY(!modMain::WorkingWindow());
 
     // Back on all pages at the first page, the note store with it; the study notes toggled.
-    platform::DataControl& data = m_main->data(0);
+    platform::DataControl& data = viewer::controls(*m_main).data(0);
     QCOMPARE(data.recordSource(), u"holytext"_s);
     QCOMPARE(data.recordset().recordCount(), 5);
     QCOMPARE(currentPage(*m_main), 1);
-    QCOMPARE(m_main->note(0).recordset().field(u"index"_s).toInt(), 1);
+    QCOMPARE(viewer::controls(*m_main).note(0).recordset().field(u"index"_s).toInt(), 1);
     QVERIFY(!m_main->NotesHidden);
-    QCOMPARE(m_main->cmdMain(modMain::at(modMain::MainButton::StudyNote))->text(), u"Hide Study Note"_s);
-    QCOMPARE(m_main->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::StudyNote))->text(),
+             u"Hide Study Note"_s);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 0);
     // Found-page mode stays on: its commands now step through every page.
     QVERIFY(m_lib->state().FoundMode(0));
-    QPushButton* next = m_main->cmdMain(modMain::at(modMain::MainButton::NextFound));
+    QPushButton* next = viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound));
     QVERIFY(next->isEnabled());
     next->click();
     QCOMPARE(currentPage(*m_main), 2);
@@ -665,11 +666,11 @@ void TestFrmQuery::rejectedTextIsReported()
     QVERIFY(!modMain::WorkingWindow());
     QVERIFY(m_lib->state().FoundMode(0));
     // The page store still shows every page, and its record source says so.
-    QCOMPARE(m_main->data(0).recordset().recordCount(), 5);
+    QCOMPARE(viewer::controls(*m_main).data(0).recordset().recordCount(), 5);
     QCOMPARE(currentPage(*m_main), 1);
-    QCOMPARE(m_main->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
-    m_main->data(0).refresh();
-    QCOMPARE(m_main->data(0).recordset().recordCount(), 5);
+    QCOMPARE(viewer::controls(*m_main).data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
+    viewer::controls(*m_main).data(0).refresh();
+    QCOMPARE(viewer::controls(*m_main).data(0).recordset().recordCount(), 5);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 

@@ -57,7 +57,7 @@ const QString AllPages = u"SELECT holytext, index FROM HOLYTEXT"_s;
 
 int currentPage(frmMain& m, int t)
 {
-    return m.data(t).recordset().field(u"index"_s).toInt();
+    return viewer::controls(m).data(t).recordset().field(u"index"_s).toInt();
 }
 
 QColor colourAt(platform::RichTextView* view, int position)
@@ -136,7 +136,7 @@ void TestGoTo::showsThePage()
     QFETCH(int, collection);
     QFETCH(QString, tag);
     QFETCH(int, page);
-    m_main->tabMain()->setCurrentIndex(startTab);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(startTab);
     frmGoTo* w = frmGoTo::Open(m_lib->state());
     w->txtGoTo()->setText(typed);
     w->cmdGoTo(frmGoTo::Go)->click();
@@ -147,19 +147,19 @@ void TestGoTo::showsThePage()
                                                                    : fixture::SamplePages(collection);
     const int expected = tag.isEmpty() ? page : fixture::PageHolding(pages, tag);
     QVERIFY(expected > 0);
-    QCOMPARE(m_main->tabMain()->currentIndex(), collection);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), collection);
     QCOMPARE(currentPage(*m_main, collection), expected);
-    QCOMPARE(m_main->pnlPage()->text(),
+    QCOMPARE(viewer::controls(*m_main).pnlPage()->text(),
              u"Page: %1 of %2"_s.arg(expected).arg(modMain::PageTotal[collection]));
     // Among all pages, as Reset leaves a tab.
     QVERIFY(!m_lib->state().FoundMode(collection));
-    QCOMPARE(m_main->data(collection).recordSource(), AllPages);
-    QCOMPARE(m_main->data(collection).recordset().recordCount(), int(pages.size()));
+    QCOMPARE(viewer::controls(*m_main).data(collection).recordSource(), AllPages);
+    QCOMPARE(viewer::controls(*m_main).data(collection).recordset().recordCount(), int(pages.size()));
     // The window goes once the page is there.
     deleteUnloaded();
     QVERIFY(!frmGoTo::instance());
 
-    platform::RichTextView* view = m_main->txtholytext(collection);
+    platform::RichTextView* view = viewer::controls(*m_main).txtholytext(collection);
     if (tag.isEmpty()) {
         // A page number has no verse to mark.
         for (int i = 0; i < view->textLength(); i += 7)
@@ -205,8 +205,8 @@ void TestGoTo::saysWhatDoesNotExist()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    m_main->tabMain()->setCurrentIndex(0);
-    m_main->data(0).recordset().findFirst(u"index = 5"_s);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(0);
+    viewer::controls(*m_main).data(0).recordset().findFirst(u"index = 5"_s);
     frmGoTo* w = frmGoTo::Open(m_lib->state());
     w->txtGoTo()->setText(typed);
     w->cmdGoTo(frmGoTo::Go)->click();
@@ -214,7 +214,7 @@ void TestGoTo::saysWhatDoesNotExist()
     QCOMPARE(messages()[0].text, message);
     QCOMPARE(messages()[0].icon, Dialogs::Icon::Information);
     // Nothing moved, and the window stays for another try with the text ready to retype.
-    QCOMPARE(m_main->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 0);
     QCOMPARE(currentPage(*m_main, 0), 5);
     deleteUnloaded();
     QCOMPARE(frmGoTo::instance(), w);
@@ -224,20 +224,20 @@ void TestGoTo::saysWhatDoesNotExist()
 void TestGoTo::leavesFoundPageModeAsResetDoes()
 {
     // The Bible in found-page mode over one page, which does not hold Revelation.
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     m_lib->state().SetFoundMode(true);
-    m_main->data(Bible).setRecordSource(
+    viewer::controls(*m_main).data(Bible).setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*Genesis 1:10*\""_s);
-    m_main->data(Bible).refresh();
-    QCOMPARE(m_main->data(Bible).recordset().recordCount(), 1);
-    m_main->tabMain()->setCurrentIndex(0);
+    viewer::controls(*m_main).data(Bible).refresh();
+    QCOMPARE(viewer::controls(*m_main).data(Bible).recordset().recordCount(), 1);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(0);
 
     frmGoTo* w = frmGoTo::Open(m_lib->state());
     QVERIFY(w->GoToReference(u"Rev 22:3"_s));
-    QCOMPARE(m_main->tabMain()->currentIndex(), Bible);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), Bible);
     QVERIFY(!m_lib->state().FoundMode(Bible));
-    QVERIFY(!m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
-    QCOMPARE(m_main->data(Bible).recordSource(), AllPages);
+    QVERIFY(!viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
+    QCOMPARE(viewer::controls(*m_main).data(Bible).recordSource(), AllPages);
     QCOMPARE(currentPage(*m_main, Bible),
              fixture::PageHolding(fixture::BiblePages(), u"[Revelation 22:3]"_s));
 }
@@ -253,12 +253,12 @@ void TestGoTo::aCollectionThatIsNotLoaded()
     QVERIFY(!w->GoToReference(u"John 3:16"_s));
     QCOMPARE(messages().size(), 1);
     QCOMPARE(messages()[0].text, u"The Bible cannot be shown: its store Bible.mdb is not loaded."_s);
-    QCOMPARE(m_main->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 0);
 }
 
 void TestGoTo::menuItemAndControls()
 {
-    QAction* item = m_main->mnuGoTo();
+    QAction* item = viewer::controls(*m_main).mnuGoTo();
     QCOMPARE(item->text(), u"&Go To Reference\u2026"_s);
     QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     QMenu* menu = m_main->findChild<QMenu*>(u"mnuSearchMenu"_s);
@@ -278,7 +278,7 @@ void TestGoTo::menuItemAndControls()
     // Enter in the box is Go.
     w->txtGoTo()->setText(u"Ps 23"_s);
     QTest::keyClick(w->txtGoTo(), Qt::Key_Return);
-    QCOMPARE(m_main->tabMain()->currentIndex(), Bible);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), Bible);
     deleteUnloaded();
     QVERIFY(!frmGoTo::instance());
 
@@ -288,7 +288,7 @@ void TestGoTo::menuItemAndControls()
     QTest::keyClick(again, Qt::Key_Escape);
     deleteUnloaded();
     QVERIFY(!frmGoTo::instance());
-    QCOMPARE(m_main->tabMain()->currentIndex(), Bible);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), Bible);
 }
 
 QTEST_MAIN(TestGoTo)

@@ -64,7 +64,7 @@ void setWords(modMain::State& state, const QStringList& words)
 
 int currentPage(frmMain& w)
 {
-    return w.data(0).recordset().field(u"index"_s).toInt();
+    return viewer::controls(w).data(0).recordset().field(u"index"_s).toInt();
 }
 
 QStringList lines(const QListWidget* list)
@@ -152,8 +152,8 @@ std::unique_ptr<frmMain> TestIndex::openFoundWindow(bool searchIndex)
     auto w = m_lib->openWindow();
     w->show();
     // As a query leaves the tab.
-    w->data(0).setRecordSource(FoundQuery);
-    w->data(0).refresh();
+    viewer::controls(*w).data(0).setRecordSource(FoundQuery);
+    viewer::controls(*w).data(0).refresh();
     m_lib->state().SetFoundMode(true);
     setWords(m_lib->state(), {u"alpha"_s, u"gamma"_s, {}, {}, {}, {}, u"findme"_s});
     Dialogs::clearAsked();
@@ -162,7 +162,7 @@ std::unique_ptr<frmMain> TestIndex::openFoundWindow(bool searchIndex)
 
 frmIndex* TestIndex::openIndex(frmMain& w)
 {
-    w.mnuTool(int(modMain::ToolItem::MakeIndex))->trigger();
+    viewer::controls(w).mnuTool(int(modMain::ToolItem::MakeIndex))->trigger();
     return frmIndex::instance();
 }
 
@@ -256,23 +256,23 @@ void TestIndex::makeIndexFollowsFoundMode()
 {
     m_lib->makeStore(0, pagesOf(PageTexts));
     auto w = m_lib->openWindow();
-    QAction* makeIndex = w->mnuTool(int(modMain::ToolItem::MakeIndex));
+    QAction* makeIndex = viewer::controls(*w).mnuTool(int(modMain::ToolItem::MakeIndex));
     QVERIFY(!makeIndex->isEnabled());
     m_lib->state().SetFoundMode(true);
     QVERIFY(makeIndex->isEnabled());
     // A tab change leaves it as it was.
-    w->tabMain()->setCurrentIndex(1);
-    w->tabMain()->setCurrentIndex(0);
+    viewer::controls(*w).tabMain()->setCurrentIndex(1);
+    viewer::controls(*w).tabMain()->setCurrentIndex(0);
     QVERIFY(makeIndex->isEnabled());
-    w->cmdMain(int(modMain::MainButton::Reset))->click();
+    viewer::controls(*w).cmdMain(int(modMain::MainButton::Reset))->click();
     QVERIFY(!makeIndex->isEnabled());
 }
 
 void TestIndex::indexOfTheFoundPages()
 {
     auto w = openFoundWindow();
-    QCOMPARE(w->data(0).recordset().recordCount(), 5); // pages 1, 3, 4, 5, 6
-    w->data(0).recordset().moveLast();
+    QCOMPARE(viewer::controls(*w).data(0).recordset().recordCount(), 5); // pages 1, 3, 4, 5, 6
+    viewer::controls(*w).data(0).recordset().moveLast();
 
     ProgressWatch watch;
     QPointer<frmIndex> f = openIndex(*w);
@@ -321,7 +321,7 @@ void TestIndex::oneItem()
     m_lib->state().Settings.IndexFontSize = u"14"_s;
     m_lib->state().Settings.IndexBold = -1;
     m_lib->state().Settings.IndexItalic = -1;
-    QSignalSpy moves(&w->data(0), &platform::DataControl::reposition);
+    QSignalSpy moves(&viewer::controls(*w).data(0), &platform::DataControl::reposition);
     frmIndex* f = openIndex(*w);
     QVERIFY(f);
     QCOMPARE(lines(f->lstIndex()), QStringList{u"gamma"_s});
@@ -344,7 +344,7 @@ void TestIndex::noWordsVisitsEveryPage()
     auto w = openFoundWindow();
     setWords(m_lib->state(), {});
     QList<int> visited;
-    connect(&w->data(0), &platform::DataControl::reposition, this,
+    connect(&viewer::controls(*w).data(0), &platform::DataControl::reposition, this,
             [&visited, &w](int) { visited.append(currentPage(*w)); });
     ProgressWatch watch;
     frmIndex* f = openIndex(*w);
@@ -415,12 +415,12 @@ void TestIndex::goToAPage()
     QVERIFY(messages().isEmpty());
     QVERIFY(w->isVisible());
     QCOMPARE(currentPage(*w), 5);
-    QCOMPARE(w->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), 0);
     QVERIFY(m_lib->state().FoundMode(0));
     // highlighted with the search words
-    const QString text = w->txtholytext(0)->text();
+    const QString text = viewer::controls(*w).txtholytext(0)->text();
     QCOMPARE(text, u"the gamma ray"_s);
-    QTextCursor c(w->txtholytext(0)->document());
+    QTextCursor c(viewer::controls(*w).txtholytext(0)->document());
     c.setPosition(int(text.indexOf(u"gamma"_s)) + 1);
     QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
     c.setPosition(1);
@@ -449,17 +449,17 @@ void TestIndex::nothingSelected()
 void TestIndex::exitShowsTheFirstPage()
 {
     auto w = openFoundWindow();
-    w->data(0).recordset().findFirst(u"index = 5"_s);
+    viewer::controls(*w).data(0).recordset().findFirst(u"index = 5"_s);
     QPointer<frmIndex> f = openIndex(*w);
     QVERIFY(f);
     QTest::keyClick(f, Qt::Key_Escape); // Exit
     QVERIFY(w->isVisible());
     QVERIFY(frmIndex::instance() == nullptr);
     QCOMPARE(currentPage(*w), 1);
-    QCOMPARE(w->txtholytext(0)->text(), PageTexts[0]);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), PageTexts[0]);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s);
     // restyled and highlighted: "gamma" on the first page
-    QTextCursor c(w->txtholytext(0)->document());
+    QTextCursor c(viewer::controls(*w).txtholytext(0)->document());
     c.setPosition(int(PageTexts[0].indexOf(u"gamma"_s)) + 1);
     QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
     QVERIFY(messages().isEmpty());

@@ -39,7 +39,7 @@ std::vector<Page> pagesWithNotes()
 
 int currentPage(frmMain& w)
 {
-    return w.data(0).recordset().field(u"index"_s).toInt();
+    return viewer::controls(w).data(0).recordset().field(u"index"_s).toInt();
 }
 
 } // namespace
@@ -94,7 +94,7 @@ std::unique_ptr<frmMain> TestNoteSearch::openWindow()
 
 frmNoteSearch* TestNoteSearch::openSearch(frmMain& w, const QString& text)
 {
-    w.mnuSearch(int(modMain::SearchItem::FindInNotes))->trigger();
+    viewer::controls(w).mnuSearch(int(modMain::SearchItem::FindInNotes))->trigger();
     frmNoteSearch* f = frmNoteSearch::instance();
     if (f)
         f->txtNoteSearch()->setText(text);
@@ -120,9 +120,9 @@ void TestNoteSearch::criteria()
 void TestNoteSearch::dialog()
 {
     auto w = openWindow();
-    QVERIFY(w->mnuSearch(int(modMain::SearchItem::FindInNotes))->isEnabled());
-    QVERIFY(w->mnuText(int(modMain::TextItem::FindInNotes))->isEnabled());
-    w->mnuText(int(modMain::TextItem::FindInNotes))->trigger();
+    QVERIFY(viewer::controls(*w).mnuSearch(int(modMain::SearchItem::FindInNotes))->isEnabled());
+    QVERIFY(viewer::controls(*w).mnuText(int(modMain::TextItem::FindInNotes))->isEnabled());
+    viewer::controls(*w).mnuText(int(modMain::TextItem::FindInNotes))->trigger();
     frmNoteSearch* f = frmNoteSearch::instance();
     QVERIFY(f);
     QVERIFY(f->isVisible());
@@ -137,7 +137,7 @@ void TestNoteSearch::dialog()
     QVERIFY(f->cmdNoteSearch(0)->isDefault());
     QCOMPARE(f->focusWidget(), f->txtNoteSearch());
     // opened again: the same dialog
-    w->mnuSearch(int(modMain::SearchItem::FindInNotes))->trigger();
+    viewer::controls(*w).mnuSearch(int(modMain::SearchItem::FindInNotes))->trigger();
     QCOMPARE(frmNoteSearch::instance(), f);
 }
 
@@ -158,19 +158,20 @@ void TestNoteSearch::findsTheFirstNote()
     QVERIFY(w->NotesHidden);
     // Twice, from different pages: the first matching page of the collection both times.
     for (int start : {5, 1}) {
-        w->data(0).recordset().findFirst(u"index = %1"_s.arg(start));
+        viewer::controls(*w).data(0).recordset().findFirst(u"index = %1"_s.arg(start));
         QPointer<frmNoteSearch> f = openSearch(*w, text);
         QVERIFY(f);
         f->cmdNoteSearch(frmNoteSearch::Ok)->click();
         QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
         QCOMPARE(currentPage(*w), page);
-        QCOMPARE(w->txtholytext(0)->text(), u"Collection 0 page %1"_s.arg(page));
-        QCOMPARE(w->note(0).recordset().field(u"index"_s).toInt(), page);
-        QCOMPARE(w->txtNote(0)->toPlainText(), pagesWithNotes()[size_t(page - 1)].note.toString());
+        QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"Collection 0 page %1"_s.arg(page));
+        QCOMPARE(viewer::controls(*w).note(0).recordset().field(u"index"_s).toInt(), page);
+        QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(),
+                 pagesWithNotes()[size_t(page - 1)].note.toString());
         // the study notes shown, the focus in the note box, the dialog gone
         QVERIFY(!w->NotesHidden);
-        QVERIFY(w->txtNote(0)->isVisible());
-        QCOMPARE(w->focusWidget(), w->txtNote(0));
+        QVERIFY(viewer::controls(*w).txtNote(0)->isVisible());
+        QCOMPARE(w->focusWidget(), viewer::controls(*w).txtNote(0));
         QVERIFY(frmNoteSearch::instance() == nullptr);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QTRY_VERIFY(f.isNull());
@@ -180,23 +181,23 @@ void TestNoteSearch::findsTheFirstNote()
 void TestNoteSearch::notesAlreadyShown()
 {
     auto w = openWindow();
-    w->cmdMain(int(modMain::MainButton::StudyNote))->click();
+    viewer::controls(*w).cmdMain(int(modMain::MainButton::StudyNote))->click();
     QVERIFY(!w->NotesHidden);
-    w->txtholytext(0)->setFocus();
+    viewer::controls(*w).txtholytext(0)->setFocus();
     frmNoteSearch* f = openSearch(*w, u"PASSOVER AGAIN"_s);
     QVERIFY(f);
     f->cmdNoteSearch(frmNoteSearch::Ok)->click();
     QCOMPARE(currentPage(*w), 5);
     QVERIFY(!w->NotesHidden);
-    QVERIFY(w->txtNote(0)->isVisible());
-    QCOMPARE(w->cmdMain(int(modMain::MainButton::StudyNote))->text(), u"Hide Study Note"_s);
-    QCOMPARE(w->focusWidget(), w->txtNote(0));
+    QVERIFY(viewer::controls(*w).txtNote(0)->isVisible());
+    QCOMPARE(viewer::controls(*w).cmdMain(int(modMain::MainButton::StudyNote))->text(), u"Hide Study Note"_s);
+    QCOMPARE(w->focusWidget(), viewer::controls(*w).txtNote(0));
 }
 
 void TestNoteSearch::notFound()
 {
     auto w = openWindow();
-    w->data(0).recordset().findFirst(u"index = 3"_s);
+    viewer::controls(*w).data(0).recordset().findFirst(u"index = 3"_s);
     frmNoteSearch* f = openSearch(*w, u"Moses"_s);
     QVERIFY(f);
     f->cmdNoteSearch(frmNoteSearch::Ok)->click();
@@ -206,7 +207,7 @@ void TestNoteSearch::notFound()
     QCOMPARE(frmNoteSearch::instance(), f);
     QVERIFY(f->isVisible());
     QCOMPARE(currentPage(*w), 3);
-    QCOMPARE(w->note(0).recordset().field(u"index"_s).toInt(), 3);
+    QCOMPARE(viewer::controls(*w).note(0).recordset().field(u"index"_s).toInt(), 3);
     QVERIFY(w->NotesHidden);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
@@ -215,39 +216,39 @@ void TestNoteSearch::outsideTheFoundPages()
 {
     auto w = openWindow();
     // Found-page mode over pages 1 and 3; the note holding "Noah's" is on page 4.
-    w->data(0).setRecordSource(
+    viewer::controls(*w).data(0).setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 1*\" OR holytext like \"*page 3*\""_s);
-    w->data(0).refresh();
+    viewer::controls(*w).data(0).refresh();
     m_lib->state().SetFoundMode(true);
-    w->data(0).recordset().findFirst(u"index = 3"_s);
+    viewer::controls(*w).data(0).recordset().findFirst(u"index = 3"_s);
     frmNoteSearch* f = openSearch(*w, u"Noah's"_s);
     QVERIFY(f);
     f->cmdNoteSearch(frmNoteSearch::Ok)->click();
     QVERIFY(messages().isEmpty());
     // The page shown is the note's page, among all pages again.
     QCOMPARE(currentPage(*w), 4);
-    QCOMPARE(w->txtholytext(0)->text(), u"Collection 0 page 4"_s);
-    QCOMPARE(w->txtNote(0)->toPlainText(), u"Noah's vineyard"_s);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201    (This page has a STUDY NOTE)"_s);
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"Collection 0 page 4"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"Noah's vineyard"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 4 of 201    (This page has a STUDY NOTE)"_s);
     QVERIFY(!m_lib->state().FoundMode(0));
-    QCOMPARE(w->data(0).recordset().recordCount(), 6);
-    QVERIFY(!w->cmdMain(int(modMain::MainButton::NextFound))->isEnabled());
+    QCOMPARE(viewer::controls(*w).data(0).recordset().recordCount(), 6);
+    QVERIFY(!viewer::controls(*w).cmdMain(int(modMain::MainButton::NextFound))->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
 void TestNoteSearch::amongTheFoundPages()
 {
     auto w = openWindow();
-    w->data(0).setRecordSource(
+    viewer::controls(*w).data(0).setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 1*\" OR holytext like \"*page 4*\""_s);
-    w->data(0).refresh();
+    viewer::controls(*w).data(0).refresh();
     m_lib->state().SetFoundMode(true);
     frmNoteSearch* f = openSearch(*w, u"vineyard"_s);
     QVERIFY(f);
     f->cmdNoteSearch(frmNoteSearch::Ok)->click();
     QCOMPARE(currentPage(*w), 4);
     QVERIFY(m_lib->state().FoundMode(0));
-    QCOMPARE(w->data(0).recordset().recordCount(), 2);
+    QCOMPARE(viewer::controls(*w).data(0).recordset().recordCount(), 2);
 }
 
 void TestNoteSearch::rejectedCriteria()

@@ -161,17 +161,17 @@ void TestNotesExport::everyNoteOnce_data()
 void TestNotesExport::everyNoteOnce()
 {
     QFETCH(bool, all);
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     // A note typed and not yet saved counts too.
-    m_main->data(Bible).recordset().findFirst(u"index = 1"_s);
-    QPlainTextEdit* box = m_main->txtNote(Bible);
+    viewer::controls(*m_main).data(Bible).recordset().findFirst(u"index = 1"_s);
+    QPlainTextEdit* box = viewer::controls(*m_main).txtNote(Bible);
     box->moveCursor(QTextCursor::End);
     box->insertPlainText(u"Typed just now"_s);
 
     const QString file = m_lib->root() + u"/notes.txt"_s;
     Dialogs::queueAnswer(all ? Dialogs::Yes : Dialogs::No);
     Dialogs::queueAnswer(file);
-    m_main->mnuExportNotes()->trigger();
+    viewer::controls(*m_main).mnuExportNotes()->trigger();
 
     const QList<Dialogs::Asked> asked = Dialogs::asked();
     QCOMPARE(asked.size(), 2);
@@ -214,25 +214,25 @@ void TestNotesExport::everyNoteOnce()
 void TestNotesExport::cancelledAndEmpty()
 {
     const QString file = m_lib->root() + u"/notes.txt"_s;
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     // Cancel on the choice: no save dialog.
     Dialogs::queueAnswer(Dialogs::Cancel);
-    m_main->mnuExportNotes()->trigger();
+    viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(Dialogs::asked().size(), 1);
 
     // The save dialog cancelled: nothing written, nothing said.
     Dialogs::clearAsked();
     Dialogs::queueAnswer(Dialogs::Yes);
     Dialogs::queueAnswer(QString());
-    m_main->mnuExportNotes()->trigger();
+    viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(Dialogs::asked().size(), 2);
     QVERIFY(!QFile::exists(file));
 
     // A collection without notes: said, and no file asked for.
     Dialogs::clearAsked();
-    m_main->tabMain()->setCurrentIndex(2);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(2);
     Dialogs::queueAnswer(Dialogs::No);
-    m_main->mnuExportNotes()->trigger();
+    viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(Dialogs::asked().size(), 2);
     QCOMPARE(messages()[1].text, u"There are no study notes to export in Miravent."_s);
     QCOMPARE(messages()[1].icon, Dialogs::Icon::Information);
@@ -244,7 +244,7 @@ void TestNotesExport::aFileThatCannotBeWritten()
     const QString file = m_lib->root() + u"/no such folder/notes.txt"_s;
     Dialogs::queueAnswer(Dialogs::Yes);
     Dialogs::queueAnswer(file);
-    m_main->mnuExportNotes()->trigger();
+    viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(messages().size(), 2);
     const QString head =
         u"Error in Exporting Study Notes: \n\nThe study notes could not be written to \"%1\": "_s.arg(
@@ -258,7 +258,7 @@ void TestNotesExport::aFileThatCannotBeWritten()
     QVERIFY(QDir(m_lib->root()).mkdir(u"taken"_s));
     Dialogs::queueAnswer(Dialogs::Yes);
     Dialogs::queueAnswer(m_lib->root() + u"/taken"_s);
-    m_main->mnuExportNotes()->trigger();
+    viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(messages().size(), 2);
     QVERIFY(messages()[1].text.startsWith(u"Error in Exporting Study Notes: "_s));
     QVERIFY(QFileInfo(m_lib->root() + u"/taken"_s).isDir());
@@ -266,19 +266,19 @@ void TestNotesExport::aFileThatCannotBeWritten()
 
 void TestNotesExport::menuItem()
 {
-    QAction* item = m_main->mnuExportNotes();
+    QAction* item = viewer::controls(*m_main).mnuExportNotes();
     QCOMPARE(item->text(), u"Export Study &Notes\u2026"_s);
     QVERIFY(item->isEnabled());
     // In the File menu before the separator above Exit; the menu array keeps its indexes.
     QMenu* menu = m_main->findChild<QMenu*>(u"mnuFileMenu"_s);
     const QList<QAction*> actions = menu->actions();
     QCOMPARE(actions.size(), 6);
-    QCOMPARE(actions[0], m_main->mnuFile(0));
-    QCOMPARE(actions[2], m_main->mnuFile(2));
+    QCOMPARE(actions[0], viewer::controls(*m_main).mnuFile(0));
+    QCOMPARE(actions[2], viewer::controls(*m_main).mnuFile(2));
     QCOMPARE(actions[3], item);
-    QCOMPARE(actions[4], m_main->mnuFile(3));
-    QCOMPARE(actions[5], m_main->mnuFile(4));
-    QCOMPARE(m_main->mnuFile(4)->text(), u"E&xit"_s);
+    QCOMPARE(actions[4], viewer::controls(*m_main).mnuFile(3));
+    QCOMPARE(actions[5], viewer::controls(*m_main).mnuFile(4));
+    QCOMPARE(viewer::controls(*m_main).mnuFile(4)->text(), u"E&xit"_s);
 }
 
 QTEST_MAIN(TestNotesExport)

@@ -182,7 +182,7 @@ std::vector<Page>& pagesOf(int collection)
 
 int currentPage(frmMain& w, int t)
 {
-    return w.data(t).recordset().field(u"index"_s).toInt();
+    return viewer::controls(w).data(t).recordset().field(u"index"_s).toInt();
 }
 } // namespace
 
@@ -280,11 +280,11 @@ void TestQuerySearch::stepsThroughTheMatchingPages()
     const QList<int> expected = expectedPages(pagesOf(collection), collection, q);
 
     // Each row runs over whatever the row before left: found-page mode, another tab.
-    m_main->cmdMain(modMain::at(modMain::MainButton::Search))->click();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Search))->click();
     frmQuery* d = frmQuery::instance();
     QVERIFY(d);
     d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(collection));
-    QCOMPARE(m_main->tabMain()->currentIndex(), collection);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), collection);
     for (int i = 0; i < 7; ++i)
         d->txtQuery(i)->setText(words[i]);
     for (int i = 0; i < 6; ++i)
@@ -301,14 +301,14 @@ void TestQuerySearch::stepsThroughTheMatchingPages()
         const auto asked = messages();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].text, NoMatch);
-        QCOMPARE(m_main->data(collection).recordSource(), u"holytext"_s);
+        QCOMPARE(viewer::controls(*m_main).data(collection).recordSource(), u"holytext"_s);
         QCOMPARE(currentPage(*m_main, collection), 1);
         return;
     }
 
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
     QList<int> visited{currentPage(*m_main, collection)};
-    QPushButton* next = m_main->cmdMain(modMain::at(modMain::MainButton::NextFound));
+    QPushButton* next = viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound));
     for (int guard = 0; guard <= int(pagesOf(collection).size()); ++guard) {
         next->click();
         if (!messages().isEmpty())

@@ -90,7 +90,7 @@ void deleteUnloaded()
 QList<int> foundPages(frmMain& m, int t)
 {
     QList<int> pages;
-    platform::Recordset& rs = m.data(t).recordset();
+    platform::Recordset& rs = viewer::controls(m).data(t).recordset();
     rs.moveFirst();
     while (!rs.eof()) {
         pages.append(rs.field(u"index"_s).toInt());
@@ -104,7 +104,7 @@ QList<int> foundPages(frmMain& m, int t)
 // said that nothing matched.
 QList<int> queryDialogPages(frmMain& m, int t, const Typed& q)
 {
-    m.tabMain()->setCurrentIndex(t);
+    viewer::controls(m).tabMain()->setCurrentIndex(t);
     frmQuery* dialog = frmQuery::Open(m.state());
     for (int i = 0; i < modMain::QueryWordCount; ++i)
         dialog->txtQuery(i)->setText(q.words.value(i));
@@ -279,8 +279,8 @@ void TestSearchAll::aRowOpensItsTabOnTheSameFoundPages()
     QVERIFY(expected.size() > 1);
     const QString dialogSql = m_lib->state().QuerySQL(collection);
     // Back to all pages and to another tab, the remembered words gone.
-    m_main->cmdMain(modMain::at(modMain::MainButton::Reset))->click();
-    m_main->tabMain()->setCurrentIndex(0);
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Reset))->click();
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(0);
     modMain::State& state = m_lib->state();
     for (int c = 0; c < modMain::CollectionCount; ++c) {
         std::array<QString, modMain::JoinCount> joins;
@@ -312,11 +312,11 @@ void TestSearchAll::aRowOpensItsTabOnTheSameFoundPages()
         w->OpenResult(row);
     }
 
-    QCOMPARE(m_main->tabMain()->currentIndex(), collection);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), collection);
     QVERIFY(m_lib->state().FoundMode(collection));
-    QVERIFY(m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
+    QVERIFY(viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
     QCOMPARE(m_lib->state().QuerySQL(collection), dialogSql);
-    QCOMPARE(m_main->data(collection).recordSource(), dialogSql);
+    QCOMPARE(viewer::controls(*m_main).data(collection).recordSource(), dialogSql);
     for (int t = 0; t < modMain::CollectionCount; ++t)
         if (t != collection)
             QVERIFY(m_lib->state().QuerySQL(t).isEmpty());
@@ -325,10 +325,11 @@ void TestSearchAll::aRowOpensItsTabOnTheSameFoundPages()
     QCOMPARE(m_lib->state().OldQueryText(0, collection), u"light"_s);
     QCOMPARE(m_lib->state().OldQueryText(1, collection), u"mercy"_s);
     QCOMPARE(m_lib->state().OldQueryJoin(0, collection), u"OR"_s);
-    QCOMPARE(m_main->pnlPage()->text().section(u' ', 1, 1), QString::number(expected.first()));
+    QCOMPARE(viewer::controls(*m_main).pnlPage()->text().section(u' ', 1, 1),
+             QString::number(expected.first()));
 
     // The first found page shows the first word in style 1 where it first stands.
-    platform::RichTextView* view = m_main->txtholytext(collection);
+    platform::RichTextView* view = viewer::controls(*m_main).txtholytext(collection);
     const qsizetype at = view->text().indexOf(u"light"_s, 0, Qt::CaseInsensitive);
     const qsizetype mercy = view->text().indexOf(u"mercy"_s, 0, Qt::CaseInsensitive);
     QVERIFY(at >= 0 || mercy >= 0);
@@ -354,16 +355,16 @@ void TestSearchAll::aRowWithoutPagesLeavesTheTab()
     QCOMPARE(w->results()[0].count, 0);
     QCOMPARE(w->results()[5].collection, modMain::BibleCollection);
     QCOMPARE(w->results()[5].count, 1);
-    m_main->tabMain()->setCurrentIndex(2);
-    const QString source = m_main->data(2).recordSource();
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(2);
+    const QString source = viewer::controls(*m_main).data(2).recordSource();
     Dialogs::clearAsked();
     w->OpenResult(0);
     QCOMPARE(messages().size(), 1);
     QCOMPARE(messages()[0].text, NoMatch);
     QCOMPARE(messages()[0].icon, Dialogs::Icon::Exclamation);
-    QCOMPARE(m_main->tabMain()->currentIndex(), 2);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 2);
     QVERIFY(!m_lib->state().FoundMode(0));
-    QCOMPARE(m_main->data(2).recordSource(), source);
+    QCOMPARE(viewer::controls(*m_main).data(2).recordSource(), source);
 }
 
 void TestSearchAll::refusedWords()
@@ -380,7 +381,7 @@ void TestSearchAll::refusedWords()
 
 void TestSearchAll::menuItemAndControls()
 {
-    QAction* item = m_main->mnuSearchAll();
+    QAction* item = viewer::controls(*m_main).mnuSearchAll();
     QCOMPARE(item->text(), u"Search All &Collections\u2026"_s);
     QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QVERIFY(item->isEnabled());
@@ -390,7 +391,7 @@ void TestSearchAll::menuItemAndControls()
     QCOMPARE(actions.indexOf(item), 10);
     QVERIFY(actions[9]->isSeparator());
     for (int k = 0; k < 9; ++k)
-        QCOMPARE(actions[k], m_main->mnuSearch(k));
+        QCOMPARE(actions[k], viewer::controls(*m_main).mnuSearch(k));
 
     item->trigger();
     frmSearchAll* w = frmSearchAll::instance();
@@ -414,7 +415,7 @@ void TestSearchAll::menuItemAndControls()
     modMain::RegisterOpener(modMain::Form::SearchAll, {});
     m_main.reset();
     m_main = m_lib->openWindow();
-    QVERIFY(!m_main->mnuSearchAll()->isEnabled());
+    QVERIFY(!viewer::controls(*m_main).mnuSearchAll()->isEnabled());
     search::RegisterOpeners(m_lib->state());
 }
 

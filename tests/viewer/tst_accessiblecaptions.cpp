@@ -72,15 +72,16 @@ void TestAccessibleCaptions::labelsSpeakWhatTheyShow()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 
-    QVERIFY(spoken(w->pnlPage()).contains(u"Page: 1 of 201"_s));
+    QVERIFY(spoken(viewer::controls(*w).pnlPage()).contains(u"Page: 1 of 201"_s));
     QVERIFY(spoken(w->findChild<QLabel*>(u"statMainText"_s)).contains(u"Orvani Search"_s));
     checkEveryLabel(w.get());
 
     // They follow what they show.
-    w->dataBar(0)->nextButton()->click();
-    QVERIFY2(spoken(w->pnlPage()).contains(u"Page: 2 of 201    (This page has a STUDY NOTE)"_s),
-             qPrintable(spoken(w->pnlPage())));
-    w->tabMain()->setCurrentIndex(1);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
+    QVERIFY2(
+        spoken(viewer::controls(*w).pnlPage()).contains(u"Page: 2 of 201    (This page has a STUDY NOTE)"_s),
+        qPrintable(spoken(viewer::controls(*w).pnlPage())));
+    viewer::controls(*w).tabMain()->setCurrentIndex(1);
     QVERIFY2(spoken(w->findChild<QLabel*>(u"statMainText"_s)).contains(modMain::TabDescription[1]),
              qPrintable(spoken(w->findChild<QLabel*>(u"statMainText"_s))));
     checkEveryLabel(w.get());

@@ -99,38 +99,38 @@ void TestFrmMainCommands::foundPageCommands()
     auto w = openWindow();
     // As a query leaves the tab: found-page mode over pages 2 and 4.
     state().SetFoundMode(true);
-    w->data(0).setRecordSource(
+    viewer::controls(*w).data(0).setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 2*\" OR holytext like \"*page 4*\""_s);
-    w->data(0).refresh();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
-    QVERIFY(w->cmdMain(2)->isEnabled());
+    viewer::controls(*w).data(0).refresh();
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 2 of 201"_s);
+    QVERIFY(viewer::controls(*w).cmdMain(2)->isEnabled());
 
     const QString noMore = u"There are no more pages containing your query."_s;
-    w->cmdMain(2)->click(); // before the first found page
+    viewer::controls(*w).cmdMain(2)->click(); // before the first found page
     QCOMPARE(messages().size(), 1);
     QCOMPARE(messages()[0].text, noMore);
     QCOMPARE(messages()[0].icon, Dialogs::Icon::Information);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 2 of 201"_s);
 
     Dialogs::clearAsked();
-    w->mnuSearch(2)->trigger(); // "Find Next" presses cmdMain(3)
-    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
+    viewer::controls(*w).mnuSearch(2)->trigger(); // "Find Next" presses cmdMain(3)
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 4 of 201"_s);
     QVERIFY(messages().isEmpty());
-    w->cmdMain(3)->click();
+    viewer::controls(*w).cmdMain(3)->click();
     QCOMPARE(messages().size(), 1);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 4 of 201"_s);
 
     // Reset: the same page among all pages, the found-page commands off.
-    w->cmdMain(4)->click();
+    viewer::controls(*w).cmdMain(4)->click();
     QVERIFY(!state().FoundMode(0));
-    QCOMPARE(w->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
-    QCOMPARE(w->data(0).recordset().recordCount(), 5);
+    QCOMPARE(viewer::controls(*w).data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 4 of 201"_s);
+    QCOMPARE(viewer::controls(*w).data(0).recordset().recordCount(), 5);
     for (int k : {2, 3, 4})
-        QVERIFY(!w->cmdMain(k)->isEnabled());
-    QVERIFY(!w->mnuTool(0)->isEnabled());
-    w->dataBar(0)->nextButton()->click();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 5 of 201"_s);
+        QVERIFY(!viewer::controls(*w).cmdMain(k)->isEnabled());
+    QVERIFY(!viewer::controls(*w).mnuTool(0)->isEnabled());
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 5 of 201"_s);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
@@ -140,17 +140,18 @@ void TestFrmMainCommands::resetWithoutACurrentFoundPage()
     auto w = openWindow();
     // A found set that holds no page (the file changed under the query): no page to remember.
     state().SetFoundMode(true);
-    w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*nowhere*\""_s);
-    w->data(0).refresh();
-    QVERIFY(!w->data(0).recordset().hasCurrent());
+    viewer::controls(*w).data(0).setRecordSource(
+        u"SELECT holytext,index FROM holytext WHERE holytext like \"*nowhere*\""_s);
+    viewer::controls(*w).data(0).refresh();
+    QVERIFY(!viewer::controls(*w).data(0).recordset().hasCurrent());
 
     // The steps after the first ignore that error and still run: all pages again, from the first.
-    w->cmdMain(4)->click();
+    viewer::controls(*w).cmdMain(4)->click();
     QVERIFY(!state().FoundMode(0));
-    QCOMPARE(w->data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
-    QCOMPARE(w->data(0).recordset().recordCount(), 5);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
-    QCOMPARE(w->txtholytext(0)->text(), u"Collection 0 page 1 "_s);
+    QCOMPARE(viewer::controls(*w).data(0).recordSource(), u"SELECT holytext, index FROM HOLYTEXT"_s);
+    QCOMPARE(viewer::controls(*w).data(0).recordset().recordCount(), 5);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"Collection 0 page 1 "_s);
     QVERIFY(messages().isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
@@ -162,33 +163,35 @@ void TestFrmMainCommands::studyNoteToggle()
     w->resize(600, 450);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QPushButton* toggle = w->cmdMain(5);
+    QPushButton* toggle = viewer::controls(*w).cmdMain(5);
     QCOMPARE(toggle->text(), u"View Study &Note"_s);
     QVERIFY(w->NotesHidden);
-    QVERIFY(!w->txtNote(0)->isVisible());
-    const int hiddenHeight = w->txtholytext(0)->height();
+    QVERIFY(!viewer::controls(*w).txtNote(0)->isVisible());
+    const int hiddenHeight = viewer::controls(*w).txtholytext(0)->height();
     toggle->setFocus();
 
     toggle->click();
     QCOMPARE(toggle->text(), u"Hide Study Note"_s);
     QVERIFY(!w->NotesHidden);
-    QVERIFY(w->txtNote(0)->isVisible());
-    QTRY_VERIFY(w->txtNote(0)->hasFocus()); // ready to write in
-    const double room = w->tabMain()->height() * 15.0 - 720;
-    QVERIFY2(std::abs(w->txtholytext(0)->height() - 0.73 * room / 15) <= 1,
-             qPrintable(QString::number(w->txtholytext(0)->height())));
-    QCOMPARE(w->txtNote(0)->y(), w->txtholytext(0)->geometry().bottom() + 1);
-    QCOMPARE(w->txtNote(0)->geometry().bottom() + 1, w->dataBar(0)->y()); // down to the navigation bar
-    QCOMPARE(w->txtNote(0)->x(), w->txtholytext(0)->x());
-    QCOMPARE(w->txtNote(0)->width(), w->txtholytext(0)->width());
-    QVERIFY(w->dataBar(0)->isVisible());
+    QVERIFY(viewer::controls(*w).txtNote(0)->isVisible());
+    QTRY_VERIFY(viewer::controls(*w).txtNote(0)->hasFocus()); // ready to write in
+    const double room = viewer::controls(*w).tabMain()->height() * 15.0 - 720;
+    QVERIFY2(std::abs(viewer::controls(*w).txtholytext(0)->height() - 0.73 * room / 15) <= 1,
+             qPrintable(QString::number(viewer::controls(*w).txtholytext(0)->height())));
+    QCOMPARE(viewer::controls(*w).txtNote(0)->y(),
+             viewer::controls(*w).txtholytext(0)->geometry().bottom() + 1);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->geometry().bottom() + 1,
+             viewer::controls(*w).dataBar(0)->y()); // down to the navigation bar
+    QCOMPARE(viewer::controls(*w).txtNote(0)->x(), viewer::controls(*w).txtholytext(0)->x());
+    QCOMPARE(viewer::controls(*w).txtNote(0)->width(), viewer::controls(*w).txtholytext(0)->width());
+    QVERIFY(viewer::controls(*w).dataBar(0)->isVisible());
 
     toggle->click();
     QCOMPARE(toggle->text(), u"View Study Note"_s);
     QVERIFY(w->NotesHidden);
-    QVERIFY(!w->txtNote(0)->isVisible());
-    QCOMPARE(w->txtholytext(0)->height(), hiddenHeight);
-    QVERIFY(w->txtholytext(0)->geometry().bottom() < w->dataBar(0)->y());
+    QVERIFY(!viewer::controls(*w).txtNote(0)->isVisible());
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->height(), hiddenHeight);
+    QVERIFY(viewer::controls(*w).txtholytext(0)->geometry().bottom() < viewer::controls(*w).dataBar(0)->y());
 
     toggle->click();
     QCOMPARE(toggle->text(), u"Hide Study Note"_s);
@@ -200,16 +203,16 @@ void TestFrmMainCommands::exitAndHelpContents()
     auto w = openWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(w->mnuHelp(0)->isEnabled());
-    w->mnuHelp(0)->trigger();
+    QVERIFY(viewer::controls(*w).mnuHelp(0)->isEnabled());
+    viewer::controls(*w).mnuHelp(0)->trigger();
     QVERIFY(platform::HelpViewer::window(w.get()) != nullptr);
 
-    QCOMPARE(w->mnuFile(4)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
-    QCOMPARE(w->mnuSearch(1)->text(), u"Find P&revious"_s);
-    QVERIFY(!w->mnuTool(1)->isEnabled()); // no options dialog registered here
+    QCOMPARE(viewer::controls(*w).mnuFile(4)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QCOMPARE(viewer::controls(*w).mnuSearch(1)->text(), u"Find P&revious"_s);
+    QVERIFY(!viewer::controls(*w).mnuTool(1)->isEnabled()); // no options dialog registered here
 
     platform::SettingsStore::clearLogs();
-    w->mnuFile(4)->trigger();
+    viewer::controls(*w).mnuFile(4)->trigger();
     QVERIFY(w->unloaded());
     QVERIFY(!w->isVisible());
     QVERIFY(platform::SettingsStore::writeLog().contains(u"Path"_s));
@@ -249,11 +252,11 @@ void TestFrmMainCommands::menusAndShortcuts()
     QFETCH(QKeySequence, keys);
     makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
-    QAction* a = menu == u"File"_s     ? w->mnuFile(item)
-                 : menu == u"Edit"_s   ? w->mnuEdit(item)
-                 : menu == u"Search"_s ? w->mnuSearch(item)
-                 : menu == u"Tools"_s  ? w->mnuTool(item)
-                                       : w->mnuHelp(item);
+    QAction* a = menu == u"File"_s     ? viewer::controls(*w).mnuFile(item)
+                 : menu == u"Edit"_s   ? viewer::controls(*w).mnuEdit(item)
+                 : menu == u"Search"_s ? viewer::controls(*w).mnuSearch(item)
+                 : menu == u"Tools"_s  ? viewer::controls(*w).mnuTool(item)
+                                       : viewer::controls(*w).mnuHelp(item);
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->shortcut(), keys);
 }
@@ -292,20 +295,20 @@ void TestFrmMainCommands::commandsOpenTheirWindows()
     const int k = command.mid(1).toInt();
     switch (command.at(0).unicode()) {
     case 'b':
-        QVERIFY(w->cmdMain(k)->isEnabled());
-        w->cmdMain(k)->click();
+        QVERIFY(viewer::controls(*w).cmdMain(k)->isEnabled());
+        viewer::controls(*w).cmdMain(k)->click();
         break;
     case 's':
-        QVERIFY(w->mnuSearch(k)->isEnabled());
-        w->mnuSearch(k)->trigger();
+        QVERIFY(viewer::controls(*w).mnuSearch(k)->isEnabled());
+        viewer::controls(*w).mnuSearch(k)->trigger();
         break;
     case 't':
-        QVERIFY(w->mnuTool(k)->isEnabled());
-        w->mnuTool(k)->trigger();
+        QVERIFY(viewer::controls(*w).mnuTool(k)->isEnabled());
+        viewer::controls(*w).mnuTool(k)->trigger();
         break;
     default:
-        QVERIFY(w->mnuText(k)->isEnabled());
-        w->mnuText(k)->trigger();
+        QVERIFY(viewer::controls(*w).mnuText(k)->isEnabled());
+        viewer::controls(*w).mnuText(k)->trigger();
         break;
     }
     QCOMPARE(m_opened.size(), 1);
@@ -321,16 +324,16 @@ void TestFrmMainCommands::commandsWithoutTheirWindowsAreOff()
         m_opened.append({modMain::Form::Query, o});
     });
     auto w = openWindow();
-    QVERIFY(w->cmdMain(1)->isEnabled());
-    QVERIFY(w->mnuSearch(0)->isEnabled());
-    QVERIFY(w->mnuText(4)->isEnabled());
+    QVERIFY(viewer::controls(*w).cmdMain(1)->isEnabled());
+    QVERIFY(viewer::controls(*w).mnuSearch(0)->isEnabled());
+    QVERIFY(viewer::controls(*w).mnuText(4)->isEnabled());
     // Nothing registered for these: they stay off rather than do nothing.
-    QVERIFY(!w->cmdMain(0)->isEnabled());
+    QVERIFY(!viewer::controls(*w).cmdMain(0)->isEnabled());
     for (int k : {5, 6, 8})
-        QVERIFY2(!w->mnuSearch(k)->isEnabled(), qPrintable(QString::number(k)));
+        QVERIFY2(!viewer::controls(*w).mnuSearch(k)->isEnabled(), qPrintable(QString::number(k)));
     for (int k : {1, 6, 7, 8})
-        QVERIFY2(!w->mnuText(k)->isEnabled(), qPrintable(QString::number(k)));
-    QVERIFY(!w->mnuTool(1)->isEnabled());
+        QVERIFY2(!viewer::controls(*w).mnuText(k)->isEnabled(), qPrintable(QString::number(k)));
+    QVERIFY(!viewer::controls(*w).mnuTool(1)->isEnabled());
 }
 
 void TestFrmMainCommands::popupMenu()
@@ -349,32 +352,32 @@ void TestFrmMainCommands::popupMenu()
                                   u"&Find text on any one page"_s,
                                   u"Find text in your &notes"_s};
     for (int k = 0; k < captions.size(); ++k) {
-        QCOMPARE(w->mnuText(k)->isSeparator(), captions[k].isEmpty());
-        QCOMPARE(w->mnuText(k)->text(), captions[k]);
+        QCOMPARE(viewer::controls(*w).mnuText(k)->isSeparator(), captions[k].isEmpty());
+        QCOMPARE(viewer::controls(*w).mnuText(k)->text(), captions[k]);
     }
 
     // A right-button press over the page opens it, the study-note item copied from the button.
-    QWidget* viewport = w->txtholytext(0)->viewport();
+    QWidget* viewport = viewer::controls(*w).txtholytext(0)->viewport();
     QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(20, 20));
-    QTRY_VERIFY(w->mnuPopText()->isVisible());
-    QCOMPARE(w->mnuText(2)->text(), u"View Study &Note"_s);
-    w->mnuPopText()->hide();
+    QTRY_VERIFY(viewer::controls(*w).mnuPopText()->isVisible());
+    QCOMPARE(viewer::controls(*w).mnuText(2)->text(), u"View Study &Note"_s);
+    viewer::controls(*w).mnuPopText()->hide();
     QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(20, 20));
 
-    w->mnuText(2)->trigger(); // presses the study-note button
+    viewer::controls(*w).mnuText(2)->trigger(); // presses the study-note button
     QVERIFY(!w->NotesHidden);
     w->ShowTextPopup(w->mapToGlobal(QPoint(10, 10)));
-    QCOMPARE(w->mnuText(2)->text(), u"Hide Study Note"_s);
-    w->mnuPopText()->hide();
-    w->cmdMain(5)->click();
+    QCOMPARE(viewer::controls(*w).mnuText(2)->text(), u"Hide Study Note"_s);
+    viewer::controls(*w).mnuPopText()->hide();
+    viewer::controls(*w).cmdMain(5)->click();
     w->ShowTextPopup(w->mapToGlobal(QPoint(10, 10)));
-    QCOMPARE(w->mnuText(2)->text(), u"View Study Note"_s);
-    w->mnuPopText()->hide();
+    QCOMPARE(viewer::controls(*w).mnuText(2)->text(), u"View Study Note"_s);
+    viewer::controls(*w).mnuPopText()->hide();
 
     // A left press selects text as before.
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(20, 20));
-    QVERIFY(!w->mnuPopText()->isVisible());
+    QVERIFY(!viewer::controls(*w).mnuPopText()->isVisible());
 }
 
 void TestFrmMainCommands::popupFromTheKeyboard()
@@ -383,13 +386,13 @@ void TestFrmMainCommands::popupFromTheKeyboard()
     auto w = openWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    w->txtholytext(0)->setFocus();
-    QTRY_VERIFY(w->txtholytext(0)->hasFocus());
+    viewer::controls(*w).txtholytext(0)->setFocus();
+    QTRY_VERIFY(viewer::controls(*w).txtholytext(0)->hasFocus());
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
-        QTest::keySequence(w->txtholytext(0), keys);
-        QTRY_VERIFY2(w->mnuPopText()->isVisible(), qPrintable(keys.toString()));
-        w->mnuPopText()->hide();
-        QTRY_VERIFY(w->txtholytext(0)->hasFocus());
+        QTest::keySequence(viewer::controls(*w).txtholytext(0), keys);
+        QTRY_VERIFY2(viewer::controls(*w).mnuPopText()->isVisible(), qPrintable(keys.toString()));
+        viewer::controls(*w).mnuPopText()->hide();
+        QTRY_VERIFY(viewer::controls(*w).txtholytext(0)->hasFocus());
     }
 }
 
@@ -419,7 +422,7 @@ void TestFrmMainCommands::copy()
     QFETCH(bool, noteCaretAtStart);
     makeStore(m_data, 0, {{1, u"Collection 0 page 1 text"_s, u"a note here"_s}});
     auto w = openWindow();
-    w->cmdMain(5)->click(); // notes shown
+    viewer::controls(*w).cmdMain(5)->click(); // notes shown
     QApplication::clipboard()->setText(u"before"_s);
 
     const auto select = [](auto* edit, int from, int length) {
@@ -428,14 +431,14 @@ void TestFrmMainCommands::copy()
         c.setPosition(from + length, QTextCursor::KeepAnchor);
         edit->setTextCursor(c);
     };
-    select(w->txtholytext(0), 13, pageSelection);
-    select(w->txtNote(0), 3, noteSelection);
+    select(viewer::controls(*w).txtholytext(0), 13, pageSelection);
+    select(viewer::controls(*w).txtNote(0), 3, noteSelection);
     Dialogs::clearAsked();
 
     if (popup)
-        w->mnuText(0)->trigger();
+        viewer::controls(*w).mnuText(0)->trigger();
     else
-        w->mnuEdit(0)->trigger();
+        viewer::controls(*w).mnuEdit(0)->trigger();
 
     if (copied.isEmpty()) {
         QCOMPARE(messages().size(), 1);
@@ -446,8 +449,8 @@ void TestFrmMainCommands::copy()
     }
     QVERIFY(messages().isEmpty());
     QCOMPARE(QApplication::clipboard()->text(), copied);
-    const QTextCursor page = w->txtholytext(0)->textCursor();
-    const QTextCursor note = w->txtNote(0)->textCursor();
+    const QTextCursor page = viewer::controls(*w).txtholytext(0)->textCursor();
+    const QTextCursor note = viewer::controls(*w).txtNote(0)->textCursor();
     if (pageCaretAtStart) {
         QVERIFY(!page.hasSelection());
         QCOMPARE(page.position(), 0);
@@ -468,7 +471,7 @@ void TestFrmMainCommands::aboutBox()
     auto w = openWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->mnuHelp(2)->trigger();
+    viewer::controls(*w).mnuHelp(2)->trigger();
     auto* about = w->findChild<frmAbout*>(u"frmAbout"_s);
     QVERIFY(about);
     QVERIFY(about->isVisible());

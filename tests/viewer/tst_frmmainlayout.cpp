@@ -73,12 +73,12 @@ void TestFrmMainLayout::formatTextLeavesMissingStoresAlone()
     auto w = openWindow();
     QVERIFY(!state().DbLoaded(3));
     // Whatever look the views of the missing collection have, they keep it.
-    platform::RichTextView* missing = w->txtholytext(3);
+    platform::RichTextView* missing = viewer::controls(*w).txtholytext(3);
     missing->setText(u"left as it was"_s);
     missing->setBackColor(255);
     const QTextCharFormat before = missing->document()->begin().begin().fragment().charFormat();
-    const QPalette noteBefore = w->txtNote(3)->palette();
-    const QFont noteFontBefore = w->txtNote(3)->font();
+    const QPalette noteBefore = viewer::controls(*w).txtNote(3)->palette();
+    const QFont noteFontBefore = viewer::controls(*w).txtNote(3)->font();
 
     state().Settings.BackColor = 65280;
     state().Settings.MainColor = 16711680;
@@ -88,17 +88,19 @@ void TestFrmMainLayout::formatTextLeavesMissingStoresAlone()
     w->FormatText();
 
     // A loaded collection takes the new looks.
-    QCOMPARE(w->txtholytext(0)->palette().color(QPalette::Base), QColor(0, 255, 0));
-    const QTextCharFormat loaded = w->txtholytext(0)->document()->begin().begin().fragment().charFormat();
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->palette().color(QPalette::Base), QColor(0, 255, 0));
+    const QTextCharFormat loaded =
+        viewer::controls(*w).txtholytext(0)->document()->begin().begin().fragment().charFormat();
     QCOMPARE(loaded.foreground().color(), QColor(0, 0, 255));
     QCOMPARE(loaded.fontPointSize(), 17.0);
-    QCOMPARE(w->txtNote(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
-    QCOMPARE(w->txtNote(0)->font().pointSizeF(), 19.0);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QCOMPARE(viewer::controls(*w).txtNote(0)->font().pointSizeF(), 19.0);
 
     QCOMPARE(missing->palette().color(QPalette::Base), QColor(255, 0, 0));
     QVERIFY(missing->document()->begin().begin().fragment().charFormat() == before);
-    QCOMPARE(w->txtNote(3)->palette().color(QPalette::Base), noteBefore.color(QPalette::Base));
-    QCOMPARE(w->txtNote(3)->font(), noteFontBefore);
+    QCOMPARE(viewer::controls(*w).txtNote(3)->palette().color(QPalette::Base),
+             noteBefore.color(QPalette::Base));
+    QCOMPARE(viewer::controls(*w).txtNote(3)->font(), noteFontBefore);
 }
 
 void TestFrmMainLayout::colorTextOnlyInFoundPageMode_data()
@@ -123,15 +125,15 @@ void TestFrmMainLayout::colorTextOnlyInFoundPageMode()
     state().setSearchWord(0, u"PAGE"_s); // "Collection 1 page 1 ": positions 13 to 16
     state().setFoundMode(1, foundMode);
     if (byTabChange) {
-        w->tabMain()->setCurrentIndex(1);
+        viewer::controls(*w).tabMain()->setCurrentIndex(1);
     } else {
-        w->tabMain()->blockSignals(true);
-        w->tabMain()->setCurrentIndex(1);
-        w->tabMain()->blockSignals(false);
+        viewer::controls(*w).tabMain()->blockSignals(true);
+        viewer::controls(*w).tabMain()->setCurrentIndex(1);
+        viewer::controls(*w).tabMain()->blockSignals(false);
         w->ColorText();
     }
 
-    platform::RichTextView* v = w->txtholytext(1);
+    platform::RichTextView* v = viewer::controls(*w).txtholytext(1);
     QCOMPARE(v->text(), u"Collection 1 page 1 "_s);
     const auto sizeAt = [v](int pos) {
         QTextCursor c(v->document());
@@ -143,8 +145,8 @@ void TestFrmMainLayout::colorTextOnlyInFoundPageMode()
         QCOMPARE(sizeAt(pos) == 23.0, foundMode && inWord);
     }
     // The other tab's page is never looked at.
-    for (int pos = 0; pos < w->txtholytext(0)->textLength(); ++pos) {
-        QTextCursor c(w->txtholytext(0)->document());
+    for (int pos = 0; pos < viewer::controls(*w).txtholytext(0)->textLength(); ++pos) {
+        QTextCursor c(viewer::controls(*w).txtholytext(0)->document());
         c.setPosition(pos + 1);
         QVERIFY(c.charFormat().fontPointSize() != 23.0);
     }
@@ -181,7 +183,7 @@ void TestFrmMainLayout::windowLayoutFitsTogether()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     if (notes)
-        w->cmdMain(5)->click();
+        viewer::controls(*w).cmdMain(5)->click();
     // The sizes are of the outer frame, as the layout measures the window.
     w->resize(size - (w->frameGeometry().size() - w->size()));
     QTRY_COMPARE(w->frameGeometry().size(), size);
@@ -194,32 +196,33 @@ void TestFrmMainLayout::windowLayoutFitsTogether()
         QVERIFY2(chrome * 15 > 1020, qPrintable(QString::number(chrome)));
         tab.setHeight(int(std::lround((size.height() - chrome) - 515 / 15.0)));
     }
-    QCOMPARE(w->tabMain()->geometry(), QRect(QPoint(0, 0), tab));
-    QVERIFY(w->tabMain()->isVisible());
+    QCOMPARE(viewer::controls(*w).tabMain()->geometry(), QRect(QPoint(0, 0), tab));
+    QVERIFY(viewer::controls(*w).tabMain()->isVisible());
 
     const QRect client = w->centralWidget()->geometry();
     const QRect status = w->statusBar()->geometry();
     for (int k = 0; k < viewer::ButtonCount; ++k) {
-        const QRect b = w->cmdMain(k)->geometry();
-        QCOMPARE(b.top(), w->tabMain()->geometry().bottom() + 2); // 15 twips under the tab control
+        const QRect b = viewer::controls(*w).cmdMain(k)->geometry();
+        QCOMPARE(b.top(),
+                 viewer::controls(*w).tabMain()->geometry().bottom() + 2); // 15 twips under the tab control
         QVERIFY(b.right() < client.width());
         if (k > 0)
-            QVERIFY(b.left() > w->cmdMain(k - 1)->geometry().right());
+            QVERIFY(b.left() > viewer::controls(*w).cmdMain(k - 1)->geometry().right());
         // the row lies above the status bar
         QVERIFY2(client.top() + b.bottom() < status.top(), qPrintable(QString::number(k)));
     }
-    const QRect bar = w->dataBar(0)->geometry();
-    const QRect panel = w->pnlPage()->geometry();
-    const QRect page = w->txtholytext(0)->geometry();
-    QVERIFY(bar.bottom() < w->tabMain()->height());
+    const QRect bar = viewer::controls(*w).dataBar(0)->geometry();
+    const QRect panel = viewer::controls(*w).pnlPage()->geometry();
+    const QRect page = viewer::controls(*w).txtholytext(0)->geometry();
+    QVERIFY(bar.bottom() < viewer::controls(*w).tabMain()->height());
     QCOMPARE(panel.top(), bar.top());
     QVERIFY(panel.left() > bar.right());
-    QVERIFY(panel.right() < w->tabMain()->width());
-    QVERIFY(page.right() < w->tabMain()->width());
-    QVERIFY(page.top() > w->tabMain()->tabBar()->geometry().bottom());
+    QVERIFY(panel.right() < viewer::controls(*w).tabMain()->width());
+    QVERIFY(page.right() < viewer::controls(*w).tabMain()->width());
+    QVERIFY(page.top() > viewer::controls(*w).tabMain()->tabBar()->geometry().bottom());
     QVERIFY(page.bottom() < bar.top());
     if (notes)
-        QCOMPARE(w->txtNote(0)->geometry().bottom() + 1, bar.top());
+        QCOMPARE(viewer::controls(*w).txtNote(0)->geometry().bottom() + 1, bar.top());
 }
 
 void TestFrmMainLayout::keepsTheMinimumSize()
@@ -228,15 +231,15 @@ void TestFrmMainLayout::keepsTheMinimumSize()
     auto w = openWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    const QRect tabBefore = w->tabMain()->geometry();
+    const QRect tabBefore = viewer::controls(*w).tabMain()->geometry();
 
     w->resize(20, 30);
     QTRY_VERIFY(w->frameGeometry().width() * 15 >= 1000 && w->frameGeometry().height() * 15 >= 1000);
     QVERIFY(w->frameGeometry().width() * 15 < 1000 + 15);
     QVERIFY(w->frameGeometry().height() * 15 < 1000 + 15);
     // Too low for the tab control: it keeps its geometry and stays visible.
-    QCOMPARE(w->tabMain()->geometry(), tabBefore);
-    QVERIFY(w->tabMain()->isVisible());
+    QCOMPARE(viewer::controls(*w).tabMain()->geometry(), tabBefore);
+    QVERIFY(viewer::controls(*w).tabMain()->isVisible());
 
     // Only the side that is too small grows.
     w->resize(800, 30);
@@ -251,18 +254,18 @@ void TestFrmMainLayout::minimisedWindowIsLeftAlone()
     w->resize(600, 450);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    const QRect tabBefore = w->tabMain()->geometry();
+    const QRect tabBefore = viewer::controls(*w).tabMain()->geometry();
 
     w->setWindowState(Qt::WindowMinimized);
     QVERIFY(w->isMinimized());
     w->resize(900, 700);
     w->Form_Resize();
-    QCOMPARE(w->tabMain()->geometry(), tabBefore);
+    QCOMPARE(viewer::controls(*w).tabMain()->geometry(), tabBefore);
 
     w->setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(!w->isMinimized());
-    QTRY_VERIFY(w->tabMain()->geometry() != tabBefore);
-    QCOMPARE(w->tabMain()->width(), w->frameGeometry().width() - 8);
+    QTRY_VERIFY(viewer::controls(*w).tabMain()->geometry() != tabBefore);
+    QCOMPARE(viewer::controls(*w).tabMain()->width(), w->frameGeometry().width() - 8);
 }
 
 QTEST_MAIN(TestFrmMainLayout)

@@ -118,7 +118,8 @@ void TestFrmMainStores::loadSequence()
     frmWorking* working = modMain::WorkingWindow();
     QVERIFY(working);
     connect(working->pbWorking, &QProgressBar::valueChanged, this, [&](int value) {
-        steps.append({value, working->lblWorking->text(), w.MainLoading, w.tabMain()->isHidden()});
+        steps.append(
+            {value, working->lblWorking->text(), w.MainLoading, viewer::controls(w).tabMain()->isHidden()});
     });
     w.Form_Load();
 
@@ -158,21 +159,22 @@ void TestFrmMainStores::controlsNamedAndReachable()
         QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(name));
         QVERIFY2(c->focusPolicy() & Qt::TabFocus, qPrintable(name));
     }
-    QCOMPARE(w->txtholytext(6)->accessibleName(), u"The Bible page"_s);
-    QCOMPARE(w->txtNote(6)->accessibleName(), u"The Bible study note"_s);
-    QCOMPARE(w->txtNote(6)->objectName(), u"txtNote_6"_s);
-    QCOMPARE(w->cmdMain(4)->accessibleName(), u"Show All Adjacent Pages (Reset)"_s);
-    QCOMPARE(w->statMain()->objectName(), u"statMain"_s);
-    QCOMPARE(w->findChild<QAction*>(u"mnuSearch_1"_s), w->mnuSearch(1));
-    for (QToolButton* b : {w->dataBar(0)->firstButton(), w->dataBar(0)->previousButton(),
-                           w->dataBar(0)->nextButton(), w->dataBar(0)->lastButton()})
+    QCOMPARE(viewer::controls(*w).txtholytext(6)->accessibleName(), u"The Bible page"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(6)->accessibleName(), u"The Bible study note"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(6)->objectName(), u"txtNote_6"_s);
+    QCOMPARE(viewer::controls(*w).cmdMain(4)->accessibleName(), u"Show All Adjacent Pages (Reset)"_s);
+    QCOMPARE(viewer::controls(*w).statMain()->objectName(), u"statMain"_s);
+    QCOMPARE(w->findChild<QAction*>(u"mnuSearch_1"_s), viewer::controls(*w).mnuSearch(1));
+    for (QToolButton* b :
+         {viewer::controls(*w).dataBar(0)->firstButton(), viewer::controls(*w).dataBar(0)->previousButton(),
+          viewer::controls(*w).dataBar(0)->nextButton(), viewer::controls(*w).dataBar(0)->lastButton()})
         QVERIFY(b->focusPolicy() & Qt::TabFocus);
 
     // Tab moves the focus from the page view on through the navigation bar.
-    w->txtholytext(0)->setFocus();
-    QTRY_VERIFY(w->txtholytext(0)->hasFocus());
+    viewer::controls(*w).txtholytext(0)->setFocus();
+    QTRY_VERIFY(viewer::controls(*w).txtholytext(0)->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w->dataBar(0)->firstButton());
+    QCOMPARE(QApplication::focusWidget(), viewer::controls(*w).dataBar(0)->firstButton());
 }
 
 void TestFrmMainStores::bindsFromTheFirstPlaceFound_data()
@@ -208,15 +210,15 @@ void TestFrmMainStores::bindsFromTheFirstPlaceFound()
     auto w = openWindow();
     QVERIFY(!w->unloaded());
     QVERIFY(state().DbLoaded(1));
-    QCOMPARE(w->data(1).databaseName(), expectedPath);
-    QCOMPARE(w->note(1).databaseName(), expectedPath);
-    QVERIFY(w->note(1).isOpen());
-    QCOMPARE(w->txtholytext(1)->text(), u"Collection 1 page 1 "_s + boundFrom);
+    QCOMPARE(viewer::controls(*w).data(1).databaseName(), expectedPath);
+    QCOMPARE(viewer::controls(*w).note(1).databaseName(), expectedPath);
+    QVERIFY(viewer::controls(*w).note(1).isOpen());
+    QCOMPARE(viewer::controls(*w).txtholytext(1)->text(), u"Collection 1 page 1 "_s + boundFrom);
     QVERIFY(messages().isEmpty());
 
     // The note store of that file follows the page store.
-    w->data(1).recordset().findFirst(u"index = 4"_s);
-    QCOMPARE(w->note(1).recordset().field(u"index"_s).toInt(), 4);
+    viewer::controls(*w).data(1).recordset().findFirst(u"index = 4"_s);
+    QCOMPARE(viewer::controls(*w).note(1).recordset().field(u"index"_s).toInt(), 4);
 }
 
 void TestFrmMainStores::missingStoreOfAnotherCollection()
@@ -229,13 +231,13 @@ void TestFrmMainStores::missingStoreOfAnotherCollection()
     QVERIFY(messages().isEmpty()); // reported only when its tab is chosen
 
     QVERIFY(!state().DbLoaded(3));
-    QVERIFY(!w->txtholytext(3)->isVisible());
-    QVERIFY(!w->txtholytext(3)->isEnabled());
-    QVERIFY(!w->txtNote(3)->isVisible());
-    QVERIFY(!w->txtNote(3)->isEnabled());
-    QVERIFY(w->note(3).databaseName().isEmpty());
+    QVERIFY(!viewer::controls(*w).txtholytext(3)->isVisible());
+    QVERIFY(!viewer::controls(*w).txtholytext(3)->isEnabled());
+    QVERIFY(!viewer::controls(*w).txtNote(3)->isVisible());
+    QVERIFY(!viewer::controls(*w).txtNote(3)->isEnabled());
+    QVERIFY(viewer::controls(*w).note(3).databaseName().isEmpty());
 
-    w->tabMain()->setCurrentIndex(3);
+    viewer::controls(*w).tabMain()->setCurrentIndex(3);
     const QList<Dialogs::Asked> asked = messages();
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].text.startsWith(missingText(3)), qPrintable(asked[0].text));
@@ -247,12 +249,12 @@ void TestFrmMainStores::missingStoreOfAnotherCollection()
     QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
     QCOMPARE(asked[0].buttons, Dialogs::Buttons::Ok);
 
-    QCOMPARE(w->tabMain()->currentIndex(), 0);
-    QVERIFY(w->txtholytext(0)->isVisible());
-    QVERIFY(!w->txtholytext(3)->isVisible());
-    QVERIFY(w->dataBar(0)->isVisible());
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), 0);
+    QVERIFY(viewer::controls(*w).txtholytext(0)->isVisible());
+    QVERIFY(!viewer::controls(*w).txtholytext(3)->isVisible());
+    QVERIFY(viewer::controls(*w).dataBar(0)->isVisible());
     QCOMPARE(w->statMainText(), modMain::TabDescription[0]);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s);
     QVERIFY(!w->unloaded());
 }
 
@@ -295,17 +297,17 @@ void TestFrmMainStores::unreadableStoreIsReportedAndMissing()
     QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
     QVERIFY2(asked[0].text.contains(modMain::DbFile[2]), qPrintable(asked[0].text));
     QVERIFY(!state().DbLoaded(2));
-    QVERIFY(!w->data(2).isOpen());
-    QVERIFY(!w->txtholytext(2)->isEnabled());
+    QVERIFY(!viewer::controls(*w).data(2).isOpen());
+    QVERIFY(!viewer::controls(*w).txtholytext(2)->isEnabled());
 
     // From then on it is unbound like a missing store, but its tab gives the reason, not a download.
     const QString reason = asked[0].text;
     Dialogs::clearAsked();
-    w->tabMain()->setCurrentIndex(2);
+    viewer::controls(*w).tabMain()->setCurrentIndex(2);
     QCOMPARE(messages().size(), 1);
     QVERIFY(!messages()[0].text.startsWith(missingText(2)));
     QVERIFY(messages()[0].text.contains(reason));
-    QCOMPARE(w->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), 0);
 }
 
 void TestFrmMainStores::jetStoreOffered_data()
@@ -344,7 +346,7 @@ void TestFrmMainStores::jetStoreOffered()
     QVERIFY(!state().DbLoaded(1));
     QCOMPARE(fileBytes(path), before);
     QVERIFY(!QFile::exists(path + u".jet.bak"_s));
-    QVERIFY(!w->txtholytext(1)->isEnabled());
+    QVERIFY(!viewer::controls(*w).txtholytext(1)->isEnabled());
 }
 
 void TestFrmMainStores::pageCaptionAndNote_data()
@@ -383,21 +385,21 @@ void TestFrmMainStores::pageCaptionAndNote()
 
     auto w = openWindow();
     QVERIFY(!w->unloaded());
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s);
 
-    w->data(0).recordset().findFirst(u"index = "_s + QString::number(page));
-    QVERIFY(!w->data(0).recordset().noMatch());
-    QCOMPARE(w->pnlPage()->text(), caption);
-    QCOMPARE(w->txtNote(0)->toPlainText(), noteShown);
-    QCOMPARE(w->txtholytext(0)->textLength(), textLength);
-    QCOMPARE(w->note(0).recordset().field(u"index"_s).toInt(), page);
+    viewer::controls(*w).data(0).recordset().findFirst(u"index = "_s + QString::number(page));
+    QVERIFY(!viewer::controls(*w).data(0).recordset().noMatch());
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), caption);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), noteShown);
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->textLength(), textLength);
+    QCOMPARE(viewer::controls(*w).note(0).recordset().field(u"index"_s).toInt(), page);
     QVERIFY(messages().isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr); // the reposition set the pointer back
 
     // CheckNoteExistance writes the same caption.
-    w->pnlPage()->clear();
+    viewer::controls(*w).pnlPage()->clear();
     w->CheckNoteExistance();
-    QCOMPARE(w->pnlPage()->text(), caption);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), caption);
 }
 
 void TestFrmMainStores::navigationBarAndKeys()
@@ -406,40 +408,40 @@ void TestFrmMainStores::navigationBarAndKeys()
         {1, u"one"_s, QVariant()}, {2, u"two"_s, QVariant()}, {7, u"seven"_s, u"n7"_s}};
     makeStore(m_data, 0, pages);
     auto w = openWindow();
-    platform::DataControlBar* bar = w->dataBar(0);
+    platform::DataControlBar* bar = viewer::controls(*w).dataBar(0);
     QCOMPARE(bar->objectName(), u"data_0"_s);
     QCOMPARE(bar->captionText(), modMain::DataCaption[0]);
     QCOMPARE(bar->firstButton()->accessibleName(), u"First"_s);
     QCOMPARE(bar->lastButton()->accessibleName(), u"Last"_s);
 
     bar->previousButton()->click(); // already at the first page: stays there
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s);
     bar->lastButton()->click();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 7 of 201    (This page has a STUDY NOTE)"_s);
-    QCOMPARE(w->txtNote(0)->toPlainText(), u"n7"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 7 of 201    (This page has a STUDY NOTE)"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"n7"_s);
     bar->nextButton()->click(); // past the last page: stays on it
-    QCOMPARE(w->pnlPage()->text(), u"Page: 7 of 201    (This page has a STUDY NOTE)"_s);
-    QCOMPARE(w->txtholytext(0)->text(), u"seven"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 7 of 201    (This page has a STUDY NOTE)"_s);
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"seven"_s);
 
-    w->navigationAction(1)->trigger();
-    QCOMPARE(w->txtholytext(0)->text(), u"two"_s);
-    QCOMPARE(w->txtNote(0)->toPlainText(), QString());
-    w->navigationAction(0)->trigger();
-    QCOMPARE(w->txtholytext(0)->text(), u"one"_s);
-    w->navigationAction(2)->trigger();
-    QCOMPARE(w->txtholytext(0)->text(), u"two"_s);
-    w->navigationAction(3)->trigger();
-    QCOMPARE(w->txtholytext(0)->text(), u"seven"_s);
+    viewer::controls(*w).navigationAction(1)->trigger();
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"two"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), QString());
+    viewer::controls(*w).navigationAction(0)->trigger();
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"one"_s);
+    viewer::controls(*w).navigationAction(2)->trigger();
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"two"_s);
+    viewer::controls(*w).navigationAction(3)->trigger();
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"seven"_s);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(bar->firstButton()->toolTip().contains(
-        w->navigationAction(0)->shortcut().toString(QKeySequence::NativeText)));
+        viewer::controls(*w).navigationAction(0)->shortcut().toString(QKeySequence::NativeText)));
 }
 
 void TestFrmMainStores::pendingEventsRunBeforeThePageMoves()
 {
     makeStore(m_data, 0, standardPages(0));
     auto w = openWindow();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s);
 
     // An event already waiting when the user asks for the next page.
     bool ran = false;
@@ -449,17 +451,17 @@ void TestFrmMainStores::pendingEventsRunBeforeThePageMoves()
         w.get(),
         [&] {
             ran = true;
-            captionThen = w->pnlPage()->text();
+            captionThen = viewer::controls(*w).pnlPage()->text();
             busyThen =
                 QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         },
         Qt::QueuedConnection);
-    w->dataBar(0)->nextButton()->click();
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
 
     QVERIFY(ran);
     QCOMPARE(captionThen, u"Page: 1 of 201"_s); // it ran before the move
     QVERIFY(busyThen);                          // under the hourglass
-    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 2 of 201"_s);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
@@ -471,21 +473,21 @@ void TestFrmMainStores::storeWithoutPages()
     QVERIFY(state().DbLoaded(1));
     QVERIFY(messages().isEmpty());
 
-    w->tabMain()->setCurrentIndex(1);
+    viewer::controls(*w).tabMain()->setCurrentIndex(1);
     const QList<Dialogs::Asked> asked = messages();
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].text.startsWith(u"No Current Record. Please contact "_s), qPrintable(asked[0].text));
     QVERIFY(asked[0].text.contains(u" and tell me.\n"_s));
     QCOMPARE(asked[0].icon, Dialogs::Icon::None);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s); // the caption keeps its text
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s); // the caption keeps its text
 
     // Nowhere to go: the navigation bar and its keys do nothing.
     Dialogs::clearAsked();
-    w->dataBar(1)->nextButton()->click();
-    w->dataBar(1)->firstButton()->click();
-    w->navigationAction(3)->trigger();
+    viewer::controls(*w).dataBar(1)->nextButton()->click();
+    viewer::controls(*w).dataBar(1)->firstButton()->click();
+    viewer::controls(*w).navigationAction(3)->trigger();
     QVERIFY(messages().isEmpty());
-    QCOMPARE(w->tabMain()->currentIndex(), 1);
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), 1);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
@@ -507,20 +509,20 @@ void TestFrmMainStores::noteWrittenBackOnLeaving()
     auto w = openWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->cmdMain(5)->click(); // notes shown
-    QVERIFY(w->txtNote(0)->isVisible());
+    viewer::controls(*w).cmdMain(5)->click(); // notes shown
+    QVERIFY(viewer::controls(*w).txtNote(0)->isVisible());
 
-    QTest::keyClicks(w->txtNote(0), u"My own note"_s);
-    QCOMPARE(w->txtNote(0)->toPlainText(), u"My own note"_s);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"My own note"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"My own note"_s);
 
     if (route == u"bar"_s)
-        w->dataBar(0)->nextButton()->click();
+        viewer::controls(*w).dataBar(0)->nextButton()->click();
     else if (route == u"key"_s)
-        QTest::keyClick(w->txtNote(0), Qt::Key_PageDown, Qt::AltModifier);
+        QTest::keyClick(viewer::controls(*w).txtNote(0), Qt::Key_PageDown, Qt::AltModifier);
     else if (route == u"command"_s)
-        w->data(0).recordset().findFirst(u"index = 3"_s);
+        viewer::controls(*w).data(0).recordset().findFirst(u"index = 3"_s);
     else if (route == u"tab"_s)
-        w->tabMain()->setCurrentIndex(1);
+        viewer::controls(*w).tabMain()->setCurrentIndex(1);
     else
         w->close();
 
@@ -534,10 +536,10 @@ void TestFrmMainStores::noteWrittenBackOnLeaving()
         return;
     }
     if (route != u"tab"_s) {
-        QVERIFY(w->txtNote(0)->toPlainText().isEmpty()); // the note of the new page
-        w->data(0).recordset().moveFirst();
-        QCOMPARE(w->txtNote(0)->toPlainText(), u"My own note"_s);
-        QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201    (This page has a STUDY NOTE)"_s);
+        QVERIFY(viewer::controls(*w).txtNote(0)->toPlainText().isEmpty()); // the note of the new page
+        viewer::controls(*w).data(0).recordset().moveFirst();
+        QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"My own note"_s);
+        QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201    (This page has a STUDY NOTE)"_s);
     }
 }
 
@@ -547,16 +549,16 @@ void TestFrmMainStores::failedNoteWriteIsShown()
     auto w = openWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->cmdMain(5)->click();
-    QTest::keyClicks(w->txtNote(0), u"Lost?"_s);
-    QCOMPARE(w->txtNote(0)->toPlainText(), u"Lost?"_s);
+    viewer::controls(*w).cmdMain(5)->click();
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"Lost?"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"Lost?"_s);
 
     // Another program is writing the file (reading it stays possible) while the note is written.
     sqlite3* other = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
     QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    w->dataBar(0)->nextButton()->click();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 2 of 201"_s);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
@@ -575,39 +577,40 @@ void TestFrmMainStores::tabChangeSteps()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QCOMPARE(w->statMainText(), u"Orvani Search"_s);
-    QVERIFY(!w->cmdMain(3)->isEnabled()); // all-pages mode after the load
+    QVERIFY(!viewer::controls(*w).cmdMain(3)->isEnabled()); // all-pages mode after the load
 
     state().setFoundMode(2, true); // as a query on collection 2 leaves it
-    w->tabMain()->setCurrentIndex(2);
+    viewer::controls(*w).tabMain()->setCurrentIndex(2);
     QCOMPARE(w->statMainText(), modMain::TabDescription[2]);
     for (int k : {2, 3, 4})
-        QVERIFY2(w->cmdMain(k)->isEnabled(), qPrintable(QString::number(k)));
+        QVERIFY2(viewer::controls(*w).cmdMain(k)->isEnabled(), qPrintable(QString::number(k)));
     for (int k : {1, 2, 3})
-        QVERIFY2(w->mnuSearch(k)->isEnabled(), qPrintable(QString::number(k)));
-    QVERIFY(!w->mnuTool(0)->isEnabled()); // only SetFoundMode sets it
-    QVERIFY(w->txtholytext(2)->isVisible());
-    QVERIFY(!w->txtholytext(0)->isVisible());
-    QVERIFY(w->dataBar(2)->isVisible());
-    QVERIFY(!w->dataBar(0)->isVisible());
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 1450"_s);
+        QVERIFY2(viewer::controls(*w).mnuSearch(k)->isEnabled(), qPrintable(QString::number(k)));
+    QVERIFY(!viewer::controls(*w).mnuTool(0)->isEnabled()); // only SetFoundMode sets it
+    QVERIFY(viewer::controls(*w).txtholytext(2)->isVisible());
+    QVERIFY(!viewer::controls(*w).txtholytext(0)->isVisible());
+    QVERIFY(viewer::controls(*w).dataBar(2)->isVisible());
+    QVERIFY(!viewer::controls(*w).dataBar(0)->isVisible());
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 1450"_s);
     // 70 twips to the right of the navigation bar, give or take the rounding to pixels
-    QVERIFY(std::abs(w->pnlPage()->x() - (w->dataBar(2)->geometry().right() + 1 + 70 / 15)) <= 1);
+    QVERIFY(std::abs(viewer::controls(*w).pnlPage()->x() -
+                     (viewer::controls(*w).dataBar(2)->geometry().right() + 1 + 70 / 15)) <= 1);
 
-    w->tabMain()->setCurrentIndex(1);
+    viewer::controls(*w).tabMain()->setCurrentIndex(1);
     QCOMPARE(w->statMainText(), modMain::TabDescription[1]);
     for (int k : {2, 3, 4})
-        QVERIFY(!w->cmdMain(k)->isEnabled());
+        QVERIFY(!viewer::controls(*w).cmdMain(k)->isEnabled());
     for (int k : {1, 2, 3})
-        QVERIFY(!w->mnuSearch(k)->isEnabled());
+        QVERIFY(!viewer::controls(*w).mnuSearch(k)->isEnabled());
 
     // With the notes shown, only the current tab's note box is visible.
-    QVERIFY(!w->txtNote(1)->isVisible());
-    w->cmdMain(5)->click();
-    QVERIFY(w->txtNote(1)->isVisible());
-    w->tabMain()->setCurrentIndex(0);
-    QVERIFY(w->txtNote(0)->isVisible());
-    QVERIFY(!w->txtNote(1)->isVisible());
-    QVERIFY(!w->txtNote(2)->isVisible());
+    QVERIFY(!viewer::controls(*w).txtNote(1)->isVisible());
+    viewer::controls(*w).cmdMain(5)->click();
+    QVERIFY(viewer::controls(*w).txtNote(1)->isVisible());
+    viewer::controls(*w).tabMain()->setCurrentIndex(0);
+    QVERIFY(viewer::controls(*w).txtNote(0)->isVisible());
+    QVERIFY(!viewer::controls(*w).txtNote(1)->isVisible());
+    QVERIFY(!viewer::controls(*w).txtNote(2)->isVisible());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 

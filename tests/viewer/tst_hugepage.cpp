@@ -70,7 +70,7 @@ void TestHugePage::hiddenViewsAreLaidOutWhenShown()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QApplication::processEvents();
 
-    platform::RichTextView* hidden = w->txtholytext(2);
+    platform::RichTextView* hidden = viewer::controls(*w).txtholytext(2);
     QCOMPARE(hidden->textLength(), int(page.size()));
     QVERIFY(!hidden->isVisible());
     QCOMPARE(laidOutLines(hidden), 0);
@@ -78,18 +78,18 @@ void TestHugePage::hiddenViewsAreLaidOutWhenShown()
     // A new layout of the window (the window grows, the notes are shown) leaves it alone too.
     w->resize(w->width() + 40, w->height() + 30);
     QApplication::processEvents();
-    w->cmdMain(5)->click();
+    viewer::controls(*w).cmdMain(5)->click();
     QApplication::processEvents();
     QCOMPARE(laidOutLines(hidden), 0);
 
     // Chosen, it is laid out at the width of the current layout, like the first tab's view.
-    w->tabMain()->setCurrentIndex(2);
+    viewer::controls(*w).tabMain()->setCurrentIndex(2);
     QApplication::processEvents();
     QVERIFY(hidden->isVisible());
     QTRY_VERIFY(laidOutLines(hidden) > 1);
-    QCOMPARE(hidden->rightMargin(), w->txtholytext(0)->rightMargin());
-    QCOMPARE(hidden->lineWrapColumnOrWidth(), w->txtholytext(0)->lineWrapColumnOrWidth());
-    QCOMPARE(hidden->geometry(), w->txtholytext(0)->geometry());
+    QCOMPARE(hidden->rightMargin(), viewer::controls(*w).txtholytext(0)->rightMargin());
+    QCOMPARE(hidden->lineWrapColumnOrWidth(), viewer::controls(*w).txtholytext(0)->lineWrapColumnOrWidth());
+    QCOMPARE(hidden->geometry(), viewer::controls(*w).txtholytext(0)->geometry());
 }
 
 QTEST_MAIN(TestHugePage)

@@ -131,7 +131,7 @@ private:
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             return nullptr;
-        w->cmdMain(5)->click();
+        viewer::controls(*w).cmdMain(5)->click();
         return w;
     }
 
@@ -164,12 +164,12 @@ void TestNoteSafety::unreadablePageKeepsNotesOnTheirPages()
 
     auto w = openWithNotes();
     QVERIFY(w);
-    w->dataBar(0)->nextButton()->click();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201"_s);
-    QTest::keyClicks(w->txtNote(0), u"note of two"_s);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 2 of 201"_s);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"note of two"_s);
     QVERIFY(messages().isEmpty());
 
-    w->dataBar(0)->nextButton()->click();
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
     // The page that cannot be read is said so, once, with the file, the page and the reason.
     QList<Dialogs::Asked> asked = messages();
     QCOMPARE(asked.size(), 1);
@@ -179,27 +179,27 @@ void TestNoteSafety::unreadablePageKeepsNotesOnTheirPages()
     QVERIFY2(asked[0].text.contains(u"Page 3 of The Zenthar"_s), qPrintable(asked[0].text));
     QVERIFY2(asked[0].text.contains(u"malformed"_s), qPrintable(asked[0].text));
     // The caption and the note box are those of page 3, and nothing typed there can be stored.
-    QCOMPARE(w->pnlPage()->text(), u"Page: 3 of 201"_s);
-    QCOMPARE(w->note(0).recordset().absolutePosition(), 2);
-    QVERIFY(w->txtNote(0)->isReadOnly());
-    QCOMPARE(w->txtNote(0)->toPlainText(), QString());
-    QTest::keyClicks(w->txtNote(0), u"typed on three"_s);
-    QCOMPARE(w->txtNote(0)->toPlainText(), QString());
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 3 of 201"_s);
+    QCOMPARE(viewer::controls(*w).note(0).recordset().absolutePosition(), 2);
+    QVERIFY(viewer::controls(*w).txtNote(0)->isReadOnly());
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), QString());
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"typed on three"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), QString());
     QCOMPARE(storedNote(path, 2), u"note of two"_s);
 
     // The caption asked for again (a change of tab) needs no record of its own.
     w->CheckNoteExistance();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 3 of 201"_s);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 3 of 201"_s);
 
-    w->dataBar(0)->nextButton()->click();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 4 of 201"_s);
-    QVERIFY(!w->txtNote(0)->isReadOnly());
-    QTest::keyClicks(w->txtNote(0), u"note of four"_s);
-    w->dataBar(0)->previousButton()->click();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 3 of 201"_s);
-    w->dataBar(0)->previousButton()->click();
-    QCOMPARE(w->pnlPage()->text(), u"Page: 2 of 201    (This page has a STUDY NOTE)"_s);
-    QCOMPARE(w->txtNote(0)->toPlainText(), u"note of two"_s);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 4 of 201"_s);
+    QVERIFY(!viewer::controls(*w).txtNote(0)->isReadOnly());
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"note of four"_s);
+    viewer::controls(*w).dataBar(0)->previousButton()->click();
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 3 of 201"_s);
+    viewer::controls(*w).dataBar(0)->previousButton()->click();
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 2 of 201    (This page has a STUDY NOTE)"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"note of two"_s);
 
     QCOMPARE(messages().size(), 1); // reported once
     QCOMPARE(storedNote(path, 2), u"note of two"_s);
@@ -224,8 +224,8 @@ void TestNoteSafety::unsavedNoteGoesToTheRecoveryFile()
     const QString path = m_lib->makeStore(0, standardPages(0), {}, {}, false);
     auto w = openWithNotes();
     QVERIFY(w);
-    w->dataBar(0)->nextButton()->click();
-    QTest::keyClicks(w->txtNote(0), u"Keep me safe"_s);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"Keep me safe"_s);
 
     sqlite3* other = nullptr;
     if (failure == u"deleted"_s) {
@@ -237,7 +237,7 @@ void TestNoteSafety::unsavedNoteGoesToTheRecoveryFile()
     if (byClosing)
         w->close();
     else
-        w->dataBar(0)->nextButton()->click();
+        viewer::controls(*w).dataBar(0)->nextButton()->click();
     if (other) {
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
@@ -263,10 +263,10 @@ void TestNoteSafety::unsavedNoteGoesToTheRecoveryFile()
     // A second note that fails goes below the first.
     if (!byClosing && failure == u"locked"_s) {
         Dialogs::clearAsked();
-        QTest::keyClicks(w->txtNote(0), u"Second one"_s);
+        QTest::keyClicks(viewer::controls(*w).txtNote(0), u"Second one"_s);
         QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        w->dataBar(0)->nextButton()->click();
+        viewer::controls(*w).dataBar(0)->nextButton()->click();
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         QCOMPARE(messages().size(), 1);
@@ -285,22 +285,22 @@ void TestNoteSafety::pendingNoteWrittenSoonAfterTyping()
     QVERIFY(w);
 
     // Each keystroke puts the write off again.
-    QTest::keyClicks(w->txtNote(0), u"typed "_s);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"typed "_s);
     QTest::qWait(700);
-    QTest::keyClicks(w->txtNote(0), u"and left"_s);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"and left"_s);
     QTest::qWait(700);
     QCOMPARE(storedNote(path, 1), QString());
     // Then, without leaving the page, it is written.
     QTRY_COMPARE_WITH_TIMEOUT(storedNote(path, 1), std::optional<QString>(u"typed and left"_s), 5000);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
-    QCOMPARE(w->txtNote(0)->toPlainText(), u"typed and left"_s);
-    QVERIFY(w->txtNote(0)->hasFocus());
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s);
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), u"typed and left"_s);
+    QVERIFY(viewer::controls(*w).txtNote(0)->hasFocus());
 
     // More typing and leaving the page write the rest, with nothing asked: the note in the file
     // is the one this window wrote.
-    QTest::keyClick(w->txtNote(0), Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(w->txtNote(0), u", then more"_s);
-    w->dataBar(0)->nextButton()->click();
+    QTest::keyClick(viewer::controls(*w).txtNote(0), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u", then more"_s);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCOMPARE(storedNote(path, 1), u"typed and left, then more"_s);
     QVERIFY(messages().isEmpty());
 }
@@ -323,7 +323,7 @@ void TestNoteSafety::terminationSignalUnloadsTheWindow()
     modMain::UnloadOnTerminationSignals([window] { window->Unload(true); });
     platform::SettingsStore::clearLogs();
 
-    QTest::keyClicks(w->txtNote(0), u"typed at logout"_s);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"typed at logout"_s);
     std::raise(signal);
     QTRY_VERIFY(w->unloaded());
     // The orderly unload ran: the note is in the file and the settings are saved.
@@ -355,13 +355,13 @@ void TestNoteSafety::noteChangedByAnotherProgramAsks()
     const QString path = m_lib->makeStore(0, standardPages(0), {}, {}, false);
     auto w = openWithNotes();
     QVERIFY(w);
-    QTest::keyClicks(w->txtNote(0), u"Mine"_s);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"Mine"_s);
     // Another copy of the program writes its note on the same page meanwhile.
     QCOMPARE(execSql(path, "UPDATE holytext SET note = 'Theirs' WHERE \"index\" = 1"), QString());
 
     if (answer.isValid())
         Dialogs::queueAnswer(answer);
-    w->dataBar(0)->nextButton()->click();
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
 
     const QList<Dialogs::Asked> asked = messages();
     QCOMPARE(asked.size(), 1);
@@ -376,11 +376,11 @@ void TestNoteSafety::noteChangedByAnotherProgramAsks()
 
     // Back on the page, the box shows what the file holds, and leaving it again asks nothing.
     Dialogs::clearAsked();
-    w->dataBar(0)->previousButton()->click();
-    QCOMPARE(w->txtNote(0)->toPlainText(), stored);
-    QTest::keyClick(w->txtNote(0), Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(w->txtNote(0), u"!"_s);
-    w->dataBar(0)->nextButton()->click();
+    viewer::controls(*w).dataBar(0)->previousButton()->click();
+    QCOMPARE(viewer::controls(*w).txtNote(0)->toPlainText(), stored);
+    QTest::keyClick(viewer::controls(*w).txtNote(0), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"!"_s);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCOMPARE(storedNote(path, 1), stored + u"!"_s);
     QVERIFY(messages().isEmpty());
 }
@@ -399,11 +399,11 @@ void TestNoteSafety::readOnlyCurrentFolderBindsTheCopy()
     for (int i : {0, 1}) {
         const QString copy = QFileInfo(m_lib->data() + modMain::DbFile[i]).absoluteFilePath();
         QVERIFY2(QFile::exists(copy), qPrintable(copy));
-        QCOMPARE(w->data(i).databaseName(), copy);
-        QCOMPARE(w->note(i).databaseName(), copy);
+        QCOMPARE(viewer::controls(*w).data(i).databaseName(), copy);
+        QCOMPARE(viewer::controls(*w).note(i).databaseName(), copy);
     }
-    QTest::keyClicks(w->txtNote(0), u"into the copy"_s);
-    w->dataBar(0)->nextButton()->click();
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"into the copy"_s);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCOMPARE(storedNote(m_lib->data() + modMain::DbFile[0], 1), u"into the copy"_s);
     QCOMPARE(storedNote(original, 1), QString());
     QVERIFY(messages().isEmpty());

@@ -131,7 +131,7 @@ void TestPageViews::hiddenPageShowsItsLooks()
     int page = 1;
     for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
         if (step == u"m"_s) {
-            w->data(1).recordset().moveNext();
+            viewer::controls(*w).data(1).recordset().moveNext();
             ++page;
             reference.setText(u"Collection 1 page %1 with some words on it"_s.arg(page));
             continue;
@@ -159,12 +159,12 @@ void TestPageViews::hiddenPageShowsItsLooks()
         w->FormatText();
         viewer::ApplyMainStyle(reference, s);
     }
-    QCOMPARE(w->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), 0);
 
-    w->tabMain()->setCurrentIndex(1);
+    viewer::controls(*w).tabMain()->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    QVERIFY(w->txtholytext(1)->isVisible());
-    QCOMPARE(difference(*w->txtholytext(1), reference), QString());
+    QVERIFY(viewer::controls(*w).txtholytext(1)->isVisible());
+    QCOMPARE(difference(*viewer::controls(*w).txtholytext(1), reference), QString());
 }
 
 void TestPageViews::pageChangePaintsNoTabStrip()
@@ -172,23 +172,23 @@ void TestPageViews::pageChangePaintsNoTabStrip()
     auto w = m_lib->openWindow();
     w->show();
     QCoreApplication::processEvents();
-    auto* tabs = new PaintLog(w->tabMain());
-    auto* strip = new PaintLog(w->tabMain()->tabBar());
-    auto* page = new PaintLog(w->txtholytext(0)->viewport());
-    const QRect stripRect = w->tabMain()->tabBar()->geometry();
+    auto* tabs = new PaintLog(viewer::controls(*w).tabMain());
+    auto* strip = new PaintLog(viewer::controls(*w).tabMain()->tabBar());
+    auto* page = new PaintLog(viewer::controls(*w).txtholytext(0)->viewport());
+    const QRect stripRect = viewer::controls(*w).tabMain()->tabBar()->geometry();
 
     // A page move, and a found page highlighted (its view hidden and shown meanwhile): the page,
     // its caption and what lies under them are painted again, never the tab strip.
-    w->dataBar(0)->nextButton()->click();
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCoreApplication::processEvents();
     m_lib->state().setFoundMode(0, true);
     m_lib->state().setSearchWord(0, u"words"_s);
-    w->dataBar(0)->nextButton()->click();
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
     w->ColorText();
     QCoreApplication::processEvents();
 
     QVERIFY(!page->rects.isEmpty());
-    QCOMPARE(w->txtholytext(0)->text(), u"Collection 0 page 3 with some words on it"_s);
+    QCOMPARE(viewer::controls(*w).txtholytext(0)->text(), u"Collection 0 page 3 with some words on it"_s);
     QVERIFY2(strip->rects.isEmpty(), "the tab strip was painted again");
     for (const QRect& r : std::as_const(tabs->rects))
         QVERIFY2(!r.intersects(stripRect), "the tab control was painted again where its strip is");
@@ -200,7 +200,7 @@ void TestPageViews::tabStripStillFollowsItsSize()
     auto w = m_lib->openWindow();
     w->show();
     QCoreApplication::processEvents();
-    QTabBar* strip = w->tabMain()->tabBar();
+    QTabBar* strip = viewer::controls(*w).tabMain()->tabBar();
     const int before = strip->height();
     QFont f = strip->font();
     f.setPointSizeF(f.pointSizeF() * 3);
@@ -209,15 +209,18 @@ void TestPageViews::tabStripStillFollowsItsSize()
     QVERIFY(strip->sizeHint().height() > before);
     QCOMPARE(strip->height(), strip->sizeHint().height());
     // and the pages below it move down with it
-    QVERIFY(strip->geometry().bottom() <
-            w->tabMain()->currentWidget()->mapTo(w->tabMain(), QPoint(0, 0)).y());
+    QVERIFY(strip->geometry().bottom() < viewer::controls(*w)
+                                             .tabMain()
+                                             ->currentWidget()
+                                             ->mapTo(viewer::controls(*w).tabMain(), QPoint(0, 0))
+                                             .y());
 }
 
 void TestPageViews::resetShowsOnlyTheRememberedPage()
 {
     auto w = m_lib->openWindow();
     w->show();
-    platform::DataControl& data = w->data(0);
+    platform::DataControl& data = viewer::controls(*w).data(0);
     data.setRecordSource(
         u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 4*\"OR holytext LIKE "
         u"\"*page 5*\""_s);
@@ -229,16 +232,16 @@ void TestPageViews::resetShowsOnlyTheRememberedPage()
 
     // Each text the page view is given on the way.
     QStringList shown;
-    platform::RichTextView* view = w->txtholytext(0);
+    platform::RichTextView* view = viewer::controls(*w).txtholytext(0);
     connect(view->document(), &QTextDocument::contentsChanged, this, [&shown, view] {
         if (shown.isEmpty() || shown.last() != view->text())
             shown << view->text();
     });
-    w->cmdMain(modMain::at(modMain::MainButton::Reset))->click();
+    viewer::controls(*w).cmdMain(modMain::at(modMain::MainButton::Reset))->click();
     QCoreApplication::processEvents();
     QCOMPARE(shown, QStringList{u"Collection 0 page 5 with some words on it"_s});
     QCOMPARE(data.recordset().recordCount(), 5);
-    QCOMPARE(w->pnlPage()->text(), u"Page: 5 of "_s + modMain::PageTotal[0]);
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 5 of "_s + modMain::PageTotal[0]);
 }
 
 QTEST_MAIN(TestPageViews)

@@ -78,9 +78,9 @@ void TestPrint::init()
     QVERIFY(m_lib->isValid());
     m_lib->makeStore(0, {{1, PageText, QVariant()}, {2, u"Second page"_s, QVariant()}});
     m_main = m_lib->openWindow();
-    QVERIFY(m_main->mnuFile(at(FileItem::Print))->isEnabled());
-    QVERIFY(m_main->mnuFile(at(FileItem::Export))->isEnabled());
-    QCOMPARE(m_main->txtholytext(0)->text(), PageText);
+    QVERIFY(viewer::controls(*m_main).mnuFile(at(FileItem::Print))->isEnabled());
+    QVERIFY(viewer::controls(*m_main).mnuFile(at(FileItem::Export))->isEnabled());
+    QCOMPARE(viewer::controls(*m_main).txtholytext(0)->text(), PageText);
     Dialogs::clearAsked();
 }
 
@@ -98,7 +98,7 @@ QString TestPrint::printTo(const QString& fileName, bool answer)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     Dialogs::queueAnswer(answer);
-    m_main->mnuFile(at(FileItem::Print))->trigger();
+    viewer::controls(*m_main).mnuFile(at(FileItem::Print))->trigger();
     return path;
 }
 
@@ -114,7 +114,7 @@ void TestPrint::printsTheWholePageWithItsStyles()
     m_lib->state().SetFoundMode(true);
     m_lib->state().setSearchWord(0, u"Gamma"_s);
     m_main->ColorText();
-    m_main->txtholytext(0)->setSelStart(0);
+    viewer::controls(*m_main).txtholytext(0)->setSelStart(0);
 
     const QString pdf = printTo(u"page.pdf"_s, true);
     QCOMPARE(Dialogs::asked().size(), 1);
@@ -132,7 +132,7 @@ void TestPrint::printsOnlyTheSelection()
 {
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    platform::RichTextView* view = m_main->txtholytext(0);
+    platform::RichTextView* view = viewer::controls(*m_main).txtholytext(0);
     view->setSelStart(int(PageText.indexOf(u"Beta"_s)));
     view->setSelLength(10);
     QCOMPARE(view->selText(), u"Beta Gamma"_s);
@@ -179,7 +179,7 @@ void TestPrint::exportWritesThePlainTextOfThePage()
     m_lib->state().SetFoundMode(true);
     m_lib->state().setSearchWord(0, u"Word"_s);
     m_main->ColorText();
-    platform::RichTextView* view = m_main->txtholytext(0);
+    platform::RichTextView* view = viewer::controls(*m_main).txtholytext(0);
     view->setSelStart(3);
     view->setSelLength(5);
 
@@ -190,7 +190,7 @@ void TestPrint::exportWritesThePlainTextOfThePage()
         old.write(QByteArray(500, 'z'));
     }
     Dialogs::queueAnswer(target);
-    m_main->mnuFile(at(FileItem::Export))->trigger();
+    viewer::controls(*m_main).mnuFile(at(FileItem::Export))->trigger();
     QCOMPARE(Dialogs::asked().size(), 1);
     const Dialogs::Asked asked = Dialogs::asked()[0];
     QCOMPARE(asked.kind, u"save"_s);
@@ -201,7 +201,7 @@ void TestPrint::exportWritesThePlainTextOfThePage()
     QCOMPARE(QString::fromUtf8(fileBytes(target)), PageText);
 
     // The next export starts where this one went, and takes the page now shown.
-    m_main->dataBar(0)->moveNext();
+    viewer::controls(*m_main).dataBar(0)->moveNext();
     const QString second = QDir(m_lib->root()).filePath(u"second.txt"_s);
     Dialogs::clearAsked();
     Dialogs::queueAnswer(second);

@@ -80,7 +80,7 @@ void TestUnusableStore::tabOfAnUnusableStoreGivesTheReason()
     QVERIFY(!m_lib->state().DbLoaded(2));
 
     Dialogs::clearAsked();
-    w->tabMain()->setCurrentIndex(2);
+    viewer::controls(*w).tabMain()->setCurrentIndex(2);
     asked = messages();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
@@ -90,12 +90,12 @@ void TestUnusableStore::tabOfAnUnusableStoreGivesTheReason()
     QVERIFY2(asked[0].text.contains(reason), qPrintable(asked[0].text));
     QVERIFY2(!asked[0].text.contains(u"not found"_s) && !asked[0].text.contains(u"download"_s),
              qPrintable(asked[0].text));
-    QCOMPARE(w->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), 0);
     QVERIFY(!w->unloaded());
 
     // Asked again, the same reason.
     Dialogs::clearAsked();
-    w->tabMain()->setCurrentIndex(2);
+    viewer::controls(*w).tabMain()->setCurrentIndex(2);
     QCOMPARE(messages().size(), 1);
     QVERIFY(messages()[0].text.contains(reason));
 }
