@@ -1,6 +1,7 @@
 #include "DialogParts.h"
 
 #include "Twips.h"
+#include "TwipsFit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,12 +22,14 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
     const int r = Twips::toPixelsX(left + width);
     const int b = Twips::toPixelsY(top + height);
     w->setGeometry(l, t, qMax(0, r - l), qMax(0, b - t));
+    RememberPlacement(w);
 }
 
 void PlaceTwipsSized(QWidget* w, double left, double top, double width, double height)
 {
     w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
                    Twips::toPixelsY(height));
+    RememberPlacement(w);
 }
 
 HelpLine AddHelpLine(QWidget* dialog, const QString& objectName, const QString& accessibleName,
@@ -40,6 +43,7 @@ HelpLine AddHelpLine(QWidget* dialog, const QString& objectName, const QString& 
     line.text = new QLabel(text, line.bar);
     line.text->setObjectName(objectName + u"Text"_s);
     line.bar->addWidget(line.text, 1);
+    FitWhenCut(line.bar);
     return line;
 }
 

@@ -2,6 +2,8 @@
 // Pieces the program's dialogs share: placing controls in twips, steps that go on whatever
 // befell the one before, the line of help at the foot and staying in front of the other windows.
 
+#include "TwipsFit.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -21,6 +23,7 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
 // A control placed with its position and its size each rounded to pixels: it keeps the size in
 // pixels that its own twips give, whatever its neighbours.
 void PlaceTwipsSized(QWidget* w, double left, double top, double width, double height);
+// Both remember where they put the control: see TwipsFit.h for how a window then fits its texts.
 
 // The one open window of a dialog class: a later Open brings it to the front instead of making
 // another; the window forgets itself when it goes.

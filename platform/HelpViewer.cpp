@@ -1,5 +1,6 @@
 #include "HelpViewer.h"
 
+#include "DialogParts.h"
 #include "Files.h"
 
 #include <QFileInfo>
@@ -61,6 +62,7 @@ void HelpViewer::showContents(QWidget* owner, const QString& helpFile)
     }
     browser->setSource(resolve(helpFile));
     browser->show();
+    KeepOnScreen(browser);
     browser->raise();
     browser->activateWindow();
 }

@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "Contacts.h"
+#include "DialogParts.h"
 #include "Twips.h"
 #include "modMain.h"
 
@@ -49,15 +50,15 @@ frmAbout::frmAbout(QWidget* parent)
     lp.setColor(QPalette::WindowText, Cyan);
     m_lblContact->setPalette(lp);
     m_lblContact->setWordWrap(true);
-    m_lblContact->setGeometry(0, height() - Twips::toPixelsY(900), width(), Twips::toPixelsY(420));
+    // Placed in twips, so that a line that wraps makes the box taller and the button moves down.
+    platform::PlaceTwips(m_lblContact, 0, FormHeight - 900, FormWidth, 420);
 
     m_cmdOk = new QPushButton(u"&Ok"_s, this);
     m_cmdOk->setObjectName(u"cmdOk"_s);
     m_cmdOk->setAccessibleName(u"Ok"_s);
     m_cmdOk->setDefault(true);
-    const int okWidth = Twips::toPixelsX(1095), okHeight = Twips::toPixelsY(375);
-    m_cmdOk->setGeometry((width() - okWidth) / 2, height() - okHeight - Twips::toPixelsY(90), okWidth,
-                         okHeight);
+    constexpr double okWidth = 1095, okHeight = 375;
+    platform::PlaceTwips(m_cmdOk, (FormWidth - okWidth) / 2, FormHeight - okHeight - 90, okWidth, okHeight);
     connect(m_cmdOk, &QPushButton::clicked, this, &QDialog::close);
 
     modMain::CenterForm(this);

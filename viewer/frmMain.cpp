@@ -36,7 +36,19 @@ namespace {
 class WrappingButton : public QPushButton
 {
 public:
-    using QPushButton::QPushButton;
+    explicit WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+    {
+        setProperty("captionWraps", true);
+    }
+
+    // The height the whole caption needs, wrapped at the given width, in the button's own font.
+    int heightFor(int width) const
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect room = roomIn(QRect(0, 0, width, 1 << 16), option);
+        return QFontMetrics(font()).boundingRect(room, Flags, text()).height() + 2 + 2 * frame(option);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -47,16 +59,26 @@ protected:
         const QString caption = option.text;
         option.text.clear();
         style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
-        const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 1;
-        const QRect room = rect().adjusted(margin, 1, -margin, -1);
-        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        const QRect room = roomIn(rect(), option);
         // A caption that needs more lines than the button holds gets a smaller type.
         QFont f = font();
         while (f.pointSizeF() > 6 &&
-               QFontMetrics(f).boundingRect(room, flags, caption).height() > room.height())
+               QFontMetrics(f).boundingRect(room, Flags, caption).height() > room.height())
             f.setPointSizeF(f.pointSizeF() - 0.5);
         p.setFont(f);
-        style()->drawItemText(&p, room, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
+        style()->drawItemText(&p, room, Flags, palette(), isEnabled(), caption, QPalette::ButtonText);
+    }
+
+private:
+    static constexpr int Flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    int frame(const QStyleOptionButton& option) const
+    {
+        return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    }
+    QRect roomIn(const QRect& r, const QStyleOptionButton& option) const
+    {
+        const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2 + 1;
+        return r.adjusted(margin, 1, -margin, -1);
     }
 };
 
@@ -69,6 +91,20 @@ const QString ButtonCaptions[viewer::ButtonCount] = {
     u"View Study &Note"_s,
 };
 } // namespace
+
+int frmMain::buttonRowHeightFor(int width) const
+{
+    // The row was drawn to hold two lines of a caption; a caption that needs more at a font of
+    // that size gets a smaller type, as the design has it. Only a font too large for two lines
+    // in the row makes it grow.
+    const QPushButton* first = m_cmdMain[0];
+    if (2 * first->fontMetrics().height() + 4 <= first->height())
+        return 0;
+    int height = 0;
+    for (const QPushButton* b : m_cmdMain)
+        height = std::max(height, static_cast<const WrappingButton*>(b)->heightFor(width));
+    return height;
+}
 
 frmMain::frmMain(modMain::State& state, QWidget* parent) : QMainWindow(parent), m_state(state)
 {
@@ -130,7 +166,8 @@ void frmMain::buildControls()
     new viewer::TabRelayout(m_tabMain);
 
     const int barWidth = Twips::toPixelsX(viewer::DataControlWidth);
-    const int barHeight = Twips::toPixelsY(viewer::DataControlHeight);
+    // Never lower than the caption's font needs.
+    const int barHeight = std::max(Twips::toPixelsY(viewer::DataControlHeight), fontMetrics().height() + 6);
     for (int i = 0; i < N; ++i) {
         // The page views, note boxes and navigation bars lie over the tab control itself, so
         // that their twips are measured from its top left corner as the layout computes them.

@@ -220,6 +220,9 @@ private:
     void applyLayout(const viewer::MainLayout& layout);
     void placeTwips(QWidget* w, const viewer::TwipsRect& r);
     viewer::TwipsRect rectTwips(const QWidget* w) const;
+    // The height in pixels the button row needs for every caption wrapped at the given width, or 0
+    // where two lines of the font fit in it as drawn.
+    int buttonRowHeightFor(int width) const;
 
     modMain::State& m_state;
     QTabWidget* m_tabMain = nullptr;

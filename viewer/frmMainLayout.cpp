@@ -142,7 +142,15 @@ void frmMain::MainFormResize()
     if (layout())
         layout()->activate();
     in.chromeHeight = Twips::fromPixelsY(frame.height() - m_client->height());
-    const viewer::MainLayout l = viewer::ComputeMainLayout(in);
+    viewer::MainLayout l = viewer::ComputeMainLayout(in);
+    // The button row grows where its captions, wrapped, would not fit at the font in use.
+    if (l.fits) {
+        const double needed = Twips::fromPixelsY(buttonRowHeightFor(Twips::toPixelsX(l.cmdMain[0].width)));
+        if (needed > in.buttonHeight) {
+            in.buttonHeight = needed;
+            l = viewer::ComputeMainLayout(in);
+        }
+    }
 
     if (l.fits) {
         placeTwips(m_tabMain, l.tabMain);
@@ -183,7 +191,8 @@ void frmMain::MainFormResize()
     }
 
     const double panelWidth = rectTwips(m_tabMain).width - rectTwips(m_dataBar[0]).width - 500;
-    m_pnlPage->resize(qMax(0, Twips::toPixelsX(panelWidth)), Twips::toPixelsY(viewer::PageCaptionHeight));
+    m_pnlPage->resize(qMax(0, Twips::toPixelsX(panelWidth)),
+                      std::max(Twips::toPixelsY(viewer::PageCaptionHeight), m_pnlPage->sizeHint().height()));
     SetBusyPointer(false);
 }
 

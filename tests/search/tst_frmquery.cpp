@@ -212,7 +212,16 @@ void TestFrmQuery::controlsAtTheirPlaces()
     QFETCH(QRect, twips);
     frmQuery* d = openDialog();
     QVERIFY(d);
-    QCOMPARE(d->size(), QSize(6255 / 15, 5325 / 15));
+    // The frame of works grows as far as its title needs ("...from The Zenthar" is longer than it
+    // was drawn for); the author frame and its list move along by as much, the query frame and
+    // the help line reach the dialog's edge, which moves out with them. All else is as drawn.
+    const int grown = d->famBooks()->width() - 3615 / 15;
+    QVERIFY(grown >= 0);
+    QCOMPARE(d->size(), QSize(6255 / 15 + grown, 5325 / 15));
+    if (name == u"famAuthor"_s || name == u"cboAuthor"_s)
+        twips.translate(grown * 15, 0);
+    if (name == u"famBooks"_s || name == u"famQuery"_s || name == u"help"_s)
+        twips.setWidth(twips.width() + grown * 15);
     auto* w = d->findChild<QWidget*>(name);
     QVERIFY2(w, qPrintable(name));
     QCOMPARE(w->parentWidget(), d);

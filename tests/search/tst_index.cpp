@@ -299,7 +299,13 @@ void TestIndex::indexOfTheFoundPages()
              u"Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences."_s);
     // placed from the screen (1024 x 768 pixels of 15 twips)
     QCOMPARE(f->CmdIndex(0)->geometry(), QRect(917, 688, 97, 33));
-    QCOMPARE(f->CmdIndex(1)->geometry(), QRect(813, 688, 97, 33));
+    // "Go To 'This' Page" is wider than drawn where its caption needs it, growing to the left.
+    const QRect goTo = f->CmdIndex(1)->geometry();
+    QCOMPARE(goTo.right(), QRect(813, 688, 97, 33).right());
+    QCOMPARE(goTo.top(), 688);
+    QCOMPARE(goTo.height(), 33);
+    QVERIFY(goTo.width() >= 97);
+    QVERIFY(goTo.width() >= f->CmdIndex(1)->fontMetrics().horizontalAdvance(u"Go To 'This' Page"_s));
     QCOMPARE(f->lstIndex()->geometry(), QRect(8, 16, 1004, 678));
 
     // The walk's messages and bar; the progress window is gone and the store on its first record.

@@ -477,7 +477,12 @@ void TestFrmMainCommands::aboutBox()
     QVERIFY(about->isVisible());
     QVERIFY(!about->isModal() || about->windowModality() == Qt::NonModal);
     QCOMPARE(about->windowTitle(), u"About"_s);
-    QCOMPARE(about->size(), QSize(6165 / 15, 2715 / 15));
+    // As wide as drawn; taller where the contact line needs a second line, so that the Ok
+    // button stands below it.
+    QCOMPARE(about->width(), 6165 / 15);
+    QVERIFY(about->height() >= 2715 / 15);
+    QVERIFY(about->lblContact()->height() >= about->lblContact()->heightForWidth(about->width()));
+    QVERIFY(about->findChild<QPushButton*>(u"cmdOk"_s)->y() >= about->lblContact()->geometry().bottom());
     QVERIFY(!(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(about->palette().color(QPalette::Window), QColor(0, 0, 255));
     // centred on the 1024 x 768 screen

@@ -1,0 +1,427 @@
+// Every window of the program, opened as the user opens it, fits its texts with the font in use:
+// no caption of a button, label, check box, option button, frame, tab or list row is cut, no
+// drop-down list is lower than its font, and every window lies on the available screen. The
+// suite runs at the default font, at a font 1.5 times larger (OSEARCH_TEST_FONT_SCALE) and at
+// QT_SCALE_FACTOR=2, each a CTest entry of its own.
+
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "OptionsOpeners.h"
+#include "SearchOpeners.h"
+#include "TestSupport.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using modMain::Form;
+using platform::Dialogs;
+using platform::RecordStore::Page;
+
+namespace {
+
+QString nameOf(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString sizeText(const QSize& s)
+{
+    return u"%1x%2"_s.arg(s.width()).arg(s.height());
+}
+
+// The size a caption takes in the widget's own font, its mnemonic marker not counted.
+QSize textSize(const QWidget* w, const QString& text)
+{
+    return w->fontMetrics().size(Qt::TextShowMnemonic | Qt::TextExpandTabs, text);
+}
+
+bool shownIn(const QWidget* w, const QWidget* window)
+{
+    return w->isVisibleTo(window) && !w->size().isEmpty();
+}
+
+// Where a control cannot show all of its text. Each fault is one line naming the window, the
+// control and what it shows against what it needs.
+class Faults
+{
+public:
+    // Scroll arrows on a tab bar are a fault at the default font; at a larger one a bar may scroll.
+    Faults(QWidget* window, bool arrowsAllowed) : m_window(window), m_arrowsAllowed(arrowsAllowed) {}
+
+    QStringList check()
+    {
+        onScreen();
+        for (auto* b : m_window->findChildren<QAbstractButton*>())
+            button(b);
+        for (auto* l : m_window->findChildren<QLabel*>())
+            label(l);
+        for (auto* c : m_window->findChildren<QComboBox*>())
+            combo(c);
+        for (auto* g : m_window->findChildren<QGroupBox*>())
+            frame(g);
+        for (auto* t : m_window->findChildren<QTabBar*>())
+            tabs(t);
+        for (auto* v : m_window->findChildren<QAbstractItemView*>())
+            rows(v);
+        return m_out;
+    }
+
+private:
+    void fault(const QWidget* w, const QString& what)
+    {
+        m_out << nameOf(m_window) + u" / "_s + nameOf(w) + u": "_s + what;
+    }
+
+    void onScreen()
+    {
+        const QRect room = m_window->screen()->availableGeometry();
+        if (!room.contains(m_window->frameGeometry()))
+            fault(m_window, u"window at %1,%2 %3 is off the screen %4"_s.arg(m_window->frameGeometry().x())
+                                .arg(m_window->frameGeometry().y())
+                                .arg(sizeText(m_window->frameGeometry().size()), sizeText(room.size())));
+    }
+
+    // A control that reaches beyond its parent, or the window, is cut by it.
+    bool inside(const QWidget* w)
+    {
+        const QWidget* parent = w->parentWidget();
+        if (parent && !parent->rect().contains(w->geometry())) {
+            fault(w, u"reaches beyond %1"_s.arg(nameOf(parent)));
+            return false;
+        }
+        return true;
+    }
+
+    void button(QAbstractButton* b)
+    {
+        if (!shownIn(b, m_window) || b->text().isEmpty() || qobject_cast<QToolButton*>(b))
+            return;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        QStyle::SubElement room = QStyle::SE_PushButtonContents;
+        if (auto* p = qobject_cast<QPushButton*>(b)) {
+            opt.features = p->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+        } else if (qobject_cast<QCheckBox*>(b)) {
+            room = QStyle::SE_CheckBoxContents;
+        } else if (qobject_cast<QRadioButton*>(b)) {
+            room = QStyle::SE_RadioButtonContents;
+        }
+        const QRect given = b->style()->subElementRect(room, &opt, b);
+        QSize need = textSize(b, b->text());
+        if (b->property("captionWraps").toBool()) {
+            // Wrapped onto as many lines as its room holds, in its own font.
+            const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+            const QRect wrapped = b->fontMetrics().boundingRect(given, flags, b->text());
+            if (wrapped.height() > given.height() || wrapped.width() > given.width())
+                fault(b, u"\"%1\" wrapped needs %2, has %3"_s.arg(b->text(), sizeText(wrapped.size()),
+                                                                  sizeText(given.size())));
+            inside(b);
+            return;
+        }
+        if (given.width() < need.width() || given.height() < b->fontMetrics().height())
+            fault(b, u"\"%1\" has %2, needs %3"_s.arg(b->text(), sizeText(given.size()), sizeText(need)));
+        inside(b);
+    }
+
+    void label(QLabel* l)
+    {
+        if (!shownIn(l, m_window) || l->text().isEmpty())
+            return;
+        const QRect given = l->contentsRect();
+        QSize need = textSize(l, l->text());
+        if (l->wordWrap())
+            need = QSize(0, l->heightForWidth(l->width()));
+        if (given.width() < need.width() || given.height() < need.height())
+            fault(l, u"\"%1\" has %2, needs %3"_s.arg(l->text(), sizeText(given.size()), sizeText(need)));
+        inside(l);
+    }
+
+    void combo(QComboBox* c)
+    {
+        if (!shownIn(c, m_window))
+            return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        if (field.height() < c->fontMetrics().height())
+            fault(c, u"drop-down field %1 high, its font needs %2"_s.arg(field.height())
+                         .arg(c->fontMetrics().height()));
+        inside(c);
+    }
+
+    void frame(QGroupBox* g)
+    {
+        if (!shownIn(g, m_window) || g->title().isEmpty())
+            return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        if (title.right() > g->rect().right() || title.width() < textSize(g, g->title()).width())
+            fault(g, u"title \"%1\" needs %2, the frame is %3 wide"_s.arg(g->title())
+                         .arg(title.right() + 1)
+                         .arg(g->width()));
+        inside(g);
+    }
+
+    void tabs(QTabBar* bar)
+    {
+        if (!shownIn(bar, m_window))
+            return;
+        bool arrows = false;
+        for (auto* arrow : bar->findChildren<QToolButton*>())
+            arrows = arrows || arrow->isVisible();
+        if (arrows && !m_arrowsAllowed)
+            fault(bar, u"scroll arrows shown: the tabs do not fit in %1"_s.arg(bar->width()));
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            const int need = textSize(bar, bar->tabText(i)).width();
+            if (r.width() < need || (!arrows && !bar->rect().contains(r)))
+                fault(bar,
+                      u"tab \"%1\" has %2, needs %3"_s.arg(bar->tabText(i), sizeText(r.size())).arg(need));
+        }
+    }
+
+    void rows(QAbstractItemView* v)
+    {
+        if (!shownIn(v, m_window) || !v->model() || v->model()->rowCount() == 0)
+            return;
+        const QModelIndex first = v->model()->index(0, 0);
+        const int given = v->visualRect(first).height();
+        if (given < v->fontMetrics().height())
+            fault(v, u"row %1 high, its font needs %2"_s.arg(given).arg(v->fontMetrics().height()));
+    }
+
+    QWidget* m_window;
+    bool m_arrowsAllowed;
+    QStringList m_out;
+};
+
+// The suite's font is larger than the default.
+bool largeFont()
+{
+    return qEnvironmentVariableIsSet("OSEARCH_TEST_FONT_SCALE");
+}
+
+// A window that grows lays its controls out again on the next round of events.
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+}
+
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+class TestWindowsFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void everyWindowFitsItsText_data();
+    void everyWindowFitsItsText();
+    void messageBoxFitsItsText();
+
+private:
+    std::unique_ptr<testsupport::Library> m_lib;
+    std::unique_ptr<frmMain> m_main;
+};
+
+void TestWindowsFit::initTestCase()
+{
+    search::RegisterOpeners();
+    options::RegisterOpeners();
+    // The screen the program is told of is the screen it is on.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(screen.size(), QSize(1024, 768));
+}
+
+void TestWindowsFit::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    const std::vector<Page> bible = {
+        {1, u"--Genesis 1:1 In the beginning God created the heaven"_s, u"a note"_s},
+        {2, u"--Exodus 1:1 Now these are the names"_s, QVariant()}};
+    m_lib->makeStore(0, testsupport::standardPages(0));
+    m_lib->makeStore(3, testsupport::standardPages(3)); // the longest author name
+    m_lib->makeStore(modMain::BibleCollection, bible);
+    m_lib->makeStore(modMain::QuranCollection, {{1, u"1:1. In the name of God"_s, QVariant()}});
+    m_main = m_lib->openWindow();
+    // The size a new user's window opens at: nine tenths of the screen.
+    m_main->resize(QGuiApplication::primaryScreen()->availableGeometry().size() * 0.9);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void TestWindowsFit::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_main.get() && w->isVisible())
+            w->close();
+    QApplication::processEvents();
+    m_main.reset();
+    m_lib.reset();
+}
+
+void TestWindowsFit::everyWindowFitsItsText_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* name :
+         {"frmMain", "frmWorking", "frmAbout", "HelpViewer", "frmQuery", "frmVerse", "frmQuran",
+          "frmHolyTextFind", "frmIndex", "frmNoteSearch", "frmOptions", "frmSearchAll", "frmGoTo"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestWindowsFit::everyWindowFitsItsText()
+{
+    QFETCH(QString, window);
+    frmMain* w = m_main.get();
+    if (window == u"frmWorking"_s) {
+        modMain::ShowWorking();
+        modMain::ShowProgress(u"Doing the Search"_s, 30);
+    } else if (window == u"frmAbout"_s) {
+        w->mnuHelp(int(modMain::HelpItem::About))->trigger();
+    } else if (window == u"HelpViewer"_s) {
+        w->mnuHelp(int(modMain::HelpItem::Contents))->trigger();
+    } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
+        w->tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
+                                                              : modMain::QuranCollection);
+        modMain::Open(Form::Query);
+        QWidget* query = topLevel(u"frmQuery"_s);
+        QVERIFY(query);
+        auto* advanced = query->findChild<QPushButton*>(u"cmdQuery_3"_s);
+        QVERIFY(advanced && advanced->isEnabled());
+        advanced->click();
+    } else if (window == u"frmIndex"_s) {
+        modMain::SearchWord[0] = u"page"_s;
+        modMain::SetFoundMode(true);
+        w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
+        w->data(0).refresh();
+        modMain::Open(Form::Index);
+    } else if (window != u"frmMain"_s) {
+        const Form form = window == u"frmQuery"_s          ? Form::Query
+                          : window == u"frmHolyTextFind"_s ? Form::HolyTextFind
+                          : window == u"frmNoteSearch"_s   ? Form::NoteSearch
+                          : window == u"frmOptions"_s      ? Form::Options
+                          : window == u"frmSearchAll"_s    ? Form::SearchAll
+                                                           : Form::GoTo;
+        QVERIFY(modMain::Open(form, int(modMain::FindMode::AnyPage)));
+    }
+    QWidget* shown = nullptr;
+    QTRY_VERIFY((shown = topLevel(window)) != nullptr);
+    settle();
+
+    QStringList faults = Faults(shown, largeFont()).check();
+    // A tab widget shows one page at a time: each is looked at in turn.
+    for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
+        if (tabs == w->tabMain())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            settle();
+            for (const QString& f : Faults(shown, largeFont()).check())
+                if (!faults.contains(f))
+                    faults << f;
+        }
+    }
+    // The query dialog's frame of works is titled with the collection chosen: each in turn.
+    if (auto* authors = shown->findChild<QComboBox*>(u"cboAuthor"_s)) {
+        for (int i = 0; i < authors->count(); ++i) {
+            authors->setCurrentIndex(i);
+            settle();
+            for (const QString& f : Faults(shown, largeFont()).check())
+                if (!faults.contains(f))
+                    faults << authors->currentText() + u": "_s + f;
+        }
+    }
+    // Each control writes its help line as the mouse or the focus comes to it: the line fits too.
+    for (QWidget* control : shown->findChildren<QWidget*>()) {
+        if (shown == w || !control->isVisible() || !control->isEnabled() ||
+            !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(control, &enter);
+        control->setFocus();
+        settle();
+        if (!topLevel(window))
+            break; // a dialog that rebuilds itself on losing the focus
+        for (const QString& f : Faults(shown, largeFont()).check())
+            if (!faults.contains(f))
+                faults << control->objectName() + u" given the focus: "_s + f;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+    if (window == u"frmWorking"_s)
+        modMain::UnloadWorking();
+}
+
+void TestWindowsFit::messageBoxFitsItsText()
+{
+    // A real message box, as the seam shows it outside test mode; looked at while it is open.
+    Dialogs::setTestMode(false);
+    QStringList faults;
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        seen = true;
+        faults = Faults(box, largeFont()).check();
+        box->close();
+    });
+    Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,
+                     Dialogs::Buttons::OkCancel, {}, m_main.get());
+    Dialogs::setTestMode(true);
+    QVERIFY(seen);
+    QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    bool ok = false;
+    const double scale = qEnvironmentVariable("OSEARCH_TEST_FONT_SCALE").toDouble(&ok);
+    if (ok && scale > 0) {
+        QFont f = QApplication::font();
+        f.setPointSizeF(f.pointSizeF() * scale);
+        QApplication::setFont(f);
+    }
+    TestWindowsFit suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+#include "tst_windowsfit.moc"
