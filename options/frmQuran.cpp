@@ -39,7 +39,7 @@ frmQuran::frmQuran(modMain::State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setObjectName(u"frmQuran"_s);
-    setWindowTitle(u"Special Qur\u00e1n Search"_s);
+    setWindowTitle(u"Special Qur'\u00e1n Search"_s);
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

@@ -106,10 +106,7 @@ frmVerse* frmVerse::Open(modMain::State& state)
     auto* d = new frmVerse(state, owner);
     theDialog.set(d);
     IgnoringErrors([d] { modMain::CenterForm(d); });
-    IgnoringErrors([d] {
-        d->m_optVerse[0]->setChecked(true);
-        d->optVerse_Click(0);
-    });
+    IgnoringErrors([d] { d->m_optVerse[0]->setChecked(true); });
     d->show();
     IgnoringErrors([d] { modMain::CenterForm(d); });
     d->raise();
@@ -130,7 +127,11 @@ void frmVerse::buildControls()
         o->setAccessibleName(testaments[k]);
         o->installEventFilter(this);
         m_helpLines.insert(o, u"Select the New or Old Testament"_s);
-        connect(o, &QRadioButton::clicked, this, [this, k] { optVerse_Click(k); });
+        // Whatever turns it on, a click, the keyboard or a screen reader's toggle, lists its books.
+        connect(o, &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on)
+                optVerse_Click(k);
+        });
         m_optVerse[std::size_t(k)] = o;
     }
     PlaceTwipsSized(m_optVerse[0], 120, 300, 1440, 300);

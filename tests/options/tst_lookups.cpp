@@ -10,6 +10,7 @@
 #include "frmVerse.h"
 #include "modMain.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -87,6 +88,7 @@ private slots:
     void advancedOpensTheLookupOfTheCollection_data();
     void advancedOpensTheLookupOfTheCollection();
     void verseOpensAtGenesisOneOne();
+    void testamentFollowsAScreenReadersToggle();
     void verseBoxesAndScrollBars();
     void verseOkFillsTheQuery();
     void verseCancelTouchesNothing();
@@ -320,6 +322,31 @@ void TestLookups::verseOpensAtGenesisOneOne()
     }
 }
 
+// A screen reader turns an option button on by its toggle action, which is no click: the
+// testament's books are listed all the same.
+void TestLookups::testamentFollowsAScreenReadersToggle()
+{
+    frmQuery* q = openQuery(Bible);
+    QVERIFY(q);
+    q->cmdQuery(frmQuery::Advanced)->click();
+    frmVerse* v = frmVerse::instance();
+    QVERIFY(v);
+    const auto toggle = [v](int k) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(v->optVerse(k));
+        QVERIFY(a && a->actionInterface());
+        QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(1);
+    QVERIFY(v->optVerse(1)->isChecked());
+    QCOMPARE(v->OldBook()->count(), 27);
+    QCOMPARE(v->OldBook()->currentText(), u"Matthew"_s);
+    toggle(0);
+    QVERIFY(v->optVerse(0)->isChecked());
+    QCOMPARE(v->OldBook()->count(), 39);
+    QCOMPARE(v->OldBook()->currentText(), u"Genesis"_s);
+}
+
 void TestLookups::verseBoxesAndScrollBars()
 {
     frmQuery* q = openQuery(Bible);
@@ -470,7 +497,7 @@ void TestLookups::quranOpensWithItsLists()
     QVERIFY(d);
     QVERIFY(d->isVisible());
     QVERIFY(!q->isVisible()); // hidden while the lookup is open
-    QCOMPARE(d->windowTitle(), u"Special Qur\u00e1n Search"_s);
+    QCOMPARE(d->windowTitle(), u"Special Qur'\u00e1n Search"_s);
     QCOMPARE(d->fraQuran()->title(), u"Sur\u00e1h"_s);
     QCOMPARE(d->fraVerse()->title(), u"Verse"_s);
     QCOMPARE(d->cboSurah()->accessibleName(), u"Sur\u00e1h"_s);
