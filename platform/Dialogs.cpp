@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -199,12 +201,37 @@ bool Dialogs::print(QPrinter* printer, bool selectionChosen, QWidget* parent)
     if (!printer)
         return false;
     QPrintDialog dialog(printer, parent);
+    setUpPrintDialog(dialog, selectionChosen);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+// Qt's own print dialog leaves its "Pages from" choice enabled without the page-range option,
+// and enables it again each time it is shown: it is disabled once the dialog is shown.
+class NoPageRange : public QObject
+{
+public:
+    explicit NoPageRange(QPrintDialog* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == parent() && e->type() == QEvent::Show)
+            for (const char* name : {"printRange", "pagesRadioButton"})
+                if (auto* choice = watched->findChild<QRadioButton*>(QString::fromLatin1(name)))
+                    choice->setEnabled(false);
+        return QObject::eventFilter(watched, e);
+    }
+};
+} // namespace
+
+void Dialogs::setUpPrintDialog(QPrintDialog& dialog, bool selectionChosen)
+{
     QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
     options |= QAbstractPrintDialog::PrintSelection;
     options &= ~QAbstractPrintDialog::PrintPageRange;
     dialog.setOptions(options);
     dialog.setPrintRange(selectionChosen ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
-    return dialog.exec() == QDialog::Accepted;
+    new NoPageRange(&dialog);
 }
 
 std::optional<QFont> Dialogs::font(const QFont& initial, QWidget* parent)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QWidget;
+class QPrintDialog;
 class QPrinter;
 
 namespace platform {
@@ -37,6 +38,9 @@ public:
     // Shows the print dialog for printer; false when cancelled. selectionChosen opens it with
     // "selection" preselected; page ranges are never offered.
     static bool print(QPrinter* printer, bool selectionChosen, QWidget* parent = nullptr);
+    // The print dialog as print() shows it: the selection offered, chosen when asked; every
+    // choice of a page range disabled.
+    static void setUpPrintDialog(QPrintDialog& dialog, bool selectionChosen);
     static std::optional<QFont> font(const QFont& initial, QWidget* parent = nullptr);
     // The font chooser with its colour control: preset with a font and a text colour, it gives
     // both back. In test mode it takes a queued QFont (the colour stays as preset), a

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +26,8 @@ private slots:
     void fileFilters();
     void realFontChooserGivesBackFontAndColour_data();
     void realFontChooserGivesBackFontAndColour();
+    void printDialogOffersNoPageRange_data();
+    void printDialogOffersNoPageRange();
 };
 
 void tst_Dialogs::init()
@@ -159,6 +164,37 @@ void tst_Dialogs::realFontChooserGivesBackFontAndColour()
         QCOMPARE(chosen->font.pointSize(), 13);
         QVERIFY(chosen->font.bold());
         QCOMPARE(chosen->color, QColor(1, 2, 3));
+    }
+}
+
+void tst_Dialogs::printDialogOffersNoPageRange_data()
+{
+    QTest::addColumn<bool>("selectionChosen");
+    QTest::newRow("all pages") << false;
+    QTest::newRow("selection") << true;
+}
+
+// The dialog as print() shows it: the whole page or the selection, never a range of pages, also
+// when it is shown a second time.
+void tst_Dialogs::printDialogOffersNoPageRange()
+{
+    QFETCH(bool, selectionChosen);
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    Dialogs::setUpPrintDialog(dialog, selectionChosen);
+    QVERIFY(dialog.testOption(QAbstractPrintDialog::PrintSelection));
+    QCOMPARE(dialog.printRange(),
+             selectionChosen ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    for (int round = 0; round < 2; ++round) {
+        dialog.show();
+        QApplication::processEvents();
+        QStringList offered;
+        for (QRadioButton* choice : dialog.findChildren<QRadioButton*>())
+            if (choice->isEnabled() && choice->text().contains(u"Pages"_s, Qt::CaseInsensitive))
+                offered << choice->text();
+        QVERIFY2(offered.isEmpty(), qPrintable(offered.join(u", "_s)));
+        QVERIFY(!dialog.findChildren<QRadioButton*>().isEmpty());
+        dialog.hide();
     }
 }
 
