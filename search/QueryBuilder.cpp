@@ -1,5 +1,7 @@
 #include "QueryBuilder.h"
 
+#include "JetLike.h"
+
 using namespace Qt::StringLiterals;
 
 namespace search {
@@ -26,6 +28,15 @@ QString wordTerm(const QString& word)
 QString RefusalMessage()
 {
     return u"Please enter some text to look for in at least the first text box."_s;
+}
+
+QString DescribeRejection(const QString& storeDescription, const QStringList& typed)
+{
+    for (const QString& text : typed)
+        if (!text.isEmpty() && !platform::JetLike::Pattern(u'*' + text + u'*').isValid())
+            return u"The text \"%1\" has a \"[\" without its \"]\". To look for the character \"[\" itself, "
+                   u"write \"[[]\"."_s.arg(text);
+    return storeDescription;
 }
 
 QueryOutput MakeSQLString(const QueryInput& in)

@@ -5,6 +5,7 @@
 #include "modMain.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace search {
@@ -30,5 +31,10 @@ QueryOutput MakeSQLString(const QueryInput& input);
 
 // The message of a refusal.
 QString RefusalMessage();
+
+// What the user is told of a search text the store rejected: where one of the texts typed has a
+// "[" without its "]", that text is named as typed; otherwise the store's own description, which
+// speaks of the query text built from them.
+QString DescribeRejection(const QString& storeDescription, const QStringList& typed);
 
 } // namespace search

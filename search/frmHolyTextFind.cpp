@@ -6,6 +6,7 @@
 #include "DialogParts.h"
 #include "Dialogs.h"
 #include "MainWindowApi.h"
+#include "QueryBuilder.h"
 #include "RichTextView.h"
 #include "StoreError.h"
 #include "Twips.h"
@@ -254,7 +255,8 @@ void frmHolyTextFind::press(int k)
         m_state.setFindWord(m_closed ? QString() : text);
         w->highlightAllWords(t);
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Text Search: "_s + u"\n\n"_s + platform::describeError(e),
+        Dialogs::message(u"Error in Text Search: "_s + u"\n\n"_s +
+                             search::DescribeRejection(platform::describeError(e), {text}),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         busy.done();
         unload();

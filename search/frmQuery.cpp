@@ -423,7 +423,11 @@ void frmQuery::ExecuteSQL()
         m.queryFoundNothing(t);
         platform::SetBusyPointer(false);
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + platform::describeError(e),
+        QStringList typed;
+        for (const QLineEdit* box : m_txtQuery)
+            typed << box->text();
+        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s +
+                             search::DescribeRejection(platform::describeError(e), typed),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
                          modMain::windowOf(m_state.mainWindow()));
         platform::SetBusyPointer(false);

@@ -318,11 +318,17 @@ bool frmSearchAll::SearchAllCollections()
         item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
     int row = 0;
-    m_results = m_search.run(m_sql, m_words, [this, &row](const search::CollectionResult& r) {
+    const QStringList typed(words.begin(), words.end());
+    m_results = m_search.run(m_sql, m_words, [this, &row, &typed](search::CollectionResult r) {
+        if (!r.error.isEmpty())
+            r.error = search::DescribeRejection(r.error, typed);
         showResult(row++, r);
         m_lstResults->viewport()->update();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
+    for (search::CollectionResult& r : m_results)
+        if (!r.error.isEmpty())
+            r.error = search::DescribeRejection(r.error, typed);
     if (m_lstResults->topLevelItemCount() > 0)
         m_lstResults->setCurrentItem(m_lstResults->topLevelItem(0));
     int total = 0;

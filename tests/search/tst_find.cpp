@@ -434,6 +434,7 @@ void TestFind::rejectedCriteria()
     QCOMPARE(messages().size(), 1);
     QVERIFY2(messages()[0].text.startsWith(u"Error in Text Search: \n\n"_s), qPrintable(messages()[0].text));
     QVERIFY(messages()[0].text.size() > u"Error in Text Search: \n\n"_s.size());
+    QVERIFY2(messages()[0].text.contains(u"\"[abc\""_s), qPrintable(messages()[0].text)); // as typed
     QCOMPARE(messages()[0].icon, Dialogs::Icon::None);
     QVERIFY(frmHolyTextFind::instance() == nullptr);
     QCOMPARE(currentPage(*w), 1);

@@ -1,5 +1,6 @@
 #include "DataControl.h"
 #include "Dialogs.h"
+#include "QueryBuilder.h"
 #include "QueryDialect.h"
 #include "RichTextView.h"
 #include "SearchOpeners.h"
@@ -668,7 +669,11 @@ void TestFrmQuery::rejectedTextIsReported()
     QVERIFY(!description.isEmpty());
     const auto asked = messages();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0].text, u"Error in Setting up Search: \n\n"_s + description);
+    // The word is named as typed, not by where it stands in the query text.
+    QCOMPARE(asked[0].text,
+             u"Error in Setting up Search: \n\n"_s + search::DescribeRejection(description, {u"[a"_s}));
+    QVERIFY(asked[0].text.contains(u"\"[a\""_s));
+    QVERIFY(!asked[0].text.contains(u"at character"_s));
     QCOMPARE(asked[0].icon, Dialogs::Icon::None);
     // The search goes on to its end and the progress window goes.
     QCOMPARE(m_progress.last(), (QPair<int, QString>{90, u"Finished"_s}));

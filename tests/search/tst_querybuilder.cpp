@@ -16,6 +16,8 @@ private slots:
     void queryText_data();
     void queryText();
     void refusalKeepsTheWords();
+    void rejectionNamesTheTextTyped_data();
+    void rejectionNamesTheTextTyped();
 };
 
 namespace {
@@ -164,6 +166,33 @@ void TestQueryBuilder::refusalKeepsTheWords()
         QVERIFY(out.searchWords[std::size_t(i)].isEmpty());
     QCOMPARE(search::RefusalMessage(),
              u"Please enter some text to look for in at least the first text box."_s);
+}
+
+void TestQueryBuilder::rejectionNamesTheTextTyped_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("named"); // "": the store's own description stays
+    QTest::newRow("first word") << QStringList{u"[a"_s, u"peace"_s} << u"[a"_s;
+    QTest::newRow("a later word") << QStringList{u"peace"_s, QString(), u"lig[!h"_s} << u"lig[!h"_s;
+    QTest::newRow("closed, and the character itself") << QStringList{u"[ab]"_s, u"[[]x"_s} << QString();
+    QTest::newRow("nothing typed") << QStringList{} << QString();
+}
+
+// A "[" without its "]" is reported with the text as the user typed it, never a position in the
+// query text built from it.
+void TestQueryBuilder::rejectionNamesTheTextTyped()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, named);
+    const QString store =
+        u"Syntax error in the record source: the pattern \"*[a*\" at character 57 has a \"[\""_s;
+    const QString said = search::DescribeRejection(store, typed);
+    if (named.isEmpty()) {
+        QCOMPARE(said, store);
+        return;
+    }
+    QCOMPARE(said, u"The text \"%1\" has a \"[\" without its \"]\". To look for the character \"[\" itself, "
+                   u"write \"[[]\"."_s.arg(named));
 }
 
 QTEST_GUILESS_MAIN(TestQueryBuilder)
