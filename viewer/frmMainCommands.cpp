@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -68,6 +69,7 @@ void frmMain::buildPopupMenu()
         platform::RichTextView* view = m_txtholytext[i];
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
+        m_txtNote[i]->installEventFilter(this);
         // A Linux desktop opens a context menu from the keyboard too.
         auto* key = new QAction(view);
         key->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
@@ -90,6 +92,16 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
                 return true;
         return false;
     };
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // Ctrl+C is Edit > Copy in the page and in the note box alike: a box's own copy would
+        // skip its rules (the page's selection first, a notice when nothing is selected).
+        for (int i = 0; i < N; ++i)
+            if (watched == m_txtNote[i] || watched == m_txtholytext[i]) {
+                event->ignore();
+                return true;
+            }
+    }
     if (event->type() == QEvent::Paint) {
         for (int i = 0; i < N; ++i)
             if (watched == m_txtholytext[i]->viewport())

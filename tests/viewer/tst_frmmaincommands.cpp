@@ -404,12 +404,24 @@ void TestFrmMainCommands::copy_data()
     QTest::addColumn<QString>("copied"); // "" : the message instead
     QTest::addColumn<bool>("pageCaretAtStart");
     QTest::addColumn<bool>("noteCaretAtStart");
-    QTest::newRow("edit, page only") << false << 4 << 0 << u"page"_s << true << false;
-    QTest::newRow("edit, page wins over note") << false << 4 << 3 << u"page"_s << true << false;
-    QTest::newRow("edit, note only") << false << 0 << 3 << u"ote"_s << false << true;
-    QTest::newRow("edit, nothing") << false << 0 << 0 << QString() << false << false;
-    QTest::newRow("popup, page only, selection stays") << true << 4 << 0 << u"page"_s << false << false;
-    QTest::newRow("popup, note is not looked at") << true << 0 << 3 << QString() << false << false;
+    QTest::addColumn<QString>("ctrlCIn"); // "": the menu item; else Ctrl+C typed in "note" or "page"
+    QTest::newRow("edit, page only") << false << 4 << 0 << u"page"_s << true << false << QString();
+    QTest::newRow("edit, page wins over note") << false << 4 << 3 << u"page"_s << true << false << QString();
+    QTest::newRow("edit, note only") << false << 0 << 3 << u"ote"_s << false << true << QString();
+    QTest::newRow("edit, nothing") << false << 0 << 0 << QString() << false << false << QString();
+    QTest::newRow("popup, page only, selection stays")
+        << true << 4 << 0 << u"page"_s << false << false << QString();
+    QTest::newRow("popup, note is not looked at")
+        << true << 0 << 3 << QString() << false << false << QString();
+    // Ctrl+C is Edit > Copy wherever the focus is, the note box included.
+    QTest::newRow("ctrl+c in the note, page wins")
+        << false << 4 << 3 << u"page"_s << true << false << u"note"_s;
+    QTest::newRow("ctrl+c in the note, note only")
+        << false << 0 << 3 << u"ote"_s << false << true << u"note"_s;
+    QTest::newRow("ctrl+c in the note, nothing")
+        << false << 0 << 0 << QString() << false << false << u"note"_s;
+    QTest::newRow("ctrl+c in the page, page only")
+        << false << 4 << 0 << u"page"_s << true << false << u"page"_s;
 }
 
 void TestFrmMainCommands::copy()
@@ -420,8 +432,14 @@ void TestFrmMainCommands::copy()
     QFETCH(QString, copied);
     QFETCH(bool, pageCaretAtStart);
     QFETCH(bool, noteCaretAtStart);
+    QFETCH(QString, ctrlCIn);
     makeStore(m_data, 0, {{1, u"Collection 0 page 1 text"_s, u"a note here"_s}});
     auto w = openWindow();
+    if (!ctrlCIn.isEmpty()) {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
     viewer::controls(*w).cmdMain(5)->click(); // notes shown
     QApplication::clipboard()->setText(u"before"_s);
 
@@ -435,10 +453,15 @@ void TestFrmMainCommands::copy()
     select(viewer::controls(*w).txtNote(0), 3, noteSelection);
     Dialogs::clearAsked();
 
-    if (popup)
+    if (!ctrlCIn.isEmpty()) {
+        QWidget* box = ctrlCIn == u"note"_s ? static_cast<QWidget*>(viewer::controls(*w).txtNote(0)) : viewer::controls(*w).txtholytext(0);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    } else if (popup) {
         viewer::controls(*w).mnuText(0)->trigger();
-    else
+    } else {
         viewer::controls(*w).mnuEdit(0)->trigger();
+    }
 
     if (copied.isEmpty()) {
         QCOMPARE(messages().size(), 1);
