@@ -113,6 +113,8 @@ frmMain::frmMain(modMain::State& state, QWidget* parent) : QMainWindow(parent), 
     setAccessibleName(u"Orvani Search"_s);
     buildControls();
     buildMenus();
+    for (QPushButton* b : m_cmdMain)
+        b->setText(viewer::KeepingMenuLetters(b->text(), menuBar()->actions()));
     buildShortcuts();
     buildPopupMenu();
     enableRegisteredCommands();

@@ -279,7 +279,7 @@ void frmMain::ToggleStudyNote()
     const int t = m_tabMain->currentIndex();
     QPushButton* button = m_cmdMain[at(MainButton::StudyNote)];
     if (NotesHidden) {
-        button->setText(u"Hide Study Note"_s);
+        button->setText(viewer::KeepingMenuLetters(u"Hide Study &Note"_s, menuBar()->actions()));
         NotesHidden = false;
         MainFormResize();
         if (t >= 0 && m_state.DbLoaded(t)) {
@@ -287,7 +287,7 @@ void frmMain::ToggleStudyNote()
             m_txtNote[t]->setFocus();
         }
     } else {
-        button->setText(u"View Study Note"_s);
+        button->setText(viewer::KeepingMenuLetters(u"View Study &Note"_s, menuBar()->actions()));
         NotesHidden = true;
         MainFormResize();
     }

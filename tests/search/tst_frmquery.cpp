@@ -640,7 +640,7 @@ void TestFrmQuery::noMatchPath()
     QCOMPARE(viewer::controls(*m_main).note(0).recordset().field(u"index"_s).toInt(), 1);
     QVERIFY(!m_main->NotesHidden);
     QCOMPARE(viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::StudyNote))->text(),
-             u"Hide Study Note"_s);
+             u"Hide Study &Note"_s);
     QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 0);
     // Found-page mode stays on: its commands now step through every page.
     QVERIFY(m_lib->state().FoundMode(0));

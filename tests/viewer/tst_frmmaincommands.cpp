@@ -21,10 +21,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
@@ -58,6 +60,7 @@ private slots:
     void exitAndHelpContents();
     void menusAndShortcuts_data();
     void menusAndShortcuts();
+    void menuLettersOpenTheirMenus();
     void commandsOpenTheirWindows_data();
     void commandsOpenTheirWindows();
     void commandsWithoutTheirWindowsAreOff();
@@ -171,7 +174,7 @@ void TestFrmMainCommands::studyNoteToggle()
     toggle->setFocus();
 
     toggle->click();
-    QCOMPARE(toggle->text(), u"Hide Study Note"_s);
+    QCOMPARE(toggle->text(), u"Hide Study &Note"_s);
     QVERIFY(!w->NotesHidden);
     QVERIFY(viewer::controls(*w).txtNote(0)->isVisible());
     QTRY_VERIFY(viewer::controls(*w).txtNote(0)->hasFocus()); // ready to write in
@@ -187,14 +190,14 @@ void TestFrmMainCommands::studyNoteToggle()
     QVERIFY(viewer::controls(*w).dataBar(0)->isVisible());
 
     toggle->click();
-    QCOMPARE(toggle->text(), u"View Study Note"_s);
+    QCOMPARE(toggle->text(), u"View Study &Note"_s);
     QVERIFY(w->NotesHidden);
     QVERIFY(!viewer::controls(*w).txtNote(0)->isVisible());
     QCOMPARE(viewer::controls(*w).txtholytext(0)->height(), hiddenHeight);
     QVERIFY(viewer::controls(*w).txtholytext(0)->geometry().bottom() < viewer::controls(*w).dataBar(0)->y());
 
     toggle->click();
-    QCOMPARE(toggle->text(), u"Hide Study Note"_s);
+    QCOMPARE(toggle->text(), u"Hide Study &Note"_s);
 }
 
 void TestFrmMainCommands::exitAndHelpContents()
@@ -259,6 +262,42 @@ void TestFrmMainCommands::menusAndShortcuts()
                                        : viewer::controls(*w).mnuHelp(item);
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->shortcut(), keys);
+}
+
+// Alt and a menu's letter opens that menu at the first press: no button of the window has the
+// same letter. The buttons keep theirs where no menu has it.
+void TestFrmMainCommands::menuLettersOpenTheirMenus()
+{
+    makeStore(m_data, 0, standardPages(0));
+    auto w = openWindow();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QSet<QChar> menuLetters;
+    for (QAction* menu : w->menuBar()->actions()) {
+        if (!menu->menu())
+            continue;
+        const QKeySequence letter = QKeySequence::mnemonic(menu->text());
+        QVERIFY2(!letter.isEmpty(), qPrintable(menu->text()));
+        menuLetters.insert(QChar(letter[0].key()).toUpper());
+        w->txtholytext(0)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), letter[0].key(), Qt::AltModifier);
+        QTRY_VERIFY2(menu->menu()->isVisible(), qPrintable(menu->text()));
+        // Esc closes the menu, a second Esc leaves the menu bar.
+        QTest::keyClick(menu->menu(), Qt::Key_Escape);
+        QTest::keyClick(w->menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu->menu()->isVisible());
+    }
+    for (int k = 0; k < viewer::ButtonCount; ++k) {
+        const QKeySequence letter = QKeySequence::mnemonic(w->cmdMain(k)->text());
+        if (!letter.isEmpty())
+            QVERIFY2(!menuLetters.contains(QChar(letter[0].key()).toUpper()),
+                     qPrintable(w->cmdMain(k)->text()));
+    }
+    QCOMPARE(w->cmdMain(int(modMain::MainButton::PreviousFound))->text(), u"Show &Previous Found Page"_s);
+    QCOMPARE(w->cmdMain(int(modMain::MainButton::NextFound))->text(), u"Show &Next Found Page"_s);
+    QCOMPARE(w->cmdMain(int(modMain::MainButton::Reset))->text(), u"Show &All Adjacent Pages (Reset)"_s);
+    QCOMPARE(w->cmdMain(int(modMain::MainButton::StudyNote))->text(), u"View Study &Note"_s);
 }
 
 void TestFrmMainCommands::commandsOpenTheirWindows_data()
@@ -367,11 +406,11 @@ void TestFrmMainCommands::popupMenu()
     viewer::controls(*w).mnuText(2)->trigger(); // presses the study-note button
     QVERIFY(!w->NotesHidden);
     w->ShowTextPopup(w->mapToGlobal(QPoint(10, 10)));
-    QCOMPARE(viewer::controls(*w).mnuText(2)->text(), u"Hide Study Note"_s);
+    QCOMPARE(viewer::controls(*w).mnuText(2)->text(), u"Hide Study &Note"_s);
     viewer::controls(*w).mnuPopText()->hide();
     viewer::controls(*w).cmdMain(5)->click();
     w->ShowTextPopup(w->mapToGlobal(QPoint(10, 10)));
-    QCOMPARE(viewer::controls(*w).mnuText(2)->text(), u"View Study Note"_s);
+    QCOMPARE(viewer::controls(*w).mnuText(2)->text(), u"View Study &Note"_s);
     viewer::controls(*w).mnuPopText()->hide();
 
     // A left press selects text as before.
