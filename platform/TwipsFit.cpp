@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -188,8 +189,13 @@ QSize needOf(QWidget* w, const QSize& placed)
             return placed;
         return placed.expandedTo(textSize(b, b->text()).expandedTo(QSize(0, line)) + chrome);
     }
-    if (qobject_cast<QComboBox*>(w))
-        return QSize(placed.width(), std::max(placed.height(), line + chrome.height()));
+    if (auto* list = qobject_cast<QComboBox*>(w)) {
+        // As high as its font, as wide as its longest entry.
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+        return placed.expandedTo(QSize(widest + chrome.width(), line + chrome.height()));
+    }
     if (qobject_cast<QLineEdit*>(w)) {
         const int frame = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
         return QSize(placed.width(), std::max(placed.height(), line + 2 * frame));
@@ -262,9 +268,11 @@ int bottomOf(const QRect& r)
 // Shifts along one axis: whatever stands after a control on its row (or below it in its column)
 // moves by as much as that control grew and moved; controls that started on one line stay on
 // it, and what a frame holds moves with the frame.
+// What a frame holds starts below its title: insets[f] for frame f, floor for every control of a
+// parent that is itself a frame.
 template <class Start, class End, class Grow, class Across, class Shift>
 void relax(std::vector<Node>& nodes, Start start, End end, Grow grow, Across across, Shift shift,
-           const std::vector<std::vector<int>>& inside)
+           const std::vector<std::vector<int>>& inside, const std::vector<int>& insets, int floor)
 {
     for (int round = 0; round < 50; ++round) {
         bool changed = false;
@@ -274,6 +282,8 @@ void relax(std::vector<Node>& nodes, Start start, End end, Grow grow, Across acr
                 changed = true;
             }
         };
+        for (Node& j : nodes)
+            raise(j, floor);
         for (Node& j : nodes)
             for (Node& i : nodes)
                 if (&i != &j && start(i.o) < start(j.o) && end(i.o) <= start(j.o) + Touching &&
@@ -285,7 +295,7 @@ void relax(std::vector<Node>& nodes, Start start, End end, Grow grow, Across acr
                     raise(j, shift(i));
         for (std::size_t f = 0; f < nodes.size(); ++f)
             for (const int c : inside[f])
-                raise(nodes[std::size_t(c)], shift(nodes[f]));
+                raise(nodes[std::size_t(c)], shift(nodes[f]) + insets[f]);
         if (!changed)
             return;
     }
@@ -293,8 +303,24 @@ void relax(std::vector<Node>& nodes, Start start, End end, Grow grow, Across acr
 
 // Fits the placed children of one parent to their texts; returns the size the parent needs, from
 // its own size as designed.
-QSize fitChildren(const QList<QWidget*>& children, const QSize& design, const QHash<QWidget*, QSize>& held,
-                  bool growRightward)
+// How far below a frame's top its title ends; what stands a few pixels into the title's lower
+// edge, where only descenders reach, does not cut it.
+int belowTitle(QWidget* w)
+{
+    auto* frame = qobject_cast<QGroupBox*>(w);
+    if (!frame || frame->title().isEmpty())
+        return 0;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(frame);
+    opt.text = frame->title();
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title =
+        frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame);
+    return std::max(0, bottomOf(title) - Touching);
+}
+
+QSize fitChildren(QWidget* parent, const QList<QWidget*>& children, const QSize& design,
+                  const QHash<QWidget*, QSize>& held, bool growRightward)
 {
     std::vector<Node> nodes;
     for (QWidget* w : children) {
@@ -315,6 +341,21 @@ QSize fitChildren(const QList<QWidget*>& children, const QSize& design, const QH
             for (std::size_t c = 0; c < nodes.size(); ++c)
                 if (c != f && nodes[f].o.contains(nodes[c].o) && nodes[f].o != nodes[c].o)
                     inside[f].push_back(int(c));
+    std::vector<int> insets(nodes.size(), 0), noInsets(nodes.size(), 0);
+    for (std::size_t f = 0; f < nodes.size(); ++f) {
+        int top = INT_MAX;
+        for (const int c : inside[f])
+            top = std::min(top, nodes[std::size_t(c)].o.y() - nodes[f].o.y());
+        if (top != INT_MAX)
+            insets[f] = std::max(0, belowTitle(nodes[f].w) - top);
+    }
+    int floor = 0;
+    if (const int title = belowTitle(parent); title > 0) {
+        int top = INT_MAX;
+        for (const Node& k : nodes)
+            top = std::min(top, k.o.y());
+        floor = top == INT_MAX ? 0 : std::max(0, title - top);
+    }
 
     for (int round = 0; round < 6; ++round) {
         // A frame takes in what it holds, with the room it left around it.
@@ -343,11 +384,11 @@ QSize fitChildren(const QList<QWidget*>& children, const QSize& design, const QH
         relax(
             nodes, [](const QRect& r) { return r.x(); }, rightOf,
             [](const Node& k) { return k.n.width() - k.o.width(); }, overlapY,
-            [](Node& k) -> int& { return k.sx; }, inside);
+            [](Node& k) -> int& { return k.sx; }, inside, noInsets, 0);
         relax(
             nodes, [](const QRect& r) { return r.y(); }, bottomOf,
             [](const Node& k) { return k.n.height() - k.o.height(); }, overlapX,
-            [](Node& k) -> int& { return k.sy; }, inside);
+            [](Node& k) -> int& { return k.sy; }, inside, insets, floor);
         if (!grew && round > 0)
             break;
     }
@@ -428,7 +469,7 @@ void FitToText(QWidget* window)
         const QSize design = p == window ? window->property(DesignSize).toSize()
                              : placed    ? p->property(PlacedAt).toRect().size()
                                          : p->size();
-        const QSize needs = fitChildren(byParent.value(p), design, held, !fullScreen);
+        const QSize needs = fitChildren(p, byParent.value(p), design, held, !fullScreen);
         if (p == window)
             windowNeeds = needs;
         else if (placed)

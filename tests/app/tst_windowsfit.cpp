@@ -169,6 +169,11 @@ private:
         if (field.height() < c->fontMetrics().height())
             fault(c, u"drop-down field %1 high, its font needs %2"_s.arg(field.height())
                          .arg(c->fontMetrics().height()));
+        const int shown = c->fontMetrics().horizontalAdvance(c->currentText());
+        if (field.width() < shown)
+            fault(
+                c,
+                u"\"%1\" in a field %2 wide, needs %3"_s.arg(c->currentText()).arg(field.width()).arg(shown));
         inside(c);
     }
 
@@ -186,6 +191,18 @@ private:
             fault(g, u"title \"%1\" needs %2, the frame is %3 wide"_s.arg(g->title())
                          .arg(title.right() + 1)
                          .arg(g->width()));
+        // Nothing it holds, or that is drawn over it, covers its title (descenders aside).
+        const QRect covered = title.adjusted(0, 0, 0, -3);
+        QList<QWidget*> near = g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (g->parentWidget())
+            near += g->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : near) {
+            if (w == g || !w->isVisible() || w->isWindow())
+                continue;
+            const QRect r = w->parentWidget() == g ? w->geometry() : w->geometry().translated(-g->pos());
+            if (g->rect().contains(r) && r.intersects(covered))
+                fault(w, u"covers the title \"%1\""_s.arg(g->title()));
+        }
         inside(g);
     }
 
@@ -345,6 +362,11 @@ void TestWindowsFit::everyWindowFitsItsText()
     QWidget* shown = nullptr;
     QTRY_VERIFY((shown = topLevel(window)) != nullptr);
     settle();
+
+    // For a look by eye: OSEARCH_TEST_GRAB_DIR names a folder for a picture of each window.
+    if (const QString grabs = qEnvironmentVariable("OSEARCH_TEST_GRAB_DIR"); !grabs.isEmpty())
+        QVERIFY(
+            shown->grab().save(u"%1/%2%3.png"_s.arg(grabs, window, largeFont() ? u"-large"_s : QString())));
 
     QStringList faults = Faults(shown, largeFont()).check();
     // A tab widget shows one page at a time: each is looked at in turn.
