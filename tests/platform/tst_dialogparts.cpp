@@ -1,9 +1,12 @@
 #include "DialogParts.h"
+#include "Twips.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
@@ -40,6 +43,10 @@ private slots:
     void keepsInFront_data();
     void keepsInFront();
     void destroyedWhileActive();
+    void fitsWhereATextIsCut_data();
+    void fitsWhereATextIsCut();
+    void keptOnTheScreen_data();
+    void keptOnTheScreen();
 };
 
 void tst_DialogParts::helpLineIsReadAsItStands()
@@ -162,6 +169,79 @@ void tst_DialogParts::destroyedWhileActive()
     delete dialog; // deactivated on the way out
     QTest::qWait(20);
     QCOMPARE(reads, 0);
+}
+
+void tst_DialogParts::fitsWhereATextIsCut_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("fits: left as placed") << u"Name:"_s;
+    QTest::newRow("cut: grows, the row moves along") << u"A caption far longer than its place"_s;
+}
+
+// A label with a button after it on its row and one below it; the dialog shown at the font in use.
+void tst_DialogParts::fitsWhereATextIsCut()
+{
+    QFETCH(QString, caption);
+    platform::Twips::setPerPixelForTesting(15, 15);
+    QDialog dialog;
+    dialog.setFixedSize(3000 / 15, 1200 / 15);
+    auto* label = new QLabel(caption, &dialog);
+    auto* after = new QPushButton(u"&Go"_s, &dialog);
+    auto* below = new QPushButton(u"&Stop"_s, &dialog);
+    platform::PlaceTwips(label, 120, 120, 900, 255);
+    platform::PlaceTwips(after, 1140, 60, 1200, 375);
+    platform::PlaceTwips(below, 1140, 600, 1200, 375);
+    const QRect labelAt = label->geometry(), afterAt = after->geometry(), belowAt = below->geometry();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    const int needs = label->fontMetrics().horizontalAdvance(caption);
+    const int grown = std::max(0, needs + label->width() - label->contentsRect().width() - labelAt.width());
+    QVERIFY(label->contentsRect().width() >= needs);
+    QCOMPARE(label->geometry(), labelAt.adjusted(0, 0, grown, 0));
+    QCOMPARE(after->geometry(), afterAt.translated(grown, 0)); // on the label's row
+    // The one below stands in one column with it and moves along with it.
+    QCOMPARE(below->geometry(), belowAt.translated(grown, 0));
+    QCOMPARE(dialog.size(), QSize(3000 / 15 + grown, 1200 / 15));
+    // Fitting again changes nothing.
+    platform::FitToText(&dialog);
+    QCOMPARE(after->geometry(), afterAt.translated(grown, 0));
+    QCOMPARE(dialog.size(), QSize(3000 / 15 + grown, 1200 / 15));
+    platform::Twips::setPerPixelForTesting(0, 0);
+}
+
+void tst_DialogParts::keptOnTheScreen_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("fixed");
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("partly below the edge") << QPoint(40, room.bottom() - 100) << QSize(300, 400) << false;
+    QTest::newRow("partly off the left") << QPoint(room.left() - 150, 40) << QSize(300, 200) << false;
+    QTest::newRow("taller than the screen") << QPoint(0, 0) << QSize(300, room.height() + 200) << false;
+    QTest::newRow("fixed, partly below") << QPoint(40, room.bottom() - 50) << QSize(300, 200) << true;
+}
+
+void tst_DialogParts::keptOnTheScreen()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QSize, size);
+    QFETCH(bool, fixed);
+    QWidget window;
+    if (fixed)
+        window.setFixedSize(size);
+    else
+        window.resize(size);
+    window.move(at);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    platform::KeepOnScreen(&window);
+    const QRect room = window.screen()->availableGeometry();
+    QVERIFY2(room.contains(window.frameGeometry()),
+             qPrintable(
+                 u"%1,%2 %3x%4"_s.arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+    if (size.height() <= room.height())
+        QCOMPARE(window.size(), size); // moved, not shrunk
 }
 
 QTEST_MAIN(tst_DialogParts)
