@@ -1,8 +1,10 @@
-// The options dialog's preview redraw, its "Ok" through the main window's relayout and restyle,
-// and the export of the longest page of the built library.
+// The options dialog's preview redraw, its fitting to its texts, opening it to its first paint,
+// its "Ok" through the main window's relayout and restyle, and the export of the longest page of
+// the built library.
 
 #include "BenchSession.h"
 #include "DataControl.h"
+#include "DialogParts.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "RichTextView.h"
@@ -97,6 +99,55 @@ void BM_OptionsInitialize(benchmark::State& state)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_OptionsInitialize)->Unit(benchmark::kMillisecond);
+
+// One fit of the shown dialog to its texts (what showing it, and each new place of its preview,
+// costs besides), at a font half as large again, where its controls move.
+void BM_OptionsFitToText(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    const QFont normal = QApplication::font();
+    QFont larger = normal;
+    larger.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    frmOptions* d = frmOptions::Open();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        platform::FitToText(d);
+    d->cdmOption(frmOptions::Cancel)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::setFont(normal);
+}
+BENCHMARK(BM_OptionsFitToText)->Unit(benchmark::kMillisecond);
+
+// Opening it, as its menu item does, to the dialog painted, its fitting included.
+void BM_OptionsOpenToPainted(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    f.window->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        frmOptions* d = frmOptions::Open();
+        if (!d) {
+            state.SkipWithError("the options dialog did not open");
+            break;
+        }
+        d->repaint();
+        state.PauseTiming();
+        d->cdmOption(frmOptions::Cancel)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    f.window->hide();
+}
+BENCHMARK(BM_OptionsOpenToPainted)->Unit(benchmark::kMillisecond);
 
 // "Ok" with the main window on the longest page in found-page mode, its words highlighted.
 void BM_OptionsOk(benchmark::State& state)
