@@ -65,9 +65,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        auto* bar = static_cast<QStatusBar*>(parent());
-        if (watched == bar && e->type() == QEvent::LayoutRequest && bar->isVisible() &&
-            bar->property(PlacedAt).isValid() && cut(bar))
+        // Cast only once it is known to be the bar: one that is going is a bar no more.
+        if (watched != parent() || e->type() != QEvent::LayoutRequest)
+            return QObject::eventFilter(watched, e);
+        auto* bar = qobject_cast<QStatusBar*>(watched);
+        if (bar && bar->isVisible() && bar->property(PlacedAt).isValid() && cut(bar))
             FitToText(bar->window());
         return QObject::eventFilter(watched, e);
     }
