@@ -5,6 +5,7 @@
 // QT_SCALE_FACTOR=2, each a CTest entry of its own.
 
 #include "DataControl.h"
+#include "DataControlBar.h"
 #include "Dialogs.h"
 #include "OptionsOpeners.h"
 #include "SearchOpeners.h"
@@ -84,6 +85,12 @@ public:
             tabs(t);
         for (auto* v : m_window->findChildren<QAbstractItemView*>())
             rows(v);
+        // The navigation bar shortens a caption that does not fit: it shows it whole.
+        for (auto* bar : m_window->findChildren<platform::DataControlBar*>()) {
+            auto* caption = bar->findChild<QLabel*>(u"caption"_s);
+            if (shownIn(bar, m_window) && caption && caption->text() != bar->captionText())
+                fault(bar, u"shows \"%1\" of \"%2\""_s.arg(caption->text(), bar->captionText()));
+        }
         return m_out;
     }
 
