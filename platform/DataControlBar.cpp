@@ -2,10 +2,13 @@
 
 #include "DataControl.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +77,13 @@ DataControlBar::DataControlBar(DataControl* control, QWidget* parent) : QWidget(
 QString DataControlBar::captionText() const
 {
     return m_fullCaption;
+}
+
+int DataControlBar::widthForCaption() const
+{
+    // The four square buttons and the caption's frame, as showCaption() leaves room for them.
+    const qreal text = QFontMetricsF(m_caption->font()).horizontalAdvance(m_fullCaption);
+    return 4 * height() + 6 + int(std::ceil(text));
 }
 
 void DataControlBar::moveFirst()

@@ -24,6 +24,8 @@ public:
     QToolButton* nextButton() const { return m_next; }
     QToolButton* lastButton() const { return m_last; }
     QString captionText() const;
+    // The width at which the whole caption shows, with the bar's present height.
+    int widthForCaption() const;
 
     // Store errors (an empty record set, a closed store) leave the record where it was.
     void moveFirst();

@@ -167,11 +167,9 @@ void frmMain::buildControls()
     m_tabMain->hide(); // until the first layout
     new viewer::TabRelayout(m_tabMain);
 
-    // Never lower than the caption's font needs; a taller bar has taller (square) buttons, and it
-    // widens by as much as it grew, so that its caption keeps its room.
-    const int drawnHeight = Twips::toPixelsY(viewer::DataControlHeight);
-    const int barHeight = std::max(drawnHeight, fontMetrics().height() + 6);
-    const int barWidth = Twips::toPixelsX(viewer::DataControlWidth) * barHeight / drawnHeight;
+    // Never lower than the caption's font needs; the layout widens it for its longest caption.
+    const int barWidth = Twips::toPixelsX(viewer::DataControlWidth);
+    const int barHeight = std::max(Twips::toPixelsY(viewer::DataControlHeight), fontMetrics().height() + 6);
     for (int i = 0; i < N; ++i) {
         // The page views, note boxes and navigation bars lie over the tab control itself, so
         // that their twips are measured from its top left corner as the layout computes them.

@@ -135,6 +135,14 @@ void frmMain::MainFormResize()
     in.twipsPerPixelX = Twips::perPixelX();
     in.twipsPerPixelY = Twips::perPixelY();
     in.buttonHeight = rectTwips(m_cmdMain[0]).height;
+    // The navigation bars are as wide as the longest caption of a loaded collection needs.
+    int barWidth = m_dataBar[0]->width();
+    for (int i = 0; i < N; ++i)
+        if (DbLoaded[i])
+            barWidth = std::max(barWidth, m_dataBar[i]->widthForCaption());
+    if (barWidth != m_dataBar[0]->width())
+        for (platform::DataControlBar* bar : m_dataBar)
+            bar->resize(barWidth, bar->height());
     in.dataWidth = rectTwips(m_dataBar[0]).width;
     in.dataHeight = rectTwips(m_dataBar[0]).height;
     in.noteHeight = modMain::ValueNumber(m_state.Settings.NoteHeight);

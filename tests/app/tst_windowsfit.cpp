@@ -376,9 +376,10 @@ void TestWindowsFit::everyWindowFitsItsText()
             shown->grab().save(u"%1/%2%3.png"_s.arg(grabs, window, largeFont() ? u"-large"_s : QString())));
 
     QStringList faults = Faults(shown, largeFont()).check();
-    // A tab widget shows one page at a time: each is looked at in turn.
+    // A tab widget shows one page at a time: each is looked at in turn (the main window's, each
+    // loaded collection).
     for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
-        if (tabs == w->tabMain())
+        if (tabs == w->tabMain() && shown != w)
             continue;
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
