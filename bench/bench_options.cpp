@@ -113,7 +113,7 @@ void BM_OptionsFitToText(benchmark::State& state)
     QFont larger = normal;
     larger.setPointSizeF(normal.pointSizeF() * 1.5);
     QApplication::setFont(larger);
-    frmOptions* d = frmOptions::Open();
+    frmOptions* d = frmOptions::Open(f.shared);
     QCoreApplication::processEvents();
     for (auto _ : state)
         platform::FitToText(d);
@@ -134,7 +134,7 @@ void BM_OptionsOpenToPainted(benchmark::State& state)
     f.window->show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        frmOptions* d = frmOptions::Open();
+        frmOptions* d = frmOptions::Open(f.shared);
         if (!d) {
             state.SkipWithError("the options dialog did not open");
             break;

@@ -138,7 +138,7 @@ void frmMain::MainFormResize()
     // The navigation bars are as wide as the longest caption of a loaded collection needs.
     int barWidth = m_dataBar[0]->width();
     for (int i = 0; i < N; ++i)
-        if (DbLoaded[i])
+        if (m_state.DbLoaded(i))
             barWidth = std::max(barWidth, m_dataBar[i]->widthForCaption());
     if (barWidth != m_dataBar[0]->width())
         for (platform::DataControlBar* bar : m_dataBar)

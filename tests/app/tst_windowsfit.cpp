@@ -287,8 +287,6 @@ private:
 
 void TestWindowsFit::initTestCase()
 {
-    search::RegisterOpeners();
-    options::RegisterOpeners();
     // The screen the program is told of is the screen it is on.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(screen.size(), QSize(1024, 768));
@@ -298,6 +296,8 @@ void TestWindowsFit::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
+    search::RegisterOpeners(m_lib->state());
+    options::RegisterOpeners(m_lib->state());
     const std::vector<Page> bible = {
         {1, u"--Genesis 1:1 In the beginning God created the heaven"_s, u"a note"_s},
         {2, u"--Exodus 1:1 Now these are the names"_s, QVariant()}};
@@ -339,12 +339,12 @@ void TestWindowsFit::everyWindowFitsItsText()
         modMain::ShowWorking();
         modMain::ShowProgress(u"Doing the Search"_s, 30);
     } else if (window == u"frmAbout"_s) {
-        w->mnuHelp(int(modMain::HelpItem::About))->trigger();
+        viewer::controls(*w).mnuHelp(int(modMain::HelpItem::About))->trigger();
     } else if (window == u"HelpViewer"_s) {
-        w->mnuHelp(int(modMain::HelpItem::Contents))->trigger();
+        viewer::controls(*w).mnuHelp(int(modMain::HelpItem::Contents))->trigger();
     } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
-        w->tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
-                                                              : modMain::QuranCollection);
+        viewer::controls(*w).tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
+                                                                                : modMain::QuranCollection);
         modMain::Open(Form::Query);
         QWidget* query = topLevel(u"frmQuery"_s);
         QVERIFY(query);
@@ -352,10 +352,11 @@ void TestWindowsFit::everyWindowFitsItsText()
         QVERIFY(advanced && advanced->isEnabled());
         advanced->click();
     } else if (window == u"frmIndex"_s) {
-        modMain::SearchWord[0] = u"page"_s;
-        modMain::SetFoundMode(true);
-        w->data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
-        w->data(0).refresh();
+        m_lib->state().setSearchWord(0, u"page"_s);
+        m_lib->state().SetFoundMode(true);
+        viewer::controls(*w).data(0).setRecordSource(
+            u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
+        viewer::controls(*w).data(0).refresh();
         modMain::Open(Form::Index);
     } else if (window != u"frmMain"_s) {
         const Form form = window == u"frmQuery"_s          ? Form::Query
@@ -379,7 +380,7 @@ void TestWindowsFit::everyWindowFitsItsText()
     // A tab widget shows one page at a time: each is looked at in turn (the main window's, each
     // loaded collection).
     for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
-        if (tabs == w->tabMain() && shown != w)
+        if (tabs == viewer::controls(*w).tabMain() && shown != w)
             continue;
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);

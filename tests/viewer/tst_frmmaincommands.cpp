@@ -280,7 +280,7 @@ void TestFrmMainCommands::menuLettersOpenTheirMenus()
         const QKeySequence letter = QKeySequence::mnemonic(menu->text());
         QVERIFY2(!letter.isEmpty(), qPrintable(menu->text()));
         menuLetters.insert(QChar(letter[0].key()).toUpper());
-        w->txtholytext(0)->setFocus();
+        viewer::controls(*w).txtholytext(0)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), letter[0].key(), Qt::AltModifier);
         QTRY_VERIFY2(menu->menu()->isVisible(), qPrintable(menu->text()));
         // Esc closes the menu, a second Esc leaves the menu bar.
@@ -289,15 +289,19 @@ void TestFrmMainCommands::menuLettersOpenTheirMenus()
         QTRY_VERIFY(!menu->menu()->isVisible());
     }
     for (int k = 0; k < viewer::ButtonCount; ++k) {
-        const QKeySequence letter = QKeySequence::mnemonic(w->cmdMain(k)->text());
+        const QKeySequence letter = QKeySequence::mnemonic(viewer::controls(*w).cmdMain(k)->text());
         if (!letter.isEmpty())
             QVERIFY2(!menuLetters.contains(QChar(letter[0].key()).toUpper()),
-                     qPrintable(w->cmdMain(k)->text()));
+                     qPrintable(viewer::controls(*w).cmdMain(k)->text()));
     }
-    QCOMPARE(w->cmdMain(int(modMain::MainButton::PreviousFound))->text(), u"Show &Previous Found Page"_s);
-    QCOMPARE(w->cmdMain(int(modMain::MainButton::NextFound))->text(), u"Show &Next Found Page"_s);
-    QCOMPARE(w->cmdMain(int(modMain::MainButton::Reset))->text(), u"Show &All Adjacent Pages (Reset)"_s);
-    QCOMPARE(w->cmdMain(int(modMain::MainButton::StudyNote))->text(), u"View Study &Note"_s);
+    QCOMPARE(viewer::controls(*w).cmdMain(int(modMain::MainButton::PreviousFound))->text(),
+             u"Show &Previous Found Page"_s);
+    QCOMPARE(viewer::controls(*w).cmdMain(int(modMain::MainButton::NextFound))->text(),
+             u"Show &Next Found Page"_s);
+    QCOMPARE(viewer::controls(*w).cmdMain(int(modMain::MainButton::Reset))->text(),
+             u"Show &All Adjacent Pages (Reset)"_s);
+    QCOMPARE(viewer::controls(*w).cmdMain(int(modMain::MainButton::StudyNote))->text(),
+             u"View Study &Note"_s);
 }
 
 void TestFrmMainCommands::commandsOpenTheirWindows_data()
@@ -493,7 +497,8 @@ void TestFrmMainCommands::copy()
     Dialogs::clearAsked();
 
     if (!ctrlCIn.isEmpty()) {
-        QWidget* box = ctrlCIn == u"note"_s ? static_cast<QWidget*>(viewer::controls(*w).txtNote(0)) : viewer::controls(*w).txtholytext(0);
+        QWidget* box = ctrlCIn == u"note"_s ? static_cast<QWidget*>(viewer::controls(*w).txtNote(0))
+                                            : viewer::controls(*w).txtholytext(0);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     } else if (popup) {
