@@ -190,7 +190,8 @@ void TestNoteSearch::notesAlreadyShown()
     QCOMPARE(currentPage(*w), 5);
     QVERIFY(!w->NotesHidden);
     QVERIFY(viewer::controls(*w).txtNote(0)->isVisible());
-    QCOMPARE(viewer::controls(*w).cmdMain(int(modMain::MainButton::StudyNote))->text(), u"Hide Study &Note"_s);
+    QCOMPARE(viewer::controls(*w).cmdMain(int(modMain::MainButton::StudyNote))->text(),
+             u"Hide Study &Note"_s);
     QCOMPARE(w->focusWidget(), viewer::controls(*w).txtNote(0));
 }
 
