@@ -1,5 +1,6 @@
 #include "BenchSession.h"
 
+#include "BenchStores.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "SettingsStore.h"
@@ -47,6 +48,20 @@ void Session::writeFirstStore() const
 bool Session::copyBuilt(int collection) const
 {
     return QFile::copy(BuiltLibrary() + u'/' + modMain::DbFile[collection], store(collection));
+}
+
+bool Session::copyLibrary(int bibleTimes) const
+{
+    for (int c = 0; c < modMain::CollectionCount; ++c) {
+        if (c == modMain::BibleCollection && bibleTimes != 1) {
+            const QString scaled = benchstores::ScaledBible(bibleTimes);
+            if (scaled.isEmpty() || !QFile::link(scaled, store(c)))
+                return false;
+        } else if (!copyBuilt(c)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 frmMain& Session::open(const std::function<void()>& adjust)

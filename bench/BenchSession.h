@@ -34,6 +34,10 @@ public:
     void writeFirstStore() const;
     // A copy of the built store of a collection; false when the build has none.
     bool copyBuilt(int collection) const;
+    // The whole built library, with the Bible times over in place of the Bible (a link to the
+    // store made once in the build folder, which nothing here writes to); false when the build has
+    // no library.
+    bool copyLibrary(int bibleTimes = 1) const;
 
     // The settings read, this folder as the data folder, adjust() for whatever the benchmark
     // sets besides, then the main window loaded (not shown).

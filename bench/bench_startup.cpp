@@ -3,6 +3,7 @@
 // itself, on a copy of the library in a folder of its own with no settings yet, offscreen; the
 // first paint of the page view of tab 0 stops the clock and ends the process.
 
+#include "BenchStores.h"
 #include "OptionsOpeners.h"
 #include "SearchOpeners.h"
 #include "TerminationSignals.h"
@@ -92,7 +93,7 @@ bool libraryMissing(benchmark::State& state)
     return true;
 }
 
-void BM_StartupToFirstPage(benchmark::State& state)
+void BM_StartupToFirstPage(benchmark::State& state, int bibleTimes)
 {
     if (libraryMissing(state))
         return;
@@ -103,6 +104,15 @@ void BM_StartupToFirstPage(benchmark::State& state)
     const QDir share(builtLibrary());
     for (const QString& name : share.entryList({u"*.mdb"_s, u"*.html"_s}, QDir::Files))
         QFile::copy(share.filePath(name), QDir(folder).filePath(name));
+    if (bibleTimes != 1) {
+        // The larger Bible in the Bible's place, as a link to the store made once in the build folder.
+        const QString bible = QDir(folder).filePath(u"Bible.mdb"_s);
+        QFile::remove(bible);
+        if (!QFile::link(benchstores::ScaledBible(bibleTimes), bible)) {
+            state.SkipWithError("the larger Bible could not be made");
+            return;
+        }
+    }
     const QString home = dir.filePath(u"home"_s);
     long rss = 0;
     double processSeconds = 0;
@@ -144,7 +154,14 @@ void BM_StartupToFirstPage(benchmark::State& state)
     // The same wait from the start of the process (loading the program and its libraries too).
     state.counters["from_exec_ms"] = processSeconds * 1000.0 / double(state.iterations());
 }
-BENCHMARK(BM_StartupToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(BM_StartupToFirstPage, Bible, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(BM_StartupToFirstPage, Bible10x, 10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 } // namespace
 

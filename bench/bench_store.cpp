@@ -1,11 +1,14 @@
 // Query and find speed of the record store on a store of the Bible's size:
 // 3,098 pages of about 1.5 KB of English-like text, the query words as frequent as in the KJV.
 // Then, when the library is built (the `library` target), the queries of the query dialog on
-// the real Bible store and on a store ten times its size made here from it.
+// the real Bible store and on a store ten times its size made once from it into the build folder,
+// each beside FTS5 MATCH on the same pages.
 
+#include "BenchStores.h"
 #include "DataControl.h"
 #include "QueryBuilder.h"
 #include "RecordStore.h"
+#include "SqliteDb.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -289,49 +292,27 @@ QString dialogQuery(const QStringList& words, const QStringList& joins)
 struct BibleQuery {
     const char* name;
     QString sql;
+    // The same pages asked of an FTS5 trigram table, for comparison.
+    QString fts5;
 };
 
 const std::vector<BibleQuery>& bibleQueries()
 {
     static const std::vector<BibleQuery> queries = {
-        {"faith AND grace", dialogQuery({u"faith"_s, u"grace"_s}, {u"AND"_s})},
+        {"faith AND grace", dialogQuery({u"faith"_s, u"grace"_s}, {u"AND"_s}), u"\"faith\" AND \"grace\""_s},
         {"seven words",
          dialogQuery({u"love"_s, u"god"_s, u"lord"_s, u"heaven"_s, u"earth"_s, u"spirit"_s, u"truth"_s},
-                     {u"AND"_s, u"OR"_s, u"AND"_s, u"OR"_s, u"AND"_s, u"AND"_s})},
-        {"Melchisedec", dialogQuery({u"Melchisedec"_s}, {})},
-        {"the", dialogQuery({u"the"_s}, {})},
+                     {u"AND"_s, u"OR"_s, u"AND"_s, u"OR"_s, u"AND"_s, u"AND"_s}),
+         u"\"love\" AND \"god\" OR \"lord\" AND \"heaven\" OR \"earth\" AND \"spirit\" AND \"truth\""_s},
+        {"Melchisedec", dialogQuery({u"Melchisedec"_s}, {}), u"\"Melchisedec\""_s},
+        {"the", dialogQuery({u"the"_s}, {}), u"\"the\""_s},
+        // a word on every page, a word on many pages three times over, and a word on none
+        {"and", dialogQuery({u"and"_s}, {}), u"\"and\""_s},
+        {"lord AND god AND israel", dialogQuery({u"lord"_s, u"god"_s, u"israel"_s}, {u"AND"_s, u"AND"_s}),
+         u"\"lord\" AND \"god\" AND \"israel\""_s},
+        {"no page", dialogQuery({u"Zarathustra"_s}, {}), u"\"Zarathustra\""_s},
     };
     return queries;
-}
-
-// The Bible ten times over (30,980 pages), numbered on from page to page, with its index.
-struct TenfoldBible {
-    QTemporaryDir dir;
-    QString file;
-    bool made = false;
-
-    TenfoldBible()
-    {
-        if (!QFile::exists(builtBible()))
-            return;
-        const std::vector<RecordStore::Page> bible = RecordStore::readPages(builtBible());
-        std::vector<RecordStore::Page> pages;
-        pages.reserve(bible.size() * 10);
-        for (int copy = 0; copy < 10; ++copy)
-            for (const RecordStore::Page& p : bible)
-                pages.push_back({int(pages.size()) + 1, p.text, p.note});
-        file = dir.filePath(u"Bible10.mdb"_s);
-        RecordStore::create(file);
-        RecordStore::writePages(file, pages);
-        RecordStore::prepareForSearch(file);
-        made = true;
-    }
-};
-
-TenfoldBible& tenfold()
-{
-    static TenfoldBible t;
-    return t;
 }
 
 const QString* storeOf(benchmark::State& state, bool tenTimes)
@@ -342,9 +323,9 @@ const QString* storeOf(benchmark::State& state, bool tenTimes)
             ("no built Bible store at " + bible.toStdString() + " (build the library target)").c_str());
         return nullptr;
     }
-    if (tenTimes)
-        return tenfold().made ? &tenfold().file : nullptr;
-    return &bible;
+    // The Bible ten times over (30,980 pages), numbered on from page to page, with its index.
+    static const QString tenfold = benchstores::ScaledBible(10);
+    return tenTimes ? &tenfold : &bible;
 }
 
 // A page store as the main window opens it: read-only, on all pages.
@@ -380,7 +361,8 @@ void BM_LibraryQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes
     for (auto _ : state) {
         data->refresh();
         found = data->recordset().recordCount();
-        benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
+        if (data->recordset().hasCurrent())
+            benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
     }
     state.counters["found"] = found;
 }
@@ -402,7 +384,8 @@ void BM_LibraryFirstQuery(benchmark::State& state, const BibleQuery& q, bool ten
         state.ResumeTiming();
         data->refresh();
         found = data->recordset().recordCount();
-        benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
+        if (data->recordset().hasCurrent())
+            benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
         state.PauseTiming();
         data.reset();
         state.ResumeTiming();
@@ -458,8 +441,32 @@ void BM_LibraryResetThenQuery(benchmark::State& state, const BibleQuery& q, bool
         data->refresh();
         data->setRecordSource(q.sql);
         data->refresh();
-        benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
+        if (data->recordset().hasCurrent())
+            benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
     }
+}
+
+// The same pages asked of an FTS5 trigram table over them (with its own copy of the text), in
+// this process: the rows of a MATCH, all of them read, on a connection kept open.
+void BM_Fts5Match(benchmark::State& state, const BibleQuery& q, bool tenTimes)
+{
+    if (!storeOf(state, tenTimes))
+        return;
+    platform::sqlite::Database db(benchstores::Fts5Anchor(tenTimes ? 10 : 1),
+                                  platform::sqlite::Database::Mode::ReadOnly);
+    db.exec("PRAGMA cache_size = -32768");
+    platform::sqlite::Statement match(db, "SELECT rowid FROM anchor WHERE anchor MATCH ?");
+    int found = 0;
+    for (auto _ : state) {
+        platform::sqlite::Statement::Reset r(match);
+        match.bindText(1, q.fts5);
+        found = 0;
+        while (match.step()) {
+            benchmark::DoNotOptimize(match.columnInt(0));
+            ++found;
+        }
+    }
+    state.counters["found"] = found;
 }
 
 void registerLibraryBenchmarks()
@@ -491,6 +498,9 @@ void registerLibraryBenchmarks()
                 [&q, ten](benchmark::State& s) { BM_LibraryFirstQuery(s, q, ten, true); })
                 ->Unit(benchmark::kMicrosecond)
                 ->Iterations(ten ? 20 : 100);
+            benchmark::RegisterBenchmark(("BM_Fts5Match/" + name).c_str(), [&q, ten](benchmark::State& s) {
+                BM_Fts5Match(s, q, ten);
+            })->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(
                 ("BM_LibraryResetThenQuery/" + name).c_str(),
                 [&q, ten](benchmark::State& s) { BM_LibraryResetThenQuery(s, q, ten); })

@@ -2,7 +2,9 @@
 // the page view is reloaded, the note store follows and the caption is written. Then, on the
 // built library (build the `library` target first), what the reader waits for with the window
 // shown offscreen and every paint done: a page move, a tab change, and the memory held after
-// stepping through 1,500 pages.
+// stepping through 1,500 pages. With the Bible once, ten and a hundred times over in its place:
+// the longest hold of the window's thread while the Bible's pages are read ahead, and the first
+// page move after its tab is shown.
 
 #include "BenchSession.h"
 #include "DataControl.h"
@@ -17,13 +19,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -247,12 +252,131 @@ void BM_TabChangeAfterFormatText(benchmark::State& state)
 }
 BENCHMARK(BM_TabChangeAfterFormatText)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The main window on the built library with the Bible times over in its place, shown on the first
+// tab with what it does once idle done; the Bible's tab not shown yet.
+struct ScaledFixture : benchsupport::Session {
+    bool ready = false;
+
+    explicit ScaledFixture(int times)
+    {
+        if (!copyLibrary(times))
+            return;
+        open();
+        showOn(0);
+        settle(times >= 100 ? 3000 : 300);
+        ready = modMain::DbLoaded[modMain::BibleCollection] && modMain::BibleCollection != 0;
+    }
+
+    // The event loop left to run for a while, as a reader who waits.
+    static void settle(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // The Bible's tab clicked and its page painted: from here on its pages are read ahead.
+    void showBible()
+    {
+        window->tabMain()->setCurrentIndex(modMain::BibleCollection);
+        window->txtholytext(modMain::BibleCollection)->repaint();
+    }
+};
+
+// The longest the window's thread is held while the Bible's pages are read ahead after its tab
+// is shown: a timer that asks to run every millisecond, and the longest gap between two of its
+// runs, from the tab's first paint for long enough to read the pages several times over.
+void BM_ReadAheadStall(benchmark::State& state, int times)
+{
+    if (libraryMissing(state))
+        return;
+    double longest = 0;
+    for (auto _ : state) {
+        ScaledFixture f(times);
+        if (!f.ready) {
+            state.SkipWithError("the library did not load");
+            return;
+        }
+        f.showBible();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 gap = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            gap = std::max(gap, now - last);
+            last = now;
+        });
+        tick.start();
+        ScaledFixture::settle(times >= 100 ? 8000 : times >= 10 ? 1500 : 300);
+        tick.stop();
+        gap = std::max(gap, clock.nsecsElapsed() - last);
+        state.SetIterationTime(double(gap) / 1e9);
+        longest = std::max(longest, double(gap) / 1e6);
+    }
+    state.counters["longest_ms"] = longest;
+}
+
+// A click on the next-page button right after the Bible's tab is shown, queued behind what the
+// tab's paint left to do: from the click to the next page painted.
+void BM_FirstPageMoveAfterTab(benchmark::State& state, int times)
+{
+    if (libraryMissing(state))
+        return;
+    for (auto _ : state) {
+        ScaledFixture f(times);
+        if (!f.ready) {
+            state.SkipWithError("the library did not load");
+            return;
+        }
+        f.showBible();
+        const int t = modMain::BibleCollection;
+        platform::Recordset& rs = f.window->data(t).recordset();
+        const int from = rs.absolutePosition();
+        QToolButton* next = f.window->dataBar(t)->nextButton();
+        bool done = false;
+        QElapsedTimer timer;
+        timer.start();
+        QTimer::singleShot(0, next, [&] {
+            next->click();
+            f.window->txtholytext(t)->repaint();
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (rs.absolutePosition() != from + 1)
+            state.SkipWithError("the page did not move");
+    }
+}
+
+void registerScaledBenchmarks()
+{
+    for (const int times : {1, 10, 100}) {
+        const std::string store = times == 1 ? "Bible" : "Bible" + std::to_string(times) + "x";
+        benchmark::RegisterBenchmark(("BM_ReadAheadStall/" + store).c_str(),
+                                     [times](benchmark::State& s) { BM_ReadAheadStall(s, times); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(times >= 100 ? 1 : 3);
+        benchmark::RegisterBenchmark(("BM_FirstPageMoveAfterTab/" + store).c_str(),
+                                     [times](benchmark::State& s) { BM_FirstPageMoveAfterTab(s, times); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(times >= 100 ? 1 : 5);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    registerScaledBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
