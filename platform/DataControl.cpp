@@ -1,5 +1,6 @@
 #include "DataControl.h"
 
+#include "FoldedStore.h"
 #include "JetLike.h"
 #include "PageFilter.h"
 #include "QueryDialect.h"
@@ -55,19 +56,26 @@ qint64 readCounter(std::unique_ptr<Statement>& statement, Database& db, bool tex
     return statement->step() ? statement->columnInt(0) : 0;
 }
 
-// Every numbered page in page order with one of its text columns folded:
-// visit(page, rowid, isNull, folded bytes).
-template <typename Visit> void forEachFolded(Database& db, const char* sql, Visit visit)
+// A read of the file that sees one state of it from start to end (a page store's read of all its
+// pages on this thread).
+class ReadTransaction
 {
-    Statement s(db, sql);
-    Statement::Reset r(s);
-    JetLike::FoldedText folded;
-    while (s.step()) {
-        const std::string_view raw = s.columnUtf8(2);
-        folded.setUtf8(raw.data(), raw.size());
-        visit(s.columnInt(0), s.columnInt(1), s.columnIsNull(2), folded.bytes());
+public:
+    explicit ReadTransaction(Database& db) : m_db(db) { m_db.exec("BEGIN"); }
+    ~ReadTransaction()
+    {
+        try {
+            m_db.exec("COMMIT");
+        } catch (const StoreError&) {
+            // Only read: nothing to lose.
+        }
     }
-}
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& m_db;
+};
 
 // The folded page texts of a page store, for its queries: a page store is open for the
 // whole run and asks for its collection again and again. Each page has its sketch for the
@@ -81,56 +89,45 @@ public:
     explicit PageCache(bool textVersion) : m_textVersion(textVersion) {}
 
     // True when the pages held are those of the file now.
-    bool isCurrent(Database& db) { return m_built && version(db) == m_builtVersion; }
+    bool isCurrent(Database& db) { return m_pages && version(db) == m_builtVersion; }
 
     // The pages, sure to be current. Throws StoreError.
     void refresh(Database& db)
     {
         const qint64 version = this->version(db);
-        if (m_built && version == m_builtVersion)
+        if (m_pages && version == m_builtVersion)
             return;
-        m_built = false;
-        pages.clear();
-        rowids.clear();
-        offsets.assign(1, 0);
-        isNull.clear();
-        text.clear();
-        forEachFolded(db,
-                      "SELECT \"index\", rowid, holytext FROM holytext WHERE \"index\" IS NOT NULL "
-                      "ORDER BY \"index\"",
-                      [this](qint64 page, qint64 rowid, bool null, std::string_view folded) {
-                          pages.push_back(page);
-                          rowids.push_back(rowid);
-                          isNull.push_back(null);
-                          text.append(folded);
-                          offsets.push_back(text.size());
-                      });
-        sketches.build(pages.size(), [this](size_t i) { return folded(i); });
+        m_pages.reset();
+        {
+            ReadTransaction t(db);
+            m_pages = FoldedStore::readPages(db);
+        }
         // The pages are held here now: SQLite's own copy of them, read on the way, would be a
         // second one for the whole run.
         db.exec("PRAGMA shrink_memory");
-        m_built = true;
         m_builtVersion = version;
     }
 
-    std::string_view folded(size_t i) const
+    // Pages read on another connection, started when this file's counter stood at since: taken
+    // when it still does (no change can have come between), else dropped.
+    void adopt(Database& db, std::unique_ptr<FoldedStore::Pages> pages, qint64 since)
     {
-        return std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]);
+        if (!pages || version(db) != since || isCurrent(db))
+            return;
+        m_pages = std::move(pages);
+        m_builtVersion = since;
     }
 
-    std::vector<qint64> pages; // ascending
-    std::vector<qint64> rowids;
-    std::vector<size_t> offsets;
-    std::vector<bool> isNull;
-    std::string text;
-    PageFilter::Sketches sketches;
-
-private:
+    // Where the counter stands now. Throws StoreError.
     qint64 version(Database& db) { return readCounter(m_version, db, m_textVersion); }
 
+    // Only while current.
+    const FoldedStore::Pages& held() const { return *m_pages; }
+
+private:
     bool m_textVersion;
     std::unique_ptr<Statement> m_version;
-    bool m_built = false;
+    std::unique_ptr<FoldedStore::Pages> m_pages;
     qint64 m_builtVersion = 0;
 };
 
@@ -141,65 +138,65 @@ private:
 class NoteCache
 {
 public:
-    bool isCurrent(Database& db)
-    {
-        return m_built && version(db) == m_builtVersion && db.totalChanges() == m_changes;
-    }
+    struct Stamp {
+        qint64 version = 0;
+        qint64 changes = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    bool isCurrent(Database& db) { return m_notes && stamp(db) == m_built; }
 
     // The notes, sure to be current. Throws StoreError.
     void refresh(Database& db)
     {
         if (isCurrent(db))
             return;
-        m_built = false;
-        pages.clear();
-        rowids.clear();
-        isNull.clear();
-        notes.clear();
-        forEachFolded(db,
-                      "SELECT \"index\", rowid, note FROM holytext WHERE \"index\" IS NOT NULL "
-                      "ORDER BY \"index\"",
-                      [this](qint64 page, qint64 rowid, bool null, std::string_view folded) {
-                          pages.push_back(page);
-                          rowids.push_back(rowid);
-                          isNull.push_back(null);
-                          notes.emplace_back(folded);
-                      });
-        m_builtVersion = version(db);
-        m_changes = db.totalChanges();
-        m_built = true;
+        m_notes.reset();
+        {
+            ReadTransaction t(db);
+            m_notes = FoldedStore::readNotes(db);
+        }
+        m_built = stamp(db);
+    }
+
+    // Notes read on another connection since this one's stamp was since: taken when it still is.
+    void adopt(Database& db, std::unique_ptr<FoldedStore::Notes> notes, const Stamp& since)
+    {
+        if (!notes || stamp(db) != since || isCurrent(db))
+            return;
+        m_notes = std::move(notes);
+        m_built = since;
     }
 
     // This connection has just stored the note of a page.
     void noteWritten(Database& db, const Row& row, const QString& note)
     {
-        if (!m_built)
+        if (!m_notes)
             return;
-        const auto it = std::lower_bound(pages.begin(), pages.end(), row.page);
-        const size_t i = size_t(it - pages.begin());
-        if (it == pages.end() || *it != row.page || rowids[i] != row.rowid) {
-            m_built = false;
+        FoldedStore::Notes& n = *m_notes;
+        const auto it = std::lower_bound(n.pages.begin(), n.pages.end(), row.page);
+        const size_t i = size_t(it - n.pages.begin());
+        if (it == n.pages.end() || *it != row.page || n.rowids[i] != row.rowid) {
+            m_notes.reset();
             return;
         }
         JetLike::FoldedText folded;
         folded.setText(note);
-        notes[i] = std::string(folded.bytes());
-        isNull[i] = false;
-        m_changes = db.totalChanges();
+        n.notes[i] = std::string(folded.bytes());
+        n.isNull[i] = false;
+        m_built.changes = db.totalChanges();
     }
 
-    std::vector<qint64> pages; // ascending
-    std::vector<qint64> rowids;
-    std::vector<bool> isNull;
-    std::vector<std::string> notes;
+    // The data version of the file and the changes of this connection, now. Throws StoreError.
+    Stamp stamp(Database& db) { return {readCounter(m_version, db, false), db.totalChanges()}; }
+
+    // Only while current.
+    const FoldedStore::Notes& held() const { return *m_notes; }
 
 private:
-    qint64 version(Database& db) { return readCounter(m_version, db, false); }
-
     std::unique_ptr<Statement> m_version;
-    bool m_built = false;
-    qint64 m_builtVersion = 0;
-    qint64 m_changes = 0;
+    std::unique_ptr<FoldedStore::Notes> m_notes;
+    Stamp m_built;
 };
 
 int slot(Column c)
@@ -259,6 +256,10 @@ struct DataControl::Impl {
     std::unique_ptr<Statement> update[3];
     std::unique_ptr<PageCache> cache; // page stores only
     std::unique_ptr<NoteCache> notes; // note stores only
+    // A read of the pages or notes on a thread of its own, and where the file stood when it began.
+    std::unique_ptr<FoldedStore::ReadAhead> readAhead;
+    qint64 readAheadSince = 0;
+    NoteCache::Stamp readAheadNotesSince;
 
     std::shared_ptr<const Prepared> source;   // of the record set
     std::shared_ptr<const Prepared> criteria; // of the last find
@@ -306,23 +307,24 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
     const QueryDialect::CompiledCondition& condition = plan.condition();
     if (notes && !condition.reads(Column::Holytext)) {
         notes->refresh(db);
+        const FoldedStore::Notes& held = notes->held();
         JetLike::FoldedText note;
         JetLike::FoldedText number;
         size_t i = 0;
         const std::function<const JetLike::FoldedText*(Column)> value =
             [&](Column c) -> const JetLike::FoldedText* {
             if (c == Column::Note) {
-                if (notes->isNull[i])
+                if (held.isNull[i])
                     return nullptr;
-                note.setFolded(notes->notes[i]);
+                note.setFolded(held.notes[i]);
                 return &note;
             }
-            number.setText(QString::number(notes->pages[i]));
+            number.setText(QString::number(held.pages[i]));
             return &number;
         };
-        for (; i < notes->pages.size(); ++i) {
-            if (condition.matchesFolded(notes->pages[i], false, value))
-                keep(Row{notes->rowids[i], notes->pages[i]});
+        for (; i < held.pages.size(); ++i) {
+            if (condition.matchesFolded(held.pages[i], false, value))
+                keep(Row{held.rowids[i], held.pages[i]});
         }
         return;
     }
@@ -332,31 +334,32 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
     // copy at hand its own filter narrows the pages, in memory.
     if (cache && !condition.reads(Column::Note) && (narrow.isEmpty() || cache->isCurrent(db))) {
         cache->refresh(db);
+        const FoldedStore::Pages& held = cache->held();
         JetLike::FoldedText page;
         JetLike::FoldedText number;
         size_t i = 0;
         const std::function<const JetLike::FoldedText*(Column)> value =
             [&](Column c) -> const JetLike::FoldedText* {
             if (c == Column::Holytext) {
-                if (cache->isNull[i])
+                if (held.isNull[i])
                     return nullptr;
-                page.setFolded(cache->folded(i));
+                page.setFolded(held.folded(i));
                 return &page;
             }
-            number.setText(QString::number(cache->pages[i]));
+            number.setText(QString::number(held.pages[i]));
             return &number;
         };
         std::vector<size_t> pages;
         const PageFilter::Filter& filter = *prepared.filter;
         if (filter.narrows()) {
             // The candidates, one bit a page in page order.
-            const std::vector<quint64> candidates = filter.candidates(cache->sketches);
+            const std::vector<quint64> candidates = filter.candidates(held.sketches);
             for (size_t w = 0; w < candidates.size(); ++w) {
                 for (quint64 bits = candidates[w]; bits; bits &= bits - 1)
                     pages.push_back(w * 64 + size_t(std::countr_zero(bits)));
             }
         } else {
-            pages.resize(cache->pages.size());
+            pages.resize(held.pages.size());
             std::iota(pages.begin(), pages.end(), size_t(0));
         }
         // A query comes long after the pages were last read: the start of a page a few
@@ -364,16 +367,29 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         constexpr size_t ahead = 4;
         for (size_t k = 0; k < pages.size(); ++k) {
             if (k + ahead < pages.size())
-                __builtin_prefetch(cache->text.data() + cache->offsets[pages[k + ahead]]);
+                __builtin_prefetch(held.text.data() + held.offsets[pages[k + ahead]]);
             i = pages[k];
-            if (condition.matchesFolded(cache->pages[i], false, value))
-                keep(Row{cache->rowids[i], cache->pages[i]});
+            if (condition.matchesFolded(held.pages[i], false, value))
+                keep(Row{held.rowids[i], held.pages[i]});
         }
         return;
     }
+    std::vector<qint64> candidates;
+    if (!narrow.isEmpty()) {
+        // Page numbers first: an empty answer of the index ends the query before any page is
+        // read, and only the pages it lets through are read and matched.
+        Statement c = SearchIndex::candidatePages(db, narrow);
+        Statement::Reset r(c);
+        while (c.step())
+            candidates.push_back(c.columnInt(0));
+        if (candidates.empty())
+            return;
+        std::sort(candidates.begin(), candidates.end());
+    }
     Statement s = narrow.isEmpty() ? Statement(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
                                                    "WHERE \"index\" IS NOT NULL ORDER BY \"index\"")
-                                   : SearchIndex::candidateRows(db, narrow);
+                                   : Statement(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
+                                                   "WHERE \"index\" = ?");
     const auto text = [&s](Column c) -> QueryDialect::RowText {
         const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
         if (s.columnIsNull(col))
@@ -381,10 +397,21 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         const std::string_view v = s.columnUtf8(col);
         return {v.data(), v.size()};
     };
-    Statement::Reset r(s);
-    while (s.step()) {
+    const auto matchRow = [&] {
         if (condition.matches(s.columnInt(1), false, text))
             keep(Row{s.columnInt(0), s.columnInt(1)});
+    };
+    if (narrow.isEmpty()) {
+        Statement::Reset r(s);
+        while (s.step())
+            matchRow();
+        return;
+    }
+    for (const qint64 page : candidates) {
+        Statement::Reset r(s);
+        s.bindInt(1, page);
+        if (s.step())
+            matchRow();
     }
 }
 
@@ -397,9 +424,10 @@ std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex,
     }
     // Every page, as the folded copy lists them while it is current.
     if (cache && cache->isCurrent(db)) {
-        rows.reserve(cache->pages.size());
-        for (size_t i = 0; i < cache->pages.size(); ++i)
-            rows.push_back({cache->rowids[i], cache->pages[i]});
+        const FoldedStore::Pages& held = cache->held();
+        rows.reserve(held.pages.size());
+        for (size_t i = 0; i < held.pages.size(); ++i)
+            rows.push_back({held.rowids[i], held.pages[i]});
         return rows;
     }
     Statement s(db, "SELECT rowid, \"index\" FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
@@ -427,6 +455,8 @@ DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::m
 
 DataControl::~DataControl()
 {
+    // A read on its own thread is ended and waited for while this object is whole.
+    d->readAhead.reset();
     // A failed write is reported through writeFailed; only a bound widget's own callback
     // could throw here, and a destructor must not pass that on.
     try {
@@ -497,10 +527,65 @@ bool DataControl::hasSearchIndex() const
 
 void DataControl::preparePages()
 {
+    takeReadAhead();
     if (d->db && d->cache)
         d->cache->refresh(*d->db);
     if (d->db && d->notes)
         d->notes->refresh(*d->db);
+}
+
+void DataControl::preparePagesInBackground()
+{
+    if (!d->db || d->readAhead)
+        return;
+    using FoldedStore::ReadAhead;
+    ReadAhead::What what = ReadAhead::What::Pages;
+    if (d->cache) {
+        if (d->cache->isCurrent(*d->db))
+            return;
+        d->readAheadSince = d->cache->version(*d->db);
+    } else if (d->notes) {
+        if (d->notes->isCurrent(*d->db))
+            return;
+        d->readAheadNotesSince = d->notes->stamp(*d->db);
+        what = ReadAhead::What::Notes;
+    } else {
+        return;
+    }
+    // Called on the reading thread: the taking up is queued to this object's own thread. The
+    // read is waited for before this object goes, and a call still queued then goes with it.
+    d->readAhead = std::make_unique<ReadAhead>(d->openPath, what, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (takeReadAhead())
+                    emit readAheadDone();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool DataControl::isReadingAhead() const
+{
+    return d->readAhead != nullptr;
+}
+
+bool DataControl::takeReadAhead()
+{
+    if (!d->readAhead || !d->readAhead->finished())
+        return false;
+    std::unique_ptr<FoldedStore::Pages> pages = d->readAhead->takePages();
+    std::unique_ptr<FoldedStore::Notes> notes = d->readAhead->takeNotes();
+    d->readAhead.reset();
+    try {
+        if (d->db && d->cache)
+            d->cache->adopt(*d->db, std::move(pages), d->readAheadSince);
+        if (d->db && d->notes)
+            d->notes->adopt(*d->db, std::move(notes), d->readAheadNotesSince);
+    } catch (const StoreError&) {
+        // Dropped: the next query reads the file itself and reports what is wrong with it.
+    }
+    return true;
 }
 
 Recordset& DataControl::recordset()
@@ -528,6 +613,10 @@ void DataControl::refresh()
         else
             newNotes = std::make_unique<NoteCache>();
     }
+    if (newDb)
+        d->readAhead.reset(); // of the file that was open
+    else
+        takeReadAhead(); // a query that comes after it uses what it read
     Database& db = newDb ? *newDb : *d->db;
     std::vector<Row> rows = runQuery(db, source->where(), newIndex, newDb ? newCache.get() : d->cache.get());
 
@@ -561,6 +650,7 @@ void DataControl::close()
 {
     if (!d->db)
         return;
+    d->readAhead.reset();
     flushEdits();
     d->fetch.reset();
     for (auto& u : d->update)
@@ -790,6 +880,7 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
                 found = at;
         }
     } else {
+        takeReadAhead();
         std::unordered_set<qint64> matching;
         forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(), d->notes.get(),
                      [&matching](const Row& r) { matching.insert(r.rowid); });

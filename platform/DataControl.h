@@ -60,6 +60,13 @@ public:
     // come, and a writable one (a note store) its notes, for the note search, unless it holds
     // them already. It changes no record set. Throws StoreError.
     void preparePages();
+    // The same read on a thread of its own, with a connection of its own, so that this thread is
+    // not held: a query or find that comes first goes on without it (with the same result), and
+    // what was read is taken up on this thread once done (readAheadDone), if the file has not
+    // changed meanwhile. Nothing when the texts are held already or being read.
+    void preparePagesInBackground();
+    // A read started by preparePagesInBackground has not been taken up yet.
+    bool isReadingAhead() const;
 
 signals:
     void validate();            // before the current record changes
@@ -68,6 +75,9 @@ signals:
     // A bound edit could not be written back (for example a read-only store file): why, the
     // page it belongs to, and the text that was not written.
     void writeFailed(const QString& message, qint64 page, const QString& text);
+    // A read of preparePagesInBackground has ended and what it read is taken up (or dropped,
+    // when the file changed meanwhile or could not be read).
+    void readAheadDone();
 
 private:
     friend class Recordset;
@@ -76,6 +86,8 @@ private:
     // recordCount() after the last), then shows it (bound columns, Reposition).
     void moveTo(qsizetype newPos);
     void find(const QString& criteria, qsizetype from, int step);
+    // Takes up a finished background read; true when there was one.
+    bool takeReadAhead();
     struct Impl;
     std::unique_ptr<Impl> d;
 };

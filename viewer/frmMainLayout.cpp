@@ -221,13 +221,14 @@ void frmMain::preparePagesWhenIdle(int i)
     if (m_pagesPrepareQueued[i])
         return;
     m_pagesPrepareQueued[i] = true;
-    // Queued behind the paint: the page is on the screen first.
+    // Queued behind the paint: the page is on the screen first. The reading itself is done on
+    // threads of their own, so that the window answers meanwhile.
     QTimer::singleShot(0, this, [this, i] {
         try {
             if (m_state.DbLoaded(i) && m_data[i]->isOpen())
-                m_data[i]->preparePages();
+                m_data[i]->preparePagesInBackground();
             if (m_state.DbLoaded(i) && m_note[i]->isOpen())
-                m_note[i]->preparePages();
+                m_note[i]->preparePagesInBackground();
         } catch (const std::exception&) {
             // the first query reads the pages itself, and reports what is wrong with them
         }

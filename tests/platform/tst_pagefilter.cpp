@@ -5,8 +5,13 @@
 #include "RecordStore.h"
 #include "StoreFixture.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace platform;
@@ -55,6 +60,26 @@ QList<int> matching(const std::vector<RecordStore::Page>& pages, const QueryDial
     return found;
 }
 
+// Conditions that the index, the page filter and the matcher each treat their own way.
+QStringList preparedConditions()
+{
+    return {
+        u"holytext like \"*Melchisedec*\""_s,
+        u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s,
+        u"holytext like \"*light*\"AND holytext LIKE \"*God*\"OR holytext LIKE \"*water*\"AND holytext "
+        u"LIKE "
+        u"\"*earth*\"OR holytext LIKE \"*heaven*\"AND holytext LIKE \"*said*\""_s,
+        u"holytext like \"*qur'án*\"OR holytext LIKE \"*STRASSE*\""_s,
+        u"holytext like \"*λόγος*\""_s,
+        u"holytext like \"*pea?e*\""_s,
+        u"holytext like \"*[lnw]ight*\""_s,
+        u"holytext like \"*ox*\"AND holytext LIKE \"*peace*\""_s,
+        u"holytext like \"*light*\"OR index = 13"_s,
+        u"holytext like \"*the*\""_s,
+        u"holytext like \"*Zarathustra*\""_s, // on no page: the index's empty answer
+    };
+}
+
 QList<int> foundPages(DataControl& dc)
 {
     QList<int> pages;
@@ -78,6 +103,12 @@ private slots:
     void preparingKeepsTheRecordSet();
     void allPagesFollowAnotherProgram_data();
     void allPagesFollowAnotherProgram();
+    void readAheadFindsTheSame_data();
+    void readAheadFindsTheSame();
+    void readAheadDroppedAfterAChange_data();
+    void readAheadDroppedAfterAChange();
+    void noteReadAheadFollowsTheNotes();
+    void readAheadEndsWithItsControl();
 };
 
 void TestPageFilter::neverLeavesOutAMatch_data()
@@ -162,20 +193,7 @@ void TestPageFilter::preparedPageStoreFindsTheSame()
         DataControl cold;
         cold.setDatabaseName(file);
         cold.setReadOnly(true);
-        const QStringList conditions = {
-            u"holytext like \"*Melchisedec*\""_s,
-            u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s,
-            u"holytext like \"*light*\"AND holytext LIKE \"*God*\"OR holytext LIKE \"*water*\"AND holytext "
-            u"LIKE "
-            u"\"*earth*\"OR holytext LIKE \"*heaven*\"AND holytext LIKE \"*said*\""_s,
-            u"holytext like \"*qur'án*\"OR holytext LIKE \"*STRASSE*\""_s,
-            u"holytext like \"*λόγος*\""_s,
-            u"holytext like \"*pea?e*\""_s,
-            u"holytext like \"*[lnw]ight*\""_s,
-            u"holytext like \"*ox*\"AND holytext LIKE \"*peace*\""_s,
-            u"holytext like \"*light*\"OR index = 13"_s,
-            u"holytext like \"*the*\""_s,
-        };
+        const QStringList conditions = preparedConditions();
         for (const QString& condition : conditions) {
             const QList<int> expected = matching(pages, QueryDialect::parseCriteria(condition));
             const QString query = u"SELECT holytext,index FROM holytext WHERE "_s + condition;
@@ -268,6 +286,181 @@ void TestPageFilter::allPagesFollowAnotherProgram()
     data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*three*\""_s);
     data.refresh();
     QCOMPARE(foundPages(data), QList<int>());
+}
+
+void TestPageFilter::readAheadFindsTheSame_data()
+{
+    QTest::addColumn<bool>("searchIndex");
+    QTest::newRow("store with the search index") << true;
+    QTest::newRow("store without it") << false;
+}
+
+void TestPageFilter::readAheadFindsTheSame()
+{
+    // A query before the pages are read on their own thread, while they are read and after they
+    // are taken up: the pages the matcher finds, each time; a find steps through the same.
+    QFETCH(bool, searchIndex);
+    QTemporaryDir dir;
+    const std::vector<RecordStore::Page> pages = mixedPages(300);
+    const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s), pages, searchIndex);
+    for (const QString& condition : preparedConditions()) {
+        const QList<int> expected = matching(pages, QueryDialect::parseCriteria(condition));
+        const QString query = u"SELECT holytext,index FROM holytext WHERE "_s + condition;
+        DataControl data;
+        data.setDatabaseName(file);
+        data.setReadOnly(true);
+        data.setRecordSource(u"holytext"_s);
+        data.refresh();
+        data.setRecordSource(query);
+        data.refresh();
+        QCOMPARE(foundPages(data), expected); // before
+        // (A query the index cannot narrow has read the pages itself: nothing is left to read.)
+        QSignalSpy done(&data, &DataControl::readAheadDone);
+        data.preparePagesInBackground();
+        data.refresh();
+        QCOMPARE(foundPages(data), expected); // during, or just after
+        QTRY_VERIFY(!data.isReadingAhead());
+        data.refresh();
+        QCOMPARE(foundPages(data), expected); // after
+        // Taken up: nothing is left to read.
+        data.preparePagesInBackground();
+        QVERIFY(!data.isReadingAhead());
+        QVERIFY(done.size() <= 1);
+        data.setRecordSource(u"holytext"_s);
+        data.refresh();
+        QList<int> stepped;
+        for (data.recordset().findFirst(condition); !data.recordset().noMatch();
+             data.recordset().findNext(condition))
+            stepped << data.recordset().field(u"index"_s).toInt();
+        QCOMPARE(stepped, expected);
+    }
+}
+
+void TestPageFilter::readAheadDroppedAfterAChange_data()
+{
+    QTest::addColumn<bool>("searchIndex");
+    QTest::newRow("store with the search index") << true;
+    QTest::newRow("store without it") << false;
+}
+
+void TestPageFilter::readAheadDroppedAfterAChange()
+{
+    // Another program changes a page after the pages were read on their own thread and before
+    // they are taken up: what was read is dropped, and the queries see the change.
+    QFETCH(bool, searchIndex);
+    QTemporaryDir dir;
+    const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s),
+                                                 {{1, u"one"_s, {}}, {2, u"two"_s, {}}}, searchIndex);
+    DataControl data;
+    data.setDatabaseName(file);
+    data.setReadOnly(true);
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    data.preparePagesInBackground();
+    // No events run meanwhile, so the read cannot be taken up before the change.
+    QThread::msleep(300);
+    RecordStore::writePages(file, {{2, u"twofold"_s, {}}, {3, u"three"_s, {}}});
+    QTRY_VERIFY(!data.isReadingAhead());
+    // Nothing was taken up, so there is still something to read.
+    data.preparePagesInBackground();
+    QVERIFY(data.isReadingAhead());
+    QTRY_VERIFY(!data.isReadingAhead());
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*twofold*\""_s);
+    data.refresh();
+    QCOMPARE(foundPages(data), QList<int>{2});
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    QCOMPARE(foundPages(data), (QList<int>{1, 2, 3}));
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*t*\""_s);
+    data.refresh();
+    QCOMPARE(foundPages(data), (QList<int>{2, 3}));
+}
+
+void TestPageFilter::noteReadAheadFollowsTheNotes()
+{
+    // A note store's notes read on their own thread; a note this control writes before they are
+    // taken up has them dropped, one written after is kept in them: the note search sees both.
+    QTemporaryDir dir;
+    const QString file =
+        testsupport::writeStore(dir.filePath(u"n.mdb"_s),
+                                {{1, u"one"_s, u"alpha"_s}, {2, u"two"_s, {}}, {3, u"three"_s, u"gamma"_s}});
+    DataControl note;
+    note.setDatabaseName(file);
+    note.setRecordSource(u"holytext"_s);
+    std::optional<QString> edit;
+    note.bind(
+        u"note"_s, [](const QVariant&) {}, [&edit] { return std::exchange(edit, std::nullopt); });
+    note.refresh();
+    note.preparePagesInBackground();
+    QVERIFY(note.isReadingAhead());
+    QThread::msleep(300);
+    edit = u"beta"_s;
+    note.recordset().moveNext(); // the note of page 1 written
+    QTRY_VERIFY(!note.isReadingAhead());
+    QList<int> found;
+    for (note.recordset().findFirst(u"note like '*beta*'"_s); !note.recordset().noMatch();
+         note.recordset().findNext(u"note like '*beta*'"_s))
+        found << note.recordset().field(u"index"_s).toInt();
+    QCOMPARE(found, QList<int>{1});
+    note.recordset().findFirst(u"note like '*alpha*'"_s);
+    QVERIFY(note.recordset().noMatch());
+
+    // Read by another control and taken up this time; a later write is kept in it.
+    DataControl other;
+    other.setDatabaseName(file);
+    other.setRecordSource(u"holytext"_s);
+    other.bind(
+        u"note"_s, [](const QVariant&) {}, [&edit] { return std::exchange(edit, std::nullopt); });
+    other.refresh();
+    other.preparePagesInBackground();
+    QTRY_VERIFY(!other.isReadingAhead());
+    other.preparePagesInBackground();
+    QVERIFY(!other.isReadingAhead());
+    other.recordset().findFirst(u"index = 2"_s);
+    edit = u"delta"_s;
+    other.recordset().moveNext();
+    other.recordset().findFirst(u"note like '*delta*'"_s);
+    QVERIFY(!other.recordset().noMatch());
+    QCOMPARE(other.recordset().field(u"index"_s).toInt(), 2);
+    other.recordset().findFirst(u"note like '*beta*'"_s);
+    QCOMPARE(other.recordset().field(u"index"_s).toInt(), 1);
+}
+
+void TestPageFilter::readAheadEndsWithItsControl()
+{
+    // A control closed, pointed at another file or destroyed while its pages are read: the read
+    // ends with it, and nothing of the first file is taken up for the second.
+    QTemporaryDir dir;
+    const std::vector<RecordStore::Page> pages = mixedPages(2000);
+    const QString first = testsupport::writeStore(dir.filePath(u"a.mdb"_s), pages);
+    const QString second = testsupport::writeStore(dir.filePath(u"b.mdb"_s), {{7, u"seven"_s, {}}});
+    {
+        auto data = std::make_unique<DataControl>();
+        data->setDatabaseName(first);
+        data->setReadOnly(true);
+        data->setRecordSource(u"holytext"_s);
+        data->refresh();
+        data->preparePagesInBackground();
+        data.reset();
+    }
+    DataControl data;
+    data.setDatabaseName(first);
+    data.setReadOnly(true);
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    data.preparePagesInBackground();
+    data.close();
+    QVERIFY(!data.isReadingAhead());
+    data.refresh();
+    data.preparePagesInBackground();
+    data.setDatabaseName(second);
+    data.refresh();
+    QVERIFY(!data.isReadingAhead());
+    QTest::qWait(100);
+    QCOMPARE(foundPages(data), QList<int>{7});
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*e*\""_s);
+    data.refresh();
+    QCOMPARE(foundPages(data), QList<int>{7});
 }
 
 QTEST_GUILESS_MAIN(TestPageFilter)
