@@ -75,7 +75,8 @@ int measure(int bibleTimes)
         data.setRecordSource(search::MakeSQLString(in).sql);
         data.refresh();
     }
-    settle(300);
+    // Long enough for what the queries leave to do when idle.
+    settle(300 * bibleTimes);
     const long queries = residentKb();
     std::printf("rss_kb %ld %ld %ld\n", start, tabs, queries);
     std::fflush(stdout);

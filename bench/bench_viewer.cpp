@@ -284,9 +284,10 @@ struct ScaledFixture : benchsupport::Session {
 };
 
 // The longest the window's thread is held while the Bible's pages are read ahead after its tab
-// is shown: a timer that asks to run every millisecond, and the longest gap between two of its
-// runs, from the tab's first paint for long enough to read the pages several times over.
-void BM_ReadAheadStall(benchmark::State& state, int times)
+// is shown (afterQuery: and a first query run on it, untimed): a timer that asks to run every
+// millisecond, and the longest gap between two of its runs, from the tab's first paint (or the
+// query's end) for long enough to read the pages several times over.
+void BM_ReadAheadStall(benchmark::State& state, int times, bool afterQuery)
 {
     if (libraryMissing(state))
         return;
@@ -298,6 +299,12 @@ void BM_ReadAheadStall(benchmark::State& state, int times)
             return;
         }
         f.showBible();
+        if (afterQuery) {
+            platform::DataControl& data = f.window->data(modMain::BibleCollection);
+            data.setRecordSource(
+                u"SELECT holytext,index FROM holytext WHERE holytext like \"*lord*\" AND holytext LIKE \"*god*\""_s);
+            data.refresh();
+        }
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
@@ -357,11 +364,13 @@ void registerScaledBenchmarks()
 {
     for (const int times : {1, 10, 100}) {
         const std::string store = times == 1 ? "Bible" : "Bible" + std::to_string(times) + "x";
-        benchmark::RegisterBenchmark(("BM_ReadAheadStall/" + store).c_str(),
-                                     [times](benchmark::State& s) { BM_ReadAheadStall(s, times); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(times >= 100 ? 1 : 3);
+        for (const bool afterQuery : {false, true})
+            benchmark::RegisterBenchmark(
+                ((afterQuery ? "BM_ReadAheadStallAfterQuery/" : "BM_ReadAheadStall/") + store).c_str(),
+                [times, afterQuery](benchmark::State& s) { BM_ReadAheadStall(s, times, afterQuery); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(times >= 100 ? 1 : 3);
         benchmark::RegisterBenchmark(("BM_FirstPageMoveAfterTab/" + store).c_str(),
                                      [times](benchmark::State& s) { BM_FirstPageMoveAfterTab(s, times); })
             ->UseManualTime()

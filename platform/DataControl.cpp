@@ -102,9 +102,7 @@ public:
             ReadTransaction t(db);
             m_pages = FoldedStore::readPages(db);
         }
-        // The pages are held here now: SQLite's own copy of them, read on the way, would be a
-        // second one for the whole run.
-        db.exec("PRAGMA shrink_memory");
+        released(db);
         m_builtVersion = version;
     }
 
@@ -116,6 +114,7 @@ public:
             return;
         m_pages = std::move(pages);
         m_builtVersion = since;
+        released(db);
     }
 
     // Where the counter stands now. Throws StoreError.
@@ -125,6 +124,10 @@ public:
     const FoldedStore::Pages& held() const { return *m_pages; }
 
 private:
+    // The pages are held here now: what SQLite read of the file on the way (its cache, the file
+    // mapped for the queries before) would be a second copy for the whole run.
+    static void released(Database& db) { db.exec("PRAGMA mmap_size = 0; PRAGMA shrink_memory"); }
+
     bool m_textVersion;
     std::unique_ptr<Statement> m_version;
     std::unique_ptr<FoldedStore::Pages> m_pages;
@@ -260,6 +263,14 @@ struct DataControl::Impl {
     std::unique_ptr<FoldedStore::ReadAhead> readAhead;
     qint64 readAheadSince = 0;
     NoteCache::Stamp readAheadNotesSince;
+    bool readAheadAfterSearch = false;
+
+    // After a query or find on the page text: the folded copy read for the next ones.
+    void searched(DataControl& owner)
+    {
+        if (readAheadAfterSearch && cache && db && !readAhead && !cache->isCurrent(*db))
+            owner.preparePagesInBackground();
+    }
 
     std::shared_ptr<const Prepared> source;   // of the record set
     std::shared_ptr<const Prepared> criteria; // of the last find
@@ -288,9 +299,10 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
     auto db = std::make_unique<Database>(
         sqlite::openStore(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
     // A page store keeps a whole collection in its page cache, so a query never waits for
-    // the disk; a note store only visits pages one at a time.
+    // the disk; a note store only visits pages one at a time. Until a page store holds its folded
+    // copy, its queries read the file mapped, without a copy into the cache.
     if (readOnly)
-        db->exec("PRAGMA cache_size = -32768");
+        db->exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824");
     const SearchIndex::Presence index = SearchIndex::detect(*db);
     *searchIndex = index.trusted;
     *textVersion = index.countsTextChanges;
@@ -374,6 +386,8 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         }
         return;
     }
+    // One read of the file for the whole query, not a lock taken and checked for each statement.
+    ReadTransaction t(db);
     std::vector<qint64> candidates;
     if (!narrow.isEmpty()) {
         // Page numbers first: an empty answer of the index ends the query before any page is
@@ -570,6 +584,11 @@ bool DataControl::isReadingAhead() const
     return d->readAhead != nullptr;
 }
 
+void DataControl::setReadAheadAfterSearch(bool on)
+{
+    d->readAheadAfterSearch = on;
+}
+
 bool DataControl::takeReadAhead()
 {
     if (!d->readAhead || !d->readAhead->finished())
@@ -644,6 +663,8 @@ void DataControl::refresh()
     showBound();
     if (d->hasCurrent())
         emit reposition(d->index);
+    if (source->where())
+        d->searched(*this);
 }
 
 void DataControl::close()
@@ -884,6 +905,7 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
         std::unordered_set<qint64> matching;
         forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(), d->notes.get(),
                      [&matching](const Row& r) { matching.insert(r.rowid); });
+        d->searched(*this);
         for (qsizetype i = std::max<qsizetype>(from, -1); i >= 0 && i < n; i += step) {
             if (matching.count(d->rows[size_t(i)].rowid)) {
                 found = i;

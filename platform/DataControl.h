@@ -67,6 +67,10 @@ public:
     void preparePagesInBackground();
     // A read started by preparePagesInBackground has not been taken up yet.
     bool isReadingAhead() const;
+    // A read-only control that has run a query or a find on its page text without its folded
+    // copy starts preparePagesInBackground itself, for the queries to come: a collection that is
+    // only read costs no folded copy. Off by default.
+    void setReadAheadAfterSearch(bool on);
 
 signals:
     void validate();            // before the current record changes

@@ -3,6 +3,7 @@
 #include "JetLike.h"
 
 #include <limits>
+#include <malloc.h>
 
 namespace platform::FoldedStore {
 
@@ -53,7 +54,23 @@ bool forEachFolded(Database& db, const char* column, const std::atomic<bool>* st
 std::unique_ptr<Pages> readPages(Database& db, const std::atomic<bool>* stop)
 {
     auto p = std::make_unique<Pages>();
-    p->offsets.assign(1, 0);
+    {
+        // Room for all of it at once: nothing left over from growing, for the whole run. Folded
+        // text is about as long as the text.
+        Statement size(db, "SELECT count(*), total(length(CAST(holytext AS BLOB))) FROM holytext "
+                           "WHERE \"index\" IS NOT NULL");
+        Statement::Reset r(size);
+        if (size.step()) {
+            const auto pages = size_t(size.columnInt(0));
+            const auto bytes = size_t(size.columnInt(1));
+            p->pages.reserve(pages);
+            p->rowids.reserve(pages);
+            p->isNull.reserve(pages);
+            p->offsets.reserve(pages + 1);
+            p->text.reserve(bytes + bytes / 16);
+        }
+    }
+    p->offsets.push_back(0);
     const bool done = forEachFolded(db, "holytext", stop,
                                     [&p](qint64 page, qint64 rowid, bool null, std::string_view folded) {
                                         p->pages.push_back(page);
@@ -64,11 +81,6 @@ std::unique_ptr<Pages> readPages(Database& db, const std::atomic<bool>* stop)
                                     });
     if (!done)
         return nullptr;
-    // Held for the whole run: no room left over from growing.
-    p->pages.shrink_to_fit();
-    p->rowids.shrink_to_fit();
-    p->offsets.shrink_to_fit();
-    p->text.shrink_to_fit();
     p->sketches.build(p->pages.size(), [&p](size_t i) { return p->folded(i); });
     return p;
 }
@@ -115,6 +127,9 @@ void ReadAhead::run(QString path, What what)
     } catch (const std::exception&) {
         // Left to the first query, which reads the file itself and reports what is wrong.
     }
+    // What this thread's reading used and gave back is returned to the system, not kept in
+    // this thread's own heap for the rest of the run.
+    malloc_trim(0);
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_pages = std::move(pages);

@@ -193,6 +193,7 @@ void frmMain::buildControls()
         auto* data = new DataControl(i, this);
         data->setObjectName(u"data_%1"_s.arg(i));
         data->setReadOnly(true);
+        data->setReadAheadAfterSearch(true);
         data->setRecordSource(u"holytext"_s);
         data->setCaption(modMain::DataCaption[i]);
         m_data[i] = data;

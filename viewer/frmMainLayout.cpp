@@ -221,12 +221,12 @@ void frmMain::preparePagesWhenIdle(int i)
     if (m_pagesPrepareQueued[i])
         return;
     m_pagesPrepareQueued[i] = true;
-    // Queued behind the paint: the page is on the screen first. The reading itself is done on
-    // threads of their own, so that the window answers meanwhile.
+    // Queued behind the paint: the page is on the screen first. The notes are read on a thread
+    // of their own, so that the window answers meanwhile; the page texts only once the
+    // collection is searched (the page store starts that itself), so that a collection only
+    // read costs no folded copy of its pages.
     QTimer::singleShot(0, this, [this, i] {
         try {
-            if (m_state.DbLoaded(i) && m_data[i]->isOpen())
-                m_data[i]->preparePagesInBackground();
             if (m_state.DbLoaded(i) && m_note[i]->isOpen())
                 m_note[i]->preparePagesInBackground();
         } catch (const std::exception&) {

@@ -109,6 +109,7 @@ private slots:
     void readAheadDroppedAfterAChange();
     void noteReadAheadFollowsTheNotes();
     void readAheadEndsWithItsControl();
+    void searchedStoreReadsAhead();
 };
 
 void TestPageFilter::neverLeavesOutAMatch_data()
@@ -461,6 +462,37 @@ void TestPageFilter::readAheadEndsWithItsControl()
     data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*e*\""_s);
     data.refresh();
     QCOMPARE(foundPages(data), QList<int>{7});
+}
+
+void TestPageFilter::searchedStoreReadsAhead()
+{
+    // A page store asked to read ahead once searched does so after its first query on the page
+    // text that the index narrowed, and not before; one not asked never does.
+    QTemporaryDir dir;
+    const std::vector<RecordStore::Page> pages = mixedPages(300);
+    const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s), pages);
+    const QString condition = u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s;
+    const QList<int> expected = matching(pages, QueryDialect::parseCriteria(condition));
+    for (const bool asked : {true, false}) {
+        DataControl data;
+        data.setDatabaseName(file);
+        data.setReadOnly(true);
+        data.setReadAheadAfterSearch(asked);
+        data.setRecordSource(u"holytext"_s);
+        data.refresh();
+        data.recordset().findFirst(u"index = 3"_s);
+        QVERIFY(!data.isReadingAhead());
+        data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE "_s + condition);
+        data.refresh();
+        QCOMPARE(data.isReadingAhead(), asked);
+        QCOMPARE(foundPages(data), expected);
+        QTRY_VERIFY(!data.isReadingAhead());
+        data.refresh();
+        QCOMPARE(foundPages(data), expected);
+        // Once taken up there is nothing left to read.
+        data.refresh();
+        QVERIFY(!data.isReadingAhead());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPageFilter)
