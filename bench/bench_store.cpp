@@ -339,8 +339,8 @@ std::unique_ptr<DataControl> openPageStore(const QString& file)
     return data;
 }
 
-// What the main window has a page store do once its tab's page is painted, when idle, where it
-// has it do anything: a query comes seconds later at the earliest.
+// What a page store of the main window holds once its collection has been searched and its pages
+// read ahead (on a thread of their own): its folded copy.
 template <typename Control> void prepareAsTheWindowDoes(Control& data)
 {
     if constexpr (requires { data.preparePages(); })
@@ -367,8 +367,8 @@ void BM_LibraryQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes
     state.counters["found"] = found;
 }
 
-// The first query of a run: a page store opened and left idle as the main window leaves it,
-// then this query on it. Cold: the query comes before the window was ever idle.
+// A query on a page store that holds its folded copy, as after an earlier query in the run; cold:
+// on a store never prepared, as the first query on a collection in a run.
 void BM_LibraryFirstQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes, bool cold)
 {
     const QString* file = storeOf(state, tenTimes);
@@ -408,7 +408,8 @@ void BM_LibraryOpenPageStore(benchmark::State& state, bool tenTimes)
     }
 }
 
-// What the page store does when idle after its tab's page is painted (nothing where it does not).
+// Reading and folding the pages, as the read-ahead does after a collection's first query (timed
+// here on this thread).
 void BM_LibraryPreparePages(benchmark::State& state, bool tenTimes)
 {
     const QString* file = storeOf(state, tenTimes);
