@@ -300,9 +300,10 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
         sqlite::openStore(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
     // A page store keeps a whole collection in its page cache, so a query never waits for
     // the disk; a note store only visits pages one at a time. Until a page store holds its folded
-    // copy, its queries read the file mapped, without a copy into the cache.
+    // copy, its queries read the file mapped, without a copy into the cache; no more than 64 MB of
+    // it, so that letting the mapping go then takes a few milliseconds at most.
     if (readOnly)
-        db->exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824");
+        db->exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 67108864");
     const SearchIndex::Presence index = SearchIndex::detect(*db);
     *searchIndex = index.trusted;
     *textVersion = index.countsTextChanges;
