@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
@@ -86,6 +87,7 @@ private slots:
     void noteWrittenBackOnLeaving();
     void failedNoteWriteIsShown();
     void tabChangeSteps();
+    void readAheadFollowsWhatIsShownAndSearched();
 };
 
 void TestFrmMainStores::init()
@@ -612,6 +614,31 @@ void TestFrmMainStores::tabChangeSteps()
     QVERIFY(!viewer::controls(*w).txtNote(1)->isVisible());
     QVERIFY(!viewer::controls(*w).txtNote(2)->isVisible());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestFrmMainStores::readAheadFollowsWhatIsShownAndSearched()
+{
+    // A tab shown has its notes read ahead, not its pages; its pages are read once the collection
+    // is searched, and the query finds the same pages before they are taken up and after.
+    m_lib->makeStore(0, standardPages(0), m_data, {}, true);
+    auto w = openWindow();
+    QSignalSpy notesRead(&w->note(0), &platform::DataControl::readAheadDone);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_COMPARE(notesRead.size(), 1);
+    w->note(0).preparePagesInBackground();
+    QVERIFY(!w->note(0).isReadingAhead()); // held already
+    platform::DataControl& data = w->data(0);
+    QVERIFY(!data.isReadingAhead());
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 3*\""_s);
+    data.refresh();
+    QVERIFY(data.isReadingAhead());
+    QCOMPARE(data.recordset().recordCount(), 1);
+    QCOMPARE(data.recordset().pageNumber(), 3);
+    QTRY_VERIFY(!data.isReadingAhead());
+    data.refresh();
+    QCOMPARE(data.recordset().recordCount(), 1);
+    QCOMPARE(data.recordset().pageNumber(), 3);
 }
 
 QTEST_MAIN(TestFrmMainStores)
