@@ -120,18 +120,34 @@ public:
     // Where the counter stands now. Throws StoreError.
     qint64 version(Database& db) { return readCounter(m_version, db, m_textVersion); }
 
+    // Until the folded copy is held, the queries read the file mapped, without a copy into the
+    // cache; no more than 64 MB of it, so that letting the mapping go takes a few milliseconds at
+    // most. Mapped only once searched: a store only read stays as small as it was.
+    void mapForQueries(Database& db)
+    {
+        if (m_mapped)
+            return;
+        db.exec("PRAGMA mmap_size = 67108864");
+        m_mapped = true;
+    }
+
     // Only while current.
     const FoldedStore::Pages& held() const { return *m_pages; }
 
 private:
     // The pages are held here now: what SQLite read of the file on the way (its cache, the file
     // mapped for the queries before) would be a second copy for the whole run.
-    static void released(Database& db) { db.exec("PRAGMA mmap_size = 0; PRAGMA shrink_memory"); }
+    void released(Database& db)
+    {
+        db.exec("PRAGMA mmap_size = 0; PRAGMA shrink_memory");
+        m_mapped = false;
+    }
 
     bool m_textVersion;
     std::unique_ptr<Statement> m_version;
     std::unique_ptr<FoldedStore::Pages> m_pages;
     qint64 m_builtVersion = 0;
+    bool m_mapped = false;
 };
 
 // The folded study notes of a note store, for the note search: a note sits after its page's
@@ -299,11 +315,9 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
     auto db = std::make_unique<Database>(
         sqlite::openStore(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
     // A page store keeps a whole collection in its page cache, so a query never waits for
-    // the disk; a note store only visits pages one at a time. Until a page store holds its folded
-    // copy, its queries read the file mapped, without a copy into the cache; no more than 64 MB of
-    // it, so that letting the mapping go then takes a few milliseconds at most.
+    // the disk; a note store only visits pages one at a time.
     if (readOnly)
-        db->exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 67108864");
+        db->exec("PRAGMA cache_size = -32768");
     const SearchIndex::Presence index = SearchIndex::detect(*db);
     *searchIndex = index.trusted;
     *textVersion = index.countsTextChanges;
@@ -387,6 +401,8 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         }
         return;
     }
+    if (cache)
+        cache->mapForQueries(db);
     // One read of the file for the whole query, not a lock taken and checked for each statement.
     ReadTransaction t(db);
     std::vector<qint64> candidates;
