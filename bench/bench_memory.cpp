@@ -61,8 +61,8 @@ int measure(int bibleTimes)
     settle(300);
     const long start = residentKb();
     for (int t = 0; t < frmMain::N; ++t) {
-        w.tabMain()->setCurrentIndex(t);
-        w.txtholytext(t)->repaint();
+        viewer::controls(w).tabMain()->setCurrentIndex(t);
+        viewer::controls(w).txtholytext(t)->repaint();
         // Long enough for whatever the tab leaves to do when idle.
         settle(t == modMain::BibleCollection ? 300 * bibleTimes : 300);
     }
@@ -71,7 +71,7 @@ int measure(int bibleTimes)
     in.words[0] = u"lord"_s;
     for (int c = 0; c < modMain::CollectionCount; ++c) {
         in.collection = c;
-        platform::DataControl& data = w.data(c);
+        platform::DataControl& data = viewer::controls(w).data(c);
         data.setRecordSource(search::MakeSQLString(in).sql);
         data.refresh();
     }

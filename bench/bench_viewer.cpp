@@ -264,7 +264,7 @@ struct ScaledFixture : benchsupport::Session {
         open();
         showOn(0);
         settle(times >= 100 ? 3000 : 300);
-        ready = modMain::DbLoaded[modMain::BibleCollection] && modMain::BibleCollection != 0;
+        ready = shared.DbLoaded(modMain::BibleCollection) && modMain::BibleCollection != 0;
     }
 
     // The event loop left to run for a while, as a reader who waits.
@@ -278,8 +278,8 @@ struct ScaledFixture : benchsupport::Session {
     // The Bible's tab clicked and its page painted: from here on its pages are read ahead.
     void showBible()
     {
-        window->tabMain()->setCurrentIndex(modMain::BibleCollection);
-        window->txtholytext(modMain::BibleCollection)->repaint();
+        viewer::controls(*window).tabMain()->setCurrentIndex(modMain::BibleCollection);
+        viewer::controls(*window).txtholytext(modMain::BibleCollection)->repaint();
     }
 };
 
@@ -300,7 +300,7 @@ void BM_ReadAheadStall(benchmark::State& state, int times, bool afterQuery)
         }
         f.showBible();
         if (afterQuery) {
-            platform::DataControl& data = f.window->data(modMain::BibleCollection);
+            platform::DataControl& data = viewer::controls(*f.window).data(modMain::BibleCollection);
             data.setRecordSource(
                 u"SELECT holytext,index FROM holytext WHERE holytext like \"*lord*\" AND holytext LIKE \"*god*\""_s);
             data.refresh();
@@ -341,15 +341,15 @@ void BM_FirstPageMoveAfterTab(benchmark::State& state, int times)
         }
         f.showBible();
         const int t = modMain::BibleCollection;
-        platform::Recordset& rs = f.window->data(t).recordset();
+        platform::Recordset& rs = viewer::controls(*f.window).data(t).recordset();
         const int from = rs.absolutePosition();
-        QToolButton* next = f.window->dataBar(t)->nextButton();
+        QToolButton* next = viewer::controls(*f.window).dataBar(t)->nextButton();
         bool done = false;
         QElapsedTimer timer;
         timer.start();
         QTimer::singleShot(0, next, [&] {
             next->click();
-            f.window->txtholytext(t)->repaint();
+            viewer::controls(*f.window).txtholytext(t)->repaint();
             done = true;
         });
         while (!done)

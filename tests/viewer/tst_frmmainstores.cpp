@@ -622,13 +622,13 @@ void TestFrmMainStores::readAheadFollowsWhatIsShownAndSearched()
     // is searched, and the query finds the same pages before they are taken up and after.
     m_lib->makeStore(0, standardPages(0), m_data, {}, true);
     auto w = openWindow();
-    QSignalSpy notesRead(&w->note(0), &platform::DataControl::readAheadDone);
+    QSignalSpy notesRead(&viewer::controls(*w).note(0), &platform::DataControl::readAheadDone);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QTRY_COMPARE(notesRead.size(), 1);
-    w->note(0).preparePagesInBackground();
-    QVERIFY(!w->note(0).isReadingAhead()); // held already
-    platform::DataControl& data = w->data(0);
+    viewer::controls(*w).note(0).preparePagesInBackground();
+    QVERIFY(!viewer::controls(*w).note(0).isReadingAhead()); // held already
+    platform::DataControl& data = viewer::controls(*w).data(0);
     QVERIFY(!data.isReadingAhead());
     data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page 3*\""_s);
     data.refresh();
