@@ -348,13 +348,15 @@ template <typename Control> void prepareAsTheWindowDoes(Control& data)
 }
 
 // The query run again and again on one page store, as queries follow each other in a run.
-void BM_LibraryQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes)
+// wholeWords: the same query text, matched by whole words.
+void BM_LibraryQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes, bool wholeWords = false)
 {
     const QString* file = storeOf(state, tenTimes);
     if (!file)
         return;
     std::unique_ptr<DataControl> data = openPageStore(*file);
     prepareAsTheWindowDoes(*data);
+    data->setWholeWords(wholeWords);
     data->setRecordSource(q.sql);
     data->refresh(); // the first is timed below
     int found = 0;
@@ -488,6 +490,9 @@ void registerLibraryBenchmarks()
             benchmark::RegisterBenchmark(("BM_LibraryQuery/" + name).c_str(), [&q, ten](benchmark::State& s) {
                 BM_LibraryQuery(s, q, ten);
             })->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("BM_LibraryQueryWholeWords/" + name).c_str(),
+                                         [&q, ten](benchmark::State& s) { BM_LibraryQuery(s, q, ten, true); })
+                ->Unit(benchmark::kMicrosecond);
             // Each run opens (and prepares) a store afresh, untimed: a fixed count of runs will do.
             benchmark::RegisterBenchmark(
                 ("BM_LibraryFirstQuery/" + name).c_str(),

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace modMain {
 
@@ -49,18 +50,23 @@ State::State() : m_commands(std::make_unique<Registered>())
 
 State::~State() = default;
 
-void State::setQuery(int t, const QString& sql, const Words& words)
+void State::setQuery(int t, const QString& sql, const Words& words, bool wholeWords)
 {
     for (QString& q : m_querySQL)
         q.clear();
+    m_queryWhole.fill(false);
     setSearchWords(words);
-    if (t >= 0 && t < CollectionCount)
+    std::fill(std::begin(m_searchWordWhole), std::end(m_searchWordWhole), wholeWords);
+    if (t >= 0 && t < CollectionCount) {
         m_querySQL[std::size_t(t)] = sql;
+        m_queryWhole[std::size_t(t)] = wholeWords;
+    }
 }
 
-void State::setFindWord(const QString& text)
+void State::setFindWord(const QString& text, bool wholeWords)
 {
     m_searchWord[QueryWordCount - 1] = text;
+    m_searchWordWhole[QueryWordCount - 1] = wholeWords;
 }
 
 void State::rememberQuery(int t, const std::array<QString, QueryWordCount>& words,

@@ -45,8 +45,9 @@ public:
     // the top of the view; when the view's text differs there, the marker text is looked for.
     virtual void markOnShownPage(int t, int start, int length, const QString& marker,
                                  const QTextCharFormat& look) = 0;
-    // The text selected on the page shown of tab t; false when it is not there.
-    virtual bool findOnShownPage(int t, const QString& text) = 0;
+    // The text selected on the page shown of tab t, as the highlighting finds it (' for ’; whole
+    // words only when asked); false when it is not there.
+    virtual bool findOnShownPage(int t, const QString& text, bool wholeWords = false) = 0;
     virtual void focusPage(int t) = 0;
     // The study note box of tab t shown and focused.
     virtual void focusNote(int t) = 0;

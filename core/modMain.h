@@ -184,7 +184,18 @@ constexpr int at(Item i)
 
 // The windows the main window opens. Their libraries lie above the main window's, so it reaches
 // them only through openers that the program registers at start-up.
-enum class Form { Query, HolyTextFind, Index, NoteSearch, Options, Verse, Quran, SearchAll, GoTo };
+enum class Form {
+    Query,
+    HolyTextFind,
+    Index,
+    NoteSearch,
+    Options,
+    Verse,
+    Quran,
+    SearchAll,
+    GoTo,
+    FoundVerses
+};
 // The find dialog's modes, given to its opener.
 enum class FindMode { ThisPage = 0, AnyPage = 1 };
 using Opener = std::function<void(int option)>;
@@ -231,11 +242,16 @@ public:
     // The words the page views highlight, one per search style; the last is the find dialog's.
     using WordList = QString[QueryWordCount];
     const WordList& SearchWord() const { return m_searchWord; }
-    // A new query for collection t: its query text (every other collection's is cleared) and
-    // the words it looks for.
-    void setQuery(int t, const QString& sql, const Words& words);
+    // A new query for collection t: its query text (every other collection's is cleared), the
+    // words it looks for, and whether they match whole words only. The query text stays as built
+    // for words found anywhere; the choice goes beside it (the page store, the highlighting).
+    void setQuery(int t, const QString& sql, const Words& words, bool wholeWords = false);
+    bool QueryWholeWords(int t) const { return m_queryWhole[std::size_t(t)]; }
+    // Whether each search word matches whole words only.
+    using WholeList = bool[QueryWordCount];
+    const WholeList& SearchWordWhole() const { return m_searchWordWhole; }
     // The find dialog's word, in the last search style.
-    void setFindWord(const QString& text);
+    void setFindWord(const QString& text, bool wholeWords = false);
     // One search word, or every one at once, as a test or a benchmark sets them.
     void setSearchWord(int k, const QString& word) { m_searchWord[k] = word; }
     void setSearchWords(const Words& words) { std::copy(words.begin(), words.end(), m_searchWord); }
@@ -245,6 +261,9 @@ public:
     const QString& OldQueryJoin(int j, int t) const { return m_oldQueryJoin[std::size_t(j)][std::size_t(t)]; }
     void rememberQuery(int t, const std::array<QString, QueryWordCount>& words,
                        const std::array<QString, JoinCount>& joins);
+    // The query dialog's "Whole words only" box as last used on each collection.
+    bool OldQueryWhole(int t) const { return m_oldQueryWhole[std::size_t(t)]; }
+    void rememberWholeWords(int t, bool whole) { m_oldQueryWhole[std::size_t(t)] = whole; }
 
     // The query dialog's author list: each loaded collection's position in it (0 for one not
     // loaded) and the collection at each position.
@@ -281,6 +300,9 @@ private:
     std::array<bool, CollectionCount> m_foundMode{};
     std::array<QString, CollectionCount> m_querySQL;
     WordList m_searchWord;
+    WholeList m_searchWordWhole = {};
+    std::array<bool, CollectionCount> m_queryWhole{};
+    std::array<bool, CollectionCount> m_oldQueryWhole{};
     std::array<std::array<QString, CollectionCount>, QueryWordCount> m_oldQueryText;
     std::array<std::array<QString, CollectionCount>, JoinCount> m_oldQueryJoin;
     std::array<int, CollectionCount> m_authorComboPos{};

@@ -48,6 +48,11 @@ struct Item {
 
 char32_t folded(char32_t c)
 {
+    // The typeset quotation marks stand for the keyboard's.
+    if (c == U'\u2018' || c == U'\u2019')
+        return U'\'';
+    if (c == U'\u201C' || c == U'\u201D')
+        return U'"';
     return QChar::toCaseFolded(c);
 }
 

@@ -227,6 +227,7 @@ int slot(Column c)
 // same: a page store runs its query again and again, a find its criteria.
 struct Prepared {
     QString text;
+    bool wholeWords = false;   // the same text matched by whole words is another plan
     QueryDialect::Query query; // record sources
     std::optional<SearchIndex::Plan> plan;
     std::optional<PageFilter::Filter> filter; // beside plan
@@ -234,11 +235,14 @@ struct Prepared {
     const Prepared* where() const { return plan ? this : nullptr; }
 };
 
-std::shared_ptr<const Prepared> prepareSource(const QString& text)
+std::shared_ptr<const Prepared> prepareSource(const QString& text, bool wholeWords)
 {
     auto p = std::make_shared<Prepared>();
     p->text = text;
+    p->wholeWords = wholeWords;
     p->query = QueryDialect::parseRecordSource(text);
+    if (p->query.where && wholeWords)
+        QueryDialect::matchWholeWords(*p->query.where);
     if (p->query.where) {
         p->plan.emplace(*p->query.where);
         p->filter.emplace(p->plan->where());
@@ -246,10 +250,14 @@ std::shared_ptr<const Prepared> prepareSource(const QString& text)
     return p;
 }
 
-std::shared_ptr<const Prepared> prepareCriteria(const QString& text, QueryDialect::Condition c)
+std::shared_ptr<const Prepared> prepareCriteria(const QString& text, QueryDialect::Condition c,
+                                                bool wholeWords)
 {
     auto p = std::make_shared<Prepared>();
     p->text = text;
+    p->wholeWords = wholeWords;
+    if (wholeWords)
+        QueryDialect::matchWholeWords(c);
     p->plan.emplace(std::move(c));
     p->filter.emplace(p->plan->where());
     return p;
@@ -263,6 +271,7 @@ struct DataControl::Impl {
     int index;
     QString databaseName;
     QString recordSource;
+    bool wholeWords = false;
     QString caption;
     bool readOnly = false;
 
@@ -518,6 +527,16 @@ void DataControl::setRecordSource(const QString& source)
     d->recordSource = source;
 }
 
+void DataControl::setWholeWords(bool whole)
+{
+    d->wholeWords = whole;
+}
+
+bool DataControl::wholeWords() const
+{
+    return d->wholeWords;
+}
+
 QString DataControl::recordSource() const
 {
     return d->recordSource;
@@ -635,7 +654,9 @@ void DataControl::refresh()
         throw StoreError(u"No store file is set for this data control."_s);
     // Everything that can fail comes first, so a rejected text leaves the record set as it was.
     const std::shared_ptr<const Prepared> source =
-        d->source && d->source->text == d->recordSource ? d->source : prepareSource(d->recordSource);
+        d->source && d->source->text == d->recordSource && d->source->wholeWords == d->wholeWords
+            ? d->source
+            : prepareSource(d->recordSource, d->wholeWords);
 
     std::unique_ptr<Database> newDb;
     std::unique_ptr<PageCache> newCache;
@@ -863,22 +884,22 @@ bool Recordset::hasCurrent() const
     return m_owner->d->hasCurrent();
 }
 
-void Recordset::findFirst(const QString& criteria)
+void Recordset::findFirst(const QString& criteria, bool wholeWords)
 {
-    m_owner->find(criteria, 0, +1);
+    m_owner->find(criteria, 0, +1, wholeWords);
 }
 
-void Recordset::findNext(const QString& criteria)
+void Recordset::findNext(const QString& criteria, bool wholeWords)
 {
     const auto& d = *m_owner->d;
-    m_owner->find(criteria, d.pos + 1, +1);
+    m_owner->find(criteria, d.pos + 1, +1, wholeWords);
 }
 
-void Recordset::findPrevious(const QString& criteria)
+void Recordset::findPrevious(const QString& criteria, bool wholeWords)
 {
     const auto& d = *m_owner->d;
     const qsizetype from = d.pos < 0 ? -1 : std::min<qsizetype>(d.pos, qsizetype(d.rows.size())) - 1;
-    m_owner->find(criteria, from, -1);
+    m_owner->find(criteria, from, -1, wholeWords);
 }
 
 bool Recordset::noMatch() const
@@ -886,7 +907,7 @@ bool Recordset::noMatch() const
     return m_owner->d->noMatch;
 }
 
-void DataControl::find(const QString& criteria, qsizetype from, int step)
+void DataControl::find(const QString& criteria, qsizetype from, int step, bool wholeWords)
 {
     if (!d->db)
         throw StoreError(u"The data control has no open store; refresh it first."_s);
@@ -894,13 +915,13 @@ void DataControl::find(const QString& criteria, qsizetype from, int step)
     // needs no plan: it is a binary search over the record set, and it changes from find to
     // find as the page stores follow each other.
     std::shared_ptr<const Prepared> prepared;
-    const bool known = d->criteria && d->criteria->text == criteria;
+    const bool known = d->criteria && d->criteria->text == criteria && d->criteria->wholeWords == wholeWords;
     QueryDialect::Condition parsed =
         known ? QueryDialect::Condition() : QueryDialect::parseCriteria(criteria);
     if (known)
         prepared = d->criteria;
     else if (parsed.kind != QueryDialect::Condition::Kind::Equals)
-        prepared = d->criteria = prepareCriteria(criteria, std::move(parsed));
+        prepared = d->criteria = prepareCriteria(criteria, std::move(parsed), wholeWords);
     const QueryDialect::Condition& c = prepared ? prepared->plan->where() : parsed;
     if (readsUnselected(c, [this](Column col) { return d->selects(col); }))
         throw StoreError(
@@ -982,6 +1003,15 @@ qint64 Recordset::pageNumber() const
     if (!d.hasCurrent())
         throw StoreError(noCurrentRecord());
     return d.rows[size_t(d.pos)].page;
+}
+
+std::vector<qint64> Recordset::pageNumbers() const
+{
+    std::vector<qint64> pages;
+    pages.reserve(m_owner->d->rows.size());
+    for (const Row& r : m_owner->d->rows)
+        pages.push_back(r.page);
+    return pages;
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +30,10 @@ public:
     QString databaseName() const;
     void setRecordSource(const QString& source); // "holytext" or a SELECT in the store's dialect
     QString recordSource() const;
+    // The record source's words match whole words only (JetLike::Words::Whole); its text stays
+    // as written. Taken at the next refresh.
+    void setWholeWords(bool whole);
+    bool wholeWords() const;
     void setReadOnly(bool readOnly);
     bool readOnly() const;
     void setCaption(const QString& caption);
@@ -89,7 +94,7 @@ private:
     // Leaves the current record (Validate, write-back) for newPos (-1 before the first,
     // recordCount() after the last), then shows it (bound columns, Reposition).
     void moveTo(qsizetype newPos);
-    void find(const QString& criteria, qsizetype from, int step);
+    void find(const QString& criteria, qsizetype from, int step, bool wholeWords);
     // Takes up a finished background read; true when there was one.
     bool takeReadAhead();
     struct Impl;
@@ -110,9 +115,10 @@ public:
     // Criteria in the store's dialect: "index = 5", "holytext like '*w*'", "note like '*w*'".
     // A match becomes the current record (Reposition raised); otherwise noMatch() is true
     // and the current record stays where it was.
-    void findFirst(const QString& criteria);
-    void findNext(const QString& criteria);
-    void findPrevious(const QString& criteria);
+    // wholeWords: the criteria's patterns match whole words only.
+    void findFirst(const QString& criteria, bool wholeWords = false);
+    void findNext(const QString& criteria, bool wholeWords = false);
+    void findPrevious(const QString& criteria, bool wholeWords = false);
     bool noMatch() const;
 
     // Value of a column in the current record; throws StoreError when there is none.
@@ -123,6 +129,8 @@ public:
     // reading the record (so also of one that cannot be read); throws StoreError when there is
     // no current record.
     qint64 pageNumber() const;
+    // The page numbers of every record, in record order, without moving.
+    std::vector<qint64> pageNumbers() const;
 
 private:
     friend class DataControl;

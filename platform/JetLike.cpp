@@ -11,8 +11,6 @@
 
 namespace platform::JetLike {
 
-namespace {
-
 std::u32string foldedCodePoints(QStringView text)
 {
     std::u32string out;
@@ -22,13 +20,28 @@ std::u32string foldedCodePoints(QStringView text)
     return out;
 }
 
-} // namespace
-
 char32_t fold(char32_t c)
 {
     if (c < 0x80)
         return (c >= U'A' && c <= U'Z') ? c + 32 : c;
-    return QChar::toCaseFolded(c);
+    // A keyboard types ' and " where a typeset text has its curly marks.
+    switch (c) {
+    case U'\u2018':
+    case U'\u2019':
+        return U'\'';
+    case U'\u201C':
+    case U'\u201D':
+        return U'"';
+    default:
+        return QChar::toCaseFolded(c);
+    }
+}
+
+bool isWordCharacter(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c);
 }
 
 QString fold(QStringView text)
@@ -295,9 +308,172 @@ struct Pattern::Program {
         }
         return true;
     }
+
+    // The leftmost place at or after from where segment i fits before to, or npos.
+    template <typename Char> size_t place(size_t i, const Char* v, size_t n, size_t from, size_t to) const
+    {
+        const Segment& s = segments[i];
+        const size_t len = s.end - s.begin;
+        while (from + len <= to) {
+            if (s.literalPrefix > 0) {
+                const size_t at = find(v, n, from, i, s.literalPrefix);
+                if (at == std::string_view::npos || at + len > to)
+                    return std::string_view::npos;
+                from = at;
+            }
+            if (segmentAt(s, v + from))
+                return from;
+            ++from;
+        }
+        return std::string_view::npos;
+    }
+
+    // The first match of these tokens at or after from. floatStart and floatEnd: an outer "*"
+    // stood there (else the match takes the text's start or end); edge(p) tells whether a match
+    // may begin or end at p. Middle segments are placed leftmost, as in match(); only the first
+    // and last segments need to be tried further on, for an edge.
+    template <typename Char, typename Edge>
+    std::optional<Span> findSpan(const Char* v, size_t n, size_t from, bool floatStart, bool floatEnd,
+                                 Edge edge) const
+    {
+        constexpr size_t npos = std::string_view::npos;
+        const size_t count = segments.size();
+        if (!floatStart && from != 0)
+            return std::nullopt;
+        if (!hasStar) {
+            const Segment& s = segments.front();
+            const size_t len = s.end - s.begin;
+            for (size_t a = from;; ++a) {
+                if (!floatStart) {
+                    if (len > n || !segmentAt(s, v))
+                        return std::nullopt;
+                } else {
+                    a = place(0, v, n, a, n);
+                    if (a == npos)
+                        return std::nullopt;
+                }
+                if (edge(a) && (floatEnd ? edge(a + len) : a + len == n))
+                    return Span{a, a + len};
+                if (!floatStart)
+                    return std::nullopt;
+            }
+        }
+        size_t first = 0, last = count, begin = from, pos = from;
+        if (anchoredStart) {
+            const size_t len = segments.front().end - segments.front().begin;
+            first = 1;
+            if (!floatStart) {
+                if (len > n || !segmentAt(segments.front(), v))
+                    return std::nullopt;
+            } else {
+                for (;; ++begin) {
+                    begin = place(0, v, n, begin, n);
+                    if (begin == npos)
+                        return std::nullopt;
+                    if (edge(begin))
+                        break;
+                }
+            }
+            pos = begin + len;
+        }
+        if (anchoredEnd)
+            last = count - 1;
+        for (size_t i = first; i < last; ++i) {
+            const size_t at = place(i, v, n, pos, n);
+            if (at == npos)
+                return std::nullopt;
+            if (i == first && !anchoredStart)
+                begin = at;
+            pos = at + (segments[i].end - segments[i].begin);
+        }
+        if (!anchoredEnd)
+            return Span{begin, floatEnd ? pos : n};
+        const size_t len = segments.back().end - segments.back().begin;
+        if (!floatEnd) {
+            if (pos + len > n || !segmentAt(segments.back(), v + (n - len)))
+                return std::nullopt;
+            return Span{begin, n};
+        }
+        for (size_t p = pos;; ++p) {
+            p = place(count - 1, v, n, p, n);
+            if (p == npos)
+                return std::nullopt;
+            if (edge(p + len))
+                return Span{last == 0 && !anchoredStart ? p : begin, p + len};
+        }
+    }
 };
 
-Pattern::Pattern(QStringView pattern) : m_wide(std::make_unique<Program>())
+namespace {
+
+// The tokens over the bytes of folded UTF-8, or nothing where that would not give the same
+// answers: "?" and "[!..]" may take a character of several bytes, and so may a class beyond ASCII.
+std::unique_ptr<Pattern::Program> bytesProgram(const std::vector<Token>& tokens)
+{
+    const bool bytewise = std::none_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.kind == Kind::AnyOne ||
+               (t.kind == Kind::Class &&
+                (t.negated || std::any_of(t.ranges.begin(), t.ranges.end(),
+                                          [](const auto& r) { return r.second >= 0x80; })));
+    });
+    if (!bytewise)
+        return nullptr;
+    auto bytes = std::make_unique<Pattern::Program>();
+    for (const Token& t : tokens) {
+        if (t.kind != Kind::Literal) {
+            bytes->tokens.push_back(t);
+            continue;
+        }
+        std::string utf8;
+        appendUtf8(utf8, t.ch);
+        for (const char b : utf8) {
+            Token byte;
+            byte.ch = char32_t(static_cast<unsigned char>(b));
+            bytes->tokens.push_back(byte);
+        }
+    }
+    bytes->build(true);
+    return bytes;
+}
+
+bool asciiWord(unsigned char c)
+{
+    return unsigned((c | 0x20) - 'a') < 26u || unsigned(c - '0') < 10u;
+}
+
+// Whether a match may begin or end at p without splitting a word, over code points or over
+// the bytes of UTF-8 (p is then where a code point starts).
+struct WideEdge {
+    const char32_t* v;
+    size_t n;
+    bool operator()(size_t p) const
+    {
+        return p == 0 || p >= n || !isWordCharacter(v[p - 1]) || !isWordCharacter(v[p]);
+    }
+};
+struct ByteEdge {
+    const char* v;
+    size_t n;
+    bool operator()(size_t p) const
+    {
+        if (p == 0 || p >= n)
+            return true;
+        const auto* b = reinterpret_cast<const unsigned char*>(v);
+        // Most edges lie between two ASCII bytes.
+        if (b[p - 1] < 0x80 && b[p] < 0x80)
+            return !asciiWord(b[p - 1]) || !asciiWord(b[p]);
+        size_t k = p - 1;
+        while (k > 0 && (b[k] & 0xC0) == 0x80)
+            --k;
+        size_t at = p;
+        return !isWordCharacter(decodeUtf8(b, n, k)) || !isWordCharacter(decodeUtf8(b, n, at));
+    }
+};
+constexpr auto anyEdge = [](size_t) { return true; };
+
+} // namespace
+
+Pattern::Pattern(QStringView pattern, Words words) : m_wide(std::make_unique<Program>()), m_words(words)
 {
     std::vector<Token>& tokens = m_wide->tokens;
     const QList<uint> cps = pattern.toUcs4();
@@ -360,33 +536,29 @@ Pattern::Pattern(QStringView pattern) : m_wide(std::make_unique<Program>())
         tokens.push_back(std::move(t));
     }
     m_wide->build(false);
+    m_bytes = bytesProgram(tokens);
 
-    // Over folded UTF-8 a literal matches exactly where its code points do, and ASCII
-    // classes and "#" take one byte as they take one code point. "?" and "[!..]" may
-    // take a character of several bytes: those patterns stay with code points.
-    const bool bytewise = std::none_of(tokens.begin(), tokens.end(), [](const Token& t) {
-        return t.kind == Kind::AnyOne ||
-               (t.kind == Kind::Class &&
-                (t.negated || std::any_of(t.ranges.begin(), t.ranges.end(),
-                                          [](const auto& r) { return r.second >= 0x80; })));
-    });
-    if (!bytewise)
-        return;
-    m_bytes = std::make_unique<Program>();
-    for (const Token& t : tokens) {
-        if (t.kind != Kind::Literal) {
-            m_bytes->tokens.push_back(t);
-            continue;
-        }
-        std::string utf8;
-        appendUtf8(utf8, t.ch);
-        for (const char b : utf8) {
-            Token byte;
-            byte.ch = char32_t(static_cast<unsigned char>(b));
-            m_bytes->tokens.push_back(byte);
-        }
-    }
-    m_bytes->build(true);
+    // The part between the outer "*": one "*" at either end of the text written stands outside
+    // the match, a second one inside it ("**grace" is "grace" at the end of a word).
+    const auto stars = [&](bool atEnd) {
+        qsizetype k = 0;
+        while (k < pattern.size() && pattern[atEnd ? pattern.size() - 1 - k : k] == u'*')
+            ++k;
+        return k;
+    };
+    const qsizetype leading = stars(false);
+    const qsizetype trailing = leading == pattern.size() ? 0 : stars(true);
+    m_floatStart = leading > 0;
+    m_floatEnd = trailing > 0 || leading == pattern.size();
+    m_innerWide = std::make_unique<Program>();
+    std::vector<Token>& inner = m_innerWide->tokens;
+    inner = tokens;
+    if (leading == 1 && !inner.empty())
+        inner.erase(inner.begin());
+    if (trailing == 1 && !inner.empty())
+        inner.pop_back();
+    m_innerWide->build(false);
+    m_innerBytes = bytesProgram(inner);
 }
 
 Pattern::~Pattern() = default;
@@ -398,13 +570,39 @@ bool Pattern::matches(QStringView value) const
     if (m_error)
         return false;
     const std::u32string v = foldedCodePoints(value);
+    if (m_words == Words::Whole)
+        return m_innerWide
+            ->findSpan(v.data(), v.size(), 0, m_floatStart, m_floatEnd, WideEdge{v.data(), v.size()})
+            .has_value();
     return m_wide->match(v.data(), v.size());
+}
+
+std::optional<Span> Pattern::find(std::u32string_view v, size_t from) const
+{
+    if (m_error || from > v.size())
+        return std::nullopt;
+    if (m_words == Words::Whole)
+        return m_innerWide->findSpan(v.data(), v.size(), from, m_floatStart, m_floatEnd,
+                                     WideEdge{v.data(), v.size()});
+    return m_innerWide->findSpan(v.data(), v.size(), from, m_floatStart, m_floatEnd, anyEdge);
 }
 
 bool Pattern::matches(const FoldedText& value) const
 {
     if (m_error)
         return false;
+    if (m_words == Words::Whole) {
+        if (m_innerBytes) {
+            const std::string_view v = value.bytes();
+            return m_innerBytes
+                ->findSpan(v.data(), v.size(), 0, m_floatStart, m_floatEnd, ByteEdge{v.data(), v.size()})
+                .has_value();
+        }
+        const std::u32string_view v = value.codePoints();
+        return m_innerWide
+            ->findSpan(v.data(), v.size(), 0, m_floatStart, m_floatEnd, WideEdge{v.data(), v.size()})
+            .has_value();
+    }
     if (m_bytes) {
         const std::string_view v = value.bytes();
         return m_bytes->match(v.data(), v.size());

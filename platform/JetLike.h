@@ -1,7 +1,8 @@
 #pragma once
 // The pattern language of the store's "like": * any run, ? one character, # one digit,
 // [abc], [a-z], [!abc]. The whole value must match; letter case is ignored, also beyond
-// ASCII. Pure functions: no database, no state.
+// ASCII, and so is the form of a quotation mark: ' stands for ’ and ‘, " for “ and ”, as a
+// keyboard types them. Pure functions: no database, no state.
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,8 @@
 
 namespace platform::JetLike {
 
-// The case-insensitive form of a code point or a text, one code point for one.
+// The case-insensitive form of a code point or a text, one code point for one; the typeset
+// quotation marks take the keyboard's form.
 char32_t fold(char32_t c);
 QString fold(QStringView text);
 
@@ -44,16 +46,28 @@ private:
     mutable std::u32string m_wide;
 };
 
+// Whole words: where the pattern's outer "*" meet the rest of it, the match may not begin or end
+// inside a word (a letter, digit or mark on both sides). "*grace*" then finds "grace" and
+// "grace." but not "disgrace"; the pattern characters keep their meaning inside.
+enum class Words { Anywhere, Whole };
+
+// A match in code points of the folded text: the part of the pattern between its outer "*".
+struct Span {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
 class Pattern
 {
 public:
     // Throws nothing; an invalid pattern matches no value (see error()).
-    explicit Pattern(QStringView pattern);
+    explicit Pattern(QStringView pattern, Words words = Words::Anywhere);
     ~Pattern();
     Pattern(Pattern&&) noexcept;
     Pattern& operator=(Pattern&&) noexcept;
 
     bool isValid() const { return !m_error; }
+    Words words() const { return m_words; }
     // Offset in the pattern where it went wrong (an unclosed "["), when invalid.
     std::optional<qsizetype> error() const { return m_error; }
 
@@ -63,6 +77,9 @@ public:
     bool matchesUtf8(const char* data, size_t size) const;
     // Literal pieces every matching value contains, folded, in pattern order.
     QStringList literalRuns() const;
+    // The first match at or after code point from of a text folded code point by code point;
+    // the outer "*" of the pattern take no part in it.
+    std::optional<Span> find(std::u32string_view folded, size_t from = 0) const;
 
     // The pattern compiled over code points, and, where that gives the same answers, over
     // the bytes of folded UTF-8 (then a literal is found with a byte search).
@@ -71,10 +88,21 @@ public:
 private:
     std::unique_ptr<Program> m_wide;
     std::unique_ptr<Program> m_bytes;
+    // The pattern less its outer "*", for find() and whole words.
+    std::unique_ptr<Program> m_innerWide;
+    std::unique_ptr<Program> m_innerBytes;
+    bool m_floatStart = false;
+    bool m_floatEnd = false;
+    Words m_words = Words::Anywhere;
     std::optional<qsizetype> m_error;
 };
 
 // One-off match; compile a Pattern when matching many values.
 bool matches(QStringView pattern, QStringView value);
+
+// A text folded code point by code point, for find(): positions stay those of the text's code points.
+std::u32string foldedCodePoints(QStringView text);
+// A letter, digit or mark: what whole words may not begin or end inside of.
+bool isWordCharacter(char32_t c);
 
 } // namespace platform::JetLike

@@ -399,6 +399,14 @@ Condition parseCriteria(const QString& text)
     return Parser(text, u"the criteria"_s).criteria();
 }
 
+void matchWholeWords(Condition& c)
+{
+    if (c.kind == Condition::Kind::Like)
+        c.compiled = std::make_shared<const JetLike::Pattern>(c.pattern, JetLike::Words::Whole);
+    for (Condition& o : c.operands)
+        matchWholeWords(o);
+}
+
 bool evaluate(const Condition& c, const std::function<QVariant(Column)>& value)
 {
     switch (c.kind) {

@@ -53,6 +53,10 @@ Query parseRecordSource(const QString& text);
 // A criteria text of a find: the part after WHERE. Throws StoreError.
 Condition parseCriteria(const QString& text);
 
+// Has every pattern of the condition match whole words only (JetLike::Words::Whole); the text
+// of the condition stays as it was.
+void matchWholeWords(Condition& c);
+
 // The condition on one record; a Null value never matches. value() gives the column's value.
 bool evaluate(const Condition& c, const std::function<QVariant(Column)>& value);
 

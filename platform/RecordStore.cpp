@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -110,6 +111,43 @@ std::optional<QString> readNote(const QString& path, qint64 page)
     if (!s.step())
         return std::nullopt;
     return s.columnIsNull(0) ? QString() : s.columnText(0);
+}
+
+std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& pages)
+{
+    Database db = sqlite::openStore(path, Database::Mode::ReadOnly);
+    std::vector<QString> texts(pages.size());
+    if (pages.empty())
+        return texts;
+    if (std::is_sorted(pages.begin(), pages.end())) {
+        // In page order, as a record set holds them: one walk over the pages between the first and
+        // the last, far quicker than a look-up per page when they are many.
+        Statement s(db, "SELECT \"index\", holytext FROM holytext WHERE \"index\" BETWEEN ? AND ? "
+                        "ORDER BY \"index\"");
+        s.bindInt(1, pages.front());
+        s.bindInt(2, pages.back());
+        Statement::Reset r(s);
+        size_t i = 0;
+        while (i < pages.size() && s.step()) {
+            const qint64 page = s.columnInt(0);
+            while (i < pages.size() && pages[i] < page)
+                ++i;
+            if (i < pages.size() && pages[i] == page)
+                texts[i] = s.columnText(1);
+            // Equal numbers in the list take the same text.
+            while (i + 1 < pages.size() && pages[i + 1] == page)
+                texts[i + 1] = texts[i], ++i;
+        }
+        return texts;
+    }
+    Statement s(db, "SELECT holytext FROM holytext WHERE \"index\" = ?");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        s.bindInt(1, pages[i]);
+        if (s.step())
+            texts[i] = s.columnText(0);
+        s.reset();
+    }
+    return texts;
 }
 
 void prepareForSearch(const QString& path)

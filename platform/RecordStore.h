@@ -28,6 +28,9 @@ std::vector<Page> readPages(const QString& path);
 // The note of one page as the file holds it ("" for none), nullopt when the store has no such
 // page. Throws StoreError.
 std::optional<QString> readNote(const QString& path, qint64 page);
+// The texts of the pages numbered, in that order ("" for a page not there); notes are not read.
+// Throws StoreError.
+std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& pages);
 // Builds or refreshes the search index the reader uses; idempotent. Throws StoreError.
 void prepareForSearch(const QString& path);
 // "" when path is a usable store, else a message naming the file and what is wrong.

@@ -115,6 +115,9 @@ void build(Database& db)
         "INSERT INTO holytext_search_version SELECT 0 "
         "  WHERE NOT EXISTS (SELECT 1 FROM holytext_search_version);"
         "UPDATE holytext_search_version SET n = n + 1;"
+        // Says that the index folds as the matcher now does (’ as '): an index without it holds
+        // the page's own quotation marks, and a query for "Pharaoh's" would pass its pages over.
+        "CREATE TABLE IF NOT EXISTS holytext_search_quotes (folded INTEGER);"
         "CREATE TRIGGER holytext_search_ai AFTER INSERT ON holytext WHEN new.\"index\" IS NOT NULL BEGIN "
         "  INSERT INTO holytext_search (rowid, holytext) VALUES (new.\"index\", osearch_fold(new.holytext)); "
         "  UPDATE holytext_search_version SET n = n + 1; "
@@ -141,6 +144,12 @@ Presence detect(Database& db)
                     "'holytext_search_au'))");
     Statement::Reset r(s);
     p.trusted = s.step() && s.columnInt(0) == 4;
+    if (!p.trusted)
+        return p;
+    Statement q(
+        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'holytext_search_quotes'");
+    Statement::Reset rq(q);
+    p.trusted = q.step() && q.columnInt(0) == 1;
     if (!p.trusted)
         return p;
     // Trusted only when all three triggers keep the count.

@@ -1,8 +1,9 @@
 #include "LibrarySearch.h"
 
 #include "DataControl.h"
+#include "FoundVerses.h"
 
-#include <QRegularExpression>
+#include "WordSpans.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,55 +19,19 @@ QueryOutput LibraryQueryText(const Words& words, const Joins& joins)
 }
 
 namespace {
-// A word with the store's pattern characters, as a regular expression over the page: * any run,
-// ? one character, # one digit, [..] and [!..] one of or none of the characters listed.
-QRegularExpression patternOf(const QString& word)
-{
-    QString re;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const QChar c = word[i];
-        if (c == u'*') {
-            re += u".*?"_s;
-        } else if (c == u'?') {
-            re += u'.';
-        } else if (c == u'#') {
-            re += u"[0-9]"_s;
-        } else if (c == u'[' && word.indexOf(u']', i + 2) > i) {
-            const qsizetype close = word.indexOf(u']', i + 2);
-            QString set = word.mid(i + 1, close - i - 1);
-            const bool negated = set.startsWith(u'!') && set.size() > 1;
-            if (negated)
-                set.remove(0, 1);
-            set.replace(u'\\', u"\\\\"_s).replace(u'^', u"\\^"_s).replace(u'[', u"\\["_s);
-            re += (negated ? u"[^"_s : u"["_s) + set + u']';
-            i = close;
-        } else {
-            re += QRegularExpression::escape(QString(c));
-        }
-    }
-    return QRegularExpression(re, QRegularExpression::CaseInsensitiveOption |
-                                      QRegularExpression::DotMatchesEverythingOption |
-                                      QRegularExpression::UseUnicodePropertiesOption);
-}
-
 // Where a word first stands on the page and how long it is there; -1 when it does not.
-qsizetype firstOccurrence(const QString& page, const QString& word, int* length)
+qsizetype firstOccurrence(const QString& page, const QString& word, bool wholeWords, int* length)
 {
-    static const QRegularExpression special(u"[*?#\\[]"_s);
-    if (!word.contains(special)) {
-        *length = int(word.size());
-        return page.indexOf(word, 0, Qt::CaseInsensitive);
-    }
-    const QRegularExpression re = patternOf(word);
-    const QRegularExpressionMatch m = re.isValid() ? re.match(page) : QRegularExpressionMatch();
-    if (!m.hasMatch() || m.capturedLength() == 0)
+    const std::vector<platform::WordSpans::Span> spans =
+        platform::WordSpans::find(page, word, wholeWords, true);
+    if (spans.empty())
         return -1;
-    *length = int(m.capturedLength());
-    return m.capturedStart();
+    *length = spans.front().length;
+    return spans.front().start;
 }
 } // namespace
 
-ContextLine MakeContextLine(const QString& pageText, const Words& words, int width)
+ContextLine MakeContextLine(const QString& pageText, const Words& words, int width, bool wholeWords)
 {
     ContextLine line;
     qsizetype at = -1;
@@ -75,7 +40,7 @@ ContextLine MakeContextLine(const QString& pageText, const Words& words, int wid
         if (w.isEmpty())
             continue;
         int length = 0;
-        at = firstOccurrence(pageText, w, &length);
+        at = firstOccurrence(pageText, w, wholeWords, &length);
         if (at >= 0) {
             line.wordIndex = k;
             line.wordLength = length;
@@ -127,6 +92,17 @@ ContextLine MakeContextLine(const QString& pageText, const Words& words, int wid
     line.wordStart = 0;
     line.wordLength = foldedWordLength;
     return line;
+}
+
+int CountFoundVerses(const CollectionResult& r, const QString& storePath, const QString& sql, bool wholeWords,
+                     const Words& words)
+{
+    try {
+        const VerseQuery query(sql, wholeWords, words);
+        return FindVerses(storePath, r.collection, r.pages, query).verses;
+    } catch (const platform::StoreError&) {
+        return -1;
+    }
 }
 
 LibrarySearch::LibrarySearch() = default;
@@ -186,13 +162,15 @@ std::vector<CollectionResult> LibrarySearch::run(const QString& sql, const Words
         r.collection = c;
         try {
             // The same record source the query dialog gives the page store of the tab.
+            data->setWholeWords(m_wholeWords);
             data->setRecordSource(sql);
             data->refresh();
             platform::Recordset& rs = data->recordset();
             r.count = rs.recordCount();
+            r.pages = rs.pageNumbers();
             if (r.count > 0) {
                 r.firstPage = rs.field(u"index"_s).toInt();
-                r.context = MakeContextLine(rs.field(u"holytext"_s).toString(), words);
+                r.context = MakeContextLine(rs.field(u"holytext"_s).toString(), words, 100, m_wholeWords);
             }
         } catch (const platform::StoreError& e) {
             r.count = 0;

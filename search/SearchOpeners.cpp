@@ -1,5 +1,6 @@
 #include "SearchOpeners.h"
 
+#include "frmFoundVerses.h"
 #include "frmGoTo.h"
 #include "frmHolyTextFind.h"
 #include "frmIndex.h"
@@ -19,6 +20,7 @@ void RegisterOpeners(modMain::State& state)
     modMain::RegisterOpener(modMain::Form::NoteSearch, [&state](int) { frmNoteSearch::Open(state); });
     modMain::RegisterOpener(modMain::Form::SearchAll, [&state](int) { frmSearchAll::Open(state); });
     modMain::RegisterOpener(modMain::Form::GoTo, [&state](int) { frmGoTo::Open(state); });
+    modMain::RegisterOpener(modMain::Form::FoundVerses, [&state](int) { frmFoundVerses::Open(state); });
 }
 
 } // namespace search

@@ -13,6 +13,7 @@
 #include "modMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,7 @@ QString NoMorePagesMessage(const QString& text)
 
 namespace {
 platform::SingleDialog<frmHolyTextFind> theDialog;
+constexpr double WholeWordRowTwips = 330;
 
 // The note store follows the page shown.
 void noteFollowsPage(modMain::MainWindowApi& w, int t)
@@ -64,7 +66,8 @@ frmHolyTextFind::frmHolyTextFind(modMain::State& state, QWidget* parent)
     setAccessibleName(u"Find"_s);
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
-    setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1605));
+    // One line taller than the system's dialog, for the whole-words box under the find text.
+    setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1605 + WholeWordRowTwips));
     buildControls();
     modMain::CenterForm(this);
     theDialog.set(this);
@@ -122,6 +125,11 @@ void frmHolyTextFind::buildControls()
     m_lblFindWhat->setBuddy(m_txt);
     m_optFind[0]->setChecked(true);
 
+    m_chkWholeWord = new QCheckBox(u"Whole words only ('peace' will not then find 'peaceful')"_s, this);
+    m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
+    m_chkWholeWord->setAccessibleName(m_chkWholeWord->text());
+    platform::PlaceTwips(m_chkWholeWord, 135, 1590, 4440, 255);
+
     // Tab order as the controls stand on the dialog.
     setTabOrder(m_optFind[0], m_optFind[1]);
     setTabOrder(m_optFind[1], m_cmd[Advanced]);
@@ -130,6 +138,7 @@ void frmHolyTextFind::buildControls()
     setTabOrder(m_cmd[FindNext], m_cmd[FindPrevious]);
     setTabOrder(m_cmd[FindPrevious], m_cmd[Cancel]);
     setTabOrder(m_cmd[Cancel], m_txt);
+    setTabOrder(m_txt, m_chkWholeWord);
 }
 
 frmHolyTextFind* frmHolyTextFind::instance()
@@ -208,10 +217,11 @@ void frmHolyTextFind::press(int k)
     try {
         platform::Recordset& pages = w->pages(t).recordset();
         const QString criteria = search::HolyTextCriteria(text);
+        const bool whole = m_chkWholeWord->isChecked();
         switch (Button(k)) {
         case Find:
             if (m_optFind[0]->isChecked()) {
-                if (!w->findOnShownPage(t, text)) {
+                if (!w->findOnShownPage(t, text, whole)) {
                     Dialogs::message(u"Text not found on this page"_s, Dialogs::Icon::Information,
                                      Dialogs::Buttons::Ok, {}, this);
                 } else {
@@ -219,7 +229,7 @@ void frmHolyTextFind::press(int k)
                     w->focusPage(t);
                 }
             } else {
-                pages.findNext(criteria);
+                pages.findNext(criteria, whole);
                 if (pages.noMatch())
                     informNoMorePages();
             }
@@ -231,13 +241,13 @@ void frmHolyTextFind::press(int k)
                 informNoMorePages();
                 notes.movePrevious();
             }
-            pages.findNext(criteria);
+            pages.findNext(criteria, whole);
             if (pages.noMatch())
                 informNoMorePages();
             break;
         }
         case FindPrevious:
-            pages.findPrevious(criteria);
+            pages.findPrevious(criteria, whole);
             if (pages.noMatch())
                 informNoMorePages();
             break;
@@ -252,7 +262,7 @@ void frmHolyTextFind::press(int k)
 
         noteFollowsPage(*w, t);
         busy.done();
-        m_state.setFindWord(m_closed ? QString() : text);
+        m_state.setFindWord(m_closed ? QString() : text, whole);
         w->highlightAllWords(t);
     } catch (const std::exception& e) {
         Dialogs::message(u"Error in Text Search: "_s + u"\n\n"_s +

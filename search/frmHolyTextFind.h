@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,7 @@ public:
     QPushButton* cmdHolyTextFind(int k) const { return m_cmd[std::size_t(k)]; }
     QLineEdit* txtHolytextFind() const { return m_txt; }
     QLabel* lblFindWhat() const { return m_lblFindWhat; }
+    QCheckBox* chkWholeWord() const { return m_chkWholeWord; }
 
     // ---- event handlers, as the controls run them ----
     void optFind_Click(int i);
@@ -61,4 +63,5 @@ private:
     std::array<QPushButton*, ButtonCount> m_cmd{};
     QLineEdit* m_txt = nullptr;
     QLabel* m_lblFindWhat = nullptr;
+    QCheckBox* m_chkWholeWord = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "FoundVerses.h"
+#include "JetLike.h"
 #include "Layout.h"
 #include "MainWindowApi.h"
 #include "StoreError.h"
@@ -40,6 +42,43 @@ qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::Qu
         const qsizetype at = page.indexOf(w, 0, Qt::CaseSensitive);
         if (at >= 0)
             return at;
+    }
+    return -1;
+}
+
+namespace {
+// The keyboard's quotation marks for the typeset ones, one unit for one.
+QString plainQuotes(QString s)
+{
+    for (QChar& c : s) {
+        if (c == u'\u2018' || c == u'\u2019')
+            c = u'\'';
+        else if (c == u'\u201C' || c == u'\u201D')
+            c = u'"';
+    }
+    return s;
+}
+
+bool edgeAt(const QString& s, qsizetype p)
+{
+    return p <= 0 || p >= s.size() || !platform::JetLike::isWordCharacter(s[p - 1].unicode()) ||
+           !platform::JetLike::isWordCharacter(s[p].unicode());
+}
+} // namespace
+
+qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::QueryWordCount],
+                         const bool (&whole)[modMain::QueryWordCount])
+{
+    const QString text = plainQuotes(page);
+    for (int k = 0; k < modMain::QueryWordCount; ++k) {
+        if (words[k].isEmpty())
+            continue;
+        const QString w = plainQuotes(words[k]);
+        for (qsizetype at = text.indexOf(w, 0, Qt::CaseSensitive); at >= 0;
+             at = text.indexOf(w, at + 1, Qt::CaseSensitive)) {
+            if (!whole[k] || (edgeAt(text, at) && edgeAt(text, at + w.size())))
+                return at;
+        }
     }
     return -1;
 }
@@ -125,6 +164,9 @@ void frmIndex::buildControls()
     }
     m_cmdIndex[GoTo]->setDefault(true);
 
+    m_lblCounts = new QLabel(this);
+    m_lblCounts->setObjectName(u"lblCounts"_s);
+
     m_lstIndex = new QListWidget(this);
     m_lstIndex->setObjectName(u"lstIndex"_s);
     m_lstIndex->setAccessibleName(u"Found items"_s);
@@ -208,6 +250,8 @@ void frmIndex::ScreenSetup()
     step([&] { placeTwips(m_cmdIndex[Exit], l.exit); });
     step([&] { placeTwips(m_cmdIndex[GoTo], l.goTo); });
     step([&] { placeTwips(m_lstIndex, l.list); });
+    // In the band above the list.
+    step([&] { platform::PlaceTwips(m_lblCounts, l.list.left, 0, l.list.width, l.list.top); });
     step([&] { placeTwips(m_txtIndex, l.detail); });
     step([&] {
         const modMain::SettingsRecord& s = m_state.Settings;
@@ -251,7 +295,8 @@ void frmIndex::GetData()
         rs.moveFirst();
         while (!rs.eof()) {
             const QString page = rs.field(u"holytext"_s).toString();
-            const qsizetype at = search::IndexLineStart(page, m_state.SearchWord());
+            const qsizetype at =
+                search::IndexLineStart(page, m_state.SearchWord(), m_state.SearchWordWhole());
             if (at >= 0) {
                 m_indexPages.append(rs.field(u"index"_s).toInt());
                 m_lstIndex->addItem(page.mid(at));
@@ -272,6 +317,17 @@ void frmIndex::GetData()
         }
         modMain::UnloadWorking();
         rs.moveFirst();
+        QString counts;
+        if (m_state.FoundMode(m_t)) {
+            platform::DataControl& data = w->pages(m_t);
+            std::array<QString, modMain::QueryWordCount> words;
+            std::copy(std::begin(m_state.SearchWord()), std::end(m_state.SearchWord()), words.begin());
+            const search::VerseQuery query(data.recordSource(), data.wholeWords(), words);
+            counts = search::VerseCountText(
+                search::FindVerses(data.databaseName(), m_t, data.recordset().pageNumbers(), query));
+        }
+        m_lblCounts->setText(counts);
+        m_lblCounts->setAccessibleName(counts);
     } catch (const std::exception& e) {
         Dialogs::message(u"Error in Index Setup: "_s + u"\n\n"_s + platform::describeError(e),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);

@@ -22,6 +22,10 @@ namespace search {
 // Where the index line of a page starts: the first occurrence of the lowest-numbered non-empty
 // word the page holds, letter case counting; -1 when it holds none.
 qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::QueryWordCount]);
+// The same with the form of quotation marks ignored (' for ’) and, for a word marked whole, only
+// where it does not begin or end inside a word; letter case still counts.
+qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::QueryWordCount],
+                         const bool (&whole)[modMain::QueryWordCount]);
 
 // The index window's controls, in twips, from the screen's size and its twips per pixel.
 struct IndexLayout {
@@ -63,6 +67,8 @@ public:
     QPushButton* CmdIndex(int k) const { return m_cmdIndex[std::size_t(k)]; }
     QPlainTextEdit* txtIndex() const { return m_txtIndex; }
     QStatusBar* statHelp() const { return m_statHelp; }
+    // The found pages and verses above the list ("45 pages, 52 verses").
+    QLabel* lblCounts() const { return m_lblCounts; }
     QString statHelpText() const;
     // Page numbers behind the lines, in list order.
     const QList<int>& IndexPages() const { return m_indexPages; }
@@ -93,6 +99,7 @@ private:
     QPlainTextEdit* m_txtIndex = nullptr;
     QStatusBar* m_statHelp = nullptr;
     QLabel* m_statText = nullptr;
+    QLabel* m_lblCounts = nullptr;
     QList<int> m_indexPages;
     int m_t = 0;
     bool m_left = false;

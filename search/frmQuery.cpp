@@ -181,7 +181,6 @@ void frmQuery::buildControls()
     m_chkWholeWord->setAccessibleName(m_chkWholeWord->text());
     PlaceTwips(m_chkWholeWord, 240, 4080, 4815, 255);
     m_chkWholeWord->setChecked(false);
-    m_chkWholeWord->hide();
 
     // In the order they stand, left to right: OK, Advanced, Clear Form, Cancel.
     for (const int k : {int(OK), int(Advanced), int(ClearForm), int(Cancel)}) {
@@ -299,6 +298,7 @@ void frmQuery::SetupOldQueryTexts()
         IgnoringErrors([&] {
             m_cboAndOr[std::size_t(i)]->setCurrentIndex(m_state.OldQueryJoin(i, t) == u"AND"_s ? 0 : 1);
         });
+    IgnoringErrors([&] { m_chkWholeWord->setChecked(m_state.OldQueryWhole(t)); });
 }
 
 void frmQuery::RememberOldQuery()
@@ -313,6 +313,7 @@ void frmQuery::RememberOldQuery()
     for (int i = 0; i < JoinCount; ++i)
         joins[std::size_t(i)] = m_cboAndOr[std::size_t(i)]->currentIndex() == 0 ? u"AND"_s : u"OR"_s;
     m_state.rememberQuery(t, words, joins);
+    m_state.rememberWholeWords(t, m_chkWholeWord->isChecked());
 }
 
 void frmQuery::cboAuthor_Click()
@@ -353,7 +354,8 @@ bool frmQuery::MakeSQLString()
 
     const search::QueryOutput out = search::MakeSQLString(in);
     // A refused query leaves no query text and still its words, as before.
-    m_state.setQuery(t, out.ok ? out.sql : QString(), out.searchWords);
+    // The query text as built for words anywhere; the whole-words choice goes beside it.
+    m_state.setQuery(t, out.ok ? out.sql : QString(), out.searchWords, m_chkWholeWord->isChecked());
     if (!out.ok) {
         Dialogs::message(search::RefusalMessage(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, {},
                          this);

@@ -13,6 +13,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -175,6 +176,7 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
                 m_txtQuery[std::size_t(i)]->setText(m_state.OldQueryText(i, t));
             for (int i = 0; i < JoinCount; ++i)
                 m_cboAndOr[std::size_t(i)]->setCurrentIndex(m_state.OldQueryJoin(i, t) == u"AND"_s ? 0 : 1);
+            m_chkWholeWord->setChecked(m_state.OldQueryWhole(t));
         }
     }
     // The stores are read as soon as the window is up, so that Search answers at once.
@@ -230,6 +232,12 @@ void frmSearchAll::buildControls()
     }
     m_cmd[Search]->setDefault(true);
 
+    // Two lines beside the words, under the buttons.
+    m_chkWholeWord = new QCheckBox(u"Whole words only ('peace' will\nnot then find 'peaceful')"_s, this);
+    m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
+    m_chkWholeWord->setAccessibleName(u"Whole words only ('peace' will not then find 'peaceful')"_s);
+    PlaceTwips(m_chkWholeWord, 9720, 1200, 2200, 480);
+
     m_lblResults = new QLabel(u"&Found pages in each collection"_s, this);
     m_lblResults->setObjectName(u"lblResults"_s);
     m_lblResults->setAccessibleName(viewer::WithoutMnemonic(m_lblResults->text()));
@@ -238,9 +246,11 @@ void frmSearchAll::buildControls()
     m_lstResults = new QTreeWidget(this);
     m_lstResults->setObjectName(u"lstResults"_s);
     m_lstResults->setAccessibleName(viewer::WithoutMnemonic(m_lblResults->text()));
-    m_lstResults->setColumnCount(4);
+    m_lstResults->setColumnCount(5);
     m_lstResults->setHeaderLabels(
-        {u"Collection"_s, u"Pages found"_s, u"Share of pages"_s, u"First found page"_s});
+        {u"Collection"_s, u"Pages found"_s, u"Share of pages"_s, u"First found page"_s, u"Verses found"_s});
+    // Shown beside the pages found; last in the columns, so that their numbers stay.
+    m_lstResults->header()->moveSection(VersesColumn, BarColumn);
     m_lstResults->setRootIsDecorated(false);
     m_lstResults->setUniformRowHeights(true);
     m_lstResults->setAllColumnsShowFocus(true);
@@ -250,6 +260,7 @@ void frmSearchAll::buildControls()
     m_lstResults->setColumnWidth(NameColumn, platform::Twips::toPixelsX(2100));
     m_lstResults->setColumnWidth(CountColumn, platform::Twips::toPixelsX(1200));
     m_lstResults->setColumnWidth(BarColumn, platform::Twips::toPixelsX(1800));
+    m_lstResults->setColumnWidth(VersesColumn, platform::Twips::toPixelsX(1200));
     PlaceTwips(m_lstResults, 120, 3420, WidthTwips - 240, 3600);
     m_lstResults->installEventFilter(this);
     m_lstResults->viewport()->installEventFilter(this);
@@ -306,6 +317,8 @@ bool frmSearchAll::SearchAllCollections()
     m_words = words;
     m_joins = joins;
     m_sql = query.sql;
+    m_wholeWords = m_chkWholeWord->isChecked();
+    m_search.setWholeWords(m_wholeWords);
     m_results.clear();
     m_lstResults->clear();
     // Every loaded collection is listed at once; each row is filled in as its search ends.
@@ -316,6 +329,7 @@ bool frmSearchAll::SearchAllCollections()
         item->setText(NameColumn, modMain::AuthorName[c]);
         item->setData(NameColumn, CollectionRole, c);
         item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(VersesColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
     int row = 0;
     const QStringList typed(words.begin(), words.end());
@@ -336,7 +350,25 @@ bool frmSearchAll::SearchAllCollections()
         total += r.count;
     setHelp(total == 0 ? u"No pages contained the text you are looking for."_s
                        : u"%1 pages found in all; double-click a collection to show its pages"_s.arg(total));
+    const int search = ++m_searches;
+    QTimer::singleShot(0, this, [this, search] {
+        if (search == m_searches && !m_closed)
+            countVerses();
+    });
     return true;
+}
+
+void frmSearchAll::countVerses()
+{
+    for (int row = 0; row < int(m_results.size()); ++row) {
+        search::CollectionResult& r = m_results[std::size_t(row)];
+        if (r.error.isEmpty() && r.verses < 0)
+            r.verses = r.count == 0 ? 0
+                                    : search::CountFoundVerses(r, m_search.store(r.collection), m_sql,
+                                                               m_wholeWords, m_words);
+        if (QTreeWidgetItem* item = m_lstResults->topLevelItem(row))
+            item->setText(VersesColumn, r.verses < 0 ? u"\u2013"_s : QString::number(r.verses));
+    }
 }
 
 void frmSearchAll::setStores()
@@ -395,7 +427,8 @@ void frmSearchAll::OpenResult(int row)
     for (int i = 0; i < JoinCount; ++i)
         joins[std::size_t(i)] = m_joins[std::size_t(i)] == u"AND"_s ? u"AND"_s : u"OR"_s;
     m_state.rememberQuery(t, m_words, joins);
-    m_state.setQuery(t, m_sql, m_words);
+    m_state.rememberWholeWords(t, m_wholeWords);
+    m_state.setQuery(t, m_sql, m_words, m_wholeWords);
 
     modMain::ShowWorking();
     step(u"Setting up Query"_s, 20);

@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -28,7 +29,7 @@ public:
     // cmdSearchAll indexes
     enum Button { Search = 0, Close = 1 };
     // columns of lstResults
-    enum Column { NameColumn = 0, CountColumn = 1, BarColumn = 2, ContextColumn = 3 };
+    enum Column { NameColumn = 0, CountColumn = 1, BarColumn = 2, ContextColumn = 3, VersesColumn = 4 };
     // roles of the items, besides the text
     enum Role {
         CollectionRole = Qt::UserRole,
@@ -50,6 +51,7 @@ public:
     QComboBox* cboAndOr(int i) const { return m_cboAndOr[std::size_t(i)]; }
     QPushButton* cmdSearchAll(int k) const { return m_cmd[std::size_t(k)]; }
     QTreeWidget* lstResults() const { return m_lstResults; }
+    QCheckBox* chkWholeWord() const { return m_chkWholeWord; }
     QString helpText() const;
 
     // ---- public procedures ----
@@ -75,12 +77,15 @@ private:
     // The loaded collections' stores, given to the search; read ahead once the window shows.
     void setStores();
     void showResult(int row, const search::CollectionResult& r);
+    // The found verses of each row, counted once the rows are there.
+    void countVerses();
 
     std::array<QLineEdit*, WordCount> m_txtQuery{};
     std::array<QComboBox*, JoinCount> m_cboAndOr{};
     std::array<QPushButton*, 2> m_cmd{};
     QGroupBox* m_famQuery = nullptr;
     QLabel* m_lblResults = nullptr;
+    QCheckBox* m_chkWholeWord = nullptr;
     QTreeWidget* m_lstResults = nullptr;
     QStatusBar* m_help = nullptr;
     QLabel* m_helpLine = nullptr;
@@ -91,5 +96,7 @@ private:
     search::Words m_words;
     search::Joins m_joins;
     QString m_sql;
+    bool m_wholeWords = false;
+    int m_searches = 0; // a later search makes the counting of an earlier one needless
     bool m_closed = false;
 };

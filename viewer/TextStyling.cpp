@@ -1,7 +1,9 @@
 #include "TextStyling.h"
 
+#include "JetLike.h"
 #include "RichTextView.h"
 #include "Twips.h"
+#include "WordSpans.h"
 
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -141,14 +143,24 @@ void ApplyNoteStyle(QPlainTextEdit& note, const SettingsRecord& settings)
 void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[modMain::QueryWordCount],
                           const SettingsRecord& settings)
 {
-    const int length = view.textLength();
+    const bool anywhere[modMain::QueryWordCount] = {};
+    HighlightSearchWords(view, words, anywhere, settings);
+}
+
+void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[modMain::QueryWordCount],
+                          const bool (&whole)[modMain::QueryWordCount], const SettingsRecord& settings)
+{
     // A view that is not on screen stays off it; one that is comes back with its focus.
     const bool shown = !view.isHidden();
     const bool focused = view.hasFocus();
     if (shown)
         view.hide();
 
-    // Positions are full ints, so a page of any length is highlighted to its end.
+    // The page folded once for all seven words; positions are full ints, so a page of any length
+    // is highlighted to its end.
+    const QString text = view.text();
+    const std::u32string folded = platform::JetLike::foldedCodePoints(text);
+    const std::vector<int> offsets = platform::WordSpans::codePointOffsets(text);
     int lastMatch = -1;
     view.beginStyling();
     for (int k = 0; k < modMain::QueryWordCount; ++k) {
@@ -156,14 +168,9 @@ void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[m
         if (w.isEmpty())
             continue;
         const QTextCharFormat format = searchWordFormat(settings, k);
-        int s = 0;
-        while (true) {
-            const int at = view.find(w, s, length, platform::RichTextView::NoHighlight);
-            if (at < 0)
-                break;
-            view.styleRange(at, int(w.size()), format);
-            lastMatch = at;
-            s = at + int(w.size());
+        for (const platform::WordSpans::Span& s : platform::WordSpans::find(folded, offsets, w, whole[k])) {
+            view.styleRange(s.start, s.length, format);
+            lastMatch = s.start;
         }
     }
     view.endStyling();

@@ -29,7 +29,12 @@ void ApplyDeferredMainStyle(platform::RichTextView& view, std::optional<QTextCha
 void ApplyNoteStyle(QPlainTextEdit& note, const modMain::SettingsRecord& settings);
 // Gives every occurrence of each non-empty word its own style, words in index order, so the
 // higher index wins where matches share characters. The view is hidden meanwhile.
+// Letter case and the form of quotation marks are ignored; a word marked whole is found only
+// where it does not begin or end inside a word (platform::WordSpans).
 void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[modMain::QueryWordCount],
+                          const modMain::SettingsRecord& settings);
+void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[modMain::QueryWordCount],
+                          const bool (&whole)[modMain::QueryWordCount],
                           const modMain::SettingsRecord& settings);
 
 } // namespace viewer

@@ -265,6 +265,9 @@ void frmMain::buildControls()
     m_statText = new QLabel(u"Orvani Search"_s, m_statMain);
     m_statText->setObjectName(u"statMainText"_s);
     m_statMain->addWidget(m_statText, 1);
+    m_statFound = new QLabel(m_statMain);
+    m_statFound->setObjectName(u"statFoundPlace"_s);
+    m_statMain->addPermanentWidget(m_statFound);
 
     connect(m_tabMain, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
 }
@@ -359,6 +362,25 @@ void frmMain::buildShortcuts()
     const auto text = [&keys](int k) { return keys[k].toString(QKeySequence::NativeText); };
     for (platform::DataControlBar* bar : m_dataBar)
         bar->setShortcutTexts(text(0), text(1), text(2), text(3));
+}
+
+QString frmMain::foundPlaceText() const
+{
+    return m_statFound->text();
+}
+
+void frmMain::showFoundPlace()
+{
+    const int t = m_tabMain->currentIndex();
+    QString text;
+    if (t >= 0 && m_state.FoundMode(t) && m_state.DbLoaded(t)) {
+        const platform::Recordset& rs = m_data[t]->recordset();
+        const int n = rs.recordCount();
+        if (n > 0 && rs.hasCurrent())
+            text = u"Found page %1 of %2"_s.arg(rs.absolutePosition() + 1).arg(n);
+    }
+    m_statFound->setText(text);
+    m_statFound->setAccessibleName(text);
 }
 
 QString frmMain::statMainText() const

@@ -114,7 +114,7 @@ public:
     bool showPageAmongAll(int t, qint64 page) override;
     void markOnShownPage(int t, int start, int length, const QString& marker,
                          const QTextCharFormat& look) override;
-    bool findOnShownPage(int t, const QString& text) override;
+    bool findOnShownPage(int t, const QString& text, bool wholeWords = false) override;
     void focusPage(int t) override;
     void focusNote(int t) override;
     void relayout() override;
@@ -157,6 +157,9 @@ private:
     QAction* mnuSearchAll() const { return m_mnuSearchAll; }
     QAction* mnuGoTo() const { return m_mnuGoTo; }
     QAction* mnuExportNotes() const { return m_mnuExportNotes; }
+    // Found Verses (Search menu), and the status line's place in the found pages.
+    QAction* mnuFoundVerses() const { return m_mnuFoundVerses; }
+    QString foundPlaceText() const;
 
     QMenu* mnuPopText() const { return m_mnuPopText; }
     QAction* mnuText(int k) const { return m_mnuText[k]; }
@@ -245,6 +248,10 @@ private:
     QAction* m_mnuSearchAll = nullptr;
     QAction* m_mnuGoTo = nullptr;
     QAction* m_mnuExportNotes = nullptr;
+    QAction* m_mnuFoundVerses = nullptr;
+    QLabel* m_statFound = nullptr;
+    // "Found page k of N" while the current tab shows found pages; nothing otherwise.
+    void showFoundPlace();
     QMenu* m_mnuPopText = nullptr;
     std::array<QAction*, modMain::TextItemCount> m_mnuText{};
 
@@ -282,6 +289,8 @@ public:
     QAction* mnuSearchAll() const { return m_w.mnuSearchAll(); }
     QAction* mnuGoTo() const { return m_w.mnuGoTo(); }
     QAction* mnuExportNotes() const { return m_w.mnuExportNotes(); }
+    QAction* mnuFoundVerses() const { return m_w.mnuFoundVerses(); }
+    QString foundPlaceText() const { return m_w.foundPlaceText(); }
     QMenu* mnuPopText() const { return m_w.mnuPopText(); }
     QAction* mnuText(int k) const { return m_w.mnuText(k); }
 

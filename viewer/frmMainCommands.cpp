@@ -148,6 +148,7 @@ void frmMain::enableRegisteredCommands()
     m_mnuText[at(TextItem::FindInNotes)]->setEnabled(notes);
     m_mnuSearchAll->setEnabled(HasOpener(Form::SearchAll));
     m_mnuGoTo->setEnabled(HasOpener(Form::GoTo));
+    m_mnuFoundVerses->setEnabled(HasOpener(Form::FoundVerses));
 }
 
 void frmMain::wireMenus()
@@ -182,6 +183,10 @@ void frmMain::buildLibraryCommands()
     m_mnuGoTo->setObjectName(u"mnuGoTo"_s);
     m_mnuGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(m_mnuGoTo, &QAction::triggered, this, [] { modMain::Open(Form::GoTo); });
+    m_mnuFoundVerses = search->addAction(u"Found &Verses\u2026"_s);
+    m_mnuFoundVerses->setObjectName(u"mnuFoundVerses"_s);
+    m_mnuFoundVerses->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    connect(m_mnuFoundVerses, &QAction::triggered, this, [] { modMain::Open(Form::FoundVerses); });
 
     // Before the separator above Exit.
     m_mnuExportNotes = new QAction(u"Export Study &Notes\u2026"_s, file);

@@ -3,6 +3,7 @@
 
 #include "DataControl.h"
 #include "RichTextView.h"
+#include "WordSpans.h"
 #include "frmMain.h"
 
 #include <QPlainTextEdit>
@@ -33,6 +34,8 @@ bool frmMain::showFoundPages(int t)
         const modMain::PageViewsHeld held(this);
         data.setRecordSource(modMain::AllPagesSource);
         data.refresh();
+        // The query text is the same either way; the whole-words choice goes beside it.
+        data.setWholeWords(m_state.QueryWholeWords(t));
         data.setRecordSource(m_state.QuerySQL(t));
         try {
             data.refresh();
@@ -97,11 +100,17 @@ void frmMain::markOnShownPage(int t, int start, int length, const QString& marke
     bar->setValue(bar->value() + view->cursorRect().top());
 }
 
-bool frmMain::findOnShownPage(int t, const QString& text)
+bool frmMain::findOnShownPage(int t, const QString& text, bool wholeWords)
 {
     platform::RichTextView* view = txtholytext(t);
     view->setSelStart(0);
-    return view->find(text, 0, view->textLength()) >= 0;
+    const std::vector<platform::WordSpans::Span> spans =
+        platform::WordSpans::find(view->text(), text, wholeWords);
+    if (spans.empty())
+        return false;
+    view->setSelStart(spans.front().start);
+    view->setSelLength(spans.front().length);
+    return true;
 }
 
 void frmMain::focusPage(int t)

@@ -289,7 +289,8 @@ void frmMain::ColorText()
     if (t < 0 || !m_state.FoundMode(t))
         return;
     SetBusyPointer(true);
-    viewer::HighlightSearchWords(*txtholytext(t), m_state.SearchWord(), m_state.Settings);
+    viewer::HighlightSearchWords(*txtholytext(t), m_state.SearchWord(), m_state.SearchWordWhole(),
+                                 m_state.Settings);
     SetBusyPointer(false);
 }
 

@@ -177,6 +177,7 @@ void frmMain::data_Reposition(int i)
     } catch (const std::exception&) {
         // the caption keeps its text; the pointer still goes back
     }
+    showFoundPlace();
     SetBusyPointer(false);
 }
 
@@ -252,6 +253,7 @@ void frmMain::tabMain_Click(int p)
     t = m_tabMain->currentIndex();
     m_statText->setText(TabDescription[t]);
     m_state.RefreshFoundCommands();
+    showFoundPlace();
     if (!NotesHidden) {
         for (QPlainTextEdit* box : m_txtNote)
             box->hide();

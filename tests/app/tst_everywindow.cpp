@@ -95,7 +95,7 @@ void TestEveryWindow::captionsSpeakWhatTheyShow_data()
     QTest::addColumn<QString>("window");
     for (const char* name :
          {"frmMain", "frmWorking", "frmAbout", "frmQuery", "frmVerse", "frmQuran", "frmHolyTextFind",
-          "frmIndex", "frmNoteSearch", "frmOptions", "frmSearchAll", "frmGoTo"})
+          "frmIndex", "frmNoteSearch", "frmOptions", "frmSearchAll", "frmGoTo", "frmFoundVerses"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -139,6 +139,7 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
                           : window == u"frmNoteSearch"_s   ? Form::NoteSearch
                           : window == u"frmOptions"_s      ? Form::Options
                           : window == u"frmSearchAll"_s    ? Form::SearchAll
+                          : window == u"frmFoundVerses"_s  ? Form::FoundVerses
                                                            : Form::GoTo;
         QVERIFY(modMain::Open(form, int(modMain::FindMode::AnyPage)));
     }

@@ -1,4 +1,5 @@
 #include "JetLike.h"
+#include "WordSpans.h"
 
 #include <QTest>
 
@@ -15,6 +16,10 @@ private slots:
     void invalidPattern();
     void literalRuns_data();
     void literalRuns();
+    void wholeWords_data();
+    void wholeWords();
+    void wordSpans_data();
+    void wordSpans();
 };
 
 void TestJetLike::matches_data()
@@ -78,6 +83,15 @@ void TestJetLike::matches_data()
     QTest::newRow("literal beyond ASCII inside a value") << u"*ÉT*"_s << u"un été chaud"_s << true;
     QTest::newRow("literal beyond ASCII anchored at the end") << u"*É"_s << u"café"_s << true;
     QTest::newRow("Kelvin sign folds to k") << u"*kelvin*"_s << u"degrees \u212Aelvin"_s << true;
+    // Quotation marks as a keyboard types them stand for the typeset ones, and the reverse.
+    QTest::newRow("apostrophe finds a right single quote")
+        << u"*Pharaoh's*"_s << u"unto Pharaoh\u2019s house"_s << true;
+    QTest::newRow("apostrophe finds a left single quote") << u"*'tis*"_s << u"\u2018Tis so"_s << true;
+    QTest::newRow("right single quote finds an apostrophe") << u"*qur\u2019án*"_s << u"The Qur'án"_s << true;
+    QTest::newRow("double quote finds curly ones")
+        << u"*\"peace\"*"_s << u"say \u201CPeace\u201D to"_s << true;
+    QTest::newRow("a single quote is no double one") << u"*\"a*"_s << u"\u2019a"_s << false;
+    QTest::newRow("quote in a class") << u"*h[']s*"_s << u"h\u2019s"_s << true;
 }
 
 void TestJetLike::matches()
@@ -136,6 +150,83 @@ void TestJetLike::literalRuns()
     QFETCH(QString, pattern);
     QFETCH(QStringList, runs);
     QCOMPARE(JetLike::Pattern(pattern).literalRuns(), runs);
+}
+
+void TestJetLike::wholeWords_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("word alone") << u"*grace*"_s << u"grace"_s << true;
+    QTest::newRow("inside a longer word") << u"*grace*"_s << u"in disgrace"_s << false;
+    QTest::newRow("prefix of a longer word") << u"*peace*"_s << u"peaceful"_s << false;
+    QTest::newRow("a later occurrence is whole") << u"*peace*"_s << u"peaceful peace."_s << true;
+    QTest::newRow("punctuation is an edge") << u"*grace*"_s << u"(grace),"_s << true;
+    QTest::newRow("apostrophe is an edge") << u"*Pharaoh*"_s << u"Pharaoh\u2019s"_s << true;
+    QTest::newRow("digits are word characters") << u"*3:16 *"_s << u"13:16 and"_s << false;
+    QTest::newRow("a trailing blank needs no edge") << u"*3:16 *"_s << u"3:16 For God"_s << true;
+    QTest::newRow("letters beyond ASCII are word characters") << u"*qur*"_s << u"qurán"_s << false;
+    QTest::newRow("a mark continues the word") << u"*cafe*"_s << u"cafe\u0301"_s << false;
+    QTest::newRow("star keeps its meaning inside") << u"*gr*ce*"_s << u"great peace"_s << true;
+    QTest::newRow("star inside, edges still count") << u"*gr*ce*"_s << u"great peaceful"_s << false;
+    QTest::newRow("a second star lets the word begin anywhere") << u"**grace*"_s << u"disgrace"_s << true;
+    QTest::newRow("a second star at the end") << u"*peace**"_s << u"peaceful"_s << true;
+    QTest::newRow("question mark inside") << u"*g?ace*"_s << u"grace"_s << true;
+    QTest::newRow("question mark, not whole") << u"*g?ace*"_s << u"graceful"_s << false;
+    QTest::newRow("hash inside") << u"*#:#*"_s << u"verse 3:4."_s << true;
+    QTest::newRow("class inside") << u"*[gt]race*"_s << u"retrace trace"_s << true;
+    QTest::newRow("last segment tried further on") << u"*a*b*"_s << u"a bb b"_s << true;
+    QTest::newRow("last segment never whole") << u"*a*b*"_s << u"a bc"_s << false;
+    QTest::newRow("case still ignored") << u"*GRACE*"_s << u"Grace"_s << true;
+    QTest::newRow("no outer stars: the whole value") << u"grace"_s << u"grace"_s << true;
+}
+
+// Whole words give the same answers in every form the store matches in; a whole-word match is
+// always a match anywhere, so the prefilters built from the same literal runs stay sound.
+void TestJetLike::wholeWords()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, value);
+    QFETCH(bool, expected);
+    const JetLike::Pattern p(pattern, JetLike::Words::Whole);
+    QCOMPARE(p.matches(value), expected);
+    JetLike::FoldedText folded;
+    folded.setText(value);
+    QCOMPARE(p.matches(folded), expected);
+    const QByteArray utf8 = value.toUtf8();
+    QCOMPARE(p.matchesUtf8(utf8.constData(), size_t(utf8.size())), expected);
+    if (expected)
+        QVERIFY(JetLike::Pattern(pattern).matches(value));
+    QCOMPARE(p.literalRuns(), JetLike::Pattern(pattern).literalRuns());
+}
+
+void TestJetLike::wordSpans_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("spans"); // start+length, blank-separated
+    QTest::newRow("anywhere, inside words") << u"grace disgrace"_s << u"grace"_s << false << u"0+5 9+5"_s;
+    QTest::newRow("whole words") << u"grace disgrace Grace"_s << u"grace"_s << true << u"0+5 15+5"_s;
+    QTest::newRow("no overlaps") << u"xaaaa"_s << u"aa"_s << false << u"1+2 3+2"_s;
+    QTest::newRow("apostrophe as typed")
+        << u"Pharaoh\u2019s, Pharaoh's"_s << u"pharaoh's"_s << false << u"0+9 11+9"_s;
+    QTest::newRow("anywhere, a star is a star") << u"gr*ce grace"_s << u"gr*ce"_s << false << u"0+5"_s;
+    QTest::newRow("whole, a star is a pattern") << u"great peace"_s << u"gr*ce"_s << true << u"0+11"_s;
+    QTest::newRow("positions in UTF-16 units") << u"\U0001D538 peace"_s << u"peace"_s << true << u"3+5"_s;
+    QTest::newRow("blanks kept") << u"3:16 and 13:16 x"_s << u"3:16 "_s << true << u"0+5"_s;
+}
+
+void TestJetLike::wordSpans()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(bool, whole);
+    QFETCH(QString, spans);
+    QStringList got;
+    for (const auto& s : platform::WordSpans::find(text, word, whole))
+        got << u"%1+%2"_s.arg(s.start).arg(s.length);
+    QCOMPARE(got.join(u' '), spans);
 }
 
 QTEST_GUILESS_MAIN(TestJetLike)

@@ -102,6 +102,9 @@ void TestSearchIndex::detection_data()
     QTest::newRow("the index table missing") << u"drop table"_s << false << false;
     // As an earlier build left it: the index kept in step, the changes not counted.
     QTest::newRow("a trigger that does not count") << u"uncounted"_s << true << false;
+    // Built before the fold took ’ for ': it holds the page's own marks, and a query typed
+    // with ' would pass those pages over.
+    QTest::newRow("quotation marks not folded") << u"old fold"_s << false << false;
 }
 
 // What build() makes, detect() recognises: the one owner of the schema names both.
@@ -124,6 +127,8 @@ void TestSearchIndex::detection()
                 "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%'");
             QVERIFY(!table.isEmpty());
             db.exec(u"DROP TABLE \"%1\""_s.arg(table).toUtf8().constData());
+        } else if (change == u"old fold"_s) {
+            db.exec("DROP TABLE holytext_search_quotes");
         } else if (change == u"uncounted"_s) {
             // The same trigger without its last statement, the count.
             Statement s(db, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");

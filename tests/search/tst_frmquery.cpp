@@ -271,7 +271,7 @@ void TestFrmQuery::captionsNamesAndStart()
     QCOMPARE(d->cboAuthor()->accessibleName(), u"Author to Search"_s);
     QVERIFY(!d->cboBooks()->isEditable());
     QVERIFY(!d->cboAuthor()->isEditable());
-    QVERIFY(d->chkWholeWord()->isHidden());
+    QVERIFY(!d->chkWholeWord()->isHidden()); // offered: the query can match whole words
     QVERIFY(!d->chkWholeWord()->isChecked());
     QCOMPARE(d->chkWholeWord()->text(), u"Whole words only ('peace' will not then find 'peaceful')"_s);
     QCOMPARE(d->help()->objectName(), u"help"_s);

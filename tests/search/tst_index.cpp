@@ -108,6 +108,8 @@ private slots:
 
     void lineStart_data();
     void lineStart();
+    void lineStartQuotesAndWholeWords_data();
+    void lineStartQuotesAndWholeWords();
     void layout_data();
     void layout();
     void itemLimit_data();
@@ -190,6 +192,34 @@ void TestIndex::lineStart()
     for (int k = 0; k < words.size(); ++k)
         w[k] = words[k];
     QCOMPARE(int(search::IndexLineStart(page, w)), start);
+}
+
+void TestIndex::lineStartQuotesAndWholeWords_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<int>("start");
+    QTest::newRow("' finds \u2019") << u"unto Pharaoh\u2019s house"_s << u"Pharaoh's"_s << false << 5;
+    QTest::newRow("\u2019 finds '") << u"the Qur'\u00e1n"_s << u"Qur\u2019\u00e1n"_s << false << 4;
+    QTest::newRow("\" finds \u201C") << u"say \u201CPeace\u201D"_s << u"\"Peace\""_s << false << 4;
+    QTest::newRow("whole: the later whole one") << u"disgrace, grace"_s << u"grace"_s << true << 10;
+    QTest::newRow("whole: none") << u"disgraceful"_s << u"grace"_s << true << -1;
+    QTest::newRow("anywhere: inside a word") << u"disgraceful"_s << u"grace"_s << false << 3;
+    QTest::newRow("whole: letter case still counts") << u"Grace grace"_s << u"grace"_s << true << 6;
+}
+
+void TestIndex::lineStartQuotesAndWholeWords()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, word);
+    QFETCH(bool, whole);
+    QFETCH(int, start);
+    QString w[modMain::QueryWordCount];
+    bool wholeWords[modMain::QueryWordCount] = {};
+    w[0] = word;
+    wholeWords[0] = whole;
+    QCOMPARE(int(search::IndexLineStart(page, w, wholeWords)), start);
 }
 
 void TestIndex::layout_data()

@@ -10,7 +10,7 @@
 namespace builder {
 
 // Raise when the pages written or the stores' search index change, so that stores are rebuilt.
-constexpr int BuilderVersion = 3;
+constexpr int BuilderVersion = 4; // 4: the index folds quotation marks
 
 struct Options {
     QString outDir;

@@ -1,0 +1,285 @@
+#include "FoundVerses.h"
+
+#include "JetLike.h"
+#include "QueryDialect.h"
+#include "RecordStore.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace search {
+
+namespace {
+
+using platform::QueryDialect::Column;
+using platform::QueryDialect::Condition;
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// "12:7" at the start of a line: the length of the number pair, or 0. A verse number is
+// followed by a blank (Bible) or by ". " (Qur'án, dot required).
+qsizetype verseNumber(QStringView line, bool dot)
+{
+    qsizetype i = 0;
+    while (i < line.size() && isDigit(line[i]))
+        ++i;
+    if (i == 0 || i >= line.size() || line[i] != u':')
+        return 0;
+    const qsizetype colon = i++;
+    while (i < line.size() && isDigit(line[i]))
+        ++i;
+    if (i == colon + 1)
+        return 0;
+    if (dot) {
+        if (i >= line.size() || line[i] != u'.')
+            return 0;
+        return i;
+    }
+    if (i < line.size() && !line[i].isSpace())
+        return 0;
+    return i;
+}
+
+bool isBlank(QStringView line)
+{
+    for (const QChar c : line) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageNumber)
+{
+    std::vector<Verse> verses;
+    const bool bible = collection == modMain::BibleCollection;
+    const bool quran = collection == modMain::QuranCollection;
+    QString book;
+    int bookLine = -1;
+    int paragraph = 0;
+    bool open = false; // the last verse may take the next line
+    int lineNo = 0;
+    for (qsizetype at = 0; at <= page.size(); ++lineNo) {
+        qsizetype eol = page.indexOf(u'\n', at);
+        if (eol < 0)
+            eol = page.size();
+        QStringView line = QStringView(page).mid(at, eol - at);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const auto close = [&] { open = false; };
+        const auto extend = [&] {
+            Verse& v = verses.back();
+            v.length = int(at + line.size()) - v.start;
+            v.endLine = lineNo + 1;
+        };
+        const auto begin = [&](qsizetype numberLength, const QString& reference) {
+            Verse v;
+            v.start = int(at);
+            v.length = int(line.size());
+            qsizetype text = numberLength;
+            if (quran && text < line.size() && line[text] == u'.')
+                ++text;
+            while (text < line.size() && line[text].isSpace())
+                ++text;
+            v.textStart = int(at + text);
+            v.firstLine = lineNo;
+            v.endLine = lineNo + 1;
+            v.bookLine = bookLine;
+            v.reference = reference;
+            verses.push_back(std::move(v));
+            open = true;
+        };
+        if (isBlank(line)) {
+            close();
+        } else if (bible && line.startsWith(u"--"_s)) {
+            book = line.mid(2).trimmed().toString();
+            bookLine = lineNo;
+            close();
+        } else if (quran && line.startsWith(u"Surah "_s)) {
+            close(); // a surah's heading
+        } else if (bible || quran) {
+            const qsizetype n = verseNumber(line, quran);
+            if (n > 0) {
+                const QString number = line.left(n).toString();
+                begin(n, bible && !book.isEmpty() ? book + u' ' + number : number);
+            } else if (open) {
+                extend();
+            }
+            // Anything else (a surah's heading) is no verse.
+        } else if (open) {
+            extend();
+        } else {
+            ++paragraph;
+            begin(0, u"%1, page %2 \u00b6%3"_s.arg(modMain::AuthorName[collection])
+                         .arg(pageNumber)
+                         .arg(paragraph));
+        }
+        at = eol + 1;
+    }
+    return verses;
+}
+
+QString VerseCountText(const FoundVerseList& list)
+{
+    QString text = u"%1 %2, %3 %4"_s.arg(list.pages)
+                       .arg(list.pages == 1 ? u"page"_s : u"pages"_s)
+                       .arg(list.verses)
+                       .arg(list.verses == 1 ? u"verse"_s : u"verses"_s);
+    if (list.pagesWithoutVerse > 0)
+        text += u"; on %1 %2 the words are in different verses"_s.arg(list.pagesWithoutVerse)
+                    .arg(list.pagesWithoutVerse == 1 ? u"page"_s : u"pages"_s);
+    return text;
+}
+
+FoundVerseList FindVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
+                          const VerseQuery& query)
+{
+    const std::vector<QString> texts = platform::RecordStore::readTexts(storePath, pages);
+    FoundVerseList list;
+    for (size_t i = 0; i < pages.size(); ++i)
+        query.addPage(list, texts[i], collection, pages[i]);
+    return list;
+}
+
+QString VerseText(const FoundVerse& v)
+{
+    QString text = v.pageText.mid(v.verse.textStart, v.verse.start + v.verse.length - v.verse.textStart);
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text;
+}
+
+QString VerseLine(const FoundVerse& v)
+{
+    return v.verse.reference + u' ' + VerseText(v);
+}
+
+struct VerseQuery::Impl {
+    Condition where;
+    bool none = false; // no condition: every page, no verse holds a word
+    QSet<QString> wordPatterns;
+    // Kept from page to page.
+    mutable platform::JetLike::FoldedText page, verse, context;
+    mutable std::vector<size_t> lineStart; // in the folded page, one per line and one past the end
+
+    enum class Test { Alone, AnyWord };
+    bool isWord(const Condition& c) const { return wordPatterns.contains(c.pattern); }
+    bool holds(const Condition& c, Test test, qint64 pageNumber) const
+    {
+        switch (c.kind) {
+        case Condition::Kind::Like: {
+            if (c.column != Column::Holytext)
+                return false;
+            const bool word = isWord(c);
+            if (test == Test::AnyWord)
+                return word && c.compiled->matches(verse);
+            return c.compiled->matches(word ? verse : context);
+        }
+        case Condition::Kind::Equals:
+            return test == Test::Alone && c.column == Column::Index && c.number == pageNumber;
+        case Condition::Kind::And:
+            if (test == Test::AnyWord)
+                break;
+            for (const Condition& o : c.operands) {
+                if (!holds(o, test, pageNumber))
+                    return false;
+            }
+            return true;
+        case Condition::Kind::Or:
+            break;
+        }
+        // Any word anywhere in the condition, or one operand of an OR.
+        for (const Condition& o : c.operands) {
+            if (holds(o, test, pageNumber))
+                return true;
+        }
+        return false;
+    }
+};
+
+VerseQuery::VerseQuery(const QString& recordSource, bool wholeWords,
+                       const std::array<QString, modMain::QueryWordCount>& words)
+    : d(std::make_unique<Impl>())
+{
+    platform::QueryDialect::Query q = platform::QueryDialect::parseRecordSource(recordSource);
+    if (!q.where) {
+        d->none = true;
+        return;
+    }
+    d->where = std::move(*q.where);
+    if (wholeWords)
+        platform::QueryDialect::matchWholeWords(d->where);
+    // Parsed patterns are compiled; one built by hand would not be.
+    const std::function<void(Condition&)> compile = [&](Condition& c) {
+        if (c.kind == Condition::Kind::Like && !c.compiled)
+            c.compiled = std::make_shared<const platform::JetLike::Pattern>(
+                c.pattern, wholeWords ? platform::JetLike::Words::Whole : platform::JetLike::Words::Anywhere);
+        for (Condition& o : c.operands)
+            compile(o);
+    };
+    compile(d->where);
+    for (const QString& w : words) {
+        if (!w.isEmpty() && !w.startsWith(u"--"_s))
+            d->wordPatterns.insert(u'*' + w + u'*');
+    }
+}
+
+VerseQuery::~VerseQuery() = default;
+VerseQuery::VerseQuery(VerseQuery&&) noexcept = default;
+VerseQuery& VerseQuery::operator=(VerseQuery&&) noexcept = default;
+
+void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collection, qint64 pageNumber) const
+{
+    ++list.pages;
+    if (d->none)
+        return;
+    const std::vector<Verse> verses = SplitVerses(page, collection, pageNumber);
+    // The page folded once; fold keeps every line break, so its lines are the page's lines.
+    d->page.setText(page);
+    const std::string_view folded = d->page.bytes();
+    d->lineStart.clear();
+    d->lineStart.push_back(0);
+    for (size_t i = 0; i < folded.size(); ++i) {
+        if (folded[i] == '\n')
+            d->lineStart.push_back(i + 1);
+    }
+    d->lineStart.push_back(folded.size() + 1);
+    const auto lineText = [&](int first, int end) {
+        const size_t from = d->lineStart[size_t(first)];
+        const size_t to = std::max(from, d->lineStart[size_t(end)] - 1);
+        return folded.substr(from, to - from);
+    };
+    const bool bible = collection == modMain::BibleCollection;
+    if (!bible)
+        d->context.setFolded(folded);
+
+    const size_t firstRow = list.rows.size();
+    int bookLine = -2;
+    for (const Verse& v : verses) {
+        if (bible && v.bookLine != bookLine) {
+            bookLine = v.bookLine;
+            d->context.setFolded(bookLine >= 0 ? lineText(bookLine, bookLine + 1) : std::string_view());
+        }
+        d->verse.setFolded(lineText(v.firstLine, v.endLine));
+        if (d->holds(d->where, Impl::Test::Alone, pageNumber))
+            list.rows.push_back(FoundVerse{pageNumber, page, v, true});
+    }
+    if (list.rows.size() > firstRow) {
+        list.verses += int(list.rows.size() - firstRow);
+        return;
+    }
+    ++list.pagesWithoutVerse;
+    for (const Verse& v : verses) {
+        d->verse.setFolded(lineText(v.firstLine, v.endLine));
+        if (d->holds(d->where, Impl::Test::AnyWord, pageNumber))
+            list.rows.push_back(FoundVerse{pageNumber, page, v, false});
+    }
+}
+
+} // namespace search

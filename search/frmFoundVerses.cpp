@@ -1,0 +1,343 @@
+#include "frmFoundVerses.h"
+
+#include "BusyPointer.h"
+#include "DataControl.h"
+#include "DialogParts.h"
+#include "JetLike.h"
+#include "MainWindowApi.h"
+#include "SearchStyle.h"
+#include "StoreError.h"
+#include "WordSpans.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace search {
+
+void FoundVersesModel::setList(FoundVerseList list)
+{
+    beginResetModel();
+    m_list = std::move(list);
+    endResetModel();
+}
+
+int FoundVersesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_list.rows.size());
+}
+
+QVariant FoundVersesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const FoundVerse& v = m_list.rows[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return VerseLine(v);
+    case Qt::AccessibleTextRole:
+        // What a screen reader says of the row: its reference, then its words.
+        return v.alone ? VerseLine(v) : v.verse.reference + u" (some of the words) "_s + VerseText(v);
+    case ReferenceRole:
+        return v.verse.reference;
+    case TextRole:
+        return VerseText(v);
+    case AloneRole:
+        return v.alone;
+    case PageRole:
+        return v.page;
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// The reference in bold, then the verse on one line with each search word in its own style.
+class VerseDelegate : public QStyledItemDelegate
+{
+public:
+    VerseDelegate(const std::array<QString, modMain::QueryWordCount>& words,
+                  const std::array<bool, modMain::QueryWordCount>& whole,
+                  const modMain::SettingsRecord& settings, QObject* parent)
+        : QStyledItemDelegate(parent), m_words(words), m_settings(settings)
+    {
+        // By what a pattern word stands for: the row shows why it is listed.
+        for (int k = 0; k < modMain::QueryWordCount; ++k)
+            m_finders.emplace_back(words[size_t(k)], whole[size_t(k)], true);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+        const bool alone = index.data(FoundVersesModel::AloneRole).toBool();
+        const QString reference = index.data(FoundVersesModel::ReferenceRole).toString();
+        const QString text = index.data(FoundVersesModel::TextRole).toString();
+        const QString head = reference + (alone ? u"  "_s : u" (some of the words)  "_s);
+        const QString line = head + text;
+
+        QList<QTextLayout::FormatRange> formats;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        formats.append({0, int(reference.size()), bold});
+        if (!alone) {
+            QTextCharFormat note;
+            note.setFontItalic(true);
+            formats.append({int(reference.size()), int(head.size() - reference.size()), note});
+        }
+        const std::u32string folded = platform::JetLike::foldedCodePoints(text);
+        const std::vector<int> offsets = platform::WordSpans::codePointOffsets(text);
+        for (int k = 0; k < modMain::QueryWordCount; ++k) {
+            if (m_words[size_t(k)].isEmpty())
+                continue;
+            const QTextCharFormat f = SearchStyleFormat(m_settings, k, false);
+            for (const auto& s : m_finders[size_t(k)].find(folded, offsets))
+                formats.append({int(head.size()) + s.start, s.length, f});
+        }
+
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        QTextLayout layout(line, opt.font);
+        layout.setFormats(formats);
+        QTextOption to;
+        to.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(to);
+        layout.beginLayout();
+        QTextLine l = layout.createLine();
+        if (l.isValid())
+            l.setLineWidth(1e6);
+        layout.endLayout();
+        const QRect r = opt.rect.adjusted(4, 0, -4, 0);
+        painter->setClipRect(r);
+        const qreal y = r.top() + (r.height() - (l.isValid() ? l.height() : 0)) / 2;
+        // A search word's colour stays its own on a selected row too; the rest takes the selection's.
+        layout.draw(painter, QPointF(r.left(), y));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        const int h = QFontMetrics(option.font).height();
+        return QSize(400, h * 3 / 2);
+    }
+
+private:
+    std::array<QString, modMain::QueryWordCount> m_words;
+    const modMain::SettingsRecord& m_settings;
+    std::vector<platform::WordSpans::Finder> m_finders;
+};
+
+// The verse number's style as Go To Reference marks a verse: the last of the seven.
+constexpr int MarkerStyle = modMain::QueryWordCount - 1;
+
+} // namespace
+
+} // namespace search
+
+namespace {
+platform::SingleDialog<frmFoundVerses> theWindow;
+const QString Caption = u"Found Verses"_s;
+const QString ButtonCaptions[3] = {u"&Show Page"_s, u"&Copy"_s, u"Close"_s};
+} // namespace
+
+frmFoundVerses* frmFoundVerses::instance()
+{
+    return theWindow.get();
+}
+
+frmFoundVerses* frmFoundVerses::Open(modMain::State& state)
+{
+    frmFoundVerses* w = theWindow.get();
+    if (!w)
+        w = new frmFoundVerses(state, modMain::windowOf(state.mainWindow()));
+    w->ListVerses();
+    theWindow.raise(true);
+    w->m_lstVerses->setFocus(Qt::OtherFocusReason);
+    return w;
+}
+
+frmFoundVerses::frmFoundVerses(modMain::State& state, QWidget* parent)
+    // A tool window: no task-bar entry, above the main window, which it leaves as it is.
+    : QDialog(parent, Qt::Tool), m_state(state)
+{
+    theWindow.set(this);
+    setObjectName(u"frmFoundVerses"_s);
+    // Closed, it is only hidden: the next opening lists afresh without building the window again.
+    setModal(false);
+    setWindowTitle(Caption);
+    setAccessibleName(Caption);
+    buildControls();
+    resize(720, 420);
+    modMain::CenterForm(this);
+}
+
+frmFoundVerses::~frmFoundVerses()
+{
+    theWindow.forget(this);
+}
+
+void frmFoundVerses::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    m_lblCounts = new QLabel(this);
+    m_lblCounts->setObjectName(u"lblCounts"_s);
+    layout->addWidget(m_lblCounts);
+
+    m_model = new search::FoundVersesModel(this);
+    m_lstVerses = new QListView(this);
+    m_lstVerses->setObjectName(u"lstVerses"_s);
+    m_lstVerses->setAccessibleName(Caption);
+    m_lstVerses->setModel(m_model);
+    // One line a row: the view lays out only the rows in sight.
+    m_lstVerses->setUniformItemSizes(true);
+    m_lstVerses->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lstVerses->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lstVerses->installEventFilter(this);
+    m_lblCounts->setBuddy(m_lstVerses);
+    connect(m_lstVerses, &QListView::doubleClicked, this,
+            [this](const QModelIndex& i) { ShowVerse(i.row()); });
+    layout->addWidget(m_lstVerses, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (int k = 0; k < 3; ++k) {
+        auto* b = new QPushButton(ButtonCaptions[k], this);
+        b->setObjectName(u"cmdFoundVerses_%1"_s.arg(k));
+        b->setAccessibleName(QString(ButtonCaptions[k]).remove(u'&'));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdFoundVerses_Click(k); });
+        buttons->addWidget(b);
+        m_cmd[std::size_t(k)] = b;
+    }
+    m_cmd[ShowPage]->setDefault(true);
+    layout->addLayout(buttons);
+}
+
+void frmFoundVerses::ListVerses()
+{
+    modMain::MainWindowApi* m = m_state.mainWindow();
+    m_t = m ? m->currentTab() : -1;
+    std::array<QString, modMain::QueryWordCount> words;
+    std::array<bool, modMain::QueryWordCount> whole{};
+    for (int k = 0; k < modMain::QueryWordCount; ++k) {
+        words[size_t(k)] = m_state.SearchWord()[k];
+        whole[size_t(k)] = m_state.SearchWordWhole()[k];
+    }
+    m_lstVerses->setItemDelegate(new search::VerseDelegate(words, whole, m_state.Settings, m_lstVerses));
+    search::FoundVerseList list;
+    QString counts;
+    if (m_t < 0 || !m_state.FoundMode(m_t) || !m_state.DbLoaded(m_t)) {
+        counts = u"No found pages: run a query first."_s;
+    } else {
+        const platform::BusyPointer busy;
+        try {
+            platform::DataControl& data = m->pages(m_t);
+            const search::VerseQuery query(data.recordSource(), data.wholeWords(), words);
+            list = search::FindVerses(data.databaseName(), m_t, data.recordset().pageNumbers(), query);
+            counts = modMain::AuthorName[m_t] + u": "_s + search::VerseCountText(list);
+        } catch (const std::exception& e) {
+            counts = platform::describeError(e);
+        }
+    }
+    m_model->setList(std::move(list));
+    m_lblCounts->setText(counts);
+    m_lblCounts->setAccessibleName(counts);
+    if (m_model->rowCount() > 0)
+        m_lstVerses->setCurrentIndex(m_model->index(0));
+    m_cmd[ShowPage]->setEnabled(m_model->rowCount() > 0);
+    m_cmd[Copy]->setEnabled(m_model->rowCount() > 0);
+}
+
+bool frmFoundVerses::ShowVerse(int row)
+{
+    modMain::MainWindowApi* m = m_state.mainWindow();
+    if (!m || m_t < 0 || row < 0 || row >= m_model->rowCount())
+        return false;
+    const search::FoundVerse& v = m_model->list().rows[size_t(row)];
+    const platform::BusyPointer busy;
+    if (m->currentTab() != m_t)
+        m->showTab(m_t);
+    platform::Recordset& rs = m->pages(m_t).recordset();
+    try {
+        // Among the found pages: the record source stays the query's.
+        rs.findFirst(u"index = "_s + QString::number(v.page));
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (rs.noMatch())
+        return false;
+    m->restyle();
+    // The verse number marked as Go To Reference marks it (a paragraph: its first word), and its
+    // line at the top of the view.
+    int length = v.verse.textStart - v.verse.start;
+    while (length > 0 && v.pageText[v.verse.start + length - 1].isSpace())
+        --length;
+    if (length == 0) {
+        while (length < v.verse.length && !v.pageText[v.verse.start + length].isSpace())
+            ++length;
+    }
+    if (length > 0)
+        m->markOnShownPage(m_t, v.verse.start, length, v.pageText.mid(v.verse.start, length),
+                           search::SearchStyleFormat(m_state.Settings, search::MarkerStyle));
+    return true;
+}
+
+void frmFoundVerses::CopyVerses()
+{
+    QModelIndexList rows = m_lstVerses->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList lines;
+    for (const QModelIndex& i : rows)
+        lines << search::VerseLine(m_model->list().rows[size_t(i.row())]);
+    if (!lines.isEmpty())
+        QApplication::clipboard()->setText(lines.join(u'\n'));
+}
+
+void frmFoundVerses::cmdFoundVerses_Click(int k)
+{
+    switch (Button(k)) {
+    case ShowPage:
+        ShowVerse(m_lstVerses->currentIndex().row());
+        break;
+    case Copy:
+        CopyVerses();
+        break;
+    case Close:
+        close();
+        break;
+    }
+}
+
+bool frmFoundVerses::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_lstVerses && e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ShowVerse(m_lstVerses->currentIndex().row());
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            CopyVerses();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}

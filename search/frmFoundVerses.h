@@ -1,0 +1,79 @@
+#pragma once
+// The found verses: for the current tab's found pages, each verse that holds the query, with its
+// reference and the search words in their styles, and the counts at the top. A row shows its page
+// among the found pages with the verse marked. The list and its rules are FoundVerses'; this window
+// only shows them.
+
+#include "FoundVerses.h"
+
+#include <QAbstractListModel>
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace search {
+
+// The rows, made only as the view asks for them.
+class FoundVersesModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { ReferenceRole = Qt::UserRole, TextRole, AloneRole, PageRole };
+    using QAbstractListModel::QAbstractListModel;
+
+    void setList(FoundVerseList list);
+    const FoundVerseList& list() const { return m_list; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    FoundVerseList m_list;
+};
+
+} // namespace search
+
+class frmFoundVerses : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Button { ShowPage = 0, Copy = 1, Close = 2 };
+
+    explicit frmFoundVerses(modMain::State& state, QWidget* parent = nullptr);
+    ~frmFoundVerses() override;
+
+    static frmFoundVerses* instance();
+    // Shows the window with the found verses of the current tab, listed afresh.
+    static frmFoundVerses* Open(modMain::State& state);
+
+    // ---- for tests ----
+    QLabel* lblCounts() const { return m_lblCounts; }
+    QListView* lstVerses() const { return m_lstVerses; }
+    QPushButton* cmdFoundVerses(int k) const { return m_cmd[std::size_t(k)]; }
+    const search::FoundVersesModel& model() const { return *m_model; }
+
+    // Lists the found verses of the current tab.
+    void ListVerses();
+    // Shows the page of a row among the found pages, the verse scrolled into view and marked.
+    bool ShowVerse(int row);
+    // The selected rows with their references, one a line, on the clipboard.
+    void CopyVerses();
+
+    void cmdFoundVerses_Click(int k);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildControls();
+
+    modMain::State& m_state;
+    QLabel* m_lblCounts = nullptr;
+    QListView* m_lstVerses = nullptr;
+    std::array<QPushButton*, 3> m_cmd{};
+    search::FoundVersesModel* m_model = nullptr;
+    int m_t = -1; // the tab listed
+};

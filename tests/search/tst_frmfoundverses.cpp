@@ -1,0 +1,311 @@
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "LibraryFixture.h"
+#include "RichTextView.h"
+#include "SearchOpeners.h"
+#include "TestSupport.h"
+#include "Twips.h"
+#include "frmFoundVerses.h"
+#include "frmHolyTextFind.h"
+#include "frmIndex.h"
+#include "frmMain.h"
+#include "frmQuery.h"
+#include "frmSearchAll.h"
+#include "modMain.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using testsupport::messages;
+
+// On the main window: the whole-words box of the query, the place in the found pages on the status
+// line, and the Found Verses window listing, showing and copying the verses of the found pages.
+class TestFrmFoundVerses : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void wholeWordsOfTheQuery();
+    void apostropheAsTypedHighlighted();
+    void foundPlaceOnTheStatusLine();
+    void listsTheFoundVerses();
+    void showsTheVersePage();
+    void copiesWithReferences();
+    void withoutFoundPages();
+    void countsInTheIndexAndSearchAll();
+
+private:
+    void runQuery(int collection, const QStringList& words, bool whole, const QString& join = u"AND"_s);
+    viewer::MainWindowControls ctl() const { return viewer::controls(*m_main); }
+    modMain::State& state() const { return m_lib->state(); }
+    std::unique_ptr<testsupport::Library> m_lib;
+    std::unique_ptr<frmMain> m_main;
+};
+
+namespace {
+constexpr int Bible = modMain::BibleCollection;
+
+QColor colourAt(platform::RichTextView* view, int position)
+{
+    QTextCursor c(view->document());
+    c.setPosition(position + 1);
+    return c.charFormat().foreground().color();
+}
+
+QColor styleColour(const modMain::State& state, int k)
+{
+    return platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(state.Settings.QueryColor[k])));
+}
+
+int currentPage(frmMain& m, int t)
+{
+    return viewer::controls(m).data(t).recordset().field(u"index"_s).toInt();
+}
+} // namespace
+
+void TestFrmFoundVerses::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    search::RegisterOpeners(m_lib->state());
+    fixture::MakeLibrary(*m_lib);
+    // Collection 0: a word inside a longer one, and a typeset apostrophe.
+    m_lib->makeStore(0, {{1, u"Title\n\nThe disgrace of it.\n\nPharaoh\u2019s grace."_s, QVariant()},
+                         {2, u"Nothing here but disgraceful.\n\nAnd more."_s, QVariant()},
+                         {3, u"Grace alone."_s, QVariant()}});
+    m_main = m_lib->openWindow();
+    QVERIFY(m_lib->state().DbLoaded(Bible) && m_lib->state().DbLoaded(0));
+    Dialogs::clearAsked();
+}
+
+void TestFrmFoundVerses::cleanup()
+{
+    if (frmFoundVerses* w = frmFoundVerses::instance())
+        delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_main.reset();
+    m_lib.reset();
+}
+
+void TestFrmFoundVerses::runQuery(int collection, const QStringList& words, bool whole, const QString& join)
+{
+    ctl().cmdMain(modMain::at(modMain::MainButton::Search))->click();
+    frmQuery* d = frmQuery::instance();
+    QVERIFY(d);
+    d->cboAuthor()->setCurrentIndex(state().AuthorComboPos(collection));
+    for (int i = 0; i < 7; ++i)
+        d->txtQuery(i)->setText(words.value(i));
+    for (int i = 0; i < 6; ++i)
+        d->cboAndOr(i)->setCurrentIndex(d->cboAndOr(i)->findText(join));
+    QVERIFY(d->chkWholeWord()->isVisible());
+    d->chkWholeWord()->setChecked(whole);
+    Dialogs::clearAsked();
+    d->cmdQuery(frmQuery::OK)->click();
+}
+
+void TestFrmFoundVerses::wholeWordsOfTheQuery()
+{
+    runQuery(0, {u"grace"_s}, false);
+    const QString anywhereSql = state().QuerySQL(0);
+    QCOMPARE(ctl().data(0).recordset().recordCount(), 3);
+
+    runQuery(0, {u"grace"_s}, true);
+    // The same query text; the choice went beside it.
+    QCOMPARE(state().QuerySQL(0), anywhereSql);
+    QVERIFY(ctl().data(0).wholeWords());
+    QCOMPARE(ctl().data(0).recordset().pageNumbers(), (std::vector<qint64>{1, 3}));
+    // Highlighted only where whole: "grace" of page 1, not the one inside "disgrace".
+    platform::RichTextView* view = ctl().txtholytext(0);
+    const QString text = view->text();
+    QCOMPARE(colourAt(view, int(text.indexOf(u" grace"_s)) + 1), styleColour(state(), 0));
+    QVERIFY(colourAt(view, int(text.indexOf(u"disgrace"_s)) + 3) != styleColour(state(), 0));
+    // Remembered for the collection, as the words are.
+    ctl().cmdMain(modMain::at(modMain::MainButton::Search))->click();
+    QVERIFY(frmQuery::instance()->chkWholeWord()->isChecked());
+    frmQuery::instance()->cmdQuery(frmQuery::Cancel)->click();
+
+    // Page 2's "disgraceful" holds no whole "disgrace".
+    runQuery(0, {u"disgrace"_s}, true);
+    QCOMPARE(ctl().data(0).recordset().pageNumbers(), std::vector<qint64>{1});
+}
+
+void TestFrmFoundVerses::apostropheAsTypedHighlighted()
+{
+    runQuery(0, {u"pharaoh's"_s}, false);
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(ctl().data(0).recordset().pageNumbers(), std::vector<qint64>{1});
+    platform::RichTextView* view = ctl().txtholytext(0);
+    const int at = int(view->text().indexOf(u"Pharaoh\u2019s"_s));
+    QCOMPARE(colourAt(view, at), styleColour(state(), 0));
+    QCOMPARE(colourAt(view, at + 8), styleColour(state(), 0)); // the s after the mark
+
+    // Find on this page, typed with ': the selection stays when no other word is highlighted.
+    state().setSearchWord(0, QString());
+    ctl().txtholytext(0)->setSelStart(0);
+    frmHolyTextFind* f = frmHolyTextFind::Open(state(), 0);
+    f->txtHolytextFind()->setText(u"Pharaoh's grace"_s);
+    f->cmdHolyTextFind(frmHolyTextFind::Find)->click();
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(view->selStart(), at);
+    QCOMPARE(view->selLength(), 15);
+}
+
+void TestFrmFoundVerses::foundPlaceOnTheStatusLine()
+{
+    QCOMPARE(ctl().foundPlaceText(), QString());
+    runQuery(Bible, {u"peace"_s}, false);
+    const int n = ctl().data(Bible).recordset().recordCount();
+    QVERIFY(n > 2);
+    QCOMPARE(ctl().foundPlaceText(), u"Found page 1 of %1"_s.arg(n));
+    ctl().cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
+    QCOMPARE(ctl().foundPlaceText(), u"Found page 2 of %1"_s.arg(n));
+    // The caption is the system's own still.
+    QVERIFY(ctl().pnlPage()->text().startsWith(u"Page: "_s));
+    // Another tab in all-pages mode says nothing; back again, the place is there.
+    ctl().tabMain()->setCurrentIndex(0);
+    QCOMPARE(ctl().foundPlaceText(), QString());
+    ctl().tabMain()->setCurrentIndex(Bible);
+    QCOMPARE(ctl().foundPlaceText(), u"Found page 2 of %1"_s.arg(n));
+    ctl().cmdMain(modMain::at(modMain::MainButton::Reset))->click();
+    QCOMPARE(ctl().foundPlaceText(), QString());
+}
+
+void TestFrmFoundVerses::listsTheFoundVerses()
+{
+    runQuery(Bible, {u"peace"_s, u"mercy"_s}, false, u"OR"_s);
+    ctl().mnuFoundVerses()->trigger();
+    frmFoundVerses* w = frmFoundVerses::instance();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), u"Found Verses"_s);
+    QCOMPARE(ctl().mnuFoundVerses()->shortcut(), QKeySequence(u"Ctrl+Shift+V"_s));
+
+    // Every verse of the fixture names its reference in its text: each row must be one that holds a
+    // word, and every such verse of the found pages must be there.
+    int expected = 0;
+    for (const auto& p : fixture::BiblePages()) {
+        for (const QString& line : p.text.split(u'\n'))
+            expected += line.contains(u" peace "_s) || line.contains(u" mercy "_s);
+    }
+    const search::FoundVerseList& list = w->model().list();
+    QCOMPARE(int(list.rows.size()), expected);
+    QCOMPARE(list.verses, expected);
+    QCOMPARE(list.pages, ctl().data(Bible).recordset().recordCount());
+    QCOMPARE(w->lblCounts()->text(), u"The Bible: %1 pages, %2 verses"_s.arg(list.pages).arg(expected));
+    QCOMPARE(w->lblCounts()->accessibleName(), w->lblCounts()->text());
+    for (const search::FoundVerse& v : list.rows) {
+        const QString text = search::VerseText(v);
+        QVERIFY2(text.startsWith(u'[' + v.verse.reference + u']'),
+                 qPrintable(v.verse.reference + u" | "_s + text));
+        QVERIFY(text.contains(u"peace"_s) || text.contains(u"mercy"_s));
+    }
+    // A screen reader reads each row: its reference, then its words.
+    QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(w->lstVerses());
+    QVERIFY(acc);
+    const QModelIndex first = w->model().index(0);
+    QCOMPARE(first.data(Qt::AccessibleTextRole).toString(), search::VerseLine(list.rows.front()));
+    QVERIFY(w->lstVerses()->uniformItemSizes());
+}
+
+void TestFrmFoundVerses::showsTheVersePage()
+{
+    runQuery(Bible, {u"light"_s}, false);
+    const QString query = ctl().data(Bible).recordSource();
+    frmFoundVerses* w = frmFoundVerses::Open(state());
+    const search::FoundVerseList& list = w->model().list();
+    QVERIFY(list.rows.size() > 5);
+    // A verse on a later found page, reached with Enter.
+    const int row = int(list.rows.size()) - 2;
+    const search::FoundVerse v = list.rows[size_t(row)];
+    w->lstVerses()->setCurrentIndex(w->model().index(row));
+    QTest::keyClick(w->lstVerses(), Qt::Key_Return);
+    QCOMPARE(currentPage(*m_main, Bible), int(v.page));
+    // Among the found pages, still in found-page mode.
+    QVERIFY(state().FoundMode(Bible));
+    QCOMPARE(ctl().data(Bible).recordSource(), query);
+    QVERIFY(ctl().foundPlaceText().startsWith(u"Found page "_s));
+    // The verse number marked in the seventh style, the words in theirs.
+    platform::RichTextView* view = ctl().txtholytext(Bible);
+    QCOMPARE(view->text().mid(v.verse.start, v.verse.length), v.pageText.mid(v.verse.start, v.verse.length));
+    QCOMPARE(colourAt(view, v.verse.start), styleColour(state(), 6));
+    const int word = int(view->text().indexOf(u"light"_s, v.verse.start));
+    QCOMPARE(colourAt(view, word), styleColour(state(), 0));
+    // A double click on the first row goes back to the first found page.
+    w->lstVerses()->scrollToTop();
+    const QRect r = w->lstVerses()->visualRect(w->model().index(0));
+    QTest::mouseClick(w->lstVerses()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(w->lstVerses()->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(currentPage(*m_main, Bible), int(list.rows.front().page));
+}
+
+void TestFrmFoundVerses::copiesWithReferences()
+{
+    runQuery(Bible, {u"garden"_s}, false);
+    frmFoundVerses* w = frmFoundVerses::Open(state());
+    const search::FoundVerseList& list = w->model().list();
+    QVERIFY(list.rows.size() >= 3);
+    QItemSelectionModel* sel = w->lstVerses()->selectionModel();
+    sel->select(w->model().index(2), QItemSelectionModel::Select);
+    sel->select(w->model().index(0), QItemSelectionModel::ClearAndSelect);
+    sel->select(w->model().index(2), QItemSelectionModel::Select);
+    w->cmdFoundVerses(frmFoundVerses::Copy)->click();
+    const QString expected = list.rows[0].verse.reference + u' ' + search::VerseText(list.rows[0]) + u'\n' +
+                             list.rows[2].verse.reference + u' ' + search::VerseText(list.rows[2]);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+void TestFrmFoundVerses::withoutFoundPages()
+{
+    frmFoundVerses* w = frmFoundVerses::Open(state());
+    QCOMPARE(w->model().rowCount(), 0);
+    QCOMPARE(w->lblCounts()->text(), u"No found pages: run a query first."_s);
+    QVERIFY(!w->cmdFoundVerses(frmFoundVerses::ShowPage)->isEnabled());
+}
+
+void TestFrmFoundVerses::countsInTheIndexAndSearchAll()
+{
+    runQuery(Bible, {u"peace"_s}, false);
+    const search::FoundVerseList list = frmFoundVerses::Open(state())->model().list();
+    delete frmFoundVerses::instance();
+    QVERIFY(list.verses > list.pages); // the fixture's pages hold the word in several verses
+
+    frmIndex* index = frmIndex::Open(state());
+    QVERIFY(index);
+    QCOMPARE(index->lblCounts()->text(), search::VerseCountText(list));
+    QCOMPARE(index->lblCounts()->text(), u"%1 pages, %2 verses"_s.arg(list.pages).arg(list.verses));
+    index->CmdIndex_Click(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    frmSearchAll* all = frmSearchAll::Open(state());
+    all->txtQuery(0)->setText(u"peace"_s);
+    QVERIFY(all->SearchAllCollections());
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < all->lstResults()->topLevelItemCount(); ++i)
+        if (all->lstResults()->topLevelItem(i)->data(0, frmSearchAll::CollectionRole).toInt() == Bible)
+            row = all->lstResults()->topLevelItem(i);
+    QVERIFY(row);
+    QCOMPARE(row->text(frmSearchAll::CountColumn), QString::number(list.pages));
+    QTRY_COMPARE(row->text(frmSearchAll::VersesColumn), QString::number(list.verses));
+    all->cmdSearchAll_Click(frmSearchAll::Close);
+}
+
+QTEST_MAIN(TestFrmFoundVerses)
+#include "tst_frmfoundverses.moc"
