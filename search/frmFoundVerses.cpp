@@ -114,7 +114,12 @@ public:
         const bool selected = opt.state & QStyle::State_Selected;
         painter->save();
         painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        QTextLayout layout(line, opt.font);
+        // Only what the row can show is laid out: a long verse is cut well past the row's width.
+        const int room = opt.rect.width() / qMax(1, QFontMetrics(opt.font).averageCharWidth()) * 2 + 16;
+        const QString shown = line.left(room);
+        for (QTextLayout::FormatRange& f : formats)
+            f.length = qBound(0, qMin(f.start + f.length, int(shown.size())) - f.start, f.length);
+        QTextLayout layout(shown, opt.font);
         layout.setFormats(formats);
         QTextOption to;
         to.setWrapMode(QTextOption::NoWrap);
