@@ -93,6 +93,11 @@ public:
         const QString line = head + text;
 
         QList<QTextLayout::FormatRange> formats;
+        // The row's text in the colour of the row's state; the words' own styles go over it.
+        const bool selected = opt.state & QStyle::State_Selected;
+        QTextCharFormat plain;
+        plain.setForeground(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        formats.append({0, int(line.size()), plain});
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
         formats.append({0, int(reference.size()), bold});
@@ -111,9 +116,7 @@ public:
                 formats.append({int(head.size()) + s.start, s.length, f});
         }
 
-        const bool selected = opt.state & QStyle::State_Selected;
         painter->save();
-        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         // Only what the row can show is laid out: a long verse is cut well past the row's width.
         const int room = opt.rect.width() / qMax(1, QFontMetrics(opt.font).averageCharWidth()) * 2 + 16;
         const QString shown = line.left(room);

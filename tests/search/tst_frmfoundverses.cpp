@@ -223,6 +223,9 @@ void TestFrmFoundVerses::listsTheFoundVerses()
     const QModelIndex first = w->model().index(0);
     QCOMPARE(first.data(Qt::AccessibleTextRole).toString(), search::VerseLine(list.rows.front()));
     QVERIFY(w->lstVerses()->uniformItemSizes());
+    // A picture of the window for a look, when asked for (as the fitting suite saves its windows).
+    if (const QString dir = qEnvironmentVariable("OSEARCH_TEST_GRAB_DIR"); !dir.isEmpty())
+        w->grab().save(dir + u"/frmFoundVerses.png"_s);
 }
 
 void TestFrmFoundVerses::showsTheVersePage()
