@@ -16,7 +16,8 @@ void describe(QCommandLineParser& parser)
     parser.setApplicationDescription(
         u"Reads and searches a library of scriptures in eight collections, with a study note of your own on "
         u"every page.\nThe library is looked for in the current folder, in the installed share/osearch "
-        u"folder and in ~/OSearch; a library that cannot be written is copied to ~/OSearch first."_s);
+        u"folder and in ~/OSearch. The library installed with the program, or one that cannot be written, is "
+        u"copied to ~/OSearch at the first start, and your notes are kept in that copy."_s);
     parser.addHelpOption();
     parser.addVersionOption();
 }

@@ -24,9 +24,12 @@ QString replacedLibrary;
 
 const QString Probe = u"zenthar.mdb"_s;
 
+// A folder holds a library when anything is there under the probe's name: a folder, a pipe or a
+// broken link in its place makes that store unusable, to be named when the stores are bound,
+// never a reason to take the library from somewhere else.
 bool probeIn(const QString& folder)
 {
-    return FileExists(folder + Probe);
+    return FileExists(folder + Probe) || Files::entryExists(folder + Probe);
 }
 
 bool endsWithSeparator(const QString& path)
@@ -53,10 +56,25 @@ bool storesWritable(const QString& folder)
     return true;
 }
 
+QString canonicalFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
 bool sameFolder(const QString& a, const QString& b)
 {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    return canonicalFolder(a) == canonicalFolder(b);
+}
+
+// A library that ships with the program is a template: every user works in a copy of it, so
+// that notes never land in a build tree or an install prefix shared by every user.
+bool isShippedLibrary(const QString& folder)
+{
+    const QStringList shipped = Candidates().installFolders;
+    return std::any_of(shipped.begin(), shipped.end(),
+                       [&folder](const QString& s) { return sameFolder(s, folder); });
 }
 
 // Copies the stores and the help file of a read-only library into the user's own folder;
@@ -91,13 +109,17 @@ bool copyLibrary(const QString& from, const QString& to)
     return true;
 }
 
-// A library the user cannot write is replaced by the user's own copy of it, made once.
-void preferWritableCopy(QString& dataPath)
+// A shipped library, or one the user cannot write, is replaced by the user's own copy of it,
+// made once.
+void useUserCopy(QString& dataPath)
 {
     const QString userFolder = withSeparator(Candidates().defaultPath);
     const QString found = dataPath;
-    if (Files::filesWithSuffix(found, u".mdb"_s).isEmpty() || sameFolder(found, userFolder) ||
-        storesWritable(found))
+    if (Files::filesWithSuffix(found, u".mdb"_s).isEmpty() || sameFolder(found, userFolder))
+        return;
+    const bool shipped = isShippedLibrary(found);
+    const bool writable = storesWritable(found);
+    if (!shipped && writable)
         return;
     if (probeIn(userFolder)) {
         // Copied at an earlier start; a store added to the library since then joins quietly.
@@ -110,6 +132,8 @@ void preferWritableCopy(QString& dataPath)
         return;
     dataPath = userFolder;
     replacedLibrary = found;
+    if (writable)
+        return;
     Dialogs::message(
         u"The Orvani library in "_s + QDir::toNativeSeparators(found) +
             u" cannot be written to, so study notes could not be saved there. It has been copied to "_s +
@@ -218,7 +242,7 @@ bool LocateDataFolder(State& state)
         path = chosen.left(cut + 1);
     }
 
-    preferWritableCopy(path);
+    useUserCopy(path);
     return true;
 }
 

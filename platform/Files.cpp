@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace platform::Files {
@@ -42,16 +48,74 @@ QString findCaseInsensitive(const QString& path)
     return {};
 }
 
+namespace {
+// Opens without blocking (a pipe with no writer would otherwise wait for ever) and takes only a
+// regular file; errno or EISDIR / EINVAL says why not.
+int openRegularFile(const QString& found)
+{
+    const int fd = ::open(QFile::encodeName(found).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
 bool canOpenForReading(const QString& path)
 {
     const QString found = findCaseInsensitive(path);
-    if (found.isEmpty() || QFileInfo(found).isDir())
+    if (found.isEmpty())
         return false;
-    QFile file(found);
-    if (!file.open(QIODevice::ReadOnly))
+    // Checked before opening too: opening a device or a pipe can have effects of its own.
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(found).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    file.close();
+    const int fd = openRegularFile(found);
+    if (fd < 0)
+        return false;
+    ::close(fd);
     return true;
+}
+
+bool entryExists(const QString& path)
+{
+    return !findCaseInsensitive(path).isEmpty();
+}
+
+QString whyNotReadable(const QString& path)
+{
+    const QString found = findCaseInsensitive(path);
+    if (found.isEmpty())
+        return {};
+    const QByteArray name = QFile::encodeName(found);
+    struct stat st {
+    };
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ELOOP)
+            return u"it is a symbolic link that goes round in a loop"_s;
+        struct stat link {
+        };
+        if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return u"it is a symbolic link to a file that is not there"_s;
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode))
+        return u"it is a folder, not a file"_s;
+    if (!S_ISREG(st.st_mode))
+        return u"it is not a regular file (a pipe, a device or a socket)"_s;
+    const int fd = openRegularFile(found);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return {};
 }
 
 bool removeFile(const QString& path)

@@ -11,8 +11,14 @@ namespace platform::Files {
 // case (an exact match wins). Empty when there is none.
 QString findCaseInsensitive(const QString& path);
 
-// True when path names a file (not a folder) that opens for reading; every error gives false.
+// True when path names a regular file (not a folder, a pipe or a device) that opens for
+// reading; it is opened without blocking, and every error gives false.
 bool canOpenForReading(const QString& path);
+// Whether anything at all is there under that name, any letter case: a file, a folder, a pipe, a
+// symbolic link that leads nowhere.
+bool entryExists(const QString& path);
+// Why what is there cannot be read as a file: "" when it can, or when nothing is there.
+QString whyNotReadable(const QString& path);
 
 // Deletes the file that path names, its name matched without regard to letter case.
 bool removeFile(const QString& path);

@@ -1,5 +1,7 @@
 #include "RecordStore.h"
 
+#include "Files.h"
+
 #include "SearchIndex.h"
 #include "SqliteDb.h"
 
@@ -180,6 +182,9 @@ QString check(const QString& path)
 
 bool isJetFile(const QString& path)
 {
+    // A pipe or a device under a store's name would block the read below.
+    if (!Files::canOpenForReading(path))
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;

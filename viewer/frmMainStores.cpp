@@ -44,10 +44,21 @@ void frmMain::LoadDatabases()
         };
         QString found;
         for (const QString& name : names) {
-            if (!inReplaced(name) && FileExists(name)) {
+            if (!inReplaced(name) && (FileExists(name) || platform::Files::entryExists(name))) {
                 found = name;
                 break;
             }
+        }
+        // Something that is not a store file in its place (a folder, a pipe, a link that leads
+        // nowhere) is named, as a damaged store is; the store is not taken from another library.
+        if (const QString why = found.isEmpty() ? QString() : platform::Files::whyNotReadable(found);
+            !why.isEmpty()) {
+            m_loadFailure[i] =
+                QDir::toNativeSeparators(
+                    QFileInfo(platform::Files::findCaseInsensitive(found)).absoluteFilePath()) +
+                u" cannot be opened: "_s + why + u'.';
+            Dialogs::message(m_loadFailure[i], Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
+            found.clear();
         }
 
         bool loaded = false;

@@ -1,5 +1,7 @@
 #include "JetImport.h"
 
+#include "Files.h"
+
 #include "ImportError.h"
 #include "RecordStore.h"
 #include "StoreWriter.h"
@@ -53,6 +55,8 @@ struct BoundColumn {
 std::vector<Page> readJetPages(const QString& jetPath, const JetTable& mapping)
 {
     const QString file = shownName(jetPath);
+    if (const QString why = platform::Files::whyNotReadable(jetPath); !why.isEmpty())
+        throw ImportError(u"%1 cannot be read: %2."_s.arg(file, why));
     if (!QFileInfo(jetPath).isFile())
         throw ImportError(u"%1 does not exist."_s.arg(file));
     if (!platform::RecordStore::isJetFile(jetPath))

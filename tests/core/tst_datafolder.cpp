@@ -13,6 +13,8 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
 using platform::SettingsStore;
@@ -35,7 +37,12 @@ private slots:
     void cancelledSearchEndsStartUp();
     void readOnlyLibraryCopiedOnce();
     void failedCopyTakesBackWhatItCopied();
+    void writableLibraryUsedInPlace_data();
     void writableLibraryUsedInPlace();
+    void shippedLibraryIsATemplate_data();
+    void shippedLibraryIsATemplate();
+    void unusableProbeKeepsTheLibrary_data();
+    void unusableProbeKeepsTheLibrary();
     void helpFileChoice_data();
     void helpFileChoice();
     void builtInHelpCopy();
@@ -104,6 +111,10 @@ void tst_DataFolder::fileExists_data()
     QTest::newRow("missing file") << u"S/Quorvale.mdb"_s << false;
     QTest::newRow("missing folder") << u"Nowhere/Zenthar.mdb"_s << false;
     QTest::newRow("empty path") << QString() << false;
+    // Opening a pipe for reading waits for a writer: it must not be opened at all.
+    QTest::newRow("pipe") << u"S/Pipe.mdb"_s << false;
+    QTest::newRow("link to a file") << u"S/Link.mdb"_s << true;
+    QTest::newRow("link in a loop") << u"S/Loop.mdb"_s << false;
 }
 
 void tst_DataFolder::fileExists()
@@ -112,6 +123,9 @@ void tst_DataFolder::fileExists()
     QFETCH(bool, expected);
     makeFile(folder(u"S"_s) + u"Zenthar.mdb"_s);
     makeFile(folder(u"C"_s) + u"here.txt"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(folder(u"S"_s) + u"Pipe.mdb"_s).constData(), 0600), 0);
+    QVERIFY(QFile::link(folder(u"S"_s) + u"Zenthar.mdb"_s, folder(u"S"_s) + u"Link.mdb"_s));
+    QVERIFY(QFile::link(folder(u"S"_s) + u"Loop.mdb"_s, folder(u"S"_s) + u"Loop.mdb"_s));
     QString p;
     if (path.startsWith(u'='))
         p = path.mid(1);
@@ -213,7 +227,13 @@ void tst_DataFolder::searchOrder()
         return;
     }
     QVERIFY(found);
-    QCOMPARE(state().AppState.DataPath, folder(expected));
+    // A shipped library found by the search is used through the user's copy of it.
+    if (candidates.installFolders.contains(folder(expected))) {
+        QCOMPARE(modMain::ReplacedLibraryFolder(), folder(expected));
+        QCOMPARE(state().AppState.DataPath, folder(u"U"_s));
+    } else {
+        QCOMPARE(state().AppState.DataPath, folder(expected));
+    }
     QVERIFY(Dialogs::asked().isEmpty());
 }
 
@@ -309,13 +329,98 @@ void tst_DataFolder::failedCopyTakesBackWhatItCopied()
     QVERIFY(Dialogs::asked().isEmpty());
 }
 
+void tst_DataFolder::writableLibraryUsedInPlace_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::newRow("stored folder") << u"S"_s;
+    QTest::newRow("removable drive") << u"D1"_s;
+    QTest::newRow("current folder") << u"C"_s;
+}
+
+// A library the user chose or keeps is the user's own: written where it is.
 void tst_DataFolder::writableLibraryUsedInPlace()
 {
-    makeFile(folder(u"I1"_s) + u"Zenthar.mdb"_s);
+    QFETCH(QString, library);
+    makeFile(folder(library) + u"Zenthar.mdb"_s);
     state().AppState.DataPath = folder(u"S"_s);
     QVERIFY(modMain::LocateDataFolder(state()));
-    QCOMPARE(state().AppState.DataPath, folder(u"I1"_s));
+    QCOMPARE(state().AppState.DataPath, folder(library));
     QVERIFY(!QDir(folder(u"U"_s)).exists());
+    QVERIFY(modMain::ReplacedLibraryFolder().isEmpty());
+    QVERIFY(Dialogs::asked().isEmpty());
+}
+
+void tst_DataFolder::shippedLibraryIsATemplate_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<bool>("fromCurrentFolder"); // started in the library folder itself
+    QTest::newRow("installed") << u"I1"_s << false;
+    QTest::newRow("beside the program") << u"I2"_s << false;
+    QTest::newRow("started inside it") << u"I2"_s << true;
+}
+
+// A writable library that ships with the program is never written: the user's copy is made
+// whole (the notes typed into it before come along) and used from then on, as it is.
+void tst_DataFolder::shippedLibraryIsATemplate()
+{
+    QFETCH(QString, library);
+    QFETCH(bool, fromCurrentFolder);
+    const QString shipped = folder(library);
+    makeFile(shipped + u"Zenthar.mdb"_s, "zenthar pages, an old note");
+    makeFile(shipped + u"Bible.mdb"_s, "bible pages");
+    makeFile(shipped + u"osearch.html"_s, "<html>help</html>");
+    if (fromCurrentFolder) {
+        candidates.currentFolder = shipped;
+        modMain::SetFolderCandidatesForTesting(&candidates);
+    }
+    const QString user = folder(u"U"_s);
+    for (int start = 0; start < 2; ++start) {
+        state().AppState.DataPath = start == 0 ? folder(u"S"_s) : user;
+        QVERIFY(modMain::LocateDataFolder(state()));
+        QCOMPARE(state().AppState.DataPath, user);
+        QCOMPARE(QDir::cleanPath(modMain::ReplacedLibraryFolder()), QDir::cleanPath(shipped));
+        QVERIFY(Dialogs::asked().isEmpty());
+        QFile copy(user + u"Zenthar.mdb"_s);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), start == 0 ? QByteArray("zenthar pages, an old note")
+                                            : QByteArray("zenthar pages with a new note"));
+        QVERIFY(QFile::exists(user + u"Bible.mdb"_s));
+        QVERIFY(QFile::exists(user + u"osearch.html"_s));
+        copy.close();
+        // The user writes a note into the copy; the next start keeps it.
+        makeFile(user + u"Zenthar.mdb"_s, "zenthar pages with a new note");
+    }
+    QFile kept(shipped + u"Zenthar.mdb"_s);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("zenthar pages, an old note"));
+}
+
+void tst_DataFolder::unusableProbeKeepsTheLibrary_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("link in a loop") << u"loop"_s;
+    QTest::newRow("pipe") << u"pipe"_s;
+}
+
+// The probe of the stored library is there but cannot be read: that library is still the one,
+// its broken store named when the stores are bound, never one taken from a drive instead.
+void tst_DataFolder::unusableProbeKeepsTheLibrary()
+{
+    QFETCH(QString, kind);
+    const QString probe = folder(u"S"_s) + u"Zenthar.mdb"_s;
+    if (kind == u"folder"_s)
+        QVERIFY(QDir().mkpath(probe));
+    else if (kind == u"loop"_s)
+        QVERIFY(QFile::link(probe, probe));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(probe).constData(), 0600), 0);
+    makeFile(folder(u"S"_s) + u"Bible.mdb"_s);
+    makeFile(folder(u"D1"_s) + u"Zenthar.mdb"_s);
+    state().AppState.DataPath = folder(u"S"_s);
+    QVERIFY(modMain::LocateDataFolder(state()));
+    QCOMPARE(state().AppState.DataPath, folder(u"S"_s));
+    QVERIFY(!platform::Files::whyNotReadable(probe).isEmpty());
     QVERIFY(Dialogs::asked().isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "TextImport.h"
 
+#include "Files.h"
+
 #include "ImportError.h"
 #include "Pagination.h"
 
@@ -27,6 +29,10 @@ struct Record {
 
 QByteArray readAll(const QString& path)
 {
+    // Only a regular file: reading a pipe with no writer would wait for ever.
+    const QString why = platform::Files::whyNotReadable(path);
+    if (!why.isEmpty())
+        throw ImportError(u"Cannot read %1: %2."_s.arg(shownName(path), why));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ImportError(u"Cannot read %1: %2"_s.arg(shownName(path), file.errorString()));
