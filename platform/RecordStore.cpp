@@ -152,6 +152,25 @@ std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& p
     return texts;
 }
 
+int clearNotes(const QString& path)
+{
+    Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
+    if (db.isReadOnly())
+        throw StoreError(
+            u"The store file %1 is read-only; its notes could not be cleared."_s.arg(nativeName(path)));
+    int cleared = 0;
+    {
+        Transaction tx(db);
+        db.exec("UPDATE holytext SET note = NULL WHERE note IS NOT NULL");
+        cleared = db.changes();
+        tx.commit();
+    }
+    // The old notes' bytes would otherwise stay in the file's free pages.
+    if (cleared > 0)
+        db.exec("VACUUM");
+    return cleared;
+}
+
 void prepareForSearch(const QString& path)
 {
     Database db = sqlite::openStore(path, Database::Mode::ReadWrite);

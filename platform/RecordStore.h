@@ -31,6 +31,9 @@ std::optional<QString> readNote(const QString& path, qint64 page);
 // The texts of the pages numbered, in that order ("" for a page not there); notes are not read.
 // Throws StoreError.
 std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& pages);
+// Sets every note to Null, the file's free space wiped; the number of rows that had one.
+// Throws StoreError.
+int clearNotes(const QString& path);
 // Builds or refreshes the search index the reader uses; idempotent. Throws StoreError.
 void prepareForSearch(const QString& path);
 // "" when path is a usable store, else a message naming the file and what is wrong.

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +97,9 @@ private slots:
     void foreignFileKept();
     void missingSourcesGiveSampleText();
     void unusableFolderSaysWhy();
+    void missingAskedSourceFails_data();
+    void missingAskedSourceFails();
+    void copyLeavesTheNotesBehind();
     void badQuranJsonRefused_data();
     void badQuranJsonRefused();
 
@@ -244,6 +248,81 @@ void tst_LibraryBuilder::unusableFolderSaysWhy()
     QVERIFY2(!m_said.filter(u"FAILED"_s).filter(u"Cannot create the folder"_s).isEmpty(),
              qPrintable(m_said.join(u'\n')));
     QCOMPARE(contentOf(o.outDir), QByteArray("not a folder"));
+}
+
+void tst_LibraryBuilder::missingAskedSourceFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("Bible module") << QStringList{u"--collection"_s, u"6"_s, u"--bible-module"_s,
+                                                 u"NoSuchModule"_s}
+                                  << u"NoSuchModule"_s;
+    QTest::newRow("quran-json file") << QStringList{u"--collection"_s, u"7"_s, u"--quran-json"_s,
+                                                    u"@/none.json"_s}
+                                     << u"none.json"_s;
+}
+
+// A source asked for by name and missing fails the run, saying which; nothing is written in its
+// place. Sample text stands in only where no source was named.
+void tst_LibraryBuilder::missingAskedSourceFails()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    const QString out = m_dir->filePath(u"share"_s);
+    arguments.replaceInStrings(u"@"_s, m_dir->path());
+    QProcess p;
+    p.start(QStringLiteral(OSEARCH_BUILDER_EXE),
+            QStringList{u"--out"_s, out, u"--sword-path"_s, m_dir->filePath(u"no-sword"_s)} + arguments);
+    QVERIFY(p.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() != 0, qPrintable(said));
+    QVERIFY2(said.contains(u"FAILED"_s) && said.contains(named) && said.contains(u"asked for"_s),
+             qPrintable(said));
+    QVERIFY(QDir(out).entryList({u"*.mdb"_s}, QDir::Files).isEmpty());
+
+    // Through the library: the same with the source asked for, sample text without.
+    builder::Options o = options();
+    o.swordPath = m_dir->filePath(u"no-sword"_s);
+    o.bibleModule = u"NoSuchModule"_s;
+    o.quranJson = m_dir->filePath(u"none.json"_s);
+    o.collections = {modMain::BibleCollection, modMain::QuranCollection};
+    o.bibleModuleAsked = o.quranJsonAsked = true;
+    for (const auto& r : builder::buildLibrary(o))
+        QCOMPARE(r.outcome, Outcome::Failed);
+    o.bibleModuleAsked = o.quranJsonAsked = false;
+    for (const auto& r : builder::buildLibrary(o)) {
+        QCOMPARE(r.outcome, Outcome::Built);
+        QVERIFY(r.sample);
+    }
+}
+
+// What an install copies: every store, none of its notes, not even in the file's free space;
+// the library copied from keeps its notes.
+void tst_LibraryBuilder::copyLeavesTheNotesBehind()
+{
+    builder::Options o = options();
+    QCOMPARE(outcomeOf(builder::buildLibrary(o), 0), Outcome::Built);
+    const QString secret = u"a private study note %1"_s.arg(QString(2000, u'x'));
+    addNote(o.outDir + u"/Zenthar.mdb"_s, 3, secret);
+    addNote(o.outDir + u"/Quran.mdb"_s, 1, u"another"_s);
+    const QString installed = m_dir->filePath(u"prefix/share/osearch"_s);
+
+    QProcess p;
+    p.start(QStringLiteral(OSEARCH_BUILDER_EXE), {u"--copy-from"_s, o.outDir, u"--out"_s, installed});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    for (const QString& name : {u"Zenthar.mdb"_s, u"Quran.mdb"_s}) {
+        const QString copy = installed + u'/' + name;
+        const auto pages = RS::readPages(copy);
+        QCOMPARE(pages.size(), RS::readPages(o.outDir + u'/' + name).size());
+        for (const RS::Page& page : pages)
+            QVERIFY2(page.note.isNull(), qPrintable(name + QString::number(page.index)));
+        QVERIFY(!contentOf(copy).contains("private study note"));
+        QVERIFY(RS::check(copy).isEmpty());
+    }
+    QCOMPARE(noteOf(o.outDir + u"/Zenthar.mdb"_s, 3).toString(), secret);
+    QVERIFY(QDir(installed).entryList({u"*.tmp"_s}, QDir::Files).isEmpty());
 }
 
 void tst_LibraryBuilder::badQuranJsonRefused_data()

@@ -1,5 +1,6 @@
 #include "LibraryBuilder.h"
 
+#include "Files.h"
 #include "ImportError.h"
 #include "Pagination.h"
 #include "QuranSource.h"
@@ -101,6 +102,9 @@ Plan planFor(int c, const Options& options)
                                         : QString();
             plan.note = u"the SWORD module %1 is not installed in %2%3"_s.arg(options.bibleModule,
                                                                               options.swordPath, package);
+            if (options.bibleModuleAsked)
+                throw importers::ImportError(plan.note + u"; it was asked for, so no sample text was written"
+                                                         u" in its place"_s);
             plan.source = u"sample text"_s;
             plan.licence = sampleLicence;
             plan.pages = [names, pageTotal] {
@@ -127,6 +131,9 @@ Plan planFor(int c, const Options& options)
             plan.note = options.quranJson.isEmpty() ? u"no quran-json file was given"_s
                                                     : u"%1 is missing (npm package quran-json)"_s.arg(
                                                           QDir::toNativeSeparators(options.quranJson));
+            if (options.quranJsonAsked)
+                throw importers::ImportError(plan.note + u"; it was asked for, so no sample text was written"
+                                                         u" in its place"_s);
             plan.source = u"sample text"_s;
             plan.licence = sampleLicence;
             plan.pages = [pageTotal] {
@@ -287,6 +294,38 @@ std::vector<Result> buildLibrary(const Options& options)
         results.push_back(r);
     }
     return results;
+}
+
+QStringList copyWithoutNotes(const QString& fromFolder, const QString& toFolder)
+{
+    if (!QDir().mkpath(toFolder))
+        throw importers::ImportError(
+            u"Cannot create the folder %1."_s.arg(QDir::toNativeSeparators(toFolder)));
+    QStringList copied;
+    const QStringList stores = platform::Files::filesWithSuffix(fromFolder, u".mdb"_s);
+    for (const QString& store : stores) {
+        const QString target = QDir(toFolder).filePath(QFileInfo(store).fileName());
+        const QString partial = target + u".tmp"_s;
+        QFile::remove(partial);
+        if (!QFile::copy(store, partial))
+            throw importers::ImportError(
+                u"Cannot copy %1 to %2."_s.arg(importers::shownName(store), importers::shownName(partial)));
+        try {
+            QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner);
+            platform::RecordStore::clearNotes(partial);
+            QFile::setPermissions(partial, QFile::permissions(store));
+        } catch (const platform::StoreError& e) {
+            QFile::remove(partial);
+            throw importers::ImportError(e.description());
+        }
+        QFile::remove(target);
+        if (!QFile::rename(partial, target)) {
+            QFile::remove(partial);
+            throw importers::ImportError(u"Cannot write %1."_s.arg(importers::shownName(target)));
+        }
+        copied.append(target);
+    }
+    return copied;
 }
 
 QString sourcesText(const std::vector<Result>& results)

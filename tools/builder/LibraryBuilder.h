@@ -16,7 +16,10 @@ struct Options {
     QString outDir;
     QString swordPath = QStringLiteral("/usr/share/sword");
     QString bibleModule = QStringLiteral("engKJV2006eb");
-    QString quranJson;            // dist/quran_en.json of the quran-json package; "" or missing: sample text
+    QString quranJson; // dist/quran_en.json of the quran-json package; "" or missing: sample text
+    // A source asked for by name: when it is missing the store fails instead of getting sample text.
+    bool bibleModuleAsked = false;
+    bool quranJsonAsked = false;
     std::vector<int> collections; // empty: all eight
     std::function<void(const QString&)> progress;
 };
@@ -41,6 +44,11 @@ std::vector<Result> buildLibrary(const Options& options);
 
 // The list of stores with their sources and licences, as written beside them.
 QString sourcesText(const std::vector<Result>& results);
+
+// Copies every store of a library folder into another with their study notes cleared, for an
+// install that every user of the machine reads. Each store goes in under a temporary name first.
+// The stores copied; throws importers::ImportError.
+QStringList copyWithoutNotes(const QString& fromFolder, const QString& toFolder);
 
 // File name of the stamp kept beside a store: what it was built from.
 QString stampPath(const QString& storePath);

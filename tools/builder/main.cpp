@@ -1,5 +1,6 @@
 // osearch-build-library: writes the eight collection stores into a folder.
 
+#include "ImportError.h"
 #include "LibraryBuilder.h"
 #include "modMain.h"
 
@@ -52,14 +53,39 @@ int main(int argc, char** argv)
                                          u"module"_s, u"engKJV2006eb"_s);
     const QCommandLineOption quranOption(u"quran-json"_s,
                                          u"dist/quran_en.json of the npm package quran-json."_s, u"file"_s);
+    const QCommandLineOption fetchedQuranOption(
+        u"quran-json-if-fetched"_s,
+        u"As --quran-json, for a file that a build may have failed to fetch: sample text when it is missing."_s,
+        u"file"_s);
+    const QCommandLineOption copyOption(
+        u"copy-from"_s,
+        u"Copy the stores of this library folder into --out with their study notes cleared, "
+        u"as an install does; nothing is built."_s,
+        u"folder"_s);
     const QCommandLineOption collectionOption(u"collection"_s,
                                               u"Build only this collection (0-7); repeatable."_s, u"n"_s);
     const QCommandLineOption quietOption(u"quiet"_s, u"Say only what went wrong."_s);
-    parser.addOptions({outOption, swordOption, bibleOption, quranOption, collectionOption, quietOption});
+    parser.addOptions({outOption, swordOption, bibleOption, quranOption, fetchedQuranOption, copyOption,
+                       collectionOption, quietOption});
     parser.process(app);
     if (!parser.isSet(outOption)) {
         std::fputs("osearch-build-library: --out is required\n", stderr);
         return 2;
+    }
+
+    const bool quiet = parser.isSet(quietOption);
+    if (parser.isSet(copyOption)) {
+        try {
+            const QStringList copied =
+                builder::copyWithoutNotes(parser.value(copyOption), parser.value(outOption));
+            if (!quiet)
+                out(u"%1 store(s) copied into %2 without study notes."_s.arg(copied.size())
+                        .arg(QDir::toNativeSeparators(parser.value(outOption))));
+            return 0;
+        } catch (const importers::ImportError& e) {
+            std::fprintf(stderr, "osearch-build-library: %s\n", e.message().toLocal8Bit().constData());
+            return 1;
+        }
     }
 
     modMain::InitCatalogue();
@@ -67,7 +93,12 @@ int main(int argc, char** argv)
     options.outDir = parser.value(outOption);
     options.swordPath = parser.value(swordOption);
     options.bibleModule = parser.value(bibleOption);
-    options.quranJson = parser.value(quranOption);
+    // A source named on the command line must be there; sample text stands in only for one that
+    // nobody asked for.
+    options.bibleModuleAsked = parser.isSet(bibleOption);
+    options.quranJsonAsked = parser.isSet(quranOption);
+    options.quranJson =
+        parser.isSet(quranOption) ? parser.value(quranOption) : parser.value(fetchedQuranOption);
     for (const QString& c : parser.values(collectionOption)) {
         bool ok = false;
         const int n = c.toInt(&ok);
@@ -77,7 +108,6 @@ int main(int argc, char** argv)
         }
         options.collections.push_back(n);
     }
-    const bool quiet = parser.isSet(quietOption);
     options.progress = [quiet](const QString& line) {
         if (!quiet || line.contains(u"FAILED"_s))
             out(line);
