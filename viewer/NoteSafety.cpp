@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using platform::StoreError;
 
@@ -24,7 +29,7 @@ bool KeepInRecoveryFile(const QString& collection, const QString& storeFile, qin
     const QString path = RecoveryFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (error)
             *error = f.errorString();
         return false;
@@ -40,9 +45,26 @@ bool KeepInRecoveryFile(const QString& collection, const QString& storeFile, qin
         entry += u'\n';
     entry += u'\n';
     const QByteArray bytes = entry.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
+    // Another copy of the program may be keeping a note at the same moment: the lock keeps each
+    // entry whole, and each goes in with as few writes as the system allows.
+    const int fd = f.handle();
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const int writeError = errno;
+    const bool synced = written == bytes.size() && ::fsync(fd) == 0;
+    ::flock(fd, LOCK_UN);
+    if (!synced) {
         if (error)
-            *error = f.errorString();
+            *error = QString::fromLocal8Bit(std::strerror(written == bytes.size() ? errno : writeError));
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 #include "DataControlBar.h"
 #include "Dialogs.h"
 #include "Files.h"
+#include "IsolatedMain.h"
+#include "NoteSafety.h"
 #include "RecordStore.h"
 #include "RichTextView.h"
 #include "SettingsStore.h"
@@ -11,14 +13,17 @@
 #include "modMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <sqlite3.h>
@@ -102,6 +107,36 @@ QString recoveryText()
     return all;
 }
 
+constexpr char KeeperVariable[] = "OSEARCH_TEST_KEEP_NOTES";
+constexpr int KeptPerWriter = 300;
+
+// The note that writer tag keeps as its k-th: long enough to need more than one write.
+QString keptNote(const QString& tag, int k)
+{
+    return u"%1 %2 "_s.arg(tag).arg(k) + QString(20000, tag.at(0)) + u" end of %1 %2"_s.arg(tag).arg(k);
+}
+
+// A second program keeping notes in the recovery file, one after another, as fast as it can.
+int keepNotes(int argc, char** argv, const QString& tag)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true); // as the suite's own fixture has it
+    // Both writers start together, once both are running.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(QDir::home().filePath(u"go"_s)) && waited.elapsed() < 20000)
+        QThread::usleep(200);
+    for (int k = 0; k < KeptPerWriter; ++k) {
+        QString error;
+        if (!viewer::KeepInRecoveryFile(u"The Zenthar"_s, u"/nowhere/Zenthar.mdb"_s, k + 1, u"a test"_s,
+                                        keptNote(tag, k), &error)) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 // Study notes: each stays with its page, none is lost when it cannot be written, none is written
@@ -122,6 +157,7 @@ private slots:
     void noteChangedByAnotherProgramAsks_data();
     void noteChangedByAnotherProgramAsks();
     void readOnlyCurrentFolderBindsTheCopy();
+    void recoveryFileTakesTwoWritersAtOnce();
 
 private:
     // The window shown with the study notes open.
@@ -409,5 +445,64 @@ void TestNoteSafety::readOnlyCurrentFolderBindsTheCopy()
     QVERIFY(messages().isEmpty());
 }
 
-QTEST_MAIN(TestNoteSafety)
+// Two programs keep notes in the recovery file at the same moment: every note is there once, whole,
+// and the file lies in this run's own home, never in a folder that another run of the suite shares.
+void TestNoteSafety::recoveryFileTakesTwoWritersAtOnce()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    QVERIFY2(viewer::RecoveryFilePath().startsWith(home + u'/'), qPrintable(viewer::RecoveryFilePath()));
+    QVERIFY(home.startsWith(QDir::tempPath()));
+    const QStringList tags = {u"Alpha"_s, u"Beta"_s};
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString& tag : tags) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(KeeperVariable), tag);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(), {});
+        writers.push_back(std::move(p));
+    }
+    for (auto& p : writers)
+        QVERIFY(p->waitForStarted(20000));
+    QFile go(QDir::home().filePath(u"go"_s));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    go.close();
+    for (auto& p : writers) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+    QFile f(viewer::RecoveryFilePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(f.readAll());
+    QStringList entries = all.split(u"\n\n===== "_s);
+    QCOMPARE(entries.size(), 2 * KeptPerWriter);
+    QSet<QString> seen;
+    for (const QString& entry : std::as_const(entries)) {
+        // Header, reason, then the note whole: nothing of another entry inside it.
+        const QStringList lines = entry.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        const QString& note = lines.at(2);
+        const QString tag = note.section(u' ', 0, 0);
+        const int k = note.section(u' ', 1, 1).toInt();
+        QVERIFY2(note == keptNote(tag, k), qPrintable(note.left(80)));
+        seen.insert(note.left(note.indexOf(u' ', tag.size() + 1)));
+    }
+    QCOMPARE(seen.size(), 2 * KeptPerWriter);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(KeeperVariable))
+        return keepNotes(argc, argv, qEnvironmentVariable(KeeperVariable));
+    QTemporaryDir home;
+    if (!testsupport::UseHome(home))
+        return 2;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestNoteSafety tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_notesafety.moc"
