@@ -12,8 +12,20 @@
 
 #include <mdbtools.h>
 
+#include <QDataStream>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -50,18 +62,11 @@ struct BoundColumn {
     int length = 0;
 };
 
-} // namespace
-
-std::vector<Page> readJetPages(const QString& jetPath, const JetTable& mapping)
+// libmdb itself, in this process: on a damaged file it may loop for ever or take all memory, so
+// only the child that readJetPages starts calls it.
+std::vector<Page> readJetPagesHere(const QString& jetPath, const JetTable& mapping)
 {
     const QString file = shownName(jetPath);
-    if (const QString why = platform::Files::whyNotReadable(jetPath); !why.isEmpty())
-        throw ImportError(u"%1 cannot be read: %2."_s.arg(file, why));
-    if (!QFileInfo(jetPath).isFile())
-        throw ImportError(u"%1 does not exist."_s.arg(file));
-    if (!platform::RecordStore::isJetFile(jetPath))
-        throw ImportError(u"%1 is not an Access/Jet database."_s.arg(file));
-
     std::unique_ptr<MdbHandle, MdbCloser> mdb(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS));
     if (!mdb)
         throw ImportError(u"%1 cannot be opened as an Access/Jet database."_s.arg(file));
@@ -174,6 +179,209 @@ std::vector<Page> readJetPages(const QString& jetPath, const JetTable& mapping)
         throw ImportError(
             u"%1: the table \"%2\" holds no records."_s.arg(file, QString::fromUtf8(tableName)));
     checkPageNumbers(pages, MaxPageNumber, jetPath, [&](std::size_t i) { return places[i]; });
+    return pages;
+}
+
+// The child's answer: 0 and the pages, or 1 and the message.
+QByteArray encodeResult(const std::vector<Page>* pages, const QString& message)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    if (pages) {
+        out << qint32(0) << quint32(pages->size());
+        for (const Page& p : *pages)
+            out << qint32(p.index) << p.text << p.note.isValid() << p.note.toString();
+    } else {
+        out << qint32(1) << message;
+    }
+    return bytes;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+[[noreturn]] void runChild(const QString& jetPath, const JetTable& mapping, int resultFd, int warningFd,
+                           rlim_t memoryLimit, int seconds)
+{
+    // libmdb's warnings go to the parent, which counts them; nothing reaches the terminal.
+    ::dup2(warningFd, STDERR_FILENO);
+    ::dup2(warningFd, STDOUT_FILENO);
+    ::close(warningFd);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(OSEARCH_NO_MEMORY_LIMIT)
+    const rlimit memory{memoryLimit, memoryLimit};
+    ::setrlimit(RLIMIT_AS, &memory);
+#else
+    (void)memoryLimit; // the sanitizer reserves far more address space than any limit
+#endif
+    const rlimit cpu{rlim_t(seconds), rlim_t(seconds) + 1};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    int status = 0;
+    try {
+        const std::vector<Page> pages = readJetPagesHere(jetPath, mapping);
+        status = writeAll(resultFd, encodeResult(&pages, {})) ? 0 : 3;
+    } catch (const ImportError& e) {
+        status = writeAll(resultFd, encodeResult(nullptr, e.message())) ? 0 : 3;
+    } catch (...) {
+        status = 4; // memory ran out, or another failure: the parent says the file is damaged
+    }
+    ::close(resultFd);
+    ::_exit(status);
+}
+
+int lastJetWarnings = 0;
+int readSeconds = JetReadSeconds;
+long long readMemoryBase = JetReadMemoryBase;
+
+} // namespace
+
+void SetJetReadLimitsForTesting(int seconds, long long memoryBase)
+{
+    readSeconds = seconds > 0 ? seconds : JetReadSeconds;
+    readMemoryBase = memoryBase > 0 ? memoryBase : JetReadMemoryBase;
+}
+
+int JetWarningsOfLastRead()
+{
+    return lastJetWarnings;
+}
+
+std::vector<Page> readJetPages(const QString& jetPath, const JetTable& mapping)
+{
+    lastJetWarnings = 0;
+    const QString file = shownName(jetPath);
+    if (const QString why = platform::Files::whyNotReadable(jetPath); !why.isEmpty())
+        throw ImportError(u"%1 cannot be read: %2."_s.arg(file, why));
+    if (!QFileInfo(jetPath).isFile())
+        throw ImportError(u"%1 does not exist."_s.arg(file));
+    if (!platform::RecordStore::isJetFile(jetPath))
+        throw ImportError(u"%1 is not an Access/Jet database."_s.arg(file));
+
+    // A few times the file for the pages as read, and room for libmdb's own tables.
+    const rlim_t memoryLimit = rlim_t(readMemoryBase) + rlim_t(QFileInfo(jetPath).size()) * 32;
+    int result[2] = {-1, -1};
+    int warnings[2] = {-1, -1};
+    if (::pipe2(result, O_CLOEXEC) != 0 || ::pipe2(warnings, O_CLOEXEC) != 0) {
+        for (const int fd : {result[0], result[1], warnings[0], warnings[1]})
+            if (fd >= 0)
+                ::close(fd);
+        throw ImportError(
+            u"%1 cannot be read: %2."_s.arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        ::close(warnings[0]);
+        runChild(jetPath, mapping, result[1], warnings[1], memoryLimit, readSeconds);
+    }
+    ::close(result[1]);
+    ::close(warnings[1]);
+    if (child < 0) {
+        ::close(result[0]);
+        ::close(warnings[0]);
+        throw ImportError(
+            u"%1 cannot be read: %2."_s.arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+
+    QByteArray answer;
+    int warningLines = 0;
+    bool timedOut = false;
+    QElapsedTimer clock;
+    clock.start();
+    pollfd fds[2] = {{result[0], POLLIN, 0}, {warnings[0], POLLIN, 0}};
+    int open = 2;
+    char buffer[65536];
+    while (open > 0) {
+        const qint64 left = qint64(readSeconds) * 1000 - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        const int ready = ::poll(fds, 2, int(std::min<qint64>(left, 1000)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        for (pollfd& p : fds) {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = ::read(p.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(p.fd);
+                p.fd = -1;
+                --open;
+                continue;
+            }
+            if (p.fd == result[0])
+                answer.append(buffer, n);
+            else
+                warningLines += int(std::count(buffer, buffer + n, '\n'));
+        }
+    }
+    if (open > 0)
+        ::kill(child, SIGKILL);
+    for (const pollfd& p : fds)
+        if (p.fd >= 0)
+            ::close(p.fd);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    lastJetWarnings = warningLines;
+
+    const QString warned = warningLines > 0 ? u"; libmdb warned %1 time(s)"_s.arg(warningLines) : QString();
+    if (timedOut)
+        throw ImportError(
+            u"%1 cannot be read: the file is damaged (reading it took longer than %2 s%3)."_s.arg(file)
+                .arg(readSeconds)
+                .arg(warned));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // libmdb aborts when its memory runs out, or the limit makes an allocation fail.
+        const bool memory = (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) ||
+                            (WIFEXITED(status) && WEXITSTATUS(status) == 4);
+        const QString how = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU
+                                ? u"reading it took more than %1 s"_s.arg(readSeconds)
+                            : memory ? u"reading it needed more than %1 MB"_s.arg(memoryLimit >> 20)
+                            : WIFSIGNALED(status)
+                                ? u"the reading stopped with signal %1"_s.arg(WTERMSIG(status))
+                                : u"the reading failed"_s;
+        throw ImportError(u"%1 cannot be read: the file is damaged (%2%3)."_s.arg(file, how, warned));
+    }
+    QDataStream in(answer);
+    qint32 code = -1;
+    in >> code;
+    if (code == 1) {
+        QString message;
+        in >> message;
+        throw ImportError(
+            message + (warningLines > 0 ? u" (libmdb warned %1 time(s).)"_s.arg(warningLines) : QString()));
+    }
+    quint32 count = 0;
+    in >> count;
+    std::vector<Page> pages;
+    pages.reserve(std::min<quint32>(count, MaxPageNumber));
+    for (quint32 k = 0; k < count && in.status() == QDataStream::Ok; ++k) {
+        qint32 index = 0;
+        QString text, note;
+        bool hasNote = false;
+        in >> index >> text >> hasNote >> note;
+        Page page{int(index), text, hasNote ? QVariant(note) : QVariant()};
+        pages.push_back(std::move(page));
+    }
+    if (code != 0 || in.status() != QDataStream::Ok || pages.size() != count)
+        throw ImportError(
+            u"%1 cannot be read: the file is damaged (the reading gave no whole answer%2)."_s.arg(file,
+                                                                                                  warned));
     return pages;
 }
 

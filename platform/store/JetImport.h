@@ -27,8 +27,19 @@ bool convertJetInPlace(const QString& path, QString* backupPath, QString* error)
 // The same for a Jet file whose pages are in another table or columns.
 bool convertJetInPlace(const QString& path, const JetTable& table, QString* backupPath, QString* error);
 
+// Limits of one read: libmdb loops for ever or takes all memory on some damaged files, so it
+// reads in a child process that is stopped at these.
+constexpr int JetReadSeconds = 60;
+constexpr long long JetReadMemoryBase = 1024LL << 20; // and 32 times the file's size
+// Tests make the limits smaller; 0, 0 restores these.
+void SetJetReadLimitsForTesting(int seconds, long long memoryBase);
+
 // The pages the table holds, checked (page numbers whole, in range, not repeated; text valid).
-// Throws ImportError.
+// libmdb reads in a child process within the limits above; its warnings are counted, never
+// shown, and a child that fails or runs over says the file is damaged. Throws ImportError.
 std::vector<platform::RecordStore::Page> readJetPages(const QString& jetPath, const JetTable& table);
+
+// How many lines of warnings libmdb gave during the last readJetPages.
+int JetWarningsOfLastRead();
 
 } // namespace importers

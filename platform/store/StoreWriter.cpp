@@ -41,6 +41,21 @@ std::vector<int> notedPages(const QString& storePath)
     return noted;
 }
 
+int notedRows(const QString& storePath)
+{
+    try {
+        platform::sqlite::Database db =
+            platform::sqlite::openStore(storePath, platform::sqlite::Database::Mode::ReadOnly);
+        // A row without a page number holds its note all the same.
+        platform::sqlite::Statement s(db, "SELECT count(*) FROM holytext NOT INDEXED "
+                                          "WHERE note IS NOT NULL AND note <> ''");
+        platform::sqlite::Statement::Reset r(s);
+        return s.step() ? int(s.columnInt(0)) : 0;
+    } catch (const platform::StoreError& e) {
+        throw ImportError(e.description());
+    }
+}
+
 void checkTarget(const QString& storePath, bool replace)
 {
     const QFileInfo info(storePath);
@@ -48,6 +63,10 @@ void checkTarget(const QString& storePath, bool replace)
         return;
     if (!info.isFile())
         throw ImportError(u"%1 is not a file; nothing was written."_s.arg(shownName(storePath)));
+    // The new store takes the old one's place by a rename, which a write-protected file does not
+    // stop: its protection is honoured here.
+    if (replace && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+        throw ImportError(u"%1 is write-protected; it was left as it is."_s.arg(shownName(storePath)));
     // An Access store may hold the reader's notes too; it is converted, never overwritten.
     if (RS::isJetFile(storePath))
         throw ImportError(u"%1 is an Access/Jet database, perhaps with study notes; it was left as it is "
@@ -56,9 +75,11 @@ void checkTarget(const QString& storePath, bool replace)
     // spoilt header) may hold notes all the same, so it is kept whatever is asked; only an empty file
     // is sure to hold none.
     std::vector<int> noted;
+    int notes = 0;
     if (info.size() > 0) {
         try {
             noted = notedPages(storePath);
+            notes = notedRows(storePath);
         } catch (const ImportError& e) {
             throw ImportError(
                 u"%1 cannot be read whole, so the study notes it may hold cannot all be looked "
@@ -69,8 +90,13 @@ void checkTarget(const QString& storePath, bool replace)
     if (!noted.empty()) {
         throw ImportError(u"%1 holds study notes on %2 page(s) (the first on page %3) that would be lost; "
                           u"the store was left as it is."_s.arg(shownName(storePath))
-                              .arg(noted.size())
+                              .arg(notes)
                               .arg(noted.front()));
+    }
+    if (notes > 0) {
+        throw ImportError(u"%1 holds %2 study note(s) on records without a page number that would be lost; "
+                          u"the store was left as it is."_s.arg(shownName(storePath))
+                              .arg(notes));
     }
     if (!replace)
         throw ImportError(

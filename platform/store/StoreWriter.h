@@ -16,9 +16,12 @@ constexpr int MaxPageNumber = 32767;
 
 // Pages of the store at path that hold a study note (not Null, not empty). Throws ImportError.
 std::vector<int> notedPages(const QString& storePath);
+// Rows of the store that hold a study note, with or without a page number. Throws ImportError.
+int notedRows(const QString& storePath);
 
 // Refuses (ImportError) when storePath exists and replace is false, when it holds study notes,
-// which the new store would lose, or when it is an Access/Jet database.
+// which the new store would lose (on any row), when it is an Access/Jet database, or when
+// replace is asked over a write-protected one.
 void checkTarget(const QString& storePath, bool replace);
 
 // Writes pages into a new store that replaces storePath, prepared for search. On failure

@@ -1,11 +1,18 @@
+#include "ImportError.h"
 #include "JetImport.h"
 #include "RecordStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <random>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using importers::JetTable;
@@ -39,6 +46,7 @@ private slots:
     void existingStoreKept();
     void convertInPlaceKeepsNotesAndBackup();
     void convertInPlaceFailureChangesNothing();
+    void damagedFileReadWithinLimits();
 
 private:
     QString copyOf(const QString& name);
@@ -207,6 +215,60 @@ void tst_JetImport::convertInPlaceFailureChangesNothing()
     QCOMPARE(digest(path), original);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"testUnicodeCompV2003.mdb"_s});
+}
+
+// Random bytes in a copy of a Jet file: libmdb loops for ever on some, fills memory on others and
+// writes warnings without end. Each read ends within its limits, says the file is damaged or gives
+// the pages as they are, and nothing of libmdb's reaches the terminal.
+void tst_JetImport::damagedFileReadWithinLimits()
+{
+    constexpr int seconds = 3;
+    importers::SetJetReadLimitsForTesting(seconds, 256LL << 20);
+    QFile original(JetDir + u"testV1997.mdb"_s);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const JetTable table{u"table1"_s, u"a"_s, QString(), u"B"_s};
+
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    std::fflush(stderr);
+    const int terminal = ::dup(STDERR_FILENO);
+    ::dup2(said.handle(), STDERR_FILENO);
+    int damaged = 0, warned = 0;
+    QStringList failures;
+    for (unsigned seed = 0; seed < 12; ++seed) {
+        std::mt19937 random(seed);
+        QByteArray spoilt = bytes;
+        for (int k = 0; k < 200; ++k)
+            spoilt[2048 + qsizetype(random() % unsigned(spoilt.size() - 2048))] = char(random() % 256);
+        const QString path = m_dir->filePath(u"damaged%1.mdb"_s.arg(seed));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(spoilt) != spoilt.size())
+            qFatal("cannot write the damaged copy");
+        f.close();
+        QElapsedTimer t;
+        t.start();
+        try {
+            const std::vector<RS::Page> pages = importers::readJetPages(path, table);
+            // Read whole: then it is the text that is there.
+            if (pages.size() != 2 || pages[0].text != u"a"_s || pages[1].note.toString() != u"hijklmnop"_s)
+                failures << u"seed %1: pages that are not the file's"_s.arg(seed);
+        } catch (const importers::ImportError& e) {
+            damaged += e.message().contains(u"the file is damaged"_s);
+        }
+        warned += importers::JetWarningsOfLastRead() > 0;
+        if (t.elapsed() > (seconds + 10) * 1000)
+            failures << u"seed %1: %2 ms"_s.arg(seed).arg(t.elapsed());
+    }
+    std::fflush(stderr);
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(terminal);
+    importers::SetJetReadLimitsForTesting(0, 0);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    QVERIFY(damaged > 0);
+    QVERIFY(warned > 0);
+    said.seek(0);
+    QCOMPARE(said.readAll(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(tst_JetImport)

@@ -2,11 +2,14 @@
 // and a non-zero exit status.
 
 #include "RecordStore.h"
+#include "StoreFixture.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 namespace RS = platform::RecordStore;
@@ -20,6 +23,8 @@ private slots:
     void runs();
     void jetInPlaceWithMapping();
     void damagedStoreNotReplaced();
+    void storesLeftAsTheyAre_data();
+    void storesLeftAsTheyAre();
 
 private:
     int run(const QStringList& args, QString* err, QString* out = nullptr);
@@ -121,6 +126,66 @@ void tst_ImportCli::damagedStoreNotReplaced()
     QVERIFY2(err.contains(u"out.mdb"_s) && err.contains(u"study notes"_s), qPrintable(err));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(100), QByteArray(100, '\xee'));
+}
+
+void tst_ImportCli::storesLeftAsTheyAre_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    // Reading a pipe with no writer waits for ever: it is no source.
+    QTest::newRow("pipe as a text source")
+        << u"pipe"_s << QStringList{u"in.txt"_s, u"out.mdb"_s} << u"not a regular file"_s;
+    QTest::newRow("pipe as a Jet source")
+        << u"pipe"_s << QStringList{u"--format"_s, u"jet"_s, u"in.txt"_s, u"out.mdb"_s}
+        << u"not a regular file"_s;
+    QTest::newRow("pipe converted in place")
+        << u"pipe"_s << QStringList{u"--in-place"_s, u"in.txt"_s} << u"not a regular file"_s;
+    // A note on a row without a page number is a note all the same.
+    QTest::newRow("note on a row without a page number")
+        << u"unnumbered note"_s << QStringList{u"--replace"_s, u"in.txt"_s, u"out.mdb"_s} << u"study note"_s;
+    QTest::newRow("write-protected store")
+        << u"read-only"_s << QStringList{u"--replace"_s, u"in.txt"_s, u"out.mdb"_s} << u"write-protected"_s;
+    QTest::newRow("store converted already") << u"converted"_s << QStringList{u"--in-place"_s, u"out.mdb"_s}
+                                             << u"already an Orvani Search store"_s;
+}
+
+// Each refusal names the reason, and the store is left byte for byte as it was.
+void tst_ImportCli::storesLeftAsTheyAre()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const QString source = m_dir->filePath(u"in.txt"_s);
+    const QString store = m_dir->filePath(u"out.mdb"_s);
+    if (setup == u"pipe"_s) {
+        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+    } else {
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::WriteOnly) && in.write("new\n") == 4);
+        in.close();
+        RS::create(store);
+        RS::writePages(store, {{1, u"old"_s, QVariant()}});
+        if (setup == u"unnumbered note"_s) {
+            QCOMPARE(testsupport::execSql(store, "INSERT INTO holytext (holytext, \"index\", note) "
+                                                 "VALUES ('stray', NULL, 'my note')"),
+                     QString());
+        } else if (setup == u"read-only"_s) {
+            QVERIFY(QFile::setPermissions(store, QFile::ReadOwner | QFile::ReadGroup));
+        }
+    }
+    QFile before(store);
+    const QByteArray bytes = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+    before.close();
+
+    QString err, out;
+    QCOMPARE(run(args, &err, &out), 1);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QVERIFY2(!out.contains(u"Wrote"_s) && !out.contains(u"Converted"_s), qPrintable(out));
+    QFile after(store);
+    QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), bytes);
+    if (setup == u"read-only"_s)
+        QVERIFY(!(QFile::permissions(store) & QFile::WriteOwner));
 }
 
 QTEST_GUILESS_MAIN(tst_ImportCli)

@@ -3,11 +3,14 @@
 #include "frmMain.h"
 #include "modMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTabWidget>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -26,6 +29,8 @@ private slots:
     void tabOfAnUnusableStoreGivesTheReason_data();
     void tabOfAnUnusableStoreGivesTheReason();
     void unusableFirstStoreGivesTheReasonThenEnds();
+    void notAFileIsNamedNeverTakenFromElsewhere_data();
+    void notAFileIsNamedNeverTakenFromElsewhere();
 
 private:
     void makeUnusable(const QString& path, const QString& kind);
@@ -114,6 +119,60 @@ void TestUnusableStore::unusableFirstStoreGivesTheReasonThenEnds()
     QVERIFY2(asked[2].text.startsWith(u"You MUST have Zenthar.mdb on this system."_s),
              qPrintable(asked[2].text));
     QVERIFY(w->unloaded());
+}
+
+void TestUnusableStore::notAFileIsNamedNeverTakenFromElsewhere_data()
+{
+    QTest::addColumn<int>("collection");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    for (const int c : {0, 2}) {
+        const QByteArray tag = c == 0 ? "first store, " : "another store, ";
+        QTest::newRow(tag + "folder") << c << u"folder"_s << u"it is a folder, not a file"_s;
+        QTest::newRow(tag + "link in a loop")
+            << c << u"loop"_s << u"symbolic link that goes round in a loop"_s;
+        QTest::newRow(tag + "pipe") << c << u"pipe"_s << u"not a regular file"_s;
+    }
+}
+
+// A store's name in the data folder taken by something that is not a store file: the load goes
+// on (a pipe would have it wait for ever), names the file and why, and never binds the store of
+// that name from another library instead.
+void TestUnusableStore::notAFileIsNamedNeverTakenFromElsewhere()
+{
+    QFETCH(int, collection);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (collection != 0)
+        m_lib->makeStore(0, standardPages(0), {}, {}, false);
+    m_lib->makeStore(1, standardPages(1), {}, {}, false);
+    m_lib->makeStore(collection, standardPages(collection, u"elsewhere"_s), m_lib->fixed(), {}, false);
+    const QString path = m_lib->data() + modMain::DbFile[collection];
+    if (kind == u"folder"_s)
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == u"loop"_s)
+        QVERIFY(QFile::link(path, path));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    auto w = m_lib->openWindow();
+    const QList<Dialogs::Asked> asked = messages();
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
+    QVERIFY2(asked[0].text.contains(QDir::toNativeSeparators(path)) && asked[0].text.contains(reason),
+             qPrintable(asked[0].text));
+    QVERIFY(!modMain::DbLoaded[collection]);
+    QVERIFY(modMain::DbLoaded[1]);
+    if (collection == 0) {
+        QVERIFY(w->unloaded());
+        return;
+    }
+    Dialogs::clearAsked();
+    w->tabMain()->setCurrentIndex(collection);
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(messages()[0].text.contains(u"cannot be used"_s) && messages()[0].text.contains(reason),
+             qPrintable(messages()[0].text));
+    QVERIFY(!w->unloaded());
 }
 
 QTEST_MAIN(TestUnusableStore)

@@ -252,10 +252,10 @@ std::vector<Result> buildLibrary(const Options& options)
                     r.message =
                         u"the file there is not a usable store (%1), so it was left as it is; move it "
                         u"away to have it rebuilt"_s.arg(problem);
-                } else if (const std::vector<int> noted = importers::notedPages(r.file); !noted.empty()) {
+                } else if (const int noted = importers::notedRows(r.file); noted > 0) {
                     r.message =
                         u"it holds study notes on %1 page(s), so it was left as it is; move it away to "
-                        u"have it rebuilt"_s.arg(noted.size());
+                        u"have it rebuilt"_s.arg(noted);
                 }
                 if (!r.message.isEmpty()) {
                     r.outcome = Outcome::Kept;

@@ -1,5 +1,6 @@
 // osearch-import: writes a store from plain text, TSV, JSON or an Access/Jet database.
 
+#include "Files.h"
 #include "ImportError.h"
 #include "JetImport.h"
 #include "RecordStore.h"
@@ -104,11 +105,28 @@ int main(int argc, char** argv)
     table.indexColumn = parser.value(indexColumnOption);
     table.noteColumn = parser.value(noteColumnOption);
 
+    // libmdb's own warnings are kept off the terminal; how many there were is worth knowing.
+    const auto countWarnings = [&source] {
+        if (const int n = importers::JetWarningsOfLastRead(); n > 0)
+            std::fprintf(stderr, "osearch-import: libmdb gave %d warning(s) while reading %s (not shown).\n",
+                         n, QDir::toNativeSeparators(source).toLocal8Bit().constData());
+    };
     if (parser.isSet(inPlaceOption)) {
-        if (!jet || args.size() != 1)
+        if (args.size() != 1)
             return fail(u"--in-place converts one Jet file and takes no store."_s);
+        if (!jet) {
+            if (const QString why = platform::Files::whyNotReadable(source); !why.isEmpty())
+                return fail(u"%1 cannot be read: %2."_s.arg(QDir::toNativeSeparators(source), why));
+            if (QFileInfo(source).isFile() && platform::RecordStore::check(source).isEmpty())
+                return fail(u"%1 is already an Orvani Search store; there is nothing to convert."_s.arg(
+                    QDir::toNativeSeparators(source)));
+            return fail(u"%1 is not an Access/Jet database; --in-place converts only those."_s.arg(
+                QDir::toNativeSeparators(source)));
+        }
         QString backup, error;
-        if (!importers::convertJetInPlace(source, table, &backup, &error))
+        const bool converted = importers::convertJetInPlace(source, table, &backup, &error);
+        countWarnings();
+        if (!converted)
             return fail(error);
         std::printf("Converted %s; the original is kept as %s\n",
                     QDir::toNativeSeparators(source).toLocal8Bit().constData(),
@@ -127,6 +145,7 @@ int main(int argc, char** argv)
     bool ok = false;
     if (jet) {
         ok = importers::importJet(source, store, table, parser.isSet(replaceOption), &error);
+        countWarnings();
     } else {
         importers::TextImportOptions options;
         if (formatName.isEmpty())
