@@ -8,6 +8,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -56,6 +58,21 @@ int main(int argc, char** argv)
         describe(parser);
         parser.process(app);
     }
+    // A logout, a closed terminal or Ctrl+C unloads the window as closing it does. Taken from the
+    // very start, so that one during a slow start-up ends the run the orderly way too: before the
+    // window exists nothing has been changed and the program just ends; during its load the
+    // unload waits until the load is over.
+    frmMain* window = nullptr;
+    bool loading = false;
+    bool endAfterLoad = false;
+    modMain::UnloadOnTerminationSignals([&] {
+        if (!window)
+            std::_Exit(0);
+        if (loading)
+            endAfterLoad = true;
+        else
+            window->Unload(true);
+    });
     // The state the windows share for the run; the openers hand it to the dialogs.
     modMain::State state;
     search::RegisterOpeners(state);
@@ -64,12 +81,17 @@ int main(int argc, char** argv)
         return 0;
 
     frmMain main(state);
+    window = &main;
+    loading = true;
     main.Form_Load();
+    loading = false;
     // The store of the first collection was missing: the window has unloaded already.
     if (main.unloaded())
         return 0;
-    // A logout, a closed terminal or Ctrl+C unloads the window as closing it does.
-    modMain::UnloadOnTerminationSignals([&main] { main.Unload(true); });
+    if (endAfterLoad) {
+        main.Unload(true);
+        return 0;
+    }
     main.show();
     const int result = app.exec();
     modMain::UnloadOnTerminationSignals({});

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,6 +43,30 @@ bool hasOpen(qint64 pid, const QString& file)
     }
     return false;
 }
+// True once the process catches SIGTERM (it has put its own handler in).
+bool catchesTermination(qint64 pid)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+QString savedSettings(const QString& home)
+{
+    QString saved;
+    QDirIterator it(home + u"/config"_s, {u"*.conf"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            saved += QString::fromUtf8(f.readAll());
+    }
+    return saved;
+}
 } // namespace
 
 // The program as a user starts it from a terminal or a desktop session.
@@ -51,6 +77,8 @@ private slots:
     void answersOnTheTerminalWithoutAWindow_data();
     void answersOnTheTerminalWithoutAWindow();
     void terminationSignalSavesTheSettings();
+    void terminationSignalDuringStartUp_data();
+    void terminationSignalDuringStartUp();
 };
 
 void TestProgram::answersOnTheTerminalWithoutAWindow_data()
@@ -118,6 +146,53 @@ void TestProgram::terminationSignalSavesTheSettings()
     }
     QVERIFY2(saved.contains(u"WindowWidth="_s) && saved.contains(u"NoteHeight="_s), qPrintable(saved));
     QVERIFY2(saved.contains(library), qPrintable(saved));
+}
+
+void TestProgram::terminationSignalDuringStartUp_data()
+{
+    QTest::addColumn<bool>("library"); // else there is none: the start waits in the open dialog
+    QTest::newRow("asking for the library") << false;
+    QTest::newRow("loading the library") << true;
+}
+
+// SIGTERM as soon as the program can take it, while the start is still going on: it ends the
+// orderly way, without a crash and without a message. Before the window exists nothing is
+// written; once it has loaded, the settings are.
+void TestProgram::terminationSignalDuringStartUp()
+{
+    QFETCH(bool, library);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // A copy of the program with no library beside it.
+    const QString bin = home.path() + u"/bin"_s;
+    QVERIFY(QDir().mkpath(bin));
+    const QString copy = bin + u"/osearch"_s;
+    QVERIFY(QFile::copy(program(), copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner));
+    const QString current = home.path() + u"/current"_s;
+    QVERIFY(QDir().mkpath(current));
+    if (library) {
+        platform::RecordStore::create(current + u"/Zenthar.mdb"_s);
+        platform::RecordStore::writePages(current + u"/Zenthar.mdb"_s, {{1, u"one"_s, QVariant()}});
+    }
+
+    QProcess p;
+    QProcessEnvironment env = bareEnvironment(home.path());
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(current);
+    p.start(copy, {});
+    QVERIFY(p.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(catchesTermination(p.processId()), 20000);
+    p.terminate();
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    const QString saved = savedSettings(home.path());
+    if (library)
+        QVERIFY2(saved.contains(u"WindowWidth="_s) && saved.contains(current), qPrintable(saved));
+    else
+        QVERIFY2(saved.isEmpty(), qPrintable(saved));
 }
 
 QTEST_MAIN(TestProgram)
