@@ -18,6 +18,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -26,6 +29,10 @@ namespace {
 bool inTestMode = false;
 QList<QVariant> queued;
 QList<Dialogs::Asked> askedLog;
+// The message boxes shown now, innermost last (nullptr for one of test mode).
+std::vector<QMessageBox*> openMessages;
+bool messageClosed = false;
+std::function<void()> whileOpen;
 
 using Accepts = bool (*)(const QVariant&);
 
@@ -147,9 +154,22 @@ int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QStr
         a.buttons = buttons;
         askedLog.append(a);
         const auto answer = takeAnswer(isNumber);
+        if (whileOpen) {
+            const std::function<void()> step = std::exchange(whileOpen, {});
+            messageClosed = false;
+            openMessages.push_back(nullptr);
+            step();
+            openMessages.pop_back();
+            if (messageClosed)
+                return Cancel;
+        }
         return answer ? answer->toInt() : Ok;
     }
     QMessageBox box(qtIcon(icon), shownTitle(title), text, qtButtons(buttons), parent);
+    openMessages.push_back(&box);
+    struct Shown {
+        ~Shown() { openMessages.pop_back(); }
+    } shown;
     switch (buttons) {
     case Buttons::OkCancel:
         box.setEscapeButton(QMessageBox::Cancel);
@@ -164,6 +184,21 @@ int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QStr
         break;
     }
     return answerOf(box.exec());
+}
+
+void Dialogs::closeOpenMessage()
+{
+    if (openMessages.empty())
+        return;
+    if (QMessageBox* box = openMessages.back())
+        box->reject();
+    else
+        messageClosed = true;
+}
+
+void Dialogs::whileNextMessageIsOpen(std::function<void()> step)
+{
+    whileOpen = std::move(step);
 }
 
 QString Dialogs::openFileName(const QString& title, const QString& filter, const QString& folder,
@@ -363,6 +398,7 @@ void Dialogs::clearAsked()
 {
     askedLog.clear();
     queued.clear();
+    whileOpen = {};
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -74,6 +75,12 @@ public:
     static void queueAnswer(const QVariant& answer);
     static QList<Asked> asked();
     static void clearAsked(); // also drops queued answers
+    // Closes the message box that message() shows now, if any, as its Esc would; its caller
+    // then decides what the answer is. For an end of the program that cannot wait for a click.
+    static void closeOpenMessage();
+    // Test mode: step runs once, while the next message is open, as events that arrive while a
+    // box is shown run (a signal, a timer); closeOpenMessage() then makes that message answer Cancel.
+    static void whileNextMessageIsOpen(std::function<void()> step);
 };
 
 } // namespace platform

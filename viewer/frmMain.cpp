@@ -403,6 +403,14 @@ void frmMain::Unload(bool quiet)
 {
     if (m_unloaded)
         return;
+    if (m_askingNote) {
+        // Closing the stores now would pull them from under the write that asks. The question
+        // takes its default (keep both notes), and the unload follows once that write is over.
+        m_unloadWaits = true;
+        m_quietUnload = m_quietUnload || quiet;
+        Dialogs::closeOpenMessage();
+        return;
+    }
     m_unloaded = true;
     m_quietUnload = quiet;
     // Every note the user typed reaches its store file before the program ends.
@@ -420,7 +428,11 @@ void frmMain::Unload(bool quiet)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    // The unload cannot be cancelled.
+    // The unload cannot be cancelled; it may only have to wait for the write of a note.
     Unload();
+    if (!m_unloaded) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }

@@ -216,6 +216,10 @@ private:
     // Why a store that is there could not be bound; "" when it is missing or bound.
     std::array<QString, N> m_loadFailure{};
     bool m_quietUnload = false;
+    // The question about a note another program changed is open, inside the write of that note;
+    // an unload asked for meanwhile waits until the write is over.
+    bool m_askingNote = false;
+    bool m_unloadWaits = false;
 
     QString pageCaption(int t) const;
     bool offerJetConversion(int i, const QString& path);

@@ -96,9 +96,18 @@ std::optional<QString> frmMain::takeNoteEdit(int i)
             u"\n\nYes: keep both, the other note first and yours below it.\nNo: keep only yours.\n"
             "Cancel: keep only the other note.\n\nThe note left out is kept in "_s +
             recovery + u"."_s;
-        const int answer = m_quietUnload ? int(Dialogs::Yes)
-                                         : Dialogs::message(ask, Dialogs::Icon::Question,
-                                                            Dialogs::Buttons::YesNoCancel, {}, this);
+        int answer = int(Dialogs::Yes);
+        if (!m_quietUnload) {
+            m_askingNote = true;
+            answer = Dialogs::message(ask, Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel, {}, this);
+            m_askingNote = false;
+            if (m_unloadWaits) {
+                // The program is ending (a logout, SIGTERM) while it asked: the default, both kept.
+                answer = Dialogs::Yes;
+                QMetaObject::invokeMethod(
+                    this, [this] { Unload(m_quietUnload); }, Qt::QueuedConnection);
+            }
+        }
         const QString collection = modMain::AuthorName[i];
         if (answer == Dialogs::No) {
             viewer::KeepInRecoveryFile(collection, file, st.page,

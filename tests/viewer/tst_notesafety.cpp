@@ -157,6 +157,8 @@ private slots:
     void noteChangedByAnotherProgramAsks_data();
     void noteChangedByAnotherProgramAsks();
     void readOnlyCurrentFolderBindsTheCopy();
+    void endWhileAskingKeepsBoth_data();
+    void endWhileAskingKeepsBoth();
     void recoveryFileTakesTwoWritersAtOnce();
 
 private:
@@ -419,6 +421,42 @@ void TestNoteSafety::noteChangedByAnotherProgramAsks()
     viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCOMPARE(storedNote(path, 1), stored + u"!"_s);
     QVERIFY(messages().isEmpty());
+}
+
+void TestNoteSafety::endWhileAskingKeepsBoth_data()
+{
+    QTest::addColumn<bool>("bySignal"); // else by a logout closing the window
+    QTest::newRow("SIGTERM") << true;
+    QTest::newRow("logout") << false;
+}
+
+// The program is told to end while it asks about a note another program changed: the question
+// takes its default and both notes are kept; the stores are closed only after that write.
+void TestNoteSafety::endWhileAskingKeepsBoth()
+{
+    QFETCH(bool, bySignal);
+    const QString path = m_lib->makeStore(0, standardPages(0), {}, {}, false);
+    auto w = openWithNotes();
+    QVERIFY(w);
+    frmMain* window = w.get();
+    modMain::UnloadOnTerminationSignals([window] { window->Unload(true); });
+    QTest::keyClicks(w->txtNote(0), u"Mine"_s);
+    QCOMPARE(execSql(path, "UPDATE holytext SET note = 'Theirs' WHERE \"index\" = 1"), QString());
+
+    Dialogs::whileNextMessageIsOpen([window, bySignal] {
+        if (bySignal) {
+            std::raise(SIGTERM);
+            QTest::qWait(300); // the event loop of the open box delivers it
+        } else {
+            window->close();
+        }
+    });
+    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(messages().size(), 1);
+    QTRY_VERIFY(w->unloaded());
+    QCOMPARE(storedNote(path, 1), u"Theirs\n\nMine"_s);
+    QVERIFY2(recoveryText().isEmpty(), qPrintable(recoveryText()));
+    modMain::UnloadOnTerminationSignals({});
 }
 
 void TestNoteSafety::readOnlyCurrentFolderBindsTheCopy()
