@@ -93,6 +93,10 @@ int main(int argc, char** argv)
         return 0;
     }
     main.show();
+    // Showing it runs its resize handling, which lets pending events run: a signal may have
+    // unloaded it there, and the quit that asked for is lost on a loop not yet running.
+    if (main.unloaded())
+        return 0;
     const int result = app.exec();
     modMain::UnloadOnTerminationSignals({});
     return result;

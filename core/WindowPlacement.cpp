@@ -26,11 +26,18 @@ void CenterForm(QWidget* form)
 }
 
 namespace {
+// The smallest main window that opens, in twips: room for the layout's fixed measures, the page
+// caption beside the 2535-twip navigation bar (500 more) across, and under the 720-twip tab strip
+// a page view, the navigation bar and the button row down. A stored size that read as 0 (not a
+// number, too large, negative) or is just too small opens at this size, not at the 1000 twips to
+// which the window only snaps back when the user shrinks it.
+constexpr double OpeningWidth = 4000;
+constexpr double OpeningHeight = 3000;
+
 // The settings may hold any whole number: sizes are brought into [minimum, room] and the
 // window onto the room, in floating point, before anything becomes pixels.
-void fitOnScreen(double& start, double& size, double roomStart, double roomSize)
+void fitOnScreen(double& start, double& size, double roomStart, double roomSize, double minimum)
 {
-    const double minimum = 1000; // the main window's own minimum, in twips
     size = std::clamp(size, minimum, std::max(minimum, roomSize));
     start = std::clamp(start, roomStart, std::max(roomStart, roomStart + roomSize - size));
 }
@@ -50,8 +57,11 @@ void RestoreMainWindow(const State& state, QWidget* mainWindow)
     const AppStateRecord& a = state.AppState;
     const QRectF room = AvailableScreenTwips();
     double left = a.WindowLeft, top = a.WindowTop, width = a.WindowWidth, height = a.WindowHeight;
-    fitOnScreen(left, width, room.left(), room.width());
-    fitOnScreen(top, height, room.top(), room.height());
+    // Never more than the room, though: a small screen takes the window whole.
+    fitOnScreen(left, width, room.left(), room.width(),
+                std::min(OpeningWidth, std::max(1000.0, room.width())));
+    fitOnScreen(top, height, room.top(), room.height(),
+                std::min(OpeningHeight, std::max(1000.0, room.height())));
     mainWindow->move(mainWindow->x(), Twips::toPixelsY(top));
     mainWindow->move(Twips::toPixelsX(left), mainWindow->y());
     mainWindow->resize(Twips::toPixelsX(width), mainWindow->height());

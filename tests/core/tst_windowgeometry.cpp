@@ -67,8 +67,16 @@ void tst_WindowGeometry::restoredGeometryStaysOnTheScreen_data()
                                                    << QSize(600, 400) << QRect(0, 0, 9000, 6000);
     QTest::newRow("partly off: moved back in")
         << u"6000 8000 9000 6000"_s << QPoint(200, 200) << QSize(600, 400) << QRect(3000, 3000, 9000, 6000);
-    QTest::newRow("below the minimum: the minimum")
-        << u"100 100 10 -5"_s << QPoint(7, 7) << QSize(67, 67) << QRect(105, 105, 1005, 1005);
+    // Readings of 0 (not a number, out of range, negative) or sizes the layout has no room in
+    // open a window it can be used in.
+    QTest::newRow("below the minimum: the opening minimum")
+        << u"100 100 10 -5"_s << QPoint(7, 7) << QSize(267, 200) << QRect(105, 105, 4005, 3000);
+    QTest::newRow("not numbers") << u"100 100 wide tall"_s << QPoint(7, 7) << QSize(267, 200)
+                                 << QRect(105, 105, 4005, 3000);
+    QTest::newRow("overflowing") << u"0 0 99999999999 -99999999999"_s << QPoint(0, 0) << QSize(267, 200)
+                                 << QRect(0, 0, 4005, 3000);
+    QTest::newRow("a small screen: the screen")
+        << u"0 0 0 0 small"_s << QPoint(0, 0) << QSize(200, 150) << QRect(0, 0, 3000, 2250);
 }
 
 void tst_WindowGeometry::restoredGeometryStaysOnTheScreen()
@@ -79,6 +87,8 @@ void tst_WindowGeometry::restoredGeometryStaysOnTheScreen()
     QFETCH(QRect, saved);
 
     const QStringList v = stored.split(u' ');
+    if (v.size() > 4)
+        modMain::SetScreenSizeForTesting(3000, 2250); // 200 by 150 pixels
     QVERIFY(SettingsStore::write(u"WindowLeft"_s, v[0]));
     QVERIFY(SettingsStore::write(u"WindowTop"_s, v[1]));
     QVERIFY(SettingsStore::write(u"WindowWidth"_s, v[2]));
