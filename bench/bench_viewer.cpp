@@ -379,6 +379,43 @@ void registerScaledBenchmarks()
     }
 }
 
+// A huge first page: from the main window's load to that page painted, and the memory it took
+// beyond the page's own text. Arguments: the page's size in MB; 0 one paragraph, 1 lines of 60.
+void BM_HugeFirstPageShown(benchmark::State& state)
+{
+    const qsizetype size = qsizetype(state.range(0)) * 1'000'000;
+    QString page;
+    page.reserve(size + 64);
+    while (page.size() < size)
+        page += u"and the word was spoken unto them in the valley "_s;
+    if (state.range(1) == 1) {
+        for (qsizetype k = 60; k < page.size(); k += 61)
+            page[k] = u'\n';
+    }
+    for (auto _ : state) {
+        benchsupport::Session s;
+        platform::RecordStore::create(s.store(0));
+        platform::RecordStore::writePages(s.store(0), {{1, page, QVariant()}, {2, u"small"_s, QVariant()}});
+        const long before = statusKb("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        s.open();
+        s.showOn(0);
+        s.window->txtholytext(0)->viewport()->repaint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["rss_growth_MB"] = double(statusKb("VmRSS:") - before) / 1024.0;
+        state.counters["page_MB"] = double(page.size() * 2) / 1e6;
+        if (s.window->txtholytext(0)->textLength() != page.size())
+            state.SkipWithError("the page shown is not the page stored");
+    }
+}
+BENCHMARK(BM_HugeFirstPageShown)
+    ->Args({50, 0})
+    ->Args({5, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)

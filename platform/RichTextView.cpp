@@ -2,6 +2,7 @@
 
 #include "Twips.h"
 
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPrinter>
@@ -10,6 +11,8 @@
 #include <QTextDocumentFragment>
 #include <algorithm>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace platform {
 
@@ -107,22 +110,85 @@ QString RichTextView::text() const
 {
     if (!m_plainValid) {
         m_plain = document()->toPlainText();
+        for (const auto& [at, blank] : m_displayBreaks) {
+            if (at < m_plain.size())
+                m_plain[at] = blank;
+        }
         m_plainValid = true;
     }
     return m_plain;
 }
 
+namespace {
+// The text with a paragraph end in place of a blank wherever a paragraph has run on for
+// limit characters: the last blank before that point, or the first after it. Positions do not
+// move: one character stands in for one.
+QString withDisplayBreaks(const QString& text, int limit, std::vector<std::pair<int, QChar>>* breaks)
+{
+    breaks->clear();
+    QString shown;
+    const qsizetype n = text.size();
+    qsizetype paragraphStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+            paragraphStart = i + 1;
+            continue;
+        }
+        if (i - paragraphStart < limit)
+            continue;
+        // Run on too long: break at the last blank of this stretch, else at the next one.
+        qsizetype at = i;
+        while (at > paragraphStart && text.at(at) != u' ' && text.at(at) != u'\t')
+            --at;
+        if (at == paragraphStart) {
+            at = i;
+            while (at < n && text.at(at) != u' ' && text.at(at) != u'\t' && text.at(at) != u'\n')
+                ++at;
+            if (at >= n || text.at(at) == u'\n') {
+                i = at - 1; // no blank before the paragraph ends: it stays whole
+                continue;
+            }
+        }
+        if (shown.isEmpty())
+            shown = text;
+        breaks->emplace_back(int(at), text.at(at));
+        shown[at] = QChar::ParagraphSeparator;
+        paragraphStart = at + 1;
+        i = at;
+    }
+    return breaks->empty() ? text : shown;
+}
+} // namespace
+
 void RichTextView::setText(const QString& text)
 {
     // Not QTextEdit::setPlainText: that would spread the format at the caret, a highlight
     // perhaps, over the whole new page. One edit, so the page is laid out once.
+    // Qt takes "\r\n" for one paragraph end: the places of the breaks are counted the same way.
+    const QString shown =
+        withDisplayBreaks(text.contains(u"\r\n"_s) ? QString(text).replace(u"\r\n"_s, u"\n"_s) : text,
+                          DisplayParagraph, &m_displayBreaks);
     QTextCursor all(document());
     all.beginEditBlock();
     all.select(QTextCursor::Document);
     all.setBlockCharFormat(m_textFormat);
-    all.insertText(text, m_textFormat);
+    all.insertText(shown, m_textFormat);
     all.endEditBlock();
+    m_plainValid = false;
     setTextCursor(QTextCursor(document()));
+}
+
+QMimeData* RichTextView::createMimeDataFromSelection() const
+{
+    if (m_displayBreaks.empty())
+        return QTextEdit::createMimeDataFromSelection();
+    // The paragraph ends the view made for itself are not the text's (Qt's own data would read
+    // the plain text from the shown paragraphs when it is asked for).
+    auto* data = new QMimeData;
+    data->setText(selText());
+    data->setHtml(textCursor().selection().toHtml());
+    return data;
 }
 
 int RichTextView::textLength() const

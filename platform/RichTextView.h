@@ -7,6 +7,8 @@
 #include <QTextEdit>
 #include <QVariant>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QPrinter;
 class QTextDocument;
@@ -21,8 +23,12 @@ public:
 
     // Whole text, plain; its length is the number of positions.
     QString text() const;
-    // Replaces the whole text (what a bound record cursor does on every move).
+    // Replaces the whole text (what a bound record cursor does on every move). A paragraph
+    // longer than DisplayParagraph characters is shown as several, each broken at a blank that
+    // the view keeps in place of its own paragraph end: positions, text() and copies stay the
+    // text's, and a page of one huge paragraph is laid out a part at a time.
     void setText(const QString& text);
+    static constexpr int DisplayParagraph = 4096;
     int textLength() const;
 
     int selStart() const;
@@ -75,6 +81,7 @@ signals:
     void mousePressed(int button, int shift, double x, double y);
 
 protected:
+    QMimeData* createMimeDataFromSelection() const override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -82,6 +89,8 @@ private:
     void mergeOnSelection(const QTextCharFormat& format);
     void onContentsChange();
 
+    // Where the shown text has a paragraph end in place of the text's blank, and that blank.
+    std::vector<std::pair<int, QChar>> m_displayBreaks;
     mutable QString m_plain;
     mutable bool m_plainValid = false;
     bool m_formatOnly = false; // format edits leave the cached plain text valid

@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
@@ -77,6 +78,8 @@ private slots:
     void mouseEventsReportButtonsShiftAndTwips_data();
     void mouseEventsReportButtonsShiftAndTwips();
     void backColorAndBaseFont();
+    void hugeParagraphShownInParts_data();
+    void hugeParagraphShownInParts();
 };
 
 void TestRichTextView::selection_data()
@@ -549,6 +552,68 @@ void TestRichTextView::backColorAndBaseFont()
     // The face is a substitute on most systems; the size must still be the one asked for
     // (within the rounding to whole pixels).
     QVERIFY(std::abs(QFontInfo(v.document()->defaultFont()).pointSizeF() - 16.0) < 0.5);
+}
+
+void TestRichTextView::hugeParagraphShownInParts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("split");
+    QString words;
+    while (words.size() < 20 * platform::RichTextView::DisplayParagraph)
+        words += u"and the word was spoken unto them "_s;
+    QTest::newRow("one huge paragraph") << words << true;
+    QTest::newRow("between short ones") << u"first line\n"_s + words + u"\nlast line"_s << true;
+    QTest::newRow("after Windows line ends") << u"first\r\nsecond\r\n"_s + words << true;
+    QTest::newRow("tabs for blanks") << QString(words).replace(u' ', u'\t') << true;
+    QTest::newRow("no blank in it") << QString(3 * platform::RichTextView::DisplayParagraph, u'x') << false;
+    QTest::newRow("short lines") << QString(u"a line of words\n"_s).repeated(2000) << false;
+}
+
+// A paragraph far longer than any screen is shown as parts, so that laying out the first screen
+// does not lay out the whole page; to everything that reads the view it is still the text as
+// stored: its positions, its text, a find, a selection, a copy, a saved file.
+void TestRichTextView::hugeParagraphShownInParts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, split);
+    platform::RichTextView view;
+    view.setText(text);
+    text.replace(u"\r\n"_s, u"\n"_s); // one position, as the view counts it
+    const QTextDocument* doc = view.document();
+    const int limit = platform::RichTextView::DisplayParagraph;
+    int longest = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        longest = std::max(longest, b.length());
+    const int paragraphs = int(text.count(u'\n')) + 1;
+    QCOMPARE(doc->blockCount() > paragraphs, split);
+    if (split)
+        QVERIFY2(longest <= limit + 40, qPrintable(QString::number(longest)));
+    QCOMPARE(doc->characterCount() - 1, int(text.size()));
+    QCOMPARE(view.text(), text);
+    QCOMPARE(view.textLength(), int(text.size()));
+
+    // Around the first place the view broke the paragraph.
+    int at = limit;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b.length() > 1 && b.next().isValid() && text.at(b.position() + b.length() - 1) != u'\n') {
+            at = b.position() + b.length() - 1;
+            break;
+        }
+    }
+    view.setSelStart(at - 5);
+    view.setSelLength(11);
+    QCOMPARE(view.selText(), text.mid(at - 5, 11));
+    view.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(at - 5, 11));
+    const QString across = text.mid(at - 3, 7);
+    QCOMPARE(view.find(across, at - 10), int(text.indexOf(across, at - 10)));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"page.txt"_s);
+    QVERIFY(view.saveFile(file));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(QString::fromUtf8(saved.readAll()), text);
 }
 
 QTEST_MAIN(TestRichTextView)

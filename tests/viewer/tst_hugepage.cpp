@@ -1,15 +1,18 @@
+#include "DataControlBar.h"
 #include "Layout.h"
 #include "RichTextView.h"
 #include "TestSupport.h"
 #include "frmMain.h"
 #include "modMain.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolButton>
 
 #include <memory>
 
@@ -43,6 +46,7 @@ private slots:
     void init();
     void cleanup();
     void hiddenViewsAreLaidOutWhenShown();
+    void firstPageOfOneHugeParagraph();
 
 private:
     std::unique_ptr<testsupport::Library> m_lib;
@@ -90,6 +94,31 @@ void TestHugePage::hiddenViewsAreLaidOutWhenShown()
     QCOMPARE(hidden->rightMargin(), viewer::controls(*w).txtholytext(0)->rightMargin());
     QCOMPARE(hidden->lineWrapColumnOrWidth(), viewer::controls(*w).txtholytext(0)->lineWrapColumnOrWidth());
     QCOMPARE(hidden->geometry(), viewer::controls(*w).txtholytext(0)->geometry());
+}
+
+// The first page is one paragraph of megabytes: the window opens on it with the paragraph shown in
+// parts no longer than a screen needs, and the page, as shown, read and stored, is the same text.
+void TestHugePage::firstPageOfOneHugeParagraph()
+{
+    const QString page = longParagraph(3'000'000);
+    const QString path =
+        m_lib->makeStore(0, {{1, page, QVariant()}, {2, u"small"_s, QVariant()}}, {}, {}, false);
+    auto w = m_lib->openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+    platform::RichTextView* view = w->txtholytext(0);
+    QCOMPARE(view->text(), page);
+    int longest = 0;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        longest = std::max(longest, b.length());
+    QVERIFY2(longest <= platform::RichTextView::DisplayParagraph + 64, qPrintable(QString::number(longest)));
+    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
+    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(view->text(), u"small"_s);
+    QCOMPARE(view->document()->blockCount(), 1);
+    w.reset();
+    QCOMPARE(platform::RecordStore::readPages(path).front().text, page);
 }
 
 QTEST_MAIN(TestHugePage)
