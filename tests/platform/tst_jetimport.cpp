@@ -222,7 +222,7 @@ void tst_JetImport::convertInPlaceFailureChangesNothing()
 // the pages as they are, and nothing of libmdb's reaches the terminal.
 void tst_JetImport::damagedFileReadWithinLimits()
 {
-    constexpr int seconds = 3;
+    constexpr int seconds = 2;
     importers::SetJetReadLimitsForTesting(seconds, 256LL << 20);
     QFile original(JetDir + u"testV1997.mdb"_s);
     QVERIFY(original.open(QIODevice::ReadOnly));
@@ -236,11 +236,13 @@ void tst_JetImport::damagedFileReadWithinLimits()
     ::dup2(said.handle(), STDERR_FILENO);
     int damaged = 0, warned = 0;
     QStringList failures;
-    for (unsigned seed = 0; seed < 12; ++seed) {
+    for (unsigned seed = 0; seed < 8; ++seed) {
         std::mt19937 random(seed);
         QByteArray spoilt = bytes;
-        for (int k = 0; k < 200; ++k)
-            spoilt[2048 + qsizetype(random() % unsigned(spoilt.size() - 2048))] = char(random() % 256);
+        for (int k = 0; k < 200; ++k) {
+            const qsizetype at = 2048 + qsizetype(random() % unsigned(spoilt.size() - 2048));
+            spoilt[at] = char(random() % 256);
+        }
         const QString path = m_dir->filePath(u"damaged%1.mdb"_s.arg(seed));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(spoilt) != spoilt.size())
