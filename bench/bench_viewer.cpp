@@ -401,11 +401,11 @@ void BM_HugeFirstPageShown(benchmark::State& state)
         timer.start();
         s.open();
         s.showOn(0);
-        s.window->txtholytext(0)->viewport()->repaint();
+        viewer::controls(*s.window).txtholytext(0)->viewport()->repaint();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["rss_growth_MB"] = double(statusKb("VmRSS:") - before) / 1024.0;
         state.counters["page_MB"] = double(page.size() * 2) / 1e6;
-        if (s.window->txtholytext(0)->textLength() != page.size())
+        if (viewer::controls(*s.window).txtholytext(0)->textLength() != page.size())
             state.SkipWithError("the page shown is not the page stored");
     }
 }

@@ -36,25 +36,26 @@ int typeNoteAndClose(int argc, char** argv, const QString& note)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvani Search"_s);
     platform::Dialogs::setTestMode(true); // a message would wait for a click nobody makes
-    if (!modMain::StartUp())
+    modMain::State state;
+    if (!modMain::StartUp(state))
         return 3;
     int result = 0;
     {
-        frmMain main;
+        frmMain main(state);
         main.Form_Load();
         if (main.unloaded())
             return 4;
         main.show();
         if (!QTest::qWaitForWindowExposed(&main))
             return 5;
-        main.cmdMain(int(modMain::MainButton::StudyNote))->click();
-        QTest::keyClick(main.txtNote(0), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(main.txtNote(0), note);
+        viewer::controls(main).cmdMain(int(modMain::MainButton::StudyNote))->click();
+        QTest::keyClick(viewer::controls(main).txtNote(0), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(viewer::controls(main).txtNote(0), note);
         main.close();
         if (!main.unloaded())
             result = 6;
     }
-    std::printf("data folder: %s\n", modMain::AppState.DataPath.toLocal8Bit().constData());
+    std::printf("data folder: %s\n", state.AppState.DataPath.toLocal8Bit().constData());
     for (const platform::Dialogs::Asked& a : platform::Dialogs::asked())
         std::printf("asked: %s\n", a.text.toLocal8Bit().constData());
     return result;

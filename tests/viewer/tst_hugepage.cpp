@@ -107,14 +107,14 @@ void TestHugePage::firstPageOfOneHugeParagraph()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QApplication::processEvents();
-    platform::RichTextView* view = w->txtholytext(0);
+    platform::RichTextView* view = viewer::controls(*w).txtholytext(0);
     QCOMPARE(view->text(), page);
     int longest = 0;
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
         longest = std::max(longest, b.length());
     QVERIFY2(longest <= platform::RichTextView::DisplayParagraph + 64, qPrintable(QString::number(longest)));
-    QCOMPARE(w->pnlPage()->text(), u"Page: 1 of 201"_s);
-    w->dataBar(0)->nextButton()->click();
+    QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 1 of 201"_s);
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCOMPARE(view->text(), u"small"_s);
     QCOMPARE(view->document()->blockCount(), 1);
     w.reset();

@@ -440,7 +440,7 @@ void TestNoteSafety::endWhileAskingKeepsBoth()
     QVERIFY(w);
     frmMain* window = w.get();
     modMain::UnloadOnTerminationSignals([window] { window->Unload(true); });
-    QTest::keyClicks(w->txtNote(0), u"Mine"_s);
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"Mine"_s);
     QCOMPARE(execSql(path, "UPDATE holytext SET note = 'Theirs' WHERE \"index\" = 1"), QString());
 
     Dialogs::whileNextMessageIsOpen([window, bySignal] {
@@ -451,7 +451,7 @@ void TestNoteSafety::endWhileAskingKeepsBoth()
             window->close();
         }
     });
-    w->dataBar(0)->nextButton()->click();
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCOMPARE(messages().size(), 1);
     QTRY_VERIFY(w->unloaded());
     QCOMPARE(storedNote(path, 1), u"Theirs\n\nMine"_s);

@@ -161,14 +161,14 @@ void TestUnusableStore::notAFileIsNamedNeverTakenFromElsewhere()
     QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
     QVERIFY2(asked[0].text.contains(QDir::toNativeSeparators(path)) && asked[0].text.contains(reason),
              qPrintable(asked[0].text));
-    QVERIFY(!modMain::DbLoaded[collection]);
-    QVERIFY(modMain::DbLoaded[1]);
+    QVERIFY(!m_lib->state().DbLoaded(collection));
+    QVERIFY(m_lib->state().DbLoaded(1));
     if (collection == 0) {
         QVERIFY(w->unloaded());
         return;
     }
     Dialogs::clearAsked();
-    w->tabMain()->setCurrentIndex(collection);
+    viewer::controls(*w).tabMain()->setCurrentIndex(collection);
     QCOMPARE(messages().size(), 1);
     QVERIFY2(messages()[0].text.contains(u"cannot be used"_s) && messages()[0].text.contains(reason),
              qPrintable(messages()[0].text));
