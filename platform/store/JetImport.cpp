@@ -245,13 +245,13 @@ long long readMemoryBase = JetReadMemoryBase;
 
 } // namespace
 
-void SetJetReadLimitsForTesting(int seconds, long long memoryBase)
+void setJetReadLimitsForTesting(int seconds, long long memoryBase)
 {
     readSeconds = seconds > 0 ? seconds : JetReadSeconds;
     readMemoryBase = memoryBase > 0 ? memoryBase : JetReadMemoryBase;
 }
 
-int JetWarningsOfLastRead()
+int jetWarningsOfLastRead()
 {
     return lastJetWarnings;
 }

@@ -32,7 +32,7 @@ bool convertJetInPlace(const QString& path, const JetTable& table, QString* back
 constexpr int JetReadSeconds = 60;
 constexpr long long JetReadMemoryBase = 1024LL << 20; // and 32 times the file's size
 // Tests make the limits smaller; 0, 0 restores these.
-void SetJetReadLimitsForTesting(int seconds, long long memoryBase);
+void setJetReadLimitsForTesting(int seconds, long long memoryBase);
 
 // The pages the table holds, checked (page numbers whole, in range, not repeated; text valid).
 // libmdb reads in a child process within the limits above; its warnings are counted, never
@@ -40,6 +40,6 @@ void SetJetReadLimitsForTesting(int seconds, long long memoryBase);
 std::vector<platform::RecordStore::Page> readJetPages(const QString& jetPath, const JetTable& table);
 
 // How many lines of warnings libmdb gave during the last readJetPages.
-int JetWarningsOfLastRead();
+int jetWarningsOfLastRead();
 
 } // namespace importers

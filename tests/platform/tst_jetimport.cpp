@@ -223,7 +223,7 @@ void tst_JetImport::convertInPlaceFailureChangesNothing()
 void tst_JetImport::damagedFileReadWithinLimits()
 {
     constexpr int seconds = 2;
-    importers::SetJetReadLimitsForTesting(seconds, 256LL << 20);
+    importers::setJetReadLimitsForTesting(seconds, 256LL << 20);
     QFile original(JetDir + u"testV1997.mdb"_s);
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QByteArray bytes = original.readAll();
@@ -258,14 +258,14 @@ void tst_JetImport::damagedFileReadWithinLimits()
         } catch (const importers::ImportError& e) {
             damaged += e.message().contains(u"the file is damaged"_s);
         }
-        warned += importers::JetWarningsOfLastRead() > 0;
+        warned += importers::jetWarningsOfLastRead() > 0;
         if (t.elapsed() > (seconds + 10) * 1000)
             failures << u"seed %1: %2 ms"_s.arg(seed).arg(t.elapsed());
     }
     std::fflush(stderr);
     ::dup2(terminal, STDERR_FILENO);
     ::close(terminal);
-    importers::SetJetReadLimitsForTesting(0, 0);
+    importers::setJetReadLimitsForTesting(0, 0);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QVERIFY(damaged > 0);
     QVERIFY(warned > 0);

@@ -1,17 +1,17 @@
 #pragma once
-// A test's main() with a home of its own: HOME and the XDG folders point into a temporary folder
+// A home of its own for a test's main(): HOME and the XDG folders point into a temporary folder
 // made before the application starts, so that whatever the suite writes under them (the
-// recovery file, QStandardPaths' test folders) is never shared with another run.
+// recovery file, QStandardPaths' test folders) is never shared with another run. A child
+// process the suite starts inherits it.
 
-#include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 namespace testsupport {
 
 // Sets HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_STATE_HOME into home.
-inline bool UseHome(const QTemporaryDir& home)
+inline bool useHome(const QTemporaryDir& home)
 {
     if (!home.isValid())
         return false;
@@ -25,17 +25,3 @@ inline bool UseHome(const QTemporaryDir& home)
 }
 
 } // namespace testsupport
-
-// QTEST_MAIN with the home of its own. A child process the suite starts inherits it.
-#define OSEARCH_ISOLATED_TEST_MAIN(TestObject)                                                               \
-    int main(int argc, char** argv)                                                                          \
-    {                                                                                                        \
-        QTemporaryDir home;                                                                                  \
-        if (!testsupport::UseHome(home))                                                                     \
-            return 2;                                                                                        \
-        QApplication app(argc, argv);                                                                        \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
-        TestObject tc;                                                                                       \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
-    }

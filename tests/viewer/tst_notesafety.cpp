@@ -535,7 +535,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet(KeeperVariable))
         return keepNotes(argc, argv, qEnvironmentVariable(KeeperVariable));
     QTemporaryDir home;
-    if (!testsupport::UseHome(home))
+    if (!testsupport::useHome(home))
         return 2;
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

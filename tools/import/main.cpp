@@ -107,7 +107,7 @@ int main(int argc, char** argv)
 
     // libmdb's own warnings are kept off the terminal; how many there were is worth knowing.
     const auto countWarnings = [&source] {
-        if (const int n = importers::JetWarningsOfLastRead(); n > 0)
+        if (const int n = importers::jetWarningsOfLastRead(); n > 0)
             std::fprintf(stderr, "osearch-import: libmdb gave %d warning(s) while reading %s (not shown).\n",
                          n, QDir::toNativeSeparators(source).toLocal8Bit().constData());
     };
