@@ -236,6 +236,61 @@ QString tooLarge(const QString& digits)
     return u"The number %1 is too large to be a chapter, verse or page."_s.arg(digits);
 }
 
+// The end of a typed range, as typed: "18" or "4" and "2".
+struct RangeEnd {
+    QString first;
+    QString second;
+};
+
+// Gives the reference the range typed after it. verseTyped: the start names a verse, so a
+// lone number after the hyphen is a verse of the same chapter; otherwise it is a chapter.
+Reference withRange(Reference r, bool verseTyped, const RangeEnd& end, const QString& typed)
+{
+    if (end.first.isEmpty())
+        return r;
+    int a = 0, b = 0;
+    if (!readNumber(end.first, &a)) {
+        r = Reference{};
+        r.message = tooLarge(end.first);
+        return r;
+    }
+    if (!end.second.isEmpty() && !readNumber(end.second, &b)) {
+        r = Reference{};
+        r.message = tooLarge(end.second);
+        return r;
+    }
+    if (!end.second.isEmpty()) {
+        r.endChapter = a;
+        r.endVerse = b;
+    } else if (verseTyped) {
+        r.endChapter = r.chapter;
+        r.endVerse = a;
+    } else {
+        r.endChapter = a;
+        r.endVerse = 0;
+    }
+    if (r.endChapter < r.chapter || (r.endChapter == r.chapter && r.endVerse != 0 && r.endVerse < r.verse)) {
+        const QString message = u"The range \"%1\" ends before it begins."_s.arg(typed.simplified());
+        r = Reference{};
+        r.message = message;
+        return r;
+    }
+    if (r.endChapter == r.chapter && r.endVerse == r.verse)
+        r.endChapter = r.endVerse = 0; // one verse
+    return r;
+}
+
+QString rangeText(const Reference& r)
+{
+    if (!r.isRange())
+        return QString();
+    if (r.endVerse == 0)
+        return u"-%1"_s.arg(r.endChapter);
+    if (r.endChapter == r.chapter)
+        return u"-%1"_s.arg(r.endVerse);
+    return u"-%1:%2"_s.arg(r.endChapter).arg(r.endVerse);
+}
+
 } // namespace
 
 QString BookName(int book)
@@ -313,9 +368,14 @@ Reference ReadReference(const QString& typed)
         r.message = forms;
         return r;
     }
-    // A range reads as its first verse.
-    static const QRegularExpression range(u"\\s*-\\s*\\d+(\\s*[:.]\\s*\\d+)?$"_s);
-    s.remove(range);
+    // A range: its end is read here and kept apart; what comes before it is its first verse.
+    static const QRegularExpression range(u"\\s*-\\s*(\\d+)(?:\\s*[:.]\\s*(\\d+))?$"_s);
+    RangeEnd end;
+    if (const auto m = range.match(s); m.hasMatch()) {
+        end.first = m.captured(1);
+        end.second = m.captured(2);
+        s.truncate(m.capturedStart());
+    }
 
     static const QRegularExpression page(u"^(?:page|pg|p)\\s*\\.?\\s*(\\d+)$"_s,
                                          QRegularExpression::CaseInsensitiveOption);
@@ -345,7 +405,7 @@ Reference ReadReference(const QString& typed)
             return r;
         }
         r.kind = Reference::Kind::Quran;
-        return r;
+        return withRange(r, !verse.isEmpty(), end, typed);
     }
 
     static const QRegularExpression bible(u"^(\\D.*?|[123]\\s*\\D.*?)\\s*(\\d+)(?:\\s*[:.,]\\s*(\\d+))?$"_s);
@@ -371,12 +431,59 @@ Reference ReadReference(const QString& typed)
         return r;
     }
     r.verse = 1;
-    if (!m.captured(3).isEmpty() && !readNumber(m.captured(3), &r.verse)) {
+    bool verseTyped = !m.captured(3).isEmpty();
+    if (verseTyped && !readNumber(m.captured(3), &r.verse)) {
         r.message = tooLarge(m.captured(3));
         return r;
     }
+    // "Jude 25": a book of one chapter is cited by its verse alone.
+    if (!verseTyped && IsOneChapterBook(r.book)) {
+        r.verse = r.chapter;
+        r.chapter = 1;
+        verseTyped = true;
+    }
     r.kind = Reference::Kind::Bible;
-    return r;
+    return withRange(r, verseTyped, end, typed);
+}
+
+bool IsOneChapterBook(int book)
+{
+    static const QStringList names = {u"Obadiah"_s, u"Philemon"_s, u"John II"_s, u"John III"_s, u"Jude"_s};
+    return names.contains(BookName(book));
+}
+
+std::vector<Mark> RangeMarks(const Reference& r, const QString& text, const Finding& first)
+{
+    std::vector<Mark> marks;
+    if (!first.found() || first.position < 0 || first.position > text.size())
+        return marks;
+    marks.push_back({first.position, first.length});
+    if (!r.isRange())
+        return marks;
+    const bool quran = r.kind == Reference::Kind::Quran;
+    const QChar after = quran ? u'.' : u' ';
+    qsizetype pos = text.indexOf(u'\n', first.position);
+    while (pos >= 0 && pos < text.size()) {
+        ++pos;
+        qsizetype eol = text.indexOf(u'\n', pos);
+        if (eol < 0)
+            eol = text.size();
+        const QStringView line = QStringView(text).mid(pos, eol - pos);
+        // The next book's marker ends a Bible range.
+        if (!quran && line.startsWith(u"--"_s))
+            break;
+        int c = 0, v = 0;
+        qsizetype end = 0;
+        if (leadingNumbers(line, &c, &v, &end) && end < line.size() && line[end] == after) {
+            const bool beyond = c > r.endChapter || (c == r.endChapter && r.endVerse > 0 && v > r.endVerse);
+            // A verse before the first (another surah's numbering) ends it too.
+            if (beyond || c < r.chapter)
+                break;
+            marks.push_back({int(pos), int(end)});
+        }
+        pos = eol;
+    }
+    return marks;
 }
 
 void IndexMarkers(std::vector<PageText>& pages)
@@ -531,9 +638,9 @@ QString DescribeReference(const Reference& r)
 {
     switch (r.kind) {
     case Reference::Kind::Bible:
-        return u"%1 %2:%3"_s.arg(BookName(r.book)).arg(r.chapter).arg(r.verse);
+        return u"%1 %2:%3"_s.arg(BookName(r.book)).arg(r.chapter).arg(r.verse) + rangeText(r);
     case Reference::Kind::Quran:
-        return u"Qur'\u00e1n %1:%2"_s.arg(r.chapter).arg(r.verse);
+        return u"Qur'\u00e1n %1:%2"_s.arg(r.chapter).arg(r.verse) + rangeText(r);
     case Reference::Kind::Page:
         return u"page %1"_s.arg(r.page);
     case Reference::Kind::Invalid:

@@ -16,11 +16,17 @@ struct Reference {
     int book = -1;   // Bible: position in the catalogue's Bible list, 0..65
     int chapter = 0; // Bible chapter or Qur'an surah
     int verse = 0;   // 1 when only a chapter or surah was typed
+    // A range ("John 3:16-18", "Ps 23-24"): where it ends. endVerse 0 is the end chapter's
+    // last verse; endChapter 0 is no range.
+    int endChapter = 0;
+    int endVerse = 0;
     int page = 0;
+    bool isRange() const { return endChapter > 0; }
     QString message; // Invalid: what is wrong, for the reader
 };
 
-// Reads a typed reference. A book name that is not known or not clear gives Invalid with a
+// Reads a typed reference. A one-chapter book with one number ("Jude 25") means that verse,
+// as such books are cited. A book name that is not known or not clear gives Invalid with a
 // message naming the nearest or the possible books.
 Reference ReadReference(const QString& typed);
 
@@ -61,7 +67,18 @@ Finding FindQuranVerse(const std::vector<PageText>& pages, int surah, int verse)
 // A page by its number; collectionName goes into the message.
 Finding FindPageNumber(const std::vector<PageText>& pages, int page, const QString& collectionName);
 
-// The reference as it is shown back: "John 3:16", "Qur'an 2:255", "page 57".
+// The verse markers of a range on the page where its first verse was found (that one first),
+// as far as the range goes on this page: for each, its position and length.
+struct Mark {
+    int position = 0;
+    int length = 0;
+};
+std::vector<Mark> RangeMarks(const Reference& r, const QString& pageText, const Finding& first);
+
+// True for the books of one chapter (Obadiah, Philemon, 2 and 3 John, Jude).
+bool IsOneChapterBook(int book);
+
+// The reference as it is shown back: "John 3:16", "John 3:16-18", "Qur'an 2:255", "page 57".
 QString DescribeReference(const Reference& r);
 
 } // namespace search

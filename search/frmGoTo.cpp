@@ -220,8 +220,16 @@ bool frmGoTo::GoToReference(const QString& typed)
         const auto page = std::lower_bound(pages->begin(), pages->end(), f.page,
                                            [](const search::PageText& p, int n) { return p.index < n; });
         const QString marker = page != pages->end() ? page->text.mid(f.position, f.length) : QString();
-        m->markOnShownPage(t, f.position, f.length, marker,
-                           search::SearchStyleFormat(m_state.Settings, MarkerStyle));
+        // A range has each of its verse markers on this page marked; the first one last, so that
+        // its line is the one at the top of the view.
+        const std::vector<search::Mark> marks = page != pages->end()
+                                                    ? search::RangeMarks(r, page->text, f)
+                                                    : std::vector<search::Mark>{{f.position, f.length}};
+        const QTextCharFormat style = search::SearchStyleFormat(m_state.Settings, MarkerStyle);
+        for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark)
+            m->markOnShownPage(t, mark->position, mark->length,
+                               page != pages->end() ? page->text.mid(mark->position, mark->length) : marker,
+                               style);
     }
     busy.done();
     setHelp(search::DescribeReference(r) + u" \u2014 "_s + modMain::AuthorName[t] + u", page "_s +

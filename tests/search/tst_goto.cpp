@@ -121,6 +121,9 @@ void TestGoTo::showsThePage_data()
     verse("first word of the name", u"Song 2:1"_s, Bible, u"[Song of Solomon 2:1]"_s);
     verse("a book that begins inside a page", u"Acts 1:1"_s, Bible, u"[Acts 1:1]"_s);
     verse("a letter, not the gospel", u"1 John 1:1"_s, Bible, u"[John I 1:1]"_s);
+    verse("one-chapter book by its verse", u"Jude 25"_s, Bible, u"[Jude 1:25]"_s);
+    verse("a letter of one chapter by its verse", u"3 John 14"_s, Bible, u"[John III 1:14]"_s);
+    verse("a range shows its first verse", u"John 3:16-18"_s, Bible, u"[John 3:16]"_s);
     verse("Qur'an", u"2:255"_s, Quran, u"[Q 2:255]"_s);
     verse("Qur'an, last verse", u"114:6"_s, Quran, u"[Q 114:6]"_s);
     verse("Qur'an with Q", u"Q 2:255"_s, Quran, u"[Q 2:255]"_s);
@@ -177,6 +180,12 @@ void TestGoTo::showsThePage()
     QVERIFY(colourAt(view, int(at) + 1 + int(marker.size())) != styleColour(m_lib->state(), 6));
     QVERIFY(colourAt(view, int(at + line.size()) - 2) != styleColour(m_lib->state(), 6));
     QVERIFY(colourAt(view, int(at) - 1) != styleColour(m_lib->state(), 6));
+    // The rest of a range is marked too, verse by verse.
+    for (int v = r.verse + 1; r.isRange() && v <= r.endVerse; ++v) {
+        const qsizetype next = view->text().indexOf(u"\n%1:%2 "_s.arg(r.chapter).arg(v));
+        QVERIFY(next > at);
+        QCOMPARE(colourAt(view, int(next) + 1), styleColour(m_lib->state(), 6));
+    }
 }
 
 void TestGoTo::saysWhatDoesNotExist_data()

@@ -27,6 +27,13 @@ private slots:
     void aBookIsReadOnlyBetweenItsMarkers_data();
     void aBookIsReadOnlyBetweenItsMarkers();
     void pageNumbers();
+
+    void oneChapterBooksByTheirVerse_data();
+    void oneChapterBooksByTheirVerse();
+    void rangesAreRead_data();
+    void rangesAreRead();
+    void aRangeIsMarkedOnItsPage_data();
+    void aRangeIsMarkedOnItsPage();
 };
 
 namespace {
@@ -311,6 +318,129 @@ void TestReferenceReader::pageNumbers()
     QCOMPARE(search::FindPageNumber(pages, 3, u"The Zenthar"_s).message,
              u"The Zenthar has no page 3; its pages run from 1 to 201."_s);
     QCOMPARE(search::FindPageNumber({}, 1, u"Quorvale"_s).message, u"Quorvale has no pages."_s);
+}
+
+void TestReferenceReader::oneChapterBooksByTheirVerse_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<int>("verse");
+    QTest::newRow("Jude, its last verse") << u"Jude 25"_s << u"Jude"_s << 25;
+    QTest::newRow("Obadiah, short form") << u"Obad 3"_s << u"Obadiah"_s << 3;
+    QTest::newRow("Philemon") << u"Philemon 6"_s << u"Philemon"_s << 6;
+    QTest::newRow("third letter of John") << u"3 John 14"_s << u"John III"_s << 14;
+    QTest::newRow("second letter of John") << u"2 John 5"_s << u"John II"_s << 5;
+    QTest::newRow("verse 1 alone") << u"Jude 1"_s << u"Jude"_s << 1;
+    QTest::newRow("chapter and verse still read as typed") << u"Jude 1:25"_s << u"Jude"_s << 25;
+}
+
+void TestReferenceReader::oneChapterBooksByTheirVerse()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, book);
+    QFETCH(int, verse);
+    const Reference r = search::ReadReference(typed);
+    QVERIFY2(r.message.isEmpty(), qPrintable(r.message));
+    QCOMPARE(int(r.kind), int(K::Bible));
+    QCOMPARE(search::BookName(r.book), book);
+    QCOMPARE(r.chapter, 1);
+    QCOMPARE(r.verse, verse);
+    QVERIFY(!r.isRange());
+    // A book of many chapters keeps reading a lone number as its chapter.
+    QCOMPARE(search::ReadReference(u"John 5"_s).chapter, 5);
+    QCOMPARE(search::ReadReference(u"Jude 2:1"_s).chapter, 2);
+}
+
+void TestReferenceReader::rangesAreRead_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<int>("endChapter");
+    QTest::addColumn<int>("endVerse");
+    QTest::addColumn<QString>("shown"); // as DescribeReference gives it; "" for a refusal
+    QTest::newRow("verses of one chapter") << u"John 3:16-18"_s << 3 << 16 << 3 << 18 << u"John 3:16-18"_s;
+    QTest::newRow("en dash and blanks")
+        << u"John 3:16 \u2013 18"_s << 3 << 16 << 3 << 18 << u"John 3:16-18"_s;
+    QTest::newRow("across chapters") << u"John 3:35-4:2"_s << 3 << 35 << 4 << 2 << u"John 3:35-4:2"_s;
+    QTest::newRow("whole chapters") << u"Ps 23-24"_s << 23 << 1 << 24 << 0 << u"Psalms 23:1-24"_s;
+    QTest::newRow("one-chapter book, verses") << u"Jude 24-25"_s << 1 << 24 << 1 << 25 << u"Jude 1:24-25"_s;
+    QTest::newRow("Qur'an verses") << u"2:255-257"_s << 2 << 255 << 2 << 257 << u"Qur'\u00e1n 2:255-257"_s;
+    QTest::newRow("a range of one verse is that verse")
+        << u"John 3:16-16"_s << 3 << 16 << 0 << 0 << u"John 3:16"_s;
+    QTest::newRow("ends before it begins") << u"John 3:18-16"_s << 0 << 0 << 0 << 0 << QString();
+    QTest::newRow("ends in an earlier chapter") << u"John 4:1-3:2"_s << 0 << 0 << 0 << 0 << QString();
+}
+
+void TestReferenceReader::rangesAreRead()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, chapter);
+    QFETCH(int, verse);
+    QFETCH(int, endChapter);
+    QFETCH(int, endVerse);
+    QFETCH(QString, shown);
+    const Reference r = search::ReadReference(typed);
+    if (shown.isEmpty()) {
+        QCOMPARE(int(r.kind), int(K::Invalid));
+        QCOMPARE(r.message, u"The range \"%1\" ends before it begins."_s.arg(typed));
+        return;
+    }
+    QVERIFY2(r.message.isEmpty(), qPrintable(r.message));
+    QCOMPARE(r.chapter, chapter);
+    QCOMPARE(r.verse, verse);
+    QCOMPARE(r.endChapter, endChapter);
+    QCOMPARE(r.endVerse, endVerse);
+    QCOMPARE(search::DescribeReference(r), shown);
+}
+
+void TestReferenceReader::aRangeIsMarkedOnItsPage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("marked"); // the tags after the markers, in order
+    QTest::addColumn<QString>("page");       // a page of its own; "" for the fixture's
+    QTest::newRow("one verse") << u"John 3:16"_s << QStringList{u"[John 3:16]"_s} << QString();
+    QTest::newRow("three verses") << u"John 3:16-18"_s
+                                  << QStringList{u"[John 3:16]"_s, u"[John 3:17]"_s, u"[John 3:18]"_s}
+                                  << QString();
+    QTest::newRow("Qur'an") << u"114:5-6"_s << QStringList{u"[Q 114:5]"_s, u"[Q 114:6]"_s} << QString();
+    QTest::newRow("to the end of a one-chapter book, not into the next")
+        << u"Jude 24-30"_s << QStringList{u"[Jude 1:24]"_s, u"[Jude 1:25]"_s}
+        << u"--Jude\n1:24 [Jude 1:24] Now.\n1:25 [Jude 1:25] To the only.\n--Revelation\n1:1 [Revelation 1:1]"_s;
+    QTest::newRow("across chapters, stopping after its end")
+        << u"John 3:2-4:1"_s << QStringList{u"[John 3:2]"_s, u"[John 4:1]"_s}
+        << u"--John\n3:1 [John 3:1] a\n3:2 [John 3:2] b\n\n4:1 [John 4:1] c\n4:2 [John 4:2] d"_s;
+    QTest::newRow("a whole chapter")
+        << u"Ps 23-23"_s << QStringList{u"[Psalms 23:1]"_s, u"[Psalms 23:2]"_s}
+        << u"--Psalms\n23:1 [Psalms 23:1] a\n23:2 [Psalms 23:2] b\n24:1 [Psalms 24:1]"_s;
+}
+
+void TestReferenceReader::aRangeIsMarkedOnItsPage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, page);
+    const Reference r = search::ReadReference(typed);
+    QVERIFY2(r.message.isEmpty(), qPrintable(r.message));
+    const bool quran = r.kind == K::Quran;
+    const std::vector<fixture::Page> pages = !page.isEmpty()
+                                                 ? std::vector<fixture::Page>{{1, page, QVariant()}}
+                                             : quran ? fixture::QuranPages()
+                                                     : fixture::BiblePages();
+    const search::Finding f = findVerse(asPageTexts(pages), r);
+    QVERIFY2(f.found(), qPrintable(f.message));
+    const QString& text = pages[std::size_t(f.page - 1)].text;
+    // The fixture's range lies on one page: every verse of it is marked, and nothing more.
+    for (const QString& tag : marked)
+        QVERIFY2(text.contains(tag), qPrintable(tag));
+    const std::vector<search::Mark> marks = search::RangeMarks(r, text, f);
+    QStringList tags;
+    for (const search::Mark& m : marks) {
+        QVERIFY(m.position == 0 || text[m.position - 1] == u'\n');
+        const qsizetype open = m.position + m.length + (quran ? 2 : 1);
+        tags << text.mid(open, text.indexOf(u']', open) - open + 1);
+    }
+    QCOMPARE(tags, marked);
 }
 
 QTEST_APPLESS_MAIN(TestReferenceReader)
