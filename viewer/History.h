@@ -1,0 +1,61 @@
+#pragma once
+// Where the reader has been this run, for Back and Forward: each place a command took them to
+// (a tab, a page, and the mode it was shown in). Plain page-by-page moves join into one step,
+// as a browser keeps one entry however far a page is scrolled. No window: the main window
+// tells it each place and shows the place it gives back.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace viewer {
+
+struct Place {
+    int tab = -1;
+    qint64 page = -1;
+    bool found = false; // found-page mode
+    QString query;      // the record source of found-page mode; "" among all pages
+    QStringList words;  // the highlight words shown with it
+    bool valid() const { return tab >= 0 && page >= 0; }
+    // The same tab and mode (and query): one run of page-by-page moves.
+    bool sameView(const Place& o) const { return tab == o.tab && found == o.found && query == o.query; }
+    bool samePlace(const Place& o) const { return sameView(o) && page == o.page; }
+};
+
+class History
+{
+public:
+    enum class Move {
+        Command, // a step of its own
+        Plain    // the navigation bar's previous or next page: joins the run it continues
+    };
+    explicit History(int limit = 500);
+
+    // The reader is now at where, having got there how. A new step drops the places ahead.
+    void record(const Place& where, Move how);
+    // The place shown for the current step turned out otherwise (a page that is gone).
+    void amend(const Place& where);
+
+    bool canGoBack() const { return m_position > 0; }
+    bool canGoForward() const { return m_position + 1 < int(m_entries.size()); }
+    // The place to show, the current step moved; nothing at either end.
+    std::optional<Place> back();
+    std::optional<Place> forward();
+
+    int count() const { return int(m_entries.size()); }
+    int position() const { return m_position; }
+    const Place& at(int i) const { return m_entries[std::size_t(i)].place; }
+    const Place* current() const { return m_position >= 0 ? &at(m_position) : nullptr; }
+
+private:
+    struct Entry {
+        Place place;
+        bool run = false; // made by plain moves, which may go on joining it
+    };
+    std::vector<Entry> m_entries;
+    int m_position = -1;
+    int m_limit;
+};
+
+} // namespace viewer
