@@ -22,9 +22,14 @@ void History::record(const Place& where, Move how)
             cur.place = where;
             return;
         }
+        if (!plain && cur.tentative) {
+            m_entries.erase(m_entries.begin() + (m_position + 1), m_entries.end());
+            cur = {where, false, how == Move::Switch};
+            return;
+        }
     }
     m_entries.erase(m_entries.begin() + (m_position + 1), m_entries.end());
-    m_entries.push_back({where, plain});
+    m_entries.push_back({where, plain, how == Move::Switch});
     if (int(m_entries.size()) > m_limit)
         m_entries.erase(m_entries.begin(), m_entries.begin() + (int(m_entries.size()) - m_limit));
     m_position = int(m_entries.size()) - 1;
@@ -34,6 +39,12 @@ void History::amend(const Place& where)
 {
     if (m_position >= 0 && where.valid())
         m_entries[std::size_t(m_position)].place = where;
+}
+
+void History::confirm()
+{
+    if (m_position >= 0)
+        m_entries[std::size_t(m_position)].tentative = false;
 }
 
 std::optional<Place> History::back()

@@ -28,7 +28,11 @@ class History
 public:
     enum class Move {
         Command, // a step of its own
-        Plain    // the navigation bar's previous or next page: joins the run it continues
+        Plain,   // the navigation bar's previous or next page: joins the run it continues
+        // A change of tab alone. A step, unless the command that made it goes on to move
+        // before the reader does anything (a Search All row changes the tab, then runs its
+        // query): that move then takes its place.
+        Switch
     };
     explicit History(int limit = 500);
 
@@ -36,6 +40,8 @@ public:
     void record(const Place& where, Move how);
     // The place shown for the current step turned out otherwise (a page that is gone).
     void amend(const Place& where);
+    // The reader did something since the last step: a tab change stays a step of its own.
+    void confirm();
 
     bool canGoBack() const { return m_position > 0; }
     bool canGoForward() const { return m_position + 1 < int(m_entries.size()); }
@@ -51,7 +57,8 @@ public:
 private:
     struct Entry {
         Place place;
-        bool run = false; // made by plain moves, which may go on joining it
+        bool run = false;       // made by plain moves, which may go on joining it
+        bool tentative = false; // a tab change the next command's move may replace
     };
     std::vector<Entry> m_entries;
     int m_position = -1;

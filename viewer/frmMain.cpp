@@ -321,6 +321,7 @@ void frmMain::buildMenus()
          m_mnuTool.data());
     fill(u"&Help"_s, u"mnuHelp"_s, {{u"&Contents"_s, none}, {u"-"_s, none}, {u"&About"_s, none}},
          m_mnuHelp.data());
+    buildHistoryCommands();
 
     wireMenus();
 }
@@ -348,9 +349,11 @@ void frmMain::buildShortcuts()
                 break;
             case 1:
                 bar->movePrevious();
+                markPlainMove();
                 break;
             case 2:
                 bar->moveNext();
+                markPlainMove();
                 break;
             default:
                 bar->moveLast();

@@ -2,6 +2,7 @@
 // The main window: one tab per collection with its page view, study-note box and navigation
 // bar; the row of six command buttons; the menu bar; the status bar.
 
+#include "History.h"
 #include "Layout.h"
 #include "MainWindowApi.h"
 #include "modMain.h"
@@ -96,6 +97,16 @@ public:
     // The text of the status bar.
     QString statMainText() const;
 
+    // ---- history: Back and Forward over the places the commands went to ----
+    void GoBack();
+    void GoForward();
+    // Shows a place: its tab, its mode (found pages of its query, or all pages) and its page.
+    void ShowPlace(const viewer::Place& place);
+    // The place shown now; not valid when the current tab has no page.
+    viewer::Place placeShown() const;
+    // Where the reader has been; a move is in it once the command that made it is over.
+    const viewer::History& history() const { return m_history; }
+
     bool MainLoading = false;
     bool NotesHidden = true;
 
@@ -164,6 +175,9 @@ private:
     QMenu* mnuPopText() const { return m_mnuPopText; }
     QAction* mnuText(int k) const { return m_mnuText[k]; }
 
+    QAction* mnuBack() const { return m_mnuBack; }
+    QAction* mnuForward() const { return m_mnuForward; }
+
     void buildControls();
     void buildMenus();
     void buildShortcuts();
@@ -180,6 +194,24 @@ private:
     // The popup's Copy: the page view's selection only, left in place.
     void PopupCopy();
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void buildHistoryCommands();
+    void startHistory();
+    void placeChanged(bool tabOnly = false);
+    void markPlainMove();
+    // Records the place of the move just made; now: also within a move's own steps.
+    void settlePlace(bool now);
+    void updateHistoryCommands();
+    viewer::History m_history;
+    QTimer* m_placeTimer = nullptr;
+    QAction* m_mnuBack = nullptr;
+    QAction* m_mnuForward = nullptr;
+    bool m_historyStarted = false;
+    bool m_placePending = false;
+    viewer::History::Move m_pendingMove = viewer::History::Move::Command;
+    bool m_readerActed = false; // a key or mouse button pressed since the last step
+    bool m_restoringPlace = false;
+    bool m_inPageMove = false; // a page store's validate lets events run
 
     void data_Validate(int i);
     void data_Reposition(int i);
@@ -297,6 +329,8 @@ public:
     QString foundPlaceText() const { return m_w.foundPlaceText(); }
     QMenu* mnuPopText() const { return m_w.mnuPopText(); }
     QAction* mnuText(int k) const { return m_w.mnuText(k); }
+    QAction* mnuBack() const { return m_w.mnuBack(); }
+    QAction* mnuForward() const { return m_w.mnuForward(); }
 
 private:
     const frmMain& m_w;

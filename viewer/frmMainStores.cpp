@@ -160,7 +160,9 @@ void frmMain::CheckNoteExistance()
 void frmMain::data_Validate(int)
 {
     SetBusyPointer(true);
+    m_inPageMove = true;
     QCoreApplication::processEvents();
+    m_inPageMove = false;
 }
 
 void frmMain::data_Reposition(int i)
@@ -190,6 +192,7 @@ void frmMain::data_Reposition(int i)
     }
     showFoundPlace();
     SetBusyPointer(false);
+    placeChanged();
 }
 
 void frmMain::reportMissingStore(int t)
@@ -236,6 +239,7 @@ void frmMain::onTabChanged(int current)
     if (current < 0 || previous == current)
         return;
     tabMain_Click(previous);
+    placeChanged(true);
 }
 
 void frmMain::tabMain_Click(int p)

@@ -49,7 +49,8 @@ QString entries(const History& h)
 
 void TestHistory::walks_data()
 {
-    // Steps: "c0:5" a command to a place, "p0:6" a page-by-page move, "<" Back, ">" Forward.
+    // Steps: "c0:5" a command to a place, "p0:6" a page-by-page move, "s3:1" a change of tab,
+    // "!" the reader doing something, "<" Back, ">" Forward.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("shown");   // what each Back and Forward gave, "-" for nothing
     QTest::addColumn<QString>("entries"); // the steps kept, the current one in brackets
@@ -65,14 +66,21 @@ void TestHistory::walks_data()
         << u"c0:1 c0:5 c0:9 < c3:2 >"_s << u"0:5 -"_s << u"0:1 0:5 [3:2]"_s;
     QTest::newRow("a page move after Back is a new step, not a join")
         << u"c0:1 p0:2 p0:3 c0:9 < p0:4"_s << u"0:3"_s << u"0:1 0:3 [0:4]"_s;
-    QTest::newRow("across tabs and modes")
-        << u"c0:1 c6:3/q c6:7/q c6:7 c7:2 < < < >"_s << u"6:7 6:7/q 6:3/q 6:7/q"_s
-        << u"0:1 6:3/q [6:7/q] 6:7 7:2"_s;
+    QTest::newRow("across tabs and modes") << u"c0:1 c6:3/q c6:7/q c6:7 c7:2 < < < >"_s
+                                           << u"6:7 6:7/q 6:3/q 6:7/q"_s << u"0:1 6:3/q [6:7/q] 6:7 7:2"_s;
     QTest::newRow("found pages step by step join too")
         << u"c6:3/q p6:8/q p6:20/q <"_s << u"6:3/q"_s << u"[6:3/q] 6:20/q"_s;
     QTest::newRow("a page move on another tab or mode is a step of its own")
         << u"c0:1 p0:2 p3:2 p3:3 p3:4/q"_s << QString() << u"0:1 0:2 3:3 [3:4/q]"_s;
     QTest::newRow("the same place again is no step") << u"c0:5 c0:5 p0:5 c0:5"_s << QString() << u"[0:5]"_s;
+    QTest::newRow("a tab change the command goes on from is the command's step")
+        << u"c0:5 s3:1 c3:9 <"_s << u"0:5"_s << u"[0:5] 3:9"_s;
+    QTest::newRow("a tab change the reader stayed on is a step")
+        << u"c0:5 s3:1 ! c3:9 <"_s << u"3:1"_s << u"0:5 [3:1] 3:9"_s;
+    QTest::newRow("a page move after a tab change keeps it")
+        << u"c0:5 s3:1 p3:2"_s << QString() << u"0:5 3:1 [3:2]"_s;
+    QTest::newRow("tab changes one after another")
+        << u"c0:5 s3:1 s4:1 s6:2 <"_s << u"0:5"_s << u"[0:5] 6:2"_s;
     QTest::newRow("another query is another place")
         << u"c6:3/q c6:3/r <"_s << u"6:3/q"_s << u"[6:3/q] 6:3/r"_s;
 }
@@ -91,7 +99,14 @@ void TestHistory::walks()
             gave << (p ? textOf(*p) : u"-"_s);
             continue;
         }
-        h.record(placeOf(QStringView(step).mid(1)), step[0] == u'p' ? History::Move::Plain : History::Move::Command);
+        if (step == u"!"_s) {
+            h.confirm();
+            continue;
+        }
+        const History::Move how = step[0] == u'p'   ? History::Move::Plain
+                                  : step[0] == u's' ? History::Move::Switch
+                                                    : History::Move::Command;
+        h.record(placeOf(QStringView(step).mid(1)), how);
     }
     QCOMPARE(gave.join(u' '), shown);
     QCOMPARE(::entries(h), entries);

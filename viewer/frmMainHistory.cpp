@@ -1,0 +1,229 @@
+// Back and Forward: the main window tells its history where the reader is after each move and
+// shows the place the history gives back. A move is remembered once the command that made it
+// is over (the program is next idle), so the steps on its way (a refresh to the first page, then
+// the page found) are not places of their own.
+
+#include "frmMain.h"
+
+#include "DataControl.h"
+#include "DataControlBar.h"
+#include "Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using viewer::History;
+using viewer::Place;
+
+namespace {
+const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
+
+// Notes that the reader pressed a key or a mouse button: a tab change before that is a step of
+// its own, not the first half of a command.
+// Also tells when the main window is shown again.
+class InputWatcher : public QObject
+{
+public:
+    InputWatcher(QWidget* window, bool* flag, std::function<void()> shown)
+        : QObject(window), m_window(window), m_flag(flag), m_shown(std::move(shown))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)
+            *m_flag = true;
+        else if (e->type() == QEvent::Show && watched == m_window)
+            m_shown();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QWidget* m_window;
+    bool* m_flag;
+    std::function<void()> m_shown;
+};
+} // namespace
+
+void frmMain::buildHistoryCommands()
+{
+    // After the system's own menus, which keep their items and order.
+    QMenu* go = menuBar()->addMenu(u"&Go"_s);
+    go->setObjectName(u"mnuGoMenu"_s);
+    m_mnuBack = go->addAction(u"&Back"_s);
+    m_mnuBack->setObjectName(u"mnuBack"_s);
+    m_mnuBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    m_mnuForward = go->addAction(u"&Forward"_s);
+    m_mnuForward->setObjectName(u"mnuForward"_s);
+    m_mnuForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    for (QAction* a : {m_mnuBack, m_mnuForward})
+        a->setShortcutContext(Qt::WindowShortcut);
+    connect(m_mnuBack, &QAction::triggered, this, &frmMain::GoBack);
+    connect(m_mnuForward, &QAction::triggered, this, &frmMain::GoForward);
+
+    m_placeTimer = new QTimer(this);
+    m_placeTimer->setSingleShot(true);
+    m_placeTimer->setInterval(0);
+    connect(m_placeTimer, &QTimer::timeout, this, [this] { settlePlace(false); });
+    qApp->installEventFilter(new InputWatcher(this, &m_readerActed, [this] {
+        if (m_placePending)
+            m_placeTimer->start(0);
+    }));
+
+    // The navigation bar's previous and next page are the page-by-page moves that join.
+    for (platform::DataControlBar* bar : m_dataBar)
+        for (QToolButton* b : {bar->previousButton(), bar->nextButton()})
+            connect(b, &QToolButton::clicked, this, &frmMain::markPlainMove);
+    updateHistoryCommands();
+}
+
+Place frmMain::placeShown() const
+{
+    Place p;
+    const int t = m_tabMain->currentIndex();
+    if (t < 0 || t >= N || !modMain::DbLoaded[t])
+        return p;
+    try {
+        QString reason;
+        p.page = pageShown(t, &reason);
+    } catch (const std::exception&) {
+        return p;
+    }
+    p.tab = t;
+    p.found = modMain::FoundMode[t];
+    if (p.found) {
+        p.query = m_data[t]->recordSource();
+        for (const QString& w : modMain::SearchWord)
+            p.words << w;
+    }
+    return p;
+}
+
+void frmMain::startHistory()
+{
+    m_historyStarted = true;
+    m_history.record(placeShown(), History::Move::Command);
+    updateHistoryCommands();
+}
+
+void frmMain::placeChanged(bool tabOnly)
+{
+    if (!m_historyStarted || m_restoringPlace || m_unloaded)
+        return;
+    // Whatever moves after a page-by-page step is a command's, unless marked again; a tab
+    // change is one alone only while nothing else moves.
+    m_pendingMove = tabOnly && (!m_placePending || m_pendingMove == History::Move::Switch)
+                        ? History::Move::Switch
+                        : History::Move::Command;
+    m_placePending = true;
+    if (m_placeTimer && !m_placeTimer->isActive())
+        m_placeTimer->start(0);
+}
+
+void frmMain::markPlainMove()
+{
+    if (m_placePending)
+        m_pendingMove = History::Move::Plain;
+}
+
+void frmMain::settlePlace(bool now)
+{
+    if (!m_placePending)
+        return;
+    // Inside a move (its validate lets events run) or a walk over the pages the place is not
+    // yet where the command ends.
+    if (!now && (m_inPageMove || m_pageViewsSuspended || m_restoringPlace)) {
+        m_placeTimer->start(1);
+        return;
+    }
+    // While the window is out of sight (the index over it) the reader sees no page: the place
+    // counts once the window is back.
+    if (!now && !isVisible())
+        return;
+    m_placePending = false;
+    m_placeTimer->stop();
+    if (m_readerActed)
+        m_history.confirm();
+    m_readerActed = false;
+    m_history.record(placeShown(), m_pendingMove);
+    updateHistoryCommands();
+}
+
+void frmMain::updateHistoryCommands()
+{
+    if (m_mnuBack)
+        m_mnuBack->setEnabled(m_history.canGoBack());
+    if (m_mnuForward)
+        m_mnuForward->setEnabled(m_history.canGoForward());
+}
+
+void frmMain::GoBack()
+{
+    settlePlace(true);
+    if (const std::optional<Place> p = m_history.back())
+        ShowPlace(*p);
+    updateHistoryCommands();
+}
+
+void frmMain::GoForward()
+{
+    settlePlace(true);
+    if (const std::optional<Place> p = m_history.forward())
+        ShowPlace(*p);
+    updateHistoryCommands();
+}
+
+void frmMain::ShowPlace(const Place& p)
+{
+    if (!p.valid() || p.tab >= N || !modMain::DbLoaded[p.tab])
+        return;
+    m_restoringPlace = true;
+    SetBusyPointer(true);
+    if (m_tabMain->currentIndex() != p.tab)
+        m_tabMain->setCurrentIndex(p.tab);
+    const int t = p.tab;
+    platform::DataControl& data = *m_data[t];
+    const bool wasFound = modMain::FoundMode[t];
+    // The page view is given the page the steps end on, as Reset gives it.
+    const bool held = !m_pageViewsSuspended;
+    SuspendPageViews(true);
+    try {
+        if (p.found) {
+            modMain::QuerySQL[t] = p.query;
+            for (int k = 0; k < modMain::QueryWordCount; ++k)
+                modMain::SearchWord[k] = p.words.value(k);
+            modMain::SetFoundMode(true);
+            if (!wasFound || data.recordSource() != p.query) {
+                data.setRecordSource(p.query);
+                data.refresh();
+            }
+        } else {
+            modMain::SetFoundMode(false);
+            if (wasFound) {
+                data.setRecordSource(AllPagesSource);
+                data.refresh();
+            }
+        }
+        data.recordset().findFirst(u"index = "_s + QString::number(p.page));
+    } catch (const platform::StoreError& e) {
+        platform::Dialogs::message(u"Error in Going Back: \n\n"_s + e.description());
+    }
+    if (held)
+        SuspendPageViews(false);
+    // The highlights of the mode shown, and no mark left from before.
+    FormatText();
+    ColorText();
+    SetBusyPointer(false);
+    m_restoringPlace = false;
+    m_placePending = false;
+    m_history.amend(placeShown());
+}
