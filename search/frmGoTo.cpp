@@ -254,8 +254,11 @@ void frmGoTo::cmdGoTo_Click(int k)
         return;
     }
     // The window goes once the page is shown; after a message it stays for another try.
-    if (GoToReference(m_txtGoTo->text()))
+    if (GoToReference(m_txtGoTo->text())) {
         unload();
+        if (frmMain* m = frmMain::instance())
+            m->FocusAfterMove();
+    }
 }
 
 void frmGoTo::reject()

@@ -322,6 +322,7 @@ void frmMain::buildMenus()
     fill(u"&Help"_s, u"mnuHelp"_s, {{u"&Contents"_s, none}, {u"-"_s, none}, {u"&About"_s, none}},
          m_mnuHelp.data());
     buildHistoryCommands();
+    buildBookmarkCommands();
 
     wireMenus();
 }

@@ -2,6 +2,7 @@
 // The main window: one tab per collection with its page view, study-note box and navigation
 // bar; the row of six command buttons; the menu bar; the status bar.
 
+#include "Bookmarks.h"
 #include "History.h"
 #include "Layout.h"
 #include "MainWindowApi.h"
@@ -177,6 +178,25 @@ private:
 
     QAction* mnuBack() const { return m_mnuBack; }
     QAction* mnuForward() const { return m_mnuForward; }
+    // Shows a place as a move of its own (a bookmark opened); false when its page is not there.
+    bool OpenPlace(const viewer::Place& place);
+
+    // ---- bookmarks ----
+    // Adds a bookmark for the page shown, under its default name.
+    void AddBookmark();
+    // Shows the bookmark's page among all pages; false, said in a message, when it cannot.
+    bool OpenBookmark(int i);
+    // The Bookmarks menu again from the store.
+    void BookmarksChanged();
+    viewer::BookmarkStore& bookmarks() const { return *m_bookmarks; }
+    QString bookmarkWhere(const viewer::Bookmark& b) const; // "The Bible, page 57"
+    QMenu* mnuBookmarks() const { return m_mnuBookmarks; }
+    QAction* mnuAddBookmark() const { return m_mnuAddBookmark; }
+    QAction* mnuOrganizeBookmarks() const { return m_mnuOrganizeBookmarks; }
+
+    // After a jump (Go To, a Search All row, the index, a bookmark) the focus goes where the
+    // reader types next: the note box when the notes are shown, else the page view.
+    void FocusAfterMove();
 
     void buildControls();
     void buildMenus();
@@ -195,6 +215,15 @@ private:
     void PopupCopy();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void buildBookmarkCommands();
+    void loadBookmarks();
+    std::unique_ptr<viewer::BookmarkStore> m_bookmarks;
+    QMenu* m_mnuBookmarks = nullptr;
+    QAction* m_mnuAddBookmark = nullptr;
+    QAction* m_mnuOrganizeBookmarks = nullptr;
+    bool showPlaceQuietly(const viewer::Place& p);
+    // A key typed into a page view: a hint in the status line; true when it was one.
+    bool hintReadOnlyTyping(QObject* watched, QEvent* event);
     void buildHistoryCommands();
     void startHistory();
     void placeChanged(bool tabOnly = false);

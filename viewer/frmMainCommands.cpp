@@ -102,6 +102,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
     }
+    if (hintReadOnlyTyping(watched, event))
+        return true;
     if (event->type() == QEvent::Paint) {
         for (int i = 0; i < N; ++i)
             if (watched == m_txtholytext[i]->viewport())

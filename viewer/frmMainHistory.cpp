@@ -8,9 +8,13 @@
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
+#include "RichTextView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -184,8 +188,27 @@ void frmMain::GoForward()
 
 void frmMain::ShowPlace(const Place& p)
 {
+    showPlaceQuietly(p);
+    m_history.amend(placeShown());
+}
+
+bool frmMain::OpenPlace(const Place& p)
+{
+    settlePlace(true);
+    const bool shown = showPlaceQuietly(p);
+    // A move of its own, as a command's.
+    m_history.confirm();
+    m_readerActed = false;
+    m_history.record(placeShown(), History::Move::Command);
+    updateHistoryCommands();
+    return shown;
+}
+
+bool frmMain::showPlaceQuietly(const Place& p)
+{
     if (!p.valid() || p.tab >= N || !modMain::DbLoaded[p.tab])
-        return;
+        return false;
+    bool shown = false;
     m_restoringPlace = true;
     SetBusyPointer(true);
     if (m_tabMain->currentIndex() != p.tab)
@@ -214,6 +237,7 @@ void frmMain::ShowPlace(const Place& p)
             }
         }
         data.recordset().findFirst(u"index = "_s + QString::number(p.page));
+        shown = !data.recordset().noMatch();
     } catch (const platform::StoreError& e) {
         platform::Dialogs::message(u"Error in Going Back: \n\n"_s + e.description());
     }
@@ -225,5 +249,37 @@ void frmMain::ShowPlace(const Place& p)
     SetBusyPointer(false);
     m_restoringPlace = false;
     m_placePending = false;
-    m_history.amend(placeShown());
+    return shown;
+}
+
+void frmMain::FocusAfterMove()
+{
+    const int t = m_tabMain->currentIndex();
+    if (t < 0 || t >= N || !modMain::DbLoaded[t])
+        return;
+    activateWindow();
+    QWidget* target = m_txtholytext[t];
+    if (!NotesHidden && m_txtNote[t]->isVisible() && m_txtNote[t]->isEnabled())
+        target = m_txtNote[t];
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmMain::hintReadOnlyTyping(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text().isEmpty() || !key->text().at(0).isPrint() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    for (platform::RichTextView* view : m_txtholytext) {
+        if (watched != view && watched != view->viewport())
+            continue;
+        // The page cannot take text: say so, instead of losing what was typed without a sign.
+        m_statText->setText(NotesHidden ? u"The page cannot be typed into: \"View Study Note\" opens this page's "
+                                          "note for writing."_s
+                                        : u"The page cannot be typed into. Your note goes in the box below it."_s);
+        return true;
+    }
+    return false;
 }

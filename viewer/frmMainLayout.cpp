@@ -55,8 +55,10 @@ void frmMain::Form_Load()
     // Tab 0 is current from the start, so no change of tab would ever report its store
     // missing: the program cannot run without it and says so now.
     CheckDataBaseExistance();
-    if (!m_unloaded)
+    if (!m_unloaded) {
         startHistory();
+        loadBookmarks();
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent* event)

@@ -1,0 +1,388 @@
+#include "Bookmarks.h"
+#include "DataControl.h"
+#include "DataControlBar.h"
+#include "Dialogs.h"
+#include "LibraryFixture.h"
+#include "NotesExport.h"
+#include "SearchOpeners.h"
+#include "SettingsStore.h"
+#include "TestSupport.h"
+#include "frmBookmarks.h"
+#include "frmGoTo.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+using testsupport::messages;
+using viewer::Bookmark;
+using viewer::BookmarkStore;
+
+// Bookmarks: added, renamed and deleted, kept over a restart in a readable file beside the
+// settings, a damaged file reported and kept aside; through the main window and its window.
+class TestBookmarks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void defaultNames_data();
+    void defaultNames();
+    void addRenameDeleteAndRestart();
+    void aDamagedFileIsKeptAside_data();
+    void aDamagedFileIsKeptAside();
+    void aFileThatCannotBeWritten();
+
+    void ctrlDAddsThePageShown();
+    void theWindowRenamesDeletesAndOpens();
+    void keptOverARestartOfTheProgram();
+    void aDamagedFileAtStart();
+
+private:
+    QString file() const { return BookmarkStore::defaultFile(); }
+    std::unique_ptr<testsupport::Library> m_lib;
+    std::unique_ptr<frmMain> m_main;
+};
+
+namespace {
+constexpr int Bible = modMain::BibleCollection;
+constexpr int Quran = modMain::QuranCollection;
+
+int currentPage(frmMain& m, int t)
+{
+    return m.data(t).recordset().field(u"index"_s).toInt();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QStringList names(const BookmarkStore& s)
+{
+    QStringList out;
+    for (const Bookmark& b : s.items())
+        out << u"%1 (%2:%3)"_s.arg(b.name).arg(b.collection).arg(b.page);
+    return out;
+}
+
+void deleteUnloaded()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+void TestBookmarks::init()
+{
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    search::RegisterOpeners();
+    fixture::MakeLibrary(*m_lib);
+    // The bookmarks go beside this test's own settings, in its own folder.
+    QVERIFY2(QDir::cleanPath(file()).startsWith(QDir::cleanPath(m_lib->root())), qPrintable(file()));
+}
+
+void TestBookmarks::cleanup()
+{
+    if (frmBookmarks* w = frmBookmarks::instance())
+        delete w;
+    if (frmGoTo* w = frmGoTo::instance())
+        delete w;
+    deleteUnloaded();
+    m_main.reset();
+    m_lib.reset();
+}
+
+void TestBookmarks::defaultNames_data()
+{
+    QTest::addColumn<int>("collection");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name"); // "" for the collection's name and the page
+    QTest::newRow("Bible: its first verse") << Bible << u"--John\n3:16 For God so loved\n3:17 For"_s
+                                            << u"John 3:16"_s;
+    QTest::newRow("Bible: a page that goes on from an earlier one")
+        << Bible << u"4:1 Then\n4:2 And\n--Acts\n1:1 The former"_s << u"4:1"_s;
+    QTest::newRow("Qur'an") << Quran << u"Heading\n\n2:255. Allah\n2:256. There"_s << u"Qur'\u00e1n 2:255"_s;
+    QTest::newRow("another collection") << 0 << u"Some text\n3:16 is no verse here"_s << QString();
+    QTest::newRow("a Bible page without a verse") << Bible << u"Preface"_s << QString();
+}
+
+void TestBookmarks::defaultNames()
+{
+    QFETCH(int, collection);
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    if (name.isEmpty())
+        name = modMain::AuthorName[collection] + u", page 57"_s;
+    QCOMPARE(viewer::DefaultBookmarkName(collection, 57, text), name);
+}
+
+void TestBookmarks::addRenameDeleteAndRestart()
+{
+    QString error;
+    {
+        BookmarkStore s;
+        QString problem;
+        QVERIFY(s.load(&problem)); // no file yet: no bookmarks
+        QVERIFY(s.items().empty());
+        QVERIFY(s.add({u"John 3:16"_s, Bible, 57}, &error));
+        QVERIFY(s.add({u"Throne verse"_s, Quran, 40}, &error));
+        QVERIFY(s.add({u"Zenthar & more \"quoted\"\nline"_s, 0, 3}, &error));
+        QVERIFY(s.rename(1, u"Qur'\u00e1n 2:255, the Throne"_s, &error));
+        QVERIFY(s.remove(0, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    // Written each time, as text a reader can read, with no temporary file left beside it.
+    const QByteArray text = readAll(file());
+    QVERIFY(text.contains("\"name\": \"Qur'\xc3\xa1n 2:255, the Throne\""));
+    QVERIFY(text.contains("\"collectionName\": \"The Zenthar\""));
+    QVERIFY(!text.contains("John 3:16"));
+    QCOMPARE(QDir(QFileInfo(file()).absolutePath()).entryList({u"*bookmarks*"_s}, QDir::Files),
+             QStringList{QFileInfo(file()).fileName()});
+
+    // A restart reads them back as they were.
+    BookmarkStore again;
+    QString problem;
+    QVERIFY(again.load(&problem));
+    QCOMPARE(names(again),
+             (QStringList{u"Qur'\u00e1n 2:255, the Throne (7:40)"_s, u"Zenthar & more \"quoted\"\nline (0:3)"_s}));
+    // Out of range: nothing happens.
+    QVERIFY(again.rename(5, u"x"_s, &error));
+    QVERIFY(again.remove(-1, &error));
+    QCOMPARE(again.items().size(), std::size_t(2));
+}
+
+void TestBookmarks::aDamagedFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cut off") << QByteArray("{\"format\": \"Orvani Search bookmarks\", \"bookmarks\": [{\"na")
+                             << u"it is not readable"_s;
+    QTest::newRow("another program's file") << QByteArray("{\"bookmarks\": []}") << u"it is not a bookmarks file"_s;
+    QTest::newRow("not text at all") << QByteArray("\x00\x01\xff\xfe", 4) << u"it is not readable"_s;
+    QTest::newRow("a collection beyond the eight")
+        << QByteArray("{\"format\": \"Orvani Search bookmarks\", \"bookmarks\": [{\"name\": \"a\", \"collection\": "
+                      "8, \"page\": 1}]}")
+        << u"bookmark 1 is not whole"_s;
+    QTest::newRow("a page that is no number")
+        << QByteArray("{\"format\": \"Orvani Search bookmarks\", \"bookmarks\": [{\"name\": \"a\", \"collection\": "
+                      "1, \"page\": 1}, {\"name\": \"b\", \"collection\": 1, \"page\": \"x\"}]}")
+        << u"bookmark 2 is not whole"_s;
+}
+
+void TestBookmarks::aDamagedFileIsKeptAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    writeAll(file(), content);
+    BookmarkStore s;
+    QString problem;
+    QVERIFY(!s.load(&problem));
+    QVERIFY(s.items().empty());
+    const QString aside = file() + u".damaged"_s;
+    QCOMPARE(problem, u"The bookmarks file %1 could not be read: "_s.arg(QDir::toNativeSeparators(file())) +
+                          problem.mid(problem.indexOf(u"read: "_s) + 6));
+    QVERIFY2(problem.contains(reason), qPrintable(problem));
+    QVERIFY2(problem.contains(QDir::toNativeSeparators(aside)), qPrintable(problem));
+    // Kept whole, byte for byte; the new bookmarks start a file of their own.
+    QCOMPARE(readAll(aside), content);
+    QVERIFY(!QFile::exists(file()));
+    QString error;
+    QVERIFY(s.add({u"new"_s, 1, 2}, &error));
+    QCOMPARE(readAll(aside), content);
+
+    // A second damaged file does not replace the first one kept.
+    writeAll(file(), content);
+    BookmarkStore second;
+    QVERIFY(!second.load(&problem));
+    QCOMPARE(readAll(aside), content);
+    QCOMPARE(QDir(QFileInfo(file()).absolutePath()).entryList({u"*.damaged*"_s}, QDir::Files).size(), 2);
+}
+
+void TestBookmarks::aFileThatCannotBeWritten()
+{
+    // Its folder is a file: nothing can be written there, and each change says so.
+    const QString blocker = m_lib->root() + u"/notafolder"_s;
+    writeAll(blocker, "x");
+    BookmarkStore s(blocker + u"/bookmarks.json"_s);
+    QString problem, error;
+    QVERIFY(s.load(&problem));
+    QVERIFY(!s.add({u"a"_s, 0, 1}, &error));
+    QVERIFY2(error.startsWith(u"The bookmarks could not be written to "_s), qPrintable(error));
+    QCOMPARE(s.items().size(), std::size_t(1)); // kept for the run
+}
+
+void TestBookmarks::ctrlDAddsThePageShown()
+{
+    m_main = m_lib->openWindow();
+    m_main->show();
+    Dialogs::clearAsked();
+    QCOMPARE(m_main->mnuAddBookmark()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QVERIFY(m_main->mnuBookmarks()->menuAction()->isVisible());
+
+    // A Bible page: named by its first verse.
+    frmGoTo* g = frmGoTo::Open();
+    g->txtGoTo()->setText(u"John 3:16"_s);
+    g->cmdGoTo(frmGoTo::Go)->click();
+    deleteUnloaded();
+    const int johnPage = currentPage(*m_main, Bible);
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QTest::keyClick(m_main.get(), Qt::Key_D, Qt::ControlModifier);
+    // A page of a collection without verses: by its collection and page.
+    m_main->tabMain()->setCurrentIndex(0);
+    m_main->dataBar(0)->lastButton()->click();
+    m_main->mnuAddBookmark()->trigger();
+
+    const auto& items = m_main->bookmarks().items();
+    QCOMPARE(items.size(), std::size_t(2));
+    const QString johnName = viewer::FirstVerseReference(Bible, m_main->data(Bible).recordset().field(u"holytext"_s).toString());
+    QCOMPARE(items[0].name, johnName);
+    QCOMPARE(items[0].collection, Bible);
+    QCOMPARE(items[0].page, johnPage);
+    QCOMPARE(items[1].name, u"The Zenthar, page %1"_s.arg(fixture::SamplePageCount));
+    QCOMPARE(m_main->statMainText(), u"Bookmark added: The Zenthar, page %1"_s.arg(fixture::SamplePageCount));
+    QVERIFY(messages().isEmpty());
+
+    // Listed in the menu, after its two commands; a listed one opens its page.
+    QAction* listed = m_main->findChild<QAction*>(u"mnuBookmark_0"_s);
+    QVERIFY(listed);
+    QCOMPARE(listed->text(), u"&1 "_s + johnName);
+    listed->trigger();
+    QCOMPARE(m_main->tabMain()->currentIndex(), Bible);
+    QCOMPARE(currentPage(*m_main, Bible), johnPage);
+    QVERIFY(!modMain::FoundMode[Bible]);
+    // Opening it is a step: Back returns to the Zenthar's last page.
+    m_main->GoBack();
+    QCOMPARE(m_main->tabMain()->currentIndex(), 0);
+    QCOMPARE(currentPage(*m_main, 0), fixture::SamplePageCount);
+}
+
+void TestBookmarks::theWindowRenamesDeletesAndOpens()
+{
+    QString error;
+    {
+        BookmarkStore s;
+        QVERIFY(s.add({u"first"_s, 0, 5}, &error));
+        QVERIFY(s.add({u"second"_s, 3, 7}, &error));
+        QVERIFY(s.add({u"third"_s, 5, 1}, &error)); // collection 5 is not loaded
+    }
+    m_main = m_lib->openWindow();
+    m_main->show();
+    Dialogs::clearAsked();
+    m_main->mnuOrganizeBookmarks()->trigger();
+    frmBookmarks* w = frmBookmarks::instance();
+    QVERIFY(w);
+    QCOMPARE(w->lstBookmarks()->count(), 3);
+    QCOMPARE(w->lstBookmarks()->item(1)->text(), u"second  \u2014  "_s + modMain::AuthorName[3] + u", page 7"_s);
+    // Every control named for a screen reader.
+    for (int k = 0; k < frmBookmarks::ButtonCount; ++k)
+        QVERIFY(!w->cmdBookmarks(k)->accessibleName().isEmpty());
+    QCOMPARE(w->lstBookmarks()->accessibleName(), u"Bookmarks"_s);
+
+    // Rename: the name box holds the chosen one's name.
+    w->lstBookmarks()->setCurrentRow(1);
+    QCOMPARE(w->txtBookmarkName()->text(), u"second"_s);
+    w->txtBookmarkName()->setText(u"  my  place "_s);
+    w->cmdBookmarks(frmBookmarks::Rename)->click();
+    QCOMPARE(m_main->bookmarks().items()[1].name, u"my place"_s);
+    QVERIFY(w->lstBookmarks()->item(1)->text().startsWith(u"my place"_s));
+    QCOMPARE(m_main->findChild<QAction*>(u"mnuBookmark_1"_s)->text(), u"&2 my place"_s);
+    // An empty name is refused.
+    w->txtBookmarkName()->setText(u"  "_s);
+    w->cmdBookmarks(frmBookmarks::Rename)->click();
+    QCOMPARE(messages().value(0).text, u"Please type a name for the bookmark."_s);
+    QCOMPARE(m_main->bookmarks().items()[1].name, u"my place"_s);
+
+    // Delete asks first; No keeps it.
+    Dialogs::clearAsked();
+    w->lstBookmarks()->setCurrentRow(0);
+    Dialogs::queueAnswer(Dialogs::No);
+    w->cmdBookmarks(frmBookmarks::Delete)->click();
+    QCOMPARE(messages().value(0).text, u"Delete the bookmark \"first\"?"_s);
+    QCOMPARE(m_main->bookmarks().items().size(), std::size_t(3));
+    Dialogs::queueAnswer(Dialogs::Yes);
+    w->cmdBookmarks(frmBookmarks::Delete)->click();
+    QCOMPARE(m_main->bookmarks().items().size(), std::size_t(2));
+    QCOMPARE(w->lstBookmarks()->count(), 2);
+
+    // A bookmark of a collection not loaded says so and stays.
+    Dialogs::clearAsked();
+    w->lstBookmarks()->setCurrentRow(1);
+    w->cmdBookmarks(frmBookmarks::Open)->click();
+    QVERIFY2(messages().value(0).text.endsWith(u"cannot be shown: its store is not loaded."_s),
+             qPrintable(messages().value(0).text));
+    QVERIFY(frmBookmarks::instance());
+
+    // Open: the page shown, the window gone, the page view ready for the keyboard.
+    Dialogs::clearAsked();
+    w->lstBookmarks()->setCurrentRow(0);
+    w->cmdBookmarks(frmBookmarks::Open)->click();
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(m_main->tabMain()->currentIndex(), 3);
+    QCOMPARE(currentPage(*m_main, 3), 7);
+    deleteUnloaded();
+    QVERIFY(!frmBookmarks::instance());
+
+    // What the window did is in the file.
+    BookmarkStore again;
+    QString problem;
+    QVERIFY(again.load(&problem));
+    QCOMPARE(names(again), (QStringList{u"my place (3:7)"_s, u"third (5:1)"_s}));
+}
+
+void TestBookmarks::keptOverARestartOfTheProgram()
+{
+    m_main = m_lib->openWindow();
+    m_main->tabMain()->setCurrentIndex(3);
+    m_main->dataBar(3)->nextButton()->click();
+    m_main->AddBookmark();
+    m_main->Unload(true);
+    m_main.reset();
+
+    m_main = m_lib->openWindow();
+    QCOMPARE(names(m_main->bookmarks()), QStringList{modMain::AuthorName[3] + u", page 2 (3:2)"_s});
+    QVERIFY(m_main->OpenBookmark(0));
+    QCOMPARE(m_main->tabMain()->currentIndex(), 3);
+    QCOMPARE(currentPage(*m_main, 3), 2);
+}
+
+void TestBookmarks::aDamagedFileAtStart()
+{
+    writeAll(file(), "not bookmarks");
+    m_main = m_lib->openWindow();
+    const auto asked = messages();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
+    QVERIFY2(asked[0].text.contains(QDir::toNativeSeparators(file() + u".damaged"_s)), qPrintable(asked[0].text));
+    QCOMPARE(readAll(file() + u".damaged"_s), QByteArray("not bookmarks"));
+    QVERIFY(m_main->bookmarks().items().empty());
+}
+
+QTEST_MAIN(TestBookmarks)
+#include "tst_bookmarks.moc"

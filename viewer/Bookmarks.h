@@ -1,0 +1,53 @@
+#pragma once
+// The reader's bookmarks: a name for a page of a collection, kept per user next to the settings
+// in a readable file. No window: the main window and the bookmarks window call these.
+
+#include <QString>
+#include <vector>
+
+namespace viewer {
+
+struct Bookmark {
+    QString name;
+    int collection = 0;
+    qint64 page = 0;
+};
+
+// The name a new bookmark gets: the reference of the page's first verse ("John 3:16",
+// "Qur'an 2:255"), or the collection and page ("The Zenthar, page 57").
+QString DefaultBookmarkName(int collection, qint64 page, const QString& pageText);
+
+// The file's text, and the reading of it; a text that is not a bookmarks file gives false with
+// the reason.
+QString BookmarksText(const std::vector<Bookmark>& bookmarks);
+bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QString* reason);
+
+class BookmarkStore
+{
+public:
+    // fileName "" is the user's own file, beside the settings.
+    explicit BookmarkStore(const QString& fileName = {});
+    static QString defaultFile();
+    QString fileName() const { return m_fileName; }
+
+    // Reads the file; none is no bookmarks. A damaged file is moved aside, never written over:
+    // false, with *problem saying what was wrong and where the file went. When it cannot be
+    // moved aside, nothing is saved over it for the rest of the run.
+    bool load(QString* problem);
+
+    const std::vector<Bookmark>& items() const { return m_items; }
+    // Each change is written at once; false with *error when the file could not be written
+    // (the change stays for the run).
+    bool add(const Bookmark& b, QString* error);
+    bool rename(int i, const QString& name, QString* error);
+    bool remove(int i, QString* error);
+
+private:
+    bool save(QString* error);
+
+    QString m_fileName;
+    std::vector<Bookmark> m_items;
+    bool m_blocked = false; // a damaged file that could not be moved aside
+};
+
+} // namespace viewer

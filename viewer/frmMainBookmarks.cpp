@@ -1,0 +1,126 @@
+// Bookmarks on the main window: Ctrl+D adds one for the page shown, the Bookmarks menu lists
+// them and opens the bookmarks window. The bookmarks themselves are a BookmarkStore.
+
+#include "frmMain.h"
+
+#include "DataControl.h"
+#include "Dialogs.h"
+#include "frmBookmarks.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using platform::Dialogs;
+
+namespace {
+// The menu lists this many; the window lists them all.
+constexpr int MenuListed = 20;
+} // namespace
+
+void frmMain::buildBookmarkCommands()
+{
+    m_bookmarks = std::make_unique<viewer::BookmarkStore>();
+    m_mnuBookmarks = menuBar()->addMenu(u"&Bookmarks"_s);
+    m_mnuBookmarks->setObjectName(u"mnuBookmarksMenu"_s);
+    m_mnuAddBookmark = m_mnuBookmarks->addAction(u"&Add Bookmark"_s);
+    m_mnuAddBookmark->setObjectName(u"mnuAddBookmark"_s);
+    m_mnuAddBookmark->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_mnuOrganizeBookmarks = m_mnuBookmarks->addAction(u"&Organize Bookmarks\u2026"_s);
+    m_mnuOrganizeBookmarks->setObjectName(u"mnuOrganizeBookmarks"_s);
+    m_mnuOrganizeBookmarks->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    for (QAction* a : {m_mnuAddBookmark, m_mnuOrganizeBookmarks})
+        a->setShortcutContext(Qt::WindowShortcut);
+    connect(m_mnuAddBookmark, &QAction::triggered, this, &frmMain::AddBookmark);
+    connect(m_mnuOrganizeBookmarks, &QAction::triggered, this, [this] { frmBookmarks::Show(this); });
+    BookmarksChanged();
+}
+
+void frmMain::loadBookmarks()
+{
+    QString problem;
+    if (!m_bookmarks->load(&problem))
+        Dialogs::message(problem, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, u"Bookmarks"_s, this);
+    BookmarksChanged();
+}
+
+void frmMain::BookmarksChanged()
+{
+    // The listed bookmarks come after the two commands and a separator.
+    const QList<QAction*> actions = m_mnuBookmarks->actions();
+    for (qsizetype k = 2; k < actions.size(); ++k) {
+        m_mnuBookmarks->removeAction(actions[k]);
+        delete actions[k];
+    }
+    const auto& items = m_bookmarks->items();
+    if (items.empty())
+        return;
+    m_mnuBookmarks->addSeparator();
+    for (int i = 0; i < int(items.size()) && i < MenuListed; ++i) {
+        QString caption = items[std::size_t(i)].name;
+        caption.replace(u'&', u"&&"_s); // a name's own ampersand is no mnemonic
+        if (i < 9)
+            caption = u"&%1 "_s.arg(i + 1) + caption;
+        QAction* a = m_mnuBookmarks->addAction(caption);
+        a->setObjectName(u"mnuBookmark_%1"_s.arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { OpenBookmark(i); });
+    }
+}
+
+QString frmMain::bookmarkWhere(const viewer::Bookmark& b) const
+{
+    const QString name =
+        b.collection >= 0 && b.collection < N ? modMain::AuthorName[b.collection] : QString();
+    return name + u", page "_s + QString::number(b.page);
+}
+
+void frmMain::AddBookmark()
+{
+    settlePlace(true);
+    const viewer::Place p = placeShown();
+    if (!p.valid()) {
+        Dialogs::message(u"There is no page shown to bookmark."_s, Dialogs::Icon::Information,
+                         Dialogs::Buttons::Ok, {}, this);
+        return;
+    }
+    QString text;
+    try {
+        text = m_data[p.tab]->recordset().field(u"holytext"_s).toString();
+    } catch (const std::exception&) {
+        // named by its collection and page then
+    }
+    const viewer::Bookmark b{viewer::DefaultBookmarkName(p.tab, p.page, text), p.tab, p.page};
+    QString error;
+    if (!m_bookmarks->add(b, &error))
+        Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, u"Bookmarks"_s, this);
+    BookmarksChanged();
+    if (frmBookmarks* w = frmBookmarks::instance())
+        w->Refill(int(m_bookmarks->items().size()) - 1);
+    m_statText->setText(u"Bookmark added: "_s + b.name);
+}
+
+bool frmMain::OpenBookmark(int i)
+{
+    const auto& items = m_bookmarks->items();
+    if (i < 0 || i >= int(items.size()))
+        return false;
+    const viewer::Bookmark b = items[std::size_t(i)];
+    if (b.collection < 0 || b.collection >= N || !modMain::DbLoaded[b.collection]) {
+        Dialogs::message(u"%1 cannot be shown: its store is not loaded."_s.arg(bookmarkWhere(b)),
+                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
+        return false;
+    }
+    viewer::Place p;
+    p.tab = b.collection;
+    p.page = b.page;
+    if (!OpenPlace(p)) {
+        Dialogs::message(u"%1 has no page %2."_s.arg(modMain::AuthorName[b.collection]).arg(b.page),
+                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
+        return false;
+    }
+    FocusAfterMove();
+    return true;
+}
