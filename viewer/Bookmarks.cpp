@@ -28,8 +28,9 @@ QString DefaultBookmarkName(int collection, qint64 page, const QString& pageText
     const QString verse = FirstVerseReference(collection, pageText);
     if (!verse.isEmpty())
         return collection == modMain::QuranCollection ? u"Qur'\u00e1n "_s + verse : verse;
-    const QString name =
-        collection >= 0 && collection < modMain::CollectionCount ? modMain::AuthorName[collection] : QString();
+    const QString name = collection >= 0 && collection < modMain::CollectionCount
+                             ? modMain::AuthorName[collection]
+                             : QString();
     return name + u", page "_s + QString::number(page);
 }
 
@@ -62,7 +63,8 @@ bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QStri
         return false;
     }
     const QJsonObject root = doc.object();
-    if (!doc.isObject() || root.value(u"format"_s).toString() != Format || !root.value(u"bookmarks"_s).isArray()) {
+    if (!doc.isObject() || root.value(u"format"_s).toString() != Format ||
+        !root.value(u"bookmarks"_s).isArray()) {
         *reason = u"it is not a bookmarks file"_s;
         return false;
     }
@@ -83,7 +85,8 @@ bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QStri
     return true;
 }
 
-BookmarkStore::BookmarkStore(const QString& fileName) : m_fileName(fileName.isEmpty() ? defaultFile() : fileName)
+BookmarkStore::BookmarkStore(const QString& fileName)
+    : m_fileName(fileName.isEmpty() ? defaultFile() : fileName)
 {
 }
 
@@ -143,7 +146,8 @@ bool BookmarkStore::save(QString* error)
     const QString reason = WriteTextFile(m_fileName, BookmarksText(m_items));
     if (reason.isEmpty())
         return true;
-    *error = u"The bookmarks could not be written to %1: %2."_s.arg(QDir::toNativeSeparators(m_fileName), reason);
+    *error =
+        u"The bookmarks could not be written to %1: %2."_s.arg(QDir::toNativeSeparators(m_fileName), reason);
     return false;
 }
 

@@ -25,7 +25,8 @@ QPointer<frmBookmarks> theWindow;
 const QString Caption = u"Bookmarks"_s;
 const QString ListHelp = u"Your bookmarks: Enter or a double click opens one"_s;
 const QString NameHelp = u"Type a new name, then press Rename"_s;
-const QString ButtonCaptions[frmBookmarks::ButtonCount] = {u"&Open"_s, u"&Rename"_s, u"&Delete"_s, u"Close"_s};
+const QString ButtonCaptions[frmBookmarks::ButtonCount] = {u"&Open"_s, u"&Rename"_s, u"&Delete"_s,
+                                                           u"Close"_s};
 const QString ButtonHelp[frmBookmarks::ButtonCount] = {
     u"Shows the page of the bookmark chosen"_s, u"Gives the bookmark chosen the name typed"_s,
     u"Deletes the bookmark chosen"_s, u"Closes this window"_s};
@@ -149,8 +150,8 @@ void frmBookmarks::cmdBookmarks_Click(int k)
         return;
     }
     if (row < 0 || row >= count) {
-        Dialogs::message(u"Please choose a bookmark first."_s, Dialogs::Icon::Information, Dialogs::Buttons::Ok,
-                         {}, this);
+        Dialogs::message(u"Please choose a bookmark first."_s, Dialogs::Icon::Information,
+                         Dialogs::Buttons::Ok, {}, this);
         return;
     }
     QString error;

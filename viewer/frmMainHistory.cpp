@@ -14,9 +14,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -276,9 +276,10 @@ bool frmMain::hintReadOnlyTyping(QObject* watched, QEvent* event)
         if (watched != view && watched != view->viewport())
             continue;
         // The page cannot take text: say so, instead of losing what was typed without a sign.
-        m_statText->setText(NotesHidden ? u"The page cannot be typed into: \"View Study Note\" opens this page's "
-                                          "note for writing."_s
-                                        : u"The page cannot be typed into. Your note goes in the box below it."_s);
+        m_statText->setText(NotesHidden
+                                ? u"The page cannot be typed into: \"View Study Note\" opens this page's "
+                                  "note for writing."_s
+                                : u"The page cannot be typed into. Your note goes in the box below it."_s);
         return true;
     }
     return false;

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -46,6 +47,9 @@ private slots:
     void pageByPageMovesJoin();
     void fromFoundPagesToJudeAndBack();
     void menuAndKeys();
+    void focusGoesWhereTheReaderTypes_data();
+    void focusGoesWhereTheReaderTypes();
+    void typingIntoThePageGivesAHint();
 
 private:
     void settle();
@@ -340,6 +344,69 @@ void TestBackForward::menuAndKeys()
         QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
         keys << a->shortcut();
     }
+}
+
+void TestBackForward::focusGoesWhereTheReaderTypes_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("notesShown");
+    for (const QString& move : {u"go to"_s, u"search all"_s, u"index"_s})
+        for (const bool shown : {false, true})
+            QTest::addRow("%s, notes %s", qPrintable(move), shown ? "shown" : "hidden") << move << shown;
+}
+
+void TestBackForward::focusGoesWhereTheReaderTypes()
+{
+    QFETCH(QString, move);
+    QFETCH(bool, notesShown);
+    m_main->tabMain()->setCurrentIndex(Bible);
+    if (notesShown)
+        m_main->cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
+    QCOMPARE(m_main->NotesHidden, !notesShown);
+    // The focus starts elsewhere: on a button of the row.
+    m_main->cmdMain(modMain::at(modMain::MainButton::Search))->setFocus();
+    if (move == u"go to"_s) {
+        goTo(u"Jude 25"_s);
+    } else if (move == u"search all"_s) {
+        frmSearchAll* w = frmSearchAll::Open();
+        w->txtQuery(0)->setText(u"mercy"_s);
+        QVERIFY(w->SearchAllCollections());
+        w->OpenResult(int(w->results().size()) - 1); // the Qur'an's row
+    } else {
+        runQuery(Bible, u"light"_s);
+        QVERIFY(modMain::Open(modMain::Form::Index));
+        frmIndex* f = frmIndex::instance();
+        f->lstIndex()->setCurrentRow(1);
+        f->CmdIndex(frmIndex::GoTo)->click();
+    }
+    settle();
+    const int t = m_main->tabMain()->currentIndex();
+    QWidget* expected = notesShown ? static_cast<QWidget*>(m_main->txtNote(t)) : m_main->txtholytext(t);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+}
+
+void TestBackForward::typingIntoThePageGivesAHint()
+{
+    m_main->tabMain()->setCurrentIndex(Bible);
+    goTo(u"John 3:16"_s);
+    platform::RichTextView* view = m_main->txtholytext(Bible);
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    const QString page = view->text();
+    QTest::keyClicks(view, u"love"_s);
+    QCOMPARE(view->text(), page);
+    QCOMPARE(m_main->statMainText(),
+             u"The page cannot be typed into: \"View Study Note\" opens this page's note for writing."_s);
+    // Keys that move about the page are no typing.
+    m_main->tabMain()->setCurrentIndex(0);
+    m_main->tabMain()->setCurrentIndex(Bible);
+    const QString description = m_main->statMainText();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(m_main->statMainText(), description);
+    // With the notes shown the hint points below.
+    m_main->cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
+    QTest::keyClick(view, Qt::Key_A);
+    QCOMPARE(m_main->statMainText(), u"The page cannot be typed into. Your note goes in the box below it."_s);
 }
 
 QTEST_MAIN(TestBackForward)

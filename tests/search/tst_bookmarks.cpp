@@ -123,8 +123,8 @@ void TestBookmarks::defaultNames_data()
     QTest::addColumn<int>("collection");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name"); // "" for the collection's name and the page
-    QTest::newRow("Bible: its first verse") << Bible << u"--John\n3:16 For God so loved\n3:17 For"_s
-                                            << u"John 3:16"_s;
+    QTest::newRow("Bible: its first verse")
+        << Bible << u"--John\n3:16 For God so loved\n3:17 For"_s << u"John 3:16"_s;
     QTest::newRow("Bible: a page that goes on from an earlier one")
         << Bible << u"4:1 Then\n4:2 And\n--Acts\n1:1 The former"_s << u"4:1"_s;
     QTest::newRow("Qur'an") << Quran << u"Heading\n\n2:255. Allah\n2:256. There"_s << u"Qur'\u00e1n 2:255"_s;
@@ -169,8 +169,8 @@ void TestBookmarks::addRenameDeleteAndRestart()
     BookmarkStore again;
     QString problem;
     QVERIFY(again.load(&problem));
-    QCOMPARE(names(again),
-             (QStringList{u"Qur'\u00e1n 2:255, the Throne (7:40)"_s, u"Zenthar & more \"quoted\"\nline (0:3)"_s}));
+    QCOMPARE(names(again), (QStringList{u"Qur'\u00e1n 2:255, the Throne (7:40)"_s,
+                                        u"Zenthar & more \"quoted\"\nline (0:3)"_s}));
     // Out of range: nothing happens.
     QVERIFY(again.rename(5, u"x"_s, &error));
     QVERIFY(again.remove(-1, &error));
@@ -183,15 +183,18 @@ void TestBookmarks::aDamagedFileIsKeptAside_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("cut off") << QByteArray("{\"format\": \"Orvani Search bookmarks\", \"bookmarks\": [{\"na")
                              << u"it is not readable"_s;
-    QTest::newRow("another program's file") << QByteArray("{\"bookmarks\": []}") << u"it is not a bookmarks file"_s;
+    QTest::newRow("another program's file")
+        << QByteArray("{\"bookmarks\": []}") << u"it is not a bookmarks file"_s;
     QTest::newRow("not text at all") << QByteArray("\x00\x01\xff\xfe", 4) << u"it is not readable"_s;
     QTest::newRow("a collection beyond the eight")
-        << QByteArray("{\"format\": \"Orvani Search bookmarks\", \"bookmarks\": [{\"name\": \"a\", \"collection\": "
-                      "8, \"page\": 1}]}")
+        << QByteArray(
+               "{\"format\": \"Orvani Search bookmarks\", \"bookmarks\": [{\"name\": \"a\", \"collection\": "
+               "8, \"page\": 1}]}")
         << u"bookmark 1 is not whole"_s;
     QTest::newRow("a page that is no number")
-        << QByteArray("{\"format\": \"Orvani Search bookmarks\", \"bookmarks\": [{\"name\": \"a\", \"collection\": "
-                      "1, \"page\": 1}, {\"name\": \"b\", \"collection\": 1, \"page\": \"x\"}]}")
+        << QByteArray(
+               "{\"format\": \"Orvani Search bookmarks\", \"bookmarks\": [{\"name\": \"a\", \"collection\": "
+               "1, \"page\": 1}, {\"name\": \"b\", \"collection\": 1, \"page\": \"x\"}]}")
         << u"bookmark 2 is not whole"_s;
 }
 
@@ -261,7 +264,8 @@ void TestBookmarks::ctrlDAddsThePageShown()
 
     const auto& items = m_main->bookmarks().items();
     QCOMPARE(items.size(), std::size_t(2));
-    const QString johnName = viewer::FirstVerseReference(Bible, m_main->data(Bible).recordset().field(u"holytext"_s).toString());
+    const QString johnName =
+        viewer::FirstVerseReference(Bible, m_main->data(Bible).recordset().field(u"holytext"_s).toString());
     QCOMPARE(items[0].name, johnName);
     QCOMPARE(items[0].collection, Bible);
     QCOMPARE(items[0].page, johnPage);
@@ -299,7 +303,8 @@ void TestBookmarks::theWindowRenamesDeletesAndOpens()
     frmBookmarks* w = frmBookmarks::instance();
     QVERIFY(w);
     QCOMPARE(w->lstBookmarks()->count(), 3);
-    QCOMPARE(w->lstBookmarks()->item(1)->text(), u"second  \u2014  "_s + modMain::AuthorName[3] + u", page 7"_s);
+    QCOMPARE(w->lstBookmarks()->item(1)->text(),
+             u"second  \u2014  "_s + modMain::AuthorName[3] + u", page 7"_s);
     // Every control named for a screen reader.
     for (int k = 0; k < frmBookmarks::ButtonCount; ++k)
         QVERIFY(!w->cmdBookmarks(k)->accessibleName().isEmpty());
@@ -379,7 +384,8 @@ void TestBookmarks::aDamagedFileAtStart()
     const auto asked = messages();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, Dialogs::Icon::Warning);
-    QVERIFY2(asked[0].text.contains(QDir::toNativeSeparators(file() + u".damaged"_s)), qPrintable(asked[0].text));
+    QVERIFY2(asked[0].text.contains(QDir::toNativeSeparators(file() + u".damaged"_s)),
+             qPrintable(asked[0].text));
     QCOMPARE(readAll(file() + u".damaged"_s), QByteArray("not bookmarks"));
     QVERIFY(m_main->bookmarks().items().empty());
 }
