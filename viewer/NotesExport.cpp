@@ -48,6 +48,49 @@ QString FirstVerseReference(int collection, const QString& pageText)
     return QString();
 }
 
+QString PageVerseRange(int collection, const QString& pageText)
+{
+    const bool bible = collection == modMain::BibleCollection;
+    if (!bible && collection != modMain::QuranCollection)
+        return QString();
+    static const QRegularExpression bibleVerse(u"^(\\d+):(\\d+) "_s);
+    static const QRegularExpression quranVerse(u"^(\\d+):(\\d+)\\."_s);
+    QString book, firstBook, lastBook, first, last;
+    for (const QStringView line : QStringView(pageText).split(u'\n')) {
+        if (bible && line.startsWith(u"--"_s)) {
+            book = line.mid(2).toString();
+            continue;
+        }
+        const auto m = (bible ? bibleVerse : quranVerse).match(line);
+        if (!m.hasMatch())
+            continue;
+        last = m.captured(1) + u':' + m.captured(2);
+        lastBook = book;
+        if (first.isEmpty()) {
+            first = last;
+            firstBook = book;
+        }
+    }
+    if (first.isEmpty())
+        return QString();
+    const QString from = firstBook.isEmpty() ? first : firstBook + u' ' + first;
+    if (last == first && lastBook == firstBook)
+        return from;
+    // The book again only where the page goes on into another one.
+    const QString to = lastBook == firstBook || lastBook.isEmpty() ? last : lastBook + u' ' + last;
+    return from + u'\u2013' + to;
+}
+
+QString NotesFileName(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return chosen;
+    const QFileInfo info(chosen);
+    if (!info.suffix().isEmpty())
+        return chosen;
+    return chosen.endsWith(u'.') ? chosen + u"txt"_s : chosen + u".txt"_s;
+}
+
 std::vector<StudyNote> ReadStudyNotes(int collection, const QString& storePath)
 {
     std::vector<StudyNote> notes;
@@ -60,7 +103,7 @@ std::vector<StudyNote> ReadStudyNotes(int collection, const QString& storePath)
             continue;
         while (note.endsWith(u'\n'))
             note.chop(1);
-        notes.push_back({collection, p.index, FirstVerseReference(collection, p.text), note});
+        notes.push_back({collection, p.index, PageVerseRange(collection, p.text), note});
     }
     return notes;
 }
@@ -130,18 +173,32 @@ void ExportStudyNotes(frmMain& w)
     }
 
     const QString folder = lastNotesFolder.isEmpty() ? QDir::homePath() : lastNotesFolder;
-    const QString fileName =
+    const QString chosen =
         Dialogs::saveFileName(u"Export Study Notes"_s, u"Text File (*.txt)|*.txt"_s, folder, &w);
     // A cancelled dialog writes nothing and says nothing.
-    if (fileName.isEmpty())
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = NotesFileName(chosen);
+    // The save dialog asked about the name as typed; the one with ".txt" may be another file.
+    if (fileName != chosen && QFileInfo::exists(fileName) &&
+        Dialogs::message(
+            u"%1 already exists.\nDo you want to replace it?"_s.arg(QDir::toNativeSeparators(fileName)),
+            Dialogs::Icon::Question, Dialogs::Buttons::YesNo, u"Export Study Notes"_s, &w) != Dialogs::Yes)
         return;
     lastNotesFolder = QFileInfo(fileName).absolutePath();
     const QString reason = WriteTextFile(fileName, NotesText(notes));
-    if (!reason.isEmpty())
+    if (!reason.isEmpty()) {
         Dialogs::message(ErrorContext + u"\n\n"_s +
                              u"The study notes could not be written to \"%1\": %2."_s.arg(
                                  QDir::toNativeSeparators(fileName), reason),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, &w);
+        return;
+    }
+    const int count = int(notes.size());
+    Dialogs::message(
+        u"%1 written to \"%2\"."_s.arg(count == 1 ? u"1 study note"_s : u"%1 study notes"_s.arg(count),
+                                       QDir::toNativeSeparators(fileName)),
+        Dialogs::Icon::Information, Dialogs::Buttons::Ok, u"Export Study Notes"_s, &w);
 }
 
 } // namespace viewer

@@ -1,7 +1,7 @@
 #pragma once
 // A readable copy of the study notes: every non-empty note of one collection or of all of them,
-// each under its collection, page number and, for the Bible and the Qur'an, the first verse of
-// its page, written to a UTF-8 text file.
+// each under its collection, page number and, for the Bible and the Qur'an, the first and last
+// verse of its page, written to a UTF-8 text file.
 
 #include <QString>
 #include <vector>
@@ -14,10 +14,17 @@ namespace viewer {
 // Qur'an page; "" for the other collections and for a page without a verse line.
 QString FirstVerseReference(int collection, const QString& pageText);
 
+// The verses a page holds, first to last, as a label: "Psalms 22:28–24:3", "Luke 24:50–John 1:4",
+// "2:255–2:260"; one verse alone when the page holds one; "" as FirstVerseReference gives it.
+QString PageVerseRange(int collection, const QString& pageText);
+
+// The name the notes are written to: ".txt" added when the name has no extension.
+QString NotesFileName(const QString& chosen);
+
 struct StudyNote {
     int collection = 0;
     int page = 0;
-    QString reference; // the page's first verse, or ""
+    QString reference; // the page's verses (PageVerseRange), or ""
     QString note;
 };
 

@@ -35,6 +35,10 @@ private slots:
 
     void firstVerseReference_data();
     void firstVerseReference();
+    void pageVerseRange_data();
+    void pageVerseRange();
+    void fileNames_data();
+    void fileNames();
     void everyNoteOnce_data();
     void everyNoteOnce();
     void cancelledAndEmpty();
@@ -74,23 +78,33 @@ const QList<Note>& notes()
     return n;
 }
 
-// The first verse of a page from its own tags: "[John 3:16]" gives "John 3:16", "[Q 2:255]" "2:255".
-QString firstTag(int collection, int page)
+// The first and last verse of a page from its own tags: "[Psalms 22:28]" … "[Psalms 24:3]" give
+// "Psalms 22:28–24:3", "[Q 2:255]" … "[Q 2:260]" "2:255–2:260".
+QString tagRange(int collection, int page)
 {
     const std::vector<fixture::Page> pages =
         collection == Bible ? fixture::BiblePages() : fixture::QuranPages();
     static const QRegularExpression tag(u"\\[([^\\]]+) (\\d+:\\d+)\\]"_s);
-    const auto m = tag.match(pages[std::size_t(page - 1)].text);
-    if (!m.hasMatch())
+    QStringList books, verses;
+    for (auto it = tag.globalMatch(pages[std::size_t(page - 1)].text); it.hasNext();) {
+        const auto m = it.next();
+        books << (collection == Bible ? m.captured(1) : QString());
+        verses << m.captured(2);
+    }
+    if (verses.isEmpty())
         return QString();
-    return collection == Bible ? m.captured(1) + u' ' + m.captured(2) : m.captured(2);
+    const QString from = books.first().isEmpty() ? verses.first() : books.first() + u' ' + verses.first();
+    if (verses.size() == 1)
+        return from;
+    return from + u'\u2013' + (books.last() == books.first() ? QString() : books.last() + u' ') +
+           verses.last();
 }
 
 QString heading(const Note& n)
 {
     QString h = modMain::AuthorName[n.collection] + u", page "_s + QString::number(n.page);
     if (n.collection == Bible || n.collection == Quran)
-        h += u", "_s + firstTag(n.collection, n.page);
+        h += u", "_s + tagRange(n.collection, n.page);
     return h;
 }
 } // namespace
@@ -151,6 +165,50 @@ void TestNotesExport::firstVerseReference()
     QCOMPARE(viewer::FirstVerseReference(collection, page), reference);
 }
 
+void TestNotesExport::pageVerseRange_data()
+{
+    QTest::addColumn<int>("collection");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("the page holding Psalm 23")
+        << Bible
+        << u"--Psalms\n22:28 For the kingdom\n22:29 All they\n\n23:1 The LORD is my shepherd\n24:3 Who shall"_s
+        << u"Psalms 22:28\u201324:3"_s;
+    QTest::newRow("into the next book") << Bible << u"--Luke\n24:53 Amen.\n--John\n1:1 In the\n1:2 The same"_s
+                                        << u"Luke 24:53\u2013John 1:2"_s;
+    QTest::newRow("one verse") << Bible << u"--Jude\n1:25 To the only wise God"_s << u"Jude 1:25"_s;
+    QTest::newRow("Qur'an") << Quran << u"Surah 2\n2:255. Allah\n2:256. No compulsion"_s
+                            << u"2:255\u20132:256"_s;
+    QTest::newRow("no verse") << Bible << u"--Job\nsee 3:16 later"_s << QString();
+    QTest::newRow("other collections have none") << 0 << u"3:16 a\n3:17 b"_s << QString();
+}
+
+void TestNotesExport::pageVerseRange()
+{
+    QFETCH(int, collection);
+    QFETCH(QString, page);
+    QFETCH(QString, label);
+    QCOMPARE(viewer::PageVerseRange(collection, page), label);
+}
+
+void TestNotesExport::fileNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << u"/home/r/mynotes"_s << u"/home/r/mynotes.txt"_s;
+    QTest::newRow("already .txt") << u"/home/r/mynotes.txt"_s << u"/home/r/mynotes.txt"_s;
+    QTest::newRow("another extension is the reader's") << u"/home/r/my.notes"_s << u"/home/r/my.notes"_s;
+    QTest::newRow("a dot in the folder only") << u"/home/r.s/mynotes"_s << u"/home/r.s/mynotes.txt"_s;
+    QTest::newRow("a dot at the end") << u"/home/r/mynotes."_s << u"/home/r/mynotes.txt"_s;
+}
+
+void TestNotesExport::fileNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QCOMPARE(viewer::NotesFileName(chosen), written);
+}
+
 void TestNotesExport::everyNoteOnce_data()
 {
     QTest::addColumn<bool>("all");
@@ -168,13 +226,15 @@ void TestNotesExport::everyNoteOnce()
     box->moveCursor(QTextCursor::End);
     box->insertPlainText(u"Typed just now"_s);
 
+    // Typed without its extension, as a reader does; written with it.
     const QString file = m_lib->root() + u"/notes.txt"_s;
     Dialogs::queueAnswer(all ? Dialogs::Yes : Dialogs::No);
-    Dialogs::queueAnswer(file);
+    Dialogs::queueAnswer(m_lib->root() + u"/notes"_s);
     viewer::controls(*m_main).mnuExportNotes()->trigger();
+    QVERIFY(!QFile::exists(m_lib->root() + u"/notes"_s));
 
     const QList<Dialogs::Asked> asked = Dialogs::asked();
-    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.size(), 3);
     QCOMPARE(asked[0].kind, u"message"_s);
     QCOMPARE(asked[0].buttons, Dialogs::Buttons::YesNoCancel);
     QVERIFY(asked[0].text.contains(u"only the notes of The Bible"_s));
@@ -209,6 +269,22 @@ void TestNotesExport::everyNoteOnce()
         last = at;
     }
     QCOMPARE(text.count(u"\n\n"_s), headings.size() + 1); // one note holds a blank line itself
+    // Said at the end: where, and how many.
+    QCOMPARE(asked[2].icon, Dialogs::Icon::Information);
+    QCOMPARE(asked[2].text,
+             u"%1 study notes written to \"%2\"."_s.arg(headings.size()).arg(QDir::toNativeSeparators(file)));
+
+    // The name with ".txt" is another file than the one the save dialog asked about: replacing
+    // it is asked, and No leaves it.
+    Dialogs::clearAsked();
+    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::queueAnswer(m_lib->root() + u"/notes"_s);
+    Dialogs::queueAnswer(Dialogs::No);
+    viewer::controls(*m_main).mnuExportNotes()->trigger();
+    QCOMPARE(messages().size(), 2);
+    QCOMPARE(messages()[1].text,
+             u"%1 already exists.\nDo you want to replace it?"_s.arg(QDir::toNativeSeparators(file)));
+    QCOMPARE(readFile(file), text);
 }
 
 void TestNotesExport::cancelledAndEmpty()
@@ -255,13 +331,13 @@ void TestNotesExport::aFileThatCannotBeWritten()
 
     // A folder in the file's place.
     Dialogs::clearAsked();
-    QVERIFY(QDir(m_lib->root()).mkdir(u"taken"_s));
+    QVERIFY(QDir(m_lib->root()).mkdir(u"taken.txt"_s));
     Dialogs::queueAnswer(Dialogs::Yes);
-    Dialogs::queueAnswer(m_lib->root() + u"/taken"_s);
+    Dialogs::queueAnswer(m_lib->root() + u"/taken.txt"_s);
     viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(messages().size(), 2);
     QVERIFY(messages()[1].text.startsWith(u"Error in Exporting Study Notes: "_s));
-    QVERIFY(QFileInfo(m_lib->root() + u"/taken"_s).isDir());
+    QVERIFY(QFileInfo(m_lib->root() + u"/taken.txt"_s).isDir());
 }
 
 void TestNotesExport::menuItem()
