@@ -1,5 +1,6 @@
 #include "frmOptions.h"
 
+#include "CopyReference.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
 #include "MainWindowApi.h"
@@ -8,6 +9,7 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -297,9 +299,19 @@ QWidget* frmOptions::buildGeneralTab()
     fontLayout->addWidget(m_cmdIndex);
     fontLayout->addWidget(m_lblIndexFont, 1);
 
+    // After the system's own controls of the tab: off unless the reader turns it on.
+    m_chkCopyReference = new QCheckBox(u"Copy with &reference"_s);
+    m_chkCopyReference->setObjectName(u"chkCopyReference"_s);
+    m_chkCopyReference->setAccessibleName(u"Copy with reference"_s);
+    m_chkCopyReference->setChecked(viewer::CopyWithReference());
+    m_chkCopyReference->installEventFilter(this);
+    m_helpLines.insert(m_chkCopyReference,
+                       u"Text copied from the Bible or the Qur'\u00e1n gets the reference of its verses"_s);
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(count);
     layout->addWidget(font);
+    layout->addWidget(m_chkCopyReference);
     layout->addStretch(1);
     return page;
 }
@@ -477,6 +489,7 @@ void frmOptions::cdmOption_Click(int k)
     if (k == Ok) {
         IgnoringErrors([this] { m_state.setOptionsOpen(false); });
         IgnoringErrors([this] { m_state.Settings = WorkingSettings; });
+        IgnoringErrors([this] { viewer::SetCopyWithReference(m_chkCopyReference->isChecked()); });
         if (modMain::MainWindowApi* main = m_state.mainWindow()) {
             IgnoringErrors([main] { main->relayout(); });
             IgnoringErrors([main] { main->restyle(); });

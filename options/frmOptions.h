@@ -10,6 +10,7 @@
 #include <QHash>
 #include <array>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -66,6 +67,8 @@ public:
     QPushButton* cmdNote(int k) const { return m_cmdNote[std::size_t(k)]; }
     QPushButton* cmdIndex() const { return m_cmdIndex; }
     QScrollBar* scrIndex() const { return m_scrIndex; }
+    // Copy with reference, after the General tab's own controls; applied by OK.
+    QCheckBox* chkCopyReference() const { return m_chkCopyReference; }
     QLabel* lblIndex() const { return m_lblIndex; }
     QLabel* lblIndexFont() const { return m_lblIndexFont; }
     QStatusBar* help() const { return m_help; }
@@ -105,6 +108,7 @@ private:
     std::array<QPushButton*, 3> m_cmdNote{};
     QPushButton* m_cmdIndex = nullptr;
     QScrollBar* m_scrIndex = nullptr;
+    QCheckBox* m_chkCopyReference = nullptr;
     QLabel* m_lblIndex = nullptr;
     QLabel* m_lblIndexFont = nullptr;
     QStatusBar* m_help = nullptr;

@@ -4,6 +4,7 @@
 #include "frmMain.h"
 
 #include "Captions.h"
+#include "CopyReference.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "HelpViewer.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
@@ -35,10 +37,16 @@ namespace {
 // The popup's study-note item before its first opening.
 const QString PopupNoteCaption = u"View/Hide Notes"_s;
 
-// The selection goes to the clipboard as text, without its styles.
-void copyAsText(const QTextCursor& selection)
+// The selection goes to the clipboard as text, without its styles; from a page of the Bible or
+// the Qur'an with the reference of its verses, when the reader chose that in Options.
+void copyAsText(const QTextCursor& selection, int pageOf = -1, const QString& pageText = {})
 {
-    QGuiApplication::clipboard()->setText(selection.selection().toPlainText());
+    QString text = selection.selection().toPlainText();
+    if (pageOf >= 0 && viewer::CopyWithReference())
+        text = viewer::TextWithReference(text, viewer::SelectionReference(pageOf, pageText,
+                                                                          selection.selectionStart(),
+                                                                          selection.selectionEnd()));
+    QGuiApplication::clipboard()->setText(text);
 }
 } // namespace
 
@@ -334,7 +342,7 @@ void frmMain::mnuEdit_Click(int k)
     }
     // Selection start 0: the selection goes and the caret stands at the start.
     if (pageSelected) {
-        copyAsText(view->textCursor());
+        copyAsText(view->textCursor(), t, view->document()->toPlainText());
         QTextCursor c = view->textCursor();
         c.setPosition(0);
         view->setTextCursor(c);
@@ -356,7 +364,7 @@ void frmMain::PopupCopy()
         Dialogs::message(u"Please highlight some text first."_s, Dialogs::Icon::Information);
         return;
     }
-    copyAsText(view->textCursor());
+    copyAsText(view->textCursor(), t, view->document()->toPlainText());
 }
 
 void frmMain::mnuSearch_Click(int k)
