@@ -239,7 +239,7 @@ bool frmMain::showPlaceQuietly(const Place& p)
         data.recordset().findFirst(u"index = "_s + QString::number(p.page));
         shown = !data.recordset().noMatch();
     } catch (const platform::StoreError& e) {
-        platform::Dialogs::message(u"Error in Going Back: \n\n"_s + e.description());
+        platform::Dialogs::message(u"Error in Showing a Page: \n\n"_s + e.description());
     }
     if (held)
         SuspendPageViews(false);
