@@ -1,12 +1,14 @@
 // Across the library, on the stores the library target builds: one search of every collection
 // (eight queries, their counts and context lines, the rows filled in), and going to a typed
-// reference (from Go to the page shown with its verse marked).
+// reference (from Go to the page shown with its verse marked), and Back and Forward between a found
+// page and a reference.
 
 #include "BenchSession.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
 #include "ReferenceReader.h"
+#include "RichTextView.h"
 #include "SearchOpeners.h"
 #include "frmGoTo.h"
 #include "frmMain.h"
@@ -255,6 +257,52 @@ void BM_FindVerse(benchmark::State& state)
     state.SetLabel(typed.toStdString());
 }
 BENCHMARK(BM_FindVerse)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// Back from Jude 25 to the found page it was reached from (its query's record source set again,
+// the page found, the highlights), and Forward to Jude among all pages: each to the page painted.
+void BM_BackAndForward(benchmark::State& state)
+{
+    Library& lib = library();
+    if (!lib.complete) {
+        state.SkipWithError("the built library is not complete: build the library target");
+        return;
+    }
+    frmMain& m = *lib.window;
+    const int bible = modMain::BibleCollection;
+    m.tabMain()->setCurrentIndex(bible);
+    // The found pages of "light" as the query dialog leaves them, on the second found page.
+    modMain::SearchWord[0] = u"light"_s;
+    m.data(bible).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*light*\""_s);
+    m.data(bible).refresh();
+    modMain::SetFoundMode(true);
+    m.data(bible).recordset().moveNext();
+    m.OpenPlace(m.placeShown());
+    frmGoTo w(&m);
+    if (!w.GoToReference(u"Jude 25"_s)) {
+        state.SkipWithError("Jude 25 was not found");
+        return;
+    }
+    m.OpenPlace(m.placeShown());
+    const bool back = state.range(0) == 0;
+    if (!back)
+        m.GoBack();
+    const auto paint = [&] {
+        m.txtholytext(bible)->repaint();
+        QCoreApplication::processEvents();
+    };
+    for (auto _ : state) {
+        back ? m.GoBack() : m.GoForward();
+        paint();
+        state.PauseTiming();
+        back ? m.GoForward() : m.GoBack();
+        paint();
+        state.ResumeTiming();
+    }
+    back ? m.GoBack() : m.GoForward();
+    state.SetLabel(std::string(back ? "Back: " : "Forward: ") + m.pnlPage()->text().toStdString() +
+                   (modMain::FoundMode[bible] ? ", found pages" : ", all pages"));
+}
+BENCHMARK(BM_BackAndForward)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
