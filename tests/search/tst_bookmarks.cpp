@@ -336,6 +336,20 @@ void TestBookmarks::theWindowRenamesDeletesAndOpens()
     QCOMPARE(m_main->bookmarks().items().size(), std::size_t(2));
     QCOMPARE(w->lstBookmarks()->count(), 2);
 
+    // From the keyboard: Enter in the name box renames, Delete in the list deletes (asked first).
+    w->lstBookmarks()->setCurrentRow(1);
+    w->txtBookmarkName()->setText(u"by keys"_s);
+    QTest::keyClick(w->txtBookmarkName(), Qt::Key_Return);
+    QCOMPARE(m_main->bookmarks().items()[1].name, u"by keys"_s);
+    QVERIFY(frmBookmarks::instance());
+    m_main->AddBookmark();
+    QCOMPARE(w->lstBookmarks()->count(), 3);
+    QCOMPARE(w->lstBookmarks()->currentRow(), 2); // the new one, chosen
+    Dialogs::queueAnswer(Dialogs::Yes);
+    QTest::keyClick(w->lstBookmarks(), Qt::Key_Delete);
+    QCOMPARE(m_main->bookmarks().items().size(), std::size_t(2));
+    QCOMPARE(m_main->bookmarks().items()[1].name, u"by keys"_s);
+
     // A bookmark of a collection not loaded says so and stays.
     Dialogs::clearAsked();
     w->lstBookmarks()->setCurrentRow(1);
@@ -358,7 +372,7 @@ void TestBookmarks::theWindowRenamesDeletesAndOpens()
     BookmarkStore again;
     QString problem;
     QVERIFY(again.load(&problem));
-    QCOMPARE(names(again), (QStringList{u"my place (3:7)"_s, u"third (5:1)"_s}));
+    QCOMPARE(names(again), (QStringList{u"my place (3:7)"_s, u"by keys (5:1)"_s}));
 }
 
 void TestBookmarks::keptOverARestartOfTheProgram()
