@@ -269,15 +269,16 @@ void BM_BackAndForward(benchmark::State& state)
     }
     frmMain& m = *lib.window;
     const int bible = modMain::BibleCollection;
-    m.tabMain()->setCurrentIndex(bible);
+    viewer::controls(m).tabMain()->setCurrentIndex(bible);
     // The found pages of "light" as the query dialog leaves them, on the second found page.
-    modMain::SearchWord[0] = u"light"_s;
-    m.data(bible).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*light*\""_s);
-    m.data(bible).refresh();
-    modMain::SetFoundMode(true);
-    m.data(bible).recordset().moveNext();
+    lib.shared.setSearchWord(0, u"light"_s);
+    viewer::controls(m).data(bible).setRecordSource(
+        u"SELECT holytext,index FROM holytext WHERE holytext like \"*light*\""_s);
+    viewer::controls(m).data(bible).refresh();
+    lib.shared.SetFoundMode(true);
+    viewer::controls(m).data(bible).recordset().moveNext();
     m.OpenPlace(m.placeShown());
-    frmGoTo w(&m);
+    frmGoTo w(lib.shared, &m);
     if (!w.GoToReference(u"Jude 25"_s)) {
         state.SkipWithError("Jude 25 was not found");
         return;
@@ -287,7 +288,7 @@ void BM_BackAndForward(benchmark::State& state)
     if (!back)
         m.GoBack();
     const auto paint = [&] {
-        m.txtholytext(bible)->repaint();
+        viewer::controls(m).txtholytext(bible)->repaint();
         QCoreApplication::processEvents();
     };
     for (auto _ : state) {
@@ -299,8 +300,9 @@ void BM_BackAndForward(benchmark::State& state)
         state.ResumeTiming();
     }
     back ? m.GoBack() : m.GoForward();
-    state.SetLabel(std::string(back ? "Back: " : "Forward: ") + m.pnlPage()->text().toStdString() +
-                   (modMain::FoundMode[bible] ? ", found pages" : ", all pages"));
+    state.SetLabel(std::string(back ? "Back: " : "Forward: ") +
+                   viewer::controls(m).pnlPage()->text().toStdString() +
+                   (lib.shared.FoundMode(bible) ? ", found pages" : ", all pages"));
 }
 BENCHMARK(BM_BackAndForward)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -51,6 +51,9 @@ public:
     virtual void focusPage(int t) = 0;
     // The study note box of tab t shown and focused.
     virtual void focusNote(int t) = 0;
+    // After a jump to a page (Go To, a Search All row, the index): the focus where the reader
+    // types next, the note box when the notes are shown, else the page.
+    virtual void focusAfterJump() = 0;
 
     // The window laid out again (the settings changed) and its texts restyled.
     virtual void relayout() = 0;

@@ -256,8 +256,8 @@ void frmGoTo::cmdGoTo_Click(int k)
     // The window goes once the page is shown; after a message it stays for another try.
     if (GoToReference(m_txtGoTo->text())) {
         unload();
-        if (frmMain* m = frmMain::instance())
-            m->FocusAfterMove();
+        if (modMain::MainWindowApi* m = m_state.mainWindow())
+            m->focusAfterJump();
     }
 }
 

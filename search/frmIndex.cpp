@@ -381,7 +381,7 @@ void frmIndex::goToSelectedPage()
         QCoreApplication::processEvents();
         w->showTab(m_t);
         close();
-        w->FocusAfterMove();
+        w->focusAfterJump();
     } catch (const std::exception& e) {
         Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + platform::describeError(e),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);

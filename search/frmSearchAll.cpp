@@ -454,7 +454,7 @@ void frmSearchAll::OpenResult(int row)
     modMain::UnloadWorking();
     m->restyle();
     setHelp(u"%1: %2 found pages shown"_s.arg(modMain::AuthorName[t]).arg(r.count));
-    m->FocusAfterMove();
+    m->focusAfterJump();
 }
 
 void frmSearchAll::cmdSearchAll_Click(int k)

@@ -107,6 +107,18 @@ public:
     viewer::Place placeShown() const;
     // Where the reader has been; a move is in it once the command that made it is over.
     const viewer::History& history() const { return m_history; }
+    // Shows a place as a move of its own (a bookmark opened); false when its page is not there.
+    bool OpenPlace(const viewer::Place& place);
+
+    // ---- bookmarks ----
+    // Adds a bookmark for the page shown, under its default name.
+    void AddBookmark();
+    // Shows the bookmark's page among all pages; false, said in a message, when it cannot.
+    bool OpenBookmark(int i);
+    // The Bookmarks menu again from the store.
+    void BookmarksChanged();
+    viewer::BookmarkStore& bookmarks() const { return *m_bookmarks; }
+    QString bookmarkWhere(const viewer::Bookmark& b) const; // "The Bible, page 57"
 
     bool MainLoading = false;
     bool NotesHidden = true;
@@ -136,6 +148,7 @@ public:
     void showAfterIndex() override;
     void holdPageViews() override;
     void releasePageViews() override;
+    void focusAfterJump() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -178,25 +191,9 @@ private:
 
     QAction* mnuBack() const { return m_mnuBack; }
     QAction* mnuForward() const { return m_mnuForward; }
-    // Shows a place as a move of its own (a bookmark opened); false when its page is not there.
-    bool OpenPlace(const viewer::Place& place);
-
-    // ---- bookmarks ----
-    // Adds a bookmark for the page shown, under its default name.
-    void AddBookmark();
-    // Shows the bookmark's page among all pages; false, said in a message, when it cannot.
-    bool OpenBookmark(int i);
-    // The Bookmarks menu again from the store.
-    void BookmarksChanged();
-    viewer::BookmarkStore& bookmarks() const { return *m_bookmarks; }
-    QString bookmarkWhere(const viewer::Bookmark& b) const; // "The Bible, page 57"
     QMenu* mnuBookmarks() const { return m_mnuBookmarks; }
     QAction* mnuAddBookmark() const { return m_mnuAddBookmark; }
     QAction* mnuOrganizeBookmarks() const { return m_mnuOrganizeBookmarks; }
-
-    // After a jump (Go To, a Search All row, the index, a bookmark) the focus goes where the
-    // reader types next: the note box when the notes are shown, else the page view.
-    void FocusAfterMove();
 
     void buildControls();
     void buildMenus();
@@ -360,6 +357,9 @@ public:
     QAction* mnuText(int k) const { return m_w.mnuText(k); }
     QAction* mnuBack() const { return m_w.mnuBack(); }
     QAction* mnuForward() const { return m_w.mnuForward(); }
+    QMenu* mnuBookmarks() const { return m_w.mnuBookmarks(); }
+    QAction* mnuAddBookmark() const { return m_w.mnuAddBookmark(); }
+    QAction* mnuOrganizeBookmarks() const { return m_w.mnuOrganizeBookmarks(); }
 
 private:
     const frmMain& m_w;

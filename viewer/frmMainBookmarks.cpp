@@ -108,7 +108,7 @@ bool frmMain::OpenBookmark(int i)
     if (i < 0 || i >= int(items.size()))
         return false;
     const viewer::Bookmark b = items[std::size_t(i)];
-    if (b.collection < 0 || b.collection >= N || !modMain::DbLoaded[b.collection]) {
+    if (b.collection < 0 || b.collection >= N || !m_state.DbLoaded(b.collection)) {
         Dialogs::message(u"%1 cannot be shown: its store is not loaded."_s.arg(bookmarkWhere(b)),
                          Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
         return false;
@@ -121,6 +121,6 @@ bool frmMain::OpenBookmark(int i)
                          Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
         return false;
     }
-    FocusAfterMove();
+    focusAfterJump();
     return true;
 }

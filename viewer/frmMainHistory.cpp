@@ -28,7 +28,6 @@ using viewer::History;
 using viewer::Place;
 
 namespace {
-const QString AllPagesSource = u"SELECT holytext, index FROM HOLYTEXT"_s;
 
 // Notes that the reader pressed a key or a mouse button: a tab change before that is a step of
 // its own, not the first half of a command.
@@ -94,7 +93,7 @@ Place frmMain::placeShown() const
 {
     Place p;
     const int t = m_tabMain->currentIndex();
-    if (t < 0 || t >= N || !modMain::DbLoaded[t])
+    if (t < 0 || t >= N || !m_state.DbLoaded(t))
         return p;
     try {
         QString reason;
@@ -103,10 +102,10 @@ Place frmMain::placeShown() const
         return p;
     }
     p.tab = t;
-    p.found = modMain::FoundMode[t];
+    p.found = m_state.FoundMode(t);
     if (p.found) {
         p.query = m_data[t]->recordSource();
-        for (const QString& w : modMain::SearchWord)
+        for (const QString& w : m_state.SearchWord())
             p.words << w;
     }
     return p;
@@ -145,7 +144,7 @@ void frmMain::settlePlace(bool now)
         return;
     // Inside a move (its validate lets events run) or a walk over the pages the place is not
     // yet where the command ends.
-    if (!now && (m_inPageMove || m_pageViewsSuspended || m_restoringPlace)) {
+    if (!now && (m_inPageMove || m_pageViewHolds > 0 || m_restoringPlace)) {
         m_placeTimer->start(1);
         return;
     }
@@ -206,7 +205,7 @@ bool frmMain::OpenPlace(const Place& p)
 
 bool frmMain::showPlaceQuietly(const Place& p)
 {
-    if (!p.valid() || p.tab >= N || !modMain::DbLoaded[p.tab])
+    if (!p.valid() || p.tab >= N || !m_state.DbLoaded(p.tab))
         return false;
     bool shown = false;
     m_restoringPlace = true;
@@ -215,34 +214,34 @@ bool frmMain::showPlaceQuietly(const Place& p)
         m_tabMain->setCurrentIndex(p.tab);
     const int t = p.tab;
     platform::DataControl& data = *m_data[t];
-    const bool wasFound = modMain::FoundMode[t];
-    // The page view is given the page the steps end on, as Reset gives it.
-    const bool held = !m_pageViewsSuspended;
-    SuspendPageViews(true);
-    try {
-        if (p.found) {
-            modMain::QuerySQL[t] = p.query;
-            for (int k = 0; k < modMain::QueryWordCount; ++k)
-                modMain::SearchWord[k] = p.words.value(k);
-            modMain::SetFoundMode(true);
-            if (!wasFound || data.recordSource() != p.query) {
-                data.setRecordSource(p.query);
-                data.refresh();
+    const bool wasFound = m_state.FoundMode(t);
+    {
+        // The page view is given the page the steps end on, as Reset gives it.
+        const modMain::PageViewsHeld held(this);
+        try {
+            if (p.found) {
+                modMain::State::Words words;
+                for (int k = 0; k < modMain::QueryWordCount; ++k)
+                    words[std::size_t(k)] = p.words.value(k);
+                m_state.setQuery(t, p.query, words);
+                m_state.SetFoundMode(true);
+                if (!wasFound || data.recordSource() != p.query) {
+                    data.setRecordSource(p.query);
+                    data.refresh();
+                }
+            } else {
+                m_state.SetFoundMode(false);
+                if (wasFound) {
+                    data.setRecordSource(modMain::AllPagesSource);
+                    data.refresh();
+                }
             }
-        } else {
-            modMain::SetFoundMode(false);
-            if (wasFound) {
-                data.setRecordSource(AllPagesSource);
-                data.refresh();
-            }
+            data.recordset().findFirst(u"index = "_s + QString::number(p.page));
+            shown = !data.recordset().noMatch();
+        } catch (const platform::StoreError& e) {
+            platform::Dialogs::message(u"Error in Showing a Page: \n\n"_s + e.description());
         }
-        data.recordset().findFirst(u"index = "_s + QString::number(p.page));
-        shown = !data.recordset().noMatch();
-    } catch (const platform::StoreError& e) {
-        platform::Dialogs::message(u"Error in Showing a Page: \n\n"_s + e.description());
     }
-    if (held)
-        SuspendPageViews(false);
     // The highlights of the mode shown, and no mark left from before.
     FormatText();
     ColorText();
@@ -252,10 +251,10 @@ bool frmMain::showPlaceQuietly(const Place& p)
     return shown;
 }
 
-void frmMain::FocusAfterMove()
+void frmMain::focusAfterJump()
 {
     const int t = m_tabMain->currentIndex();
-    if (t < 0 || t >= N || !modMain::DbLoaded[t])
+    if (t < 0 || t >= N || !m_state.DbLoaded(t))
         return;
     activateWindow();
     QWidget* target = m_txtholytext[t];

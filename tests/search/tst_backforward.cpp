@@ -68,7 +68,7 @@ constexpr int NotedPage = 30;
 
 int currentPage(frmMain& m, int t)
 {
-    return m.data(t).recordset().field(u"index"_s).toInt();
+    return viewer::controls(m).data(t).recordset().field(u"index"_s).toInt();
 }
 
 QString describe(const viewer::Place& p)
@@ -86,7 +86,7 @@ void TestBackForward::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
     for (int c = 0; c < modMain::CollectionCount; ++c) {
         if (c == 5)
             continue;
@@ -124,20 +124,20 @@ void TestBackForward::settle()
 
 void TestBackForward::runQuery(int collection, const QString& word)
 {
-    m_main->cmdMain(modMain::at(modMain::MainButton::Search))->click();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Search))->click();
     frmQuery* d = frmQuery::instance();
     QVERIFY(d);
-    d->cboAuthor()->setCurrentIndex(modMain::AuthorComboPos[collection]);
+    d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(collection));
     for (int i = 0; i < modMain::QueryWordCount; ++i)
         d->txtQuery(i)->setText(i == 0 ? word : QString());
     d->cmdQuery(frmQuery::OK)->click();
-    QVERIFY(modMain::FoundMode[collection]);
+    QVERIFY(m_lib->state().FoundMode(collection));
     settle();
 }
 
 void TestBackForward::goTo(const QString& typed)
 {
-    frmGoTo* g = frmGoTo::Open();
+    frmGoTo* g = frmGoTo::Open(m_lib->state());
     g->txtGoTo()->setText(typed);
     g->cmdGoTo(frmGoTo::Go)->click();
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
@@ -167,12 +167,12 @@ void TestBackForward::eachMoveIsAStep()
 {
     QFETCH(QString, move);
     QFETCH(bool, fromFoundPages);
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     settle();
     if (fromFoundPages) {
         runQuery(Bible, u"light"_s);
         // Not at either end, so that a step either way moves.
-        m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
+        viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
         settle();
     } else {
         goTo(u"page 10"_s);
@@ -187,13 +187,13 @@ void TestBackForward::eachMoveIsAStep()
         const auto button = move == u"next found"_s       ? modMain::MainButton::NextFound
                             : move == u"previous found"_s ? modMain::MainButton::PreviousFound
                                                           : modMain::MainButton::Reset;
-        m_main->cmdMain(modMain::at(button))->click();
+        viewer::controls(*m_main).cmdMain(modMain::at(button))->click();
         if (move == u"reset"_s) // the same page, now among all pages: a place of its own
             QCOMPARE(currentPage(*m_main, Bible), int(before.page));
     } else if (move == u"go to"_s) {
         goTo(u"Jude 25"_s);
     } else if (move == u"search all"_s) {
-        frmSearchAll* w = frmSearchAll::Open();
+        frmSearchAll* w = frmSearchAll::Open(m_lib->state());
         w->txtQuery(0)->setText(u"mercy"_s);
         QVERIFY(w->SearchAllCollections());
         w->OpenResult(0); // the first collection's row: another tab
@@ -210,55 +210,56 @@ void TestBackForward::eachMoveIsAStep()
         f->txtHolytextFind()->setText(u"Revelation"_s);
         f->cmdHolyTextFind(frmHolyTextFind::Find)->click();
     } else if (move == u"note search"_s) {
-        m_main->mnuSearch(modMain::at(modMain::SearchItem::FindInNotes))->trigger();
+        viewer::controls(*m_main).mnuSearch(modMain::at(modMain::SearchItem::FindInNotes))->trigger();
         frmNoteSearch* f = frmNoteSearch::instance();
         QVERIFY(f);
         f->txtNoteSearch()->setText(NotedWord);
         f->cmdNoteSearch(frmNoteSearch::Ok)->click();
         QCOMPARE(currentPage(*m_main, Bible), NotedPage);
     } else if (move == u"first"_s) {
-        m_main->dataBar(Bible)->firstButton()->click();
+        viewer::controls(*m_main).dataBar(Bible)->firstButton()->click();
     } else if (move == u"last"_s) {
-        m_main->dataBar(Bible)->lastButton()->click();
+        viewer::controls(*m_main).dataBar(Bible)->lastButton()->click();
     } else if (move == u"tab"_s) {
-        m_main->tabMain()->setCurrentIndex(3);
+        viewer::controls(*m_main).tabMain()->setCurrentIndex(3);
     }
     settle();
     const viewer::Place after = m_main->placeShown();
     QVERIFY2(!after.samePlace(before), qPrintable(describe(after)));
     QCOMPARE(m_main->history().count(), steps + 1);
-    QVERIFY(m_main->mnuBack()->isEnabled());
-    QVERIFY(!m_main->mnuForward()->isEnabled());
+    QVERIFY(viewer::controls(*m_main).mnuBack()->isEnabled());
+    QVERIFY(!viewer::controls(*m_main).mnuForward()->isEnabled());
 
     m_main->GoBack();
     QVERIFY2(m_main->placeShown().samePlace(before), qPrintable(describe(m_main->placeShown())));
-    QCOMPARE(m_main->tabMain()->currentIndex(), before.tab);
-    QCOMPARE(modMain::FoundMode[before.tab], before.found);
-    QCOMPARE(m_main->data(before.tab).recordSource(), before.found ? before.query : AllPages);
-    QVERIFY(m_main->mnuForward()->isEnabled());
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), before.tab);
+    QCOMPARE(m_lib->state().FoundMode(before.tab), before.found);
+    QCOMPARE(viewer::controls(*m_main).data(before.tab).recordSource(),
+             before.found ? before.query : AllPages);
+    QVERIFY(viewer::controls(*m_main).mnuForward()->isEnabled());
     // Showing it is no step of its own.
     settle();
     QCOMPARE(m_main->history().count(), steps + 1);
 
     m_main->GoForward();
     QVERIFY2(m_main->placeShown().samePlace(after), qPrintable(describe(m_main->placeShown())));
-    QCOMPARE(modMain::FoundMode[after.tab], after.found);
-    QVERIFY(!m_main->mnuForward()->isEnabled());
+    QCOMPARE(m_lib->state().FoundMode(after.tab), after.found);
+    QVERIFY(!viewer::controls(*m_main).mnuForward()->isEnabled());
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
 }
 
 void TestBackForward::pageByPageMovesJoin()
 {
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     settle();
     goTo(u"page 10"_s);
     const int steps = m_main->history().count();
-    platform::DataControlBar* bar = m_main->dataBar(Bible);
+    platform::DataControlBar* bar = viewer::controls(*m_main).dataBar(Bible);
     for (int k = 0; k < 3; ++k) {
         bar->nextButton()->click();
         settle();
     }
-    m_main->navigationAction(2)->trigger(); // the next-page key
+    viewer::controls(*m_main).navigationAction(2)->trigger(); // the next-page key
     settle();
     bar->previousButton()->click();
     settle();
@@ -276,48 +277,48 @@ void TestBackForward::pageByPageMovesJoin()
     settle();
     QCOMPARE(currentPage(*m_main, Bible), 11);
     QCOMPARE(m_main->history().count(), steps + 1);
-    QVERIFY(!m_main->mnuForward()->isEnabled());
+    QVERIFY(!viewer::controls(*m_main).mnuForward()->isEnabled());
 }
 
 void TestBackForward::fromFoundPagesToJudeAndBack()
 {
     // A reader on the found pages of a query jumps to a reference and comes back.
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     settle();
     runQuery(Bible, u"light"_s);
-    m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
     settle();
     const int foundPage = currentPage(*m_main, Bible);
-    const QString query = m_main->data(Bible).recordSource();
+    const QString query = viewer::controls(*m_main).data(Bible).recordSource();
     QVERIFY(query != AllPages);
 
     goTo(u"Jude 25"_s);
     const int judePage = fixture::PageHolding(fixture::BiblePages(), u"[Jude 1:25]"_s);
     QCOMPARE(currentPage(*m_main, Bible), judePage);
-    QVERIFY(!modMain::FoundMode[Bible]);
+    QVERIFY(!m_lib->state().FoundMode(Bible));
 
     // Alt+Left, as the reader presses it.
     m_main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     QTest::keyClick(m_main.get(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(currentPage(*m_main, Bible), foundPage);
-    QVERIFY(modMain::FoundMode[Bible]);
-    QCOMPARE(m_main->data(Bible).recordSource(), query);
-    QVERIFY(m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
-    QVERIFY(m_main->pnlPage()->text().startsWith(u"Page: %1 of "_s.arg(foundPage)));
+    QVERIFY(m_lib->state().FoundMode(Bible));
+    QCOMPARE(viewer::controls(*m_main).data(Bible).recordSource(), query);
+    QVERIFY(viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
+    QVERIFY(viewer::controls(*m_main).pnlPage()->text().startsWith(u"Page: %1 of "_s.arg(foundPage)));
 
     // Alt+Right: Jude again, among all pages.
     QTest::keyClick(m_main.get(), Qt::Key_Right, Qt::AltModifier);
     QCOMPARE(currentPage(*m_main, Bible), judePage);
-    QVERIFY(!modMain::FoundMode[Bible]);
-    QCOMPARE(m_main->data(Bible).recordSource(), AllPages);
-    QVERIFY(!m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
+    QVERIFY(!m_lib->state().FoundMode(Bible));
+    QCOMPARE(viewer::controls(*m_main).data(Bible).recordSource(), AllPages);
+    QVERIFY(!viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->isEnabled());
 
     // Back once more: the found-page steps go on from the page left.
     QTest::keyClick(m_main.get(), Qt::Key_Left, Qt::AltModifier);
-    m_main->cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
     QVERIFY(currentPage(*m_main, Bible) > foundPage);
-    QVERIFY(modMain::FoundMode[Bible]);
+    QVERIFY(m_lib->state().FoundMode(Bible));
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
 }
 
@@ -329,12 +330,12 @@ void TestBackForward::menuAndKeys()
         titles << a->text();
     QCOMPARE(titles.mid(0, 5), (QStringList{u"&File"_s, u"&Edit"_s, u"&Search"_s, u"&Tools"_s, u"&Help"_s}));
     QVERIFY(titles.indexOf(u"&Go"_s) > 4);
-    QCOMPARE(m_main->mnuBack()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
-    QCOMPARE(m_main->mnuForward()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+    QCOMPARE(viewer::controls(*m_main).mnuBack()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    QCOMPARE(viewer::controls(*m_main).mnuForward()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
     // Nothing to go back to at the start.
     QCOMPARE(m_main->history().count(), 1);
-    QVERIFY(!m_main->mnuBack()->isEnabled());
-    QVERIFY(!m_main->mnuForward()->isEnabled());
+    QVERIFY(!viewer::controls(*m_main).mnuBack()->isEnabled());
+    QVERIFY(!viewer::controls(*m_main).mnuForward()->isEnabled());
     // No key of the window is taken twice.
     QList<QKeySequence> keys;
     for (QAction* a : m_main->findChildren<QAction*>()) {
@@ -359,16 +360,16 @@ void TestBackForward::focusGoesWhereTheReaderTypes()
 {
     QFETCH(QString, move);
     QFETCH(bool, notesShown);
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     if (notesShown)
-        m_main->cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
+        viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
     QCOMPARE(m_main->NotesHidden, !notesShown);
     // The focus starts elsewhere: on a button of the row.
-    m_main->cmdMain(modMain::at(modMain::MainButton::Search))->setFocus();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Search))->setFocus();
     if (move == u"go to"_s) {
         goTo(u"Jude 25"_s);
     } else if (move == u"search all"_s) {
-        frmSearchAll* w = frmSearchAll::Open();
+        frmSearchAll* w = frmSearchAll::Open(m_lib->state());
         w->txtQuery(0)->setText(u"mercy"_s);
         QVERIFY(w->SearchAllCollections());
         w->OpenResult(int(w->results().size()) - 1); // the Qur'an's row
@@ -380,16 +381,17 @@ void TestBackForward::focusGoesWhereTheReaderTypes()
         f->CmdIndex(frmIndex::GoTo)->click();
     }
     settle();
-    const int t = m_main->tabMain()->currentIndex();
-    QWidget* expected = notesShown ? static_cast<QWidget*>(m_main->txtNote(t)) : m_main->txtholytext(t);
+    const int t = viewer::controls(*m_main).tabMain()->currentIndex();
+    QWidget* expected = notesShown ? static_cast<QWidget*>(viewer::controls(*m_main).txtNote(t))
+                                   : viewer::controls(*m_main).txtholytext(t);
     QTRY_COMPARE(QApplication::focusWidget(), expected);
 }
 
 void TestBackForward::typingIntoThePageGivesAHint()
 {
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     goTo(u"John 3:16"_s);
-    platform::RichTextView* view = m_main->txtholytext(Bible);
+    platform::RichTextView* view = viewer::controls(*m_main).txtholytext(Bible);
     QTRY_COMPARE(QApplication::focusWidget(), view);
     const QString page = view->text();
     QTest::keyClicks(view, u"love"_s);
@@ -397,14 +399,14 @@ void TestBackForward::typingIntoThePageGivesAHint()
     QCOMPARE(m_main->statMainText(),
              u"The page cannot be typed into: \"View Study Note\" opens this page's note for writing."_s);
     // Keys that move about the page are no typing.
-    m_main->tabMain()->setCurrentIndex(0);
-    m_main->tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(0);
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     const QString description = m_main->statMainText();
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(m_main->statMainText(), description);
     // With the notes shown the hint points below.
-    m_main->cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
     QTest::keyClick(view, Qt::Key_A);
     QCOMPARE(m_main->statMainText(), u"The page cannot be typed into. Your note goes in the box below it."_s);
 }

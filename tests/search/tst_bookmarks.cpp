@@ -66,7 +66,7 @@ constexpr int Quran = modMain::QuranCollection;
 
 int currentPage(frmMain& m, int t)
 {
-    return m.data(t).recordset().field(u"index"_s).toInt();
+    return viewer::controls(m).data(t).recordset().field(u"index"_s).toInt();
 }
 
 QByteArray readAll(const QString& path)
@@ -101,7 +101,7 @@ void TestBookmarks::init()
 {
     m_lib = std::make_unique<testsupport::Library>();
     QVERIFY(m_lib->isValid());
-    search::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
     fixture::MakeLibrary(*m_lib);
     // The bookmarks go beside this test's own settings, in its own folder.
     QVERIFY2(QDir::cleanPath(file()).startsWith(QDir::cleanPath(m_lib->root())), qPrintable(file()));
@@ -245,11 +245,11 @@ void TestBookmarks::ctrlDAddsThePageShown()
     m_main = m_lib->openWindow();
     m_main->show();
     Dialogs::clearAsked();
-    QCOMPARE(m_main->mnuAddBookmark()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    QVERIFY(m_main->mnuBookmarks()->menuAction()->isVisible());
+    QCOMPARE(viewer::controls(*m_main).mnuAddBookmark()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QVERIFY(viewer::controls(*m_main).mnuBookmarks()->menuAction()->isVisible());
 
     // A Bible page: named by its first verse.
-    frmGoTo* g = frmGoTo::Open();
+    frmGoTo* g = frmGoTo::Open(m_lib->state());
     g->txtGoTo()->setText(u"John 3:16"_s);
     g->cmdGoTo(frmGoTo::Go)->click();
     deleteUnloaded();
@@ -258,14 +258,14 @@ void TestBookmarks::ctrlDAddsThePageShown()
     QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     QTest::keyClick(m_main.get(), Qt::Key_D, Qt::ControlModifier);
     // A page of a collection without verses: by its collection and page.
-    m_main->tabMain()->setCurrentIndex(0);
-    m_main->dataBar(0)->lastButton()->click();
-    m_main->mnuAddBookmark()->trigger();
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(0);
+    viewer::controls(*m_main).dataBar(0)->lastButton()->click();
+    viewer::controls(*m_main).mnuAddBookmark()->trigger();
 
     const auto& items = m_main->bookmarks().items();
     QCOMPARE(items.size(), std::size_t(2));
-    const QString johnName =
-        viewer::FirstVerseReference(Bible, m_main->data(Bible).recordset().field(u"holytext"_s).toString());
+    const QString johnName = viewer::FirstVerseReference(
+        Bible, viewer::controls(*m_main).data(Bible).recordset().field(u"holytext"_s).toString());
     QCOMPARE(items[0].name, johnName);
     QCOMPARE(items[0].collection, Bible);
     QCOMPARE(items[0].page, johnPage);
@@ -278,12 +278,12 @@ void TestBookmarks::ctrlDAddsThePageShown()
     QVERIFY(listed);
     QCOMPARE(listed->text(), u"&1 "_s + johnName);
     listed->trigger();
-    QCOMPARE(m_main->tabMain()->currentIndex(), Bible);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), Bible);
     QCOMPARE(currentPage(*m_main, Bible), johnPage);
-    QVERIFY(!modMain::FoundMode[Bible]);
+    QVERIFY(!m_lib->state().FoundMode(Bible));
     // Opening it is a step: Back returns to the Zenthar's last page.
     m_main->GoBack();
-    QCOMPARE(m_main->tabMain()->currentIndex(), 0);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 0);
     QCOMPARE(currentPage(*m_main, 0), fixture::SamplePageCount);
 }
 
@@ -299,7 +299,7 @@ void TestBookmarks::theWindowRenamesDeletesAndOpens()
     m_main = m_lib->openWindow();
     m_main->show();
     Dialogs::clearAsked();
-    m_main->mnuOrganizeBookmarks()->trigger();
+    viewer::controls(*m_main).mnuOrganizeBookmarks()->trigger();
     frmBookmarks* w = frmBookmarks::instance();
     QVERIFY(w);
     QCOMPARE(w->lstBookmarks()->count(), 3);
@@ -363,7 +363,7 @@ void TestBookmarks::theWindowRenamesDeletesAndOpens()
     w->lstBookmarks()->setCurrentRow(0);
     w->cmdBookmarks(frmBookmarks::Open)->click();
     QVERIFY(messages().isEmpty());
-    QCOMPARE(m_main->tabMain()->currentIndex(), 3);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 3);
     QCOMPARE(currentPage(*m_main, 3), 7);
     deleteUnloaded();
     QVERIFY(!frmBookmarks::instance());
@@ -378,8 +378,8 @@ void TestBookmarks::theWindowRenamesDeletesAndOpens()
 void TestBookmarks::keptOverARestartOfTheProgram()
 {
     m_main = m_lib->openWindow();
-    m_main->tabMain()->setCurrentIndex(3);
-    m_main->dataBar(3)->nextButton()->click();
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(3);
+    viewer::controls(*m_main).dataBar(3)->nextButton()->click();
     m_main->AddBookmark();
     m_main->Unload(true);
     m_main.reset();
@@ -387,7 +387,7 @@ void TestBookmarks::keptOverARestartOfTheProgram()
     m_main = m_lib->openWindow();
     QCOMPARE(names(m_main->bookmarks()), QStringList{modMain::AuthorName[3] + u", page 2 (3:2)"_s});
     QVERIFY(m_main->OpenBookmark(0));
-    QCOMPARE(m_main->tabMain()->currentIndex(), 3);
+    QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 3);
     QCOMPARE(currentPage(*m_main, 3), 2);
 }
 

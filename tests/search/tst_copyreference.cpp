@@ -112,13 +112,13 @@ void TestCopyReference::selectionReference()
 
 void TestCopyReference::anOptionsChoiceOffByDefault()
 {
-    search::RegisterOpeners();
-    options::RegisterOpeners();
+    search::RegisterOpeners(m_lib->state());
+    options::RegisterOpeners(m_lib->state());
     fixture::MakeLibrary(*m_lib);
     std::unique_ptr<frmMain> m = m_lib->openWindow();
-    m->tabMain()->setCurrentIndex(Bible);
-    m->data(Bible).recordset().findFirst(u"index = 1"_s);
-    platform::RichTextView* view = m->txtholytext(Bible);
+    viewer::controls(*m).tabMain()->setCurrentIndex(Bible);
+    viewer::controls(*m).data(Bible).recordset().findFirst(u"index = 1"_s);
+    platform::RichTextView* view = viewer::controls(*m).txtholytext(Bible);
     const QString page = view->document()->toPlainText();
     const auto select = [&] {
         const auto [start, end] = span(page, u"[Genesis 1:1]"_s, u"[Genesis 1:2]"_s);
@@ -130,7 +130,7 @@ void TestCopyReference::anOptionsChoiceOffByDefault()
     };
     const auto copy = [&] {
         const QString selected = select();
-        m->mnuEdit(modMain::at(modMain::EditItem::Copy))->trigger();
+        viewer::controls(*m).mnuEdit(modMain::at(modMain::EditItem::Copy))->trigger();
         return std::pair(selected, QGuiApplication::clipboard()->text());
     };
 
@@ -140,7 +140,7 @@ void TestCopyReference::anOptionsChoiceOffByDefault()
     QCOMPARE(copied, selected);
 
     // Turned on in Options, on its General tab after the system's own controls; Cancel keeps it off.
-    m->mnuTool(modMain::at(modMain::ToolItem::Options))->trigger();
+    viewer::controls(*m).mnuTool(modMain::at(modMain::ToolItem::Options))->trigger();
     frmOptions* d = frmOptions::instance();
     QVERIFY(d);
     QVERIFY(!d->chkCopyReference()->isChecked());
@@ -150,7 +150,7 @@ void TestCopyReference::anOptionsChoiceOffByDefault()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!viewer::CopyWithReference());
 
-    m->mnuTool(modMain::at(modMain::ToolItem::Options))->trigger();
+    viewer::controls(*m).mnuTool(modMain::at(modMain::ToolItem::Options))->trigger();
     d = frmOptions::instance();
     d->chkCopyReference()->setChecked(true);
     d->cdmOption(frmOptions::Ok)->click();
@@ -161,15 +161,15 @@ void TestCopyReference::anOptionsChoiceOffByDefault()
     QCOMPARE(copied, selected + u"\n(Genesis 1:1\u20132)"_s);
     // The popup's Copy too.
     select();
-    m->mnuText(modMain::at(modMain::TextItem::Copy))->trigger();
+    viewer::controls(*m).mnuText(modMain::at(modMain::TextItem::Copy))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), selected + u"\n(Genesis 1:1\u20132)"_s);
     // A page of another collection has no verses to name.
-    m->tabMain()->setCurrentIndex(0);
-    QTextCursor c(m->txtholytext(0)->document());
+    viewer::controls(*m).tabMain()->setCurrentIndex(0);
+    QTextCursor c(viewer::controls(*m).txtholytext(0)->document());
     c.setPosition(0);
     c.setPosition(5, QTextCursor::KeepAnchor);
-    m->txtholytext(0)->setTextCursor(c);
-    m->mnuEdit(modMain::at(modMain::EditItem::Copy))->trigger();
+    viewer::controls(*m).txtholytext(0)->setTextCursor(c);
+    viewer::controls(*m).mnuEdit(modMain::at(modMain::EditItem::Copy))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), c.selection().toPlainText());
 }
 
