@@ -29,9 +29,8 @@ using viewer::Place;
 
 namespace {
 
-// Notes that the reader pressed a key or a mouse button: a tab change before that is a step of
-// its own, not the first half of a command.
-// Also tells when the main window is shown again.
+// Notes that the reader pressed a key or a mouse button (a tab change before that is a step of
+// its own, not the first half of a command), and tells when the main window is shown again.
 class InputWatcher : public QObject
 {
 public:
