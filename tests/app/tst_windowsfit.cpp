@@ -325,9 +325,9 @@ void TestWindowsFit::cleanup()
 void TestWindowsFit::everyWindowFitsItsText_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* name :
-         {"frmMain", "frmWorking", "frmAbout", "HelpViewer", "frmQuery", "frmVerse", "frmQuran",
-          "frmHolyTextFind", "frmIndex", "frmNoteSearch", "frmOptions", "frmSearchAll", "frmGoTo"})
+    for (const char* name : {"frmMain", "frmWorking", "frmAbout", "HelpViewer", "frmQuery", "frmVerse",
+                             "frmQuran", "frmHolyTextFind", "frmIndex", "frmNoteSearch", "frmOptions",
+                             "frmSearchAll", "frmGoTo", "frmBookmarks"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -358,6 +358,11 @@ void TestWindowsFit::everyWindowFitsItsText()
             u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
         viewer::controls(*w).data(0).refresh();
         modMain::Open(Form::Index);
+    } else if (window == u"frmBookmarks"_s) {
+        // With a bookmark of the longest collection name in its list.
+        viewer::controls(*w).tabMain()->setCurrentIndex(3);
+        w->AddBookmark();
+        viewer::controls(*w).mnuOrganizeBookmarks()->trigger();
     } else if (window != u"frmMain"_s) {
         const Form form = window == u"frmQuery"_s          ? Form::Query
                           : window == u"frmHolyTextFind"_s ? Form::HolyTextFind
