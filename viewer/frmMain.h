@@ -16,6 +16,7 @@
 #include <optional>
 
 class QAction;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -202,6 +203,9 @@ private:
     void buildPopupMenu();
     void wireMenus();
     void buildLibraryCommands();
+    // A menu item with its object name and shortcut (the window's, as an action's is by default).
+    static QAction* addCommand(QMenu* menu, const QString& caption, const QString& name,
+                               const QKeySequence& keys);
     // Enables the commands whose windows are registered.
     void enableRegisteredCommands();
     void ToggleStudyNote();

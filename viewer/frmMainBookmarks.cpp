@@ -26,14 +26,11 @@ void frmMain::buildBookmarkCommands()
     m_bookmarks = std::make_unique<viewer::BookmarkStore>();
     m_mnuBookmarks = menuBar()->addMenu(u"&Bookmarks"_s);
     m_mnuBookmarks->setObjectName(u"mnuBookmarksMenu"_s);
-    m_mnuAddBookmark = m_mnuBookmarks->addAction(u"&Add Bookmark"_s);
-    m_mnuAddBookmark->setObjectName(u"mnuAddBookmark"_s);
-    m_mnuAddBookmark->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    m_mnuOrganizeBookmarks = m_mnuBookmarks->addAction(u"&Organize Bookmarks\u2026"_s);
-    m_mnuOrganizeBookmarks->setObjectName(u"mnuOrganizeBookmarks"_s);
-    m_mnuOrganizeBookmarks->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-    for (QAction* a : {m_mnuAddBookmark, m_mnuOrganizeBookmarks})
-        a->setShortcutContext(Qt::WindowShortcut);
+    m_mnuAddBookmark = addCommand(m_mnuBookmarks, u"&Add Bookmark"_s, u"mnuAddBookmark"_s,
+                                  QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_mnuOrganizeBookmarks =
+        addCommand(m_mnuBookmarks, u"&Organize Bookmarks\u2026"_s, u"mnuOrganizeBookmarks"_s,
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     connect(m_mnuAddBookmark, &QAction::triggered, this, &frmMain::AddBookmark);
     connect(m_mnuOrganizeBookmarks, &QAction::triggered, this, [this] { frmBookmarks::Show(this); });
     BookmarksChanged();

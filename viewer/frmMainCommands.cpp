@@ -179,23 +179,29 @@ void frmMain::wireMenus()
     buildLibraryCommands();
 }
 
+QAction* frmMain::addCommand(QMenu* menu, const QString& caption, const QString& name,
+                             const QKeySequence& keys)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setShortcut(keys);
+    return a;
+}
+
 void frmMain::buildLibraryCommands()
 {
     // Not in the menu arrays: their indexes are the system's numbers and stay as they are.
     QMenu* search = menuBar()->findChild<QMenu*>(u"mnuSearchMenu"_s);
     QMenu* file = menuBar()->findChild<QMenu*>(u"mnuFileMenu"_s);
     search->addSeparator()->setObjectName(u"mnuSearchLibrary"_s);
-    m_mnuSearchAll = search->addAction(u"Search All &Collections\u2026"_s);
-    m_mnuSearchAll->setObjectName(u"mnuSearchAll"_s);
-    m_mnuSearchAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_mnuSearchAll = addCommand(search, u"Search All &Collections\u2026"_s, u"mnuSearchAll"_s,
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(m_mnuSearchAll, &QAction::triggered, this, [] { modMain::Open(Form::SearchAll); });
-    m_mnuGoTo = search->addAction(u"&Go To Reference\u2026"_s);
-    m_mnuGoTo->setObjectName(u"mnuGoTo"_s);
-    m_mnuGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_mnuGoTo =
+        addCommand(search, u"&Go To Reference\u2026"_s, u"mnuGoTo"_s, QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(m_mnuGoTo, &QAction::triggered, this, [] { modMain::Open(Form::GoTo); });
-    m_mnuFoundVerses = search->addAction(u"Found &Verses\u2026"_s);
-    m_mnuFoundVerses->setObjectName(u"mnuFoundVerses"_s);
-    m_mnuFoundVerses->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    m_mnuFoundVerses = addCommand(search, u"Found &Verses\u2026"_s, u"mnuFoundVerses"_s,
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     connect(m_mnuFoundVerses, &QAction::triggered, this, [] { modMain::Open(Form::FoundVerses); });
 
     // Before the separator above Exit.

@@ -61,14 +61,8 @@ void frmMain::buildHistoryCommands()
     // After the system's own menus, which keep their items and order.
     QMenu* go = menuBar()->addMenu(u"&Go"_s);
     go->setObjectName(u"mnuGoMenu"_s);
-    m_mnuBack = go->addAction(u"&Back"_s);
-    m_mnuBack->setObjectName(u"mnuBack"_s);
-    m_mnuBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    m_mnuForward = go->addAction(u"&Forward"_s);
-    m_mnuForward->setObjectName(u"mnuForward"_s);
-    m_mnuForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    for (QAction* a : {m_mnuBack, m_mnuForward})
-        a->setShortcutContext(Qt::WindowShortcut);
+    m_mnuBack = addCommand(go, u"&Back"_s, u"mnuBack"_s, QKeySequence(Qt::ALT | Qt::Key_Left));
+    m_mnuForward = addCommand(go, u"&Forward"_s, u"mnuForward"_s, QKeySequence(Qt::ALT | Qt::Key_Right));
     connect(m_mnuBack, &QAction::triggered, this, &frmMain::GoBack);
     connect(m_mnuForward, &QAction::triggered, this, &frmMain::GoForward);
 
