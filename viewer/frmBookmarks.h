@@ -37,7 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void showChosen();
     void setHelp(const QString& text);
 
     frmMain* m_main;
