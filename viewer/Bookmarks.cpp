@@ -28,6 +28,11 @@ QString DefaultBookmarkName(int collection, qint64 page, const QString& pageText
     const QString verse = FirstVerseReference(collection, pageText);
     if (!verse.isEmpty())
         return collection == modMain::QuranCollection ? u"Qur'\u00e1n "_s + verse : verse;
+    return BookmarkWhere(collection, page);
+}
+
+QString BookmarkWhere(int collection, qint64 page)
+{
     const QString name = collection >= 0 && collection < modMain::CollectionCount
                              ? modMain::AuthorName[collection]
                              : QString();

@@ -13,6 +13,9 @@ struct Bookmark {
     qint64 page = 0;
 };
 
+// The collection and page of a bookmark: "The Zenthar, page 57".
+QString BookmarkWhere(int collection, qint64 page);
+
 // The name a new bookmark gets: the reference of the page's first verse ("John 3:16",
 // "Qur'an 2:255"), or the collection and page ("The Zenthar, page 57").
 QString DefaultBookmarkName(int collection, qint64 page, const QString& pageText);

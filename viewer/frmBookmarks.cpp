@@ -130,7 +130,7 @@ void frmBookmarks::Refill(int row)
     const int keep = row >= 0 ? row : m_list->currentRow();
     m_list->clear();
     for (const viewer::Bookmark& b : m_main->bookmarks().items())
-        m_list->addItem(b.name + u"  \u2014  "_s + m_main->bookmarkWhere(b));
+        m_list->addItem(b.name + u"  \u2014  "_s + viewer::BookmarkWhere(b.collection, b.page));
     const bool any = m_list->count() > 0;
     for (const int k : {Open, Rename, Delete})
         m_cmd[std::size_t(k)]->setEnabled(any);

@@ -119,7 +119,6 @@ public:
     // The Bookmarks menu again from the store.
     void BookmarksChanged();
     viewer::BookmarkStore& bookmarks() const { return *m_bookmarks; }
-    QString bookmarkWhere(const viewer::Bookmark& b) const; // "The Bible, page 57"
 
     bool MainLoading = false;
     bool NotesHidden = true;

@@ -67,13 +67,6 @@ void frmMain::BookmarksChanged()
     }
 }
 
-QString frmMain::bookmarkWhere(const viewer::Bookmark& b) const
-{
-    const QString name =
-        b.collection >= 0 && b.collection < N ? modMain::AuthorName[b.collection] : QString();
-    return name + u", page "_s + QString::number(b.page);
-}
-
 void frmMain::AddBookmark()
 {
     settlePlace(true);
@@ -106,7 +99,8 @@ bool frmMain::OpenBookmark(int i)
         return false;
     const viewer::Bookmark b = items[std::size_t(i)];
     if (b.collection < 0 || b.collection >= N || !m_state.DbLoaded(b.collection)) {
-        Dialogs::message(u"%1 cannot be shown: its store is not loaded."_s.arg(bookmarkWhere(b)),
+        Dialogs::message(u"%1 cannot be shown: its store is not loaded."_s.arg(
+                             viewer::BookmarkWhere(b.collection, b.page)),
                          Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
         return false;
     }
