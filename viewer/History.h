@@ -14,12 +14,16 @@ namespace viewer {
 struct Place {
     int tab = -1;
     qint64 page = -1;
-    bool found = false; // found-page mode
-    QString query;      // the record source of found-page mode; "" among all pages
-    QStringList words;  // the highlight words shown with it
+    bool found = false;      // found-page mode
+    QString query;           // the record source of found-page mode; "" among all pages
+    QStringList words;       // the highlight words shown with it
+    bool wholeWords = false; // the query's words match whole words only
     bool valid() const { return tab >= 0 && page >= 0; }
     // The same tab and mode (and query): one run of page-by-page moves.
-    bool sameView(const Place& o) const { return tab == o.tab && found == o.found && query == o.query; }
+    bool sameView(const Place& o) const
+    {
+        return tab == o.tab && found == o.found && query == o.query && wholeWords == o.wholeWords;
+    }
     bool samePlace(const Place& o) const { return sameView(o) && page == o.page; }
 };
 

@@ -98,6 +98,7 @@ Place frmMain::placeShown() const
     p.found = m_state.FoundMode(t);
     if (p.found) {
         p.query = m_data[t]->recordSource();
+        p.wholeWords = m_state.QueryWholeWords(t);
         for (const QString& w : m_state.SearchWord())
             p.words << w;
     }
@@ -216,9 +217,11 @@ bool frmMain::showPlaceQuietly(const Place& p)
                 modMain::State::Words words;
                 for (int k = 0; k < modMain::QueryWordCount; ++k)
                     words[std::size_t(k)] = p.words.value(k);
-                m_state.setQuery(t, p.query, words);
+                const bool wasWhole = data.wholeWords();
+                m_state.setQuery(t, p.query, words, p.wholeWords);
                 m_state.SetFoundMode(true);
-                if (!wasFound || data.recordSource() != p.query) {
+                if (!wasFound || data.recordSource() != p.query || wasWhole != p.wholeWords) {
+                    data.setWholeWords(p.wholeWords);
                     data.setRecordSource(p.query);
                     data.refresh();
                 }

@@ -15,6 +15,7 @@
 #include "modMain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,7 @@ private slots:
     void eachMoveIsAStep();
     void pageByPageMovesJoin();
     void fromFoundPagesToJudeAndBack();
+    void backKeepsWholeWords();
     void menuAndKeys();
     void focusGoesWhereTheReaderTypes_data();
     void focusGoesWhereTheReaderTypes();
@@ -53,7 +55,7 @@ private slots:
 
 private:
     void settle();
-    void runQuery(int collection, const QString& word);
+    void runQuery(int collection, const QString& word, bool wholeWords = false);
     void goTo(const QString& typed);
 
     std::unique_ptr<testsupport::Library> m_lib;
@@ -122,7 +124,7 @@ void TestBackForward::settle()
     deleteUnloaded();
 }
 
-void TestBackForward::runQuery(int collection, const QString& word)
+void TestBackForward::runQuery(int collection, const QString& word, bool wholeWords)
 {
     viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Search))->click();
     frmQuery* d = frmQuery::instance();
@@ -130,6 +132,7 @@ void TestBackForward::runQuery(int collection, const QString& word)
     d->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(collection));
     for (int i = 0; i < modMain::QueryWordCount; ++i)
         d->txtQuery(i)->setText(i == 0 ? word : QString());
+    d->chkWholeWord()->setChecked(wholeWords);
     d->cmdQuery(frmQuery::OK)->click();
     QVERIFY(m_lib->state().FoundMode(collection));
     settle();
@@ -320,6 +323,25 @@ void TestBackForward::fromFoundPagesToJudeAndBack()
     QVERIFY(currentPage(*m_main, Bible) > foundPage);
     QVERIFY(m_lib->state().FoundMode(Bible));
     QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
+}
+
+void TestBackForward::backKeepsWholeWords()
+{
+    // Back to the found pages of a whole-words query finds and highlights whole words again.
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
+    settle();
+    runQuery(Bible, u"light"_s, true);
+    QVERIFY(m_lib->state().QueryWholeWords(Bible));
+    const int foundCount = viewer::controls(*m_main).data(Bible).recordset().recordCount();
+
+    goTo(u"Jude 25"_s);
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QTest::keyClick(m_main.get(), Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(m_lib->state().FoundMode(Bible));
+    QVERIFY(m_lib->state().QueryWholeWords(Bible));
+    QVERIFY(viewer::controls(*m_main).data(Bible).wholeWords());
+    QCOMPARE(viewer::controls(*m_main).data(Bible).recordset().recordCount(), foundCount);
 }
 
 void TestBackForward::menuAndKeys()
