@@ -11,9 +11,9 @@ bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
+} // namespace
 
-// The length of "digits:digits" at the start of line when after follows it, else 0.
-qsizetype verseNumber(QStringView line, QChar after)
+qsizetype VerseNumberLength(QStringView line)
 {
     qsizetype i = 0;
     while (i < line.size() && isDigit(line[i]))
@@ -23,11 +23,8 @@ qsizetype verseNumber(QStringView line, QChar after)
     const qsizetype colon = i++;
     while (i < line.size() && isDigit(line[i]))
         ++i;
-    if (i == colon + 1 || i >= line.size() || line[i] != after)
-        return 0;
-    return i;
+    return i == colon + 1 ? 0 : i;
 }
-} // namespace
 
 std::vector<VerseLine> PageVerseLines(int collection, const QString& text)
 {
@@ -37,7 +34,6 @@ std::vector<VerseLine> PageVerseLines(int collection, const QString& text)
         return lines;
     const QChar after = bible ? u' ' : u'.';
     QString book;
-    int bookStart = -1;
     for (qsizetype pos = 0; pos <= text.size();) {
         qsizetype eol = text.indexOf(u'\n', pos);
         if (eol < 0)
@@ -45,11 +41,11 @@ std::vector<VerseLine> PageVerseLines(int collection, const QString& text)
         const QStringView line = QStringView(text).mid(pos, eol - pos);
         if (bible && line.startsWith(u"--"_s)) {
             book = line.mid(2).toString();
-            bookStart = int(pos);
-        } else if (const qsizetype n = verseNumber(line, after); n > 0) {
+        } else if (const qsizetype n = VerseNumberLength(line);
+                   n > 0 && n < line.size() && line[n] == after) {
             const qsizetype colon = line.indexOf(u':');
             lines.push_back({int(pos), int(n), line.left(colon).toInt(),
-                             line.mid(colon + 1, n - colon - 1).toInt(), book, bookStart});
+                             line.mid(colon + 1, n - colon - 1).toInt(), book});
         }
         pos = eol + 1;
     }
