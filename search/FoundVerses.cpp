@@ -3,6 +3,7 @@
 #include "JetLike.h"
 #include "QueryDialect.h"
 #include "RecordStore.h"
+#include "VerseLines.h"
 
 #include <QSet>
 
@@ -15,33 +16,16 @@ namespace {
 using platform::QueryDialect::Column;
 using platform::QueryDialect::Condition;
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // "12:7" at the start of a line: the length of the number pair, or 0. A verse number is
-// followed by a blank (Bible) or by ". " (Qur'án, dot required).
+// followed by a blank or the line's end (Bible) or by ". " (Qur'án, dot required).
 qsizetype verseNumber(QStringView line, bool dot)
 {
-    qsizetype i = 0;
-    while (i < line.size() && isDigit(line[i]))
-        ++i;
-    if (i == 0 || i >= line.size() || line[i] != u':')
+    const qsizetype n = modMain::VerseNumberLength(line);
+    if (n == 0)
         return 0;
-    const qsizetype colon = i++;
-    while (i < line.size() && isDigit(line[i]))
-        ++i;
-    if (i == colon + 1)
-        return 0;
-    if (dot) {
-        if (i >= line.size() || line[i] != u'.')
-            return 0;
-        return i;
-    }
-    if (i < line.size() && !line[i].isSpace())
-        return 0;
-    return i;
+    if (dot)
+        return n < line.size() && line[n] == u'.' ? n : 0;
+    return n == line.size() || line[n].isSpace() ? n : 0;
 }
 
 bool isBlank(QStringView line)

@@ -3,12 +3,12 @@
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RecordStore.h"
+#include "VerseLines.h"
 #include "frmMain.h"
 #include "modMain.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTabWidget>
 
@@ -22,62 +22,35 @@ namespace {
 QString lastNotesFolder;
 
 const QString ErrorContext = u"Error in Exporting Study Notes: "_s;
+
+// "John 3:16" or "2:255": the verse's numbers as the page writes them, after its book.
+QString verseName(const QString& pageText, const modMain::VerseLine& v)
+{
+    const QString verse = pageText.mid(v.start, v.numberLength);
+    return v.book.isEmpty() ? verse : v.book + u' ' + verse;
+}
 } // namespace
 
 QString FirstVerseReference(int collection, const QString& pageText)
 {
-    const bool bible = collection == modMain::BibleCollection;
-    if (!bible && collection != modMain::QuranCollection)
-        return QString();
-    // A Bible verse line is "chapter:verse text" under its book's "--Book" line; a Qur'an
-    // verse line is "surah:verse. text".
-    static const QRegularExpression bibleVerse(u"^(\\d+):(\\d+) "_s);
-    static const QRegularExpression quranVerse(u"^(\\d+):(\\d+)\\."_s);
-    QString book;
-    for (const QStringView line : QStringView(pageText).split(u'\n')) {
-        if (bible && line.startsWith(u"--"_s)) {
-            book = line.mid(2).toString();
-            continue;
-        }
-        const auto m = (bible ? bibleVerse : quranVerse).match(line);
-        if (!m.hasMatch())
-            continue;
-        const QString verse = m.captured(1) + u':' + m.captured(2);
-        return bible && !book.isEmpty() ? book + u' ' + verse : verse;
-    }
-    return QString();
+    const std::vector<modMain::VerseLine> verses = modMain::PageVerseLines(collection, pageText);
+    return verses.empty() ? QString() : verseName(pageText, verses.front());
 }
 
 QString PageVerseRange(int collection, const QString& pageText)
 {
-    const bool bible = collection == modMain::BibleCollection;
-    if (!bible && collection != modMain::QuranCollection)
+    const std::vector<modMain::VerseLine> verses = modMain::PageVerseLines(collection, pageText);
+    if (verses.empty())
         return QString();
-    static const QRegularExpression bibleVerse(u"^(\\d+):(\\d+) "_s);
-    static const QRegularExpression quranVerse(u"^(\\d+):(\\d+)\\."_s);
-    QString book, firstBook, lastBook, first, last;
-    for (const QStringView line : QStringView(pageText).split(u'\n')) {
-        if (bible && line.startsWith(u"--"_s)) {
-            book = line.mid(2).toString();
-            continue;
-        }
-        const auto m = (bible ? bibleVerse : quranVerse).match(line);
-        if (!m.hasMatch())
-            continue;
-        last = m.captured(1) + u':' + m.captured(2);
-        lastBook = book;
-        if (first.isEmpty()) {
-            first = last;
-            firstBook = book;
-        }
-    }
-    if (first.isEmpty())
-        return QString();
-    const QString from = firstBook.isEmpty() ? first : firstBook + u' ' + first;
-    if (last == first && lastBook == firstBook)
+    const modMain::VerseLine& first = verses.front();
+    const modMain::VerseLine& last = verses.back();
+    const QString from = verseName(pageText, first);
+    const QString firstNumber = pageText.mid(first.start, first.numberLength);
+    const QString lastNumber = pageText.mid(last.start, last.numberLength);
+    if (lastNumber == firstNumber && last.book == first.book)
         return from;
     // The book again only where the page goes on into another one.
-    const QString to = lastBook == firstBook || lastBook.isEmpty() ? last : lastBook + u' ' + last;
+    const QString to = last.book == first.book ? lastNumber : verseName(pageText, last);
     return from + u'\u2013' + to;
 }
 
