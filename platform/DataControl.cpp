@@ -290,10 +290,11 @@ struct DataControl::Impl {
     NoteCache::Stamp readAheadNotesSince;
     bool readAheadAfterSearch = false;
 
-    // After a query or find on the page text: the folded copy read for the next ones.
+    // After a query or find on the page text: the folded copy read for the next ones
+    // (preparePagesInBackground checks whether it is held or being read).
     void searched(DataControl& owner)
     {
-        if (readAheadAfterSearch && cache && db && !readAhead && !cache->isCurrent(*db))
+        if (readAheadAfterSearch && cache)
             owner.preparePagesInBackground();
     }
 
