@@ -558,7 +558,9 @@ Pattern::Pattern(QStringView pattern, Words words) : m_wide(std::make_unique<Pro
     if (trailing == 1 && !inner.empty())
         inner.pop_back();
     m_innerWide->build(false);
-    m_innerBytes = bytesProgram(inner);
+    // Only whole words match over bytes without the outer "*"; find() takes code points.
+    if (m_words == Words::Whole)
+        m_innerBytes = bytesProgram(inner);
 }
 
 Pattern::~Pattern() = default;
