@@ -89,13 +89,15 @@ public:
     explicit PageCache(bool textVersion) : m_textVersion(textVersion) {}
 
     // True when the pages held are those of the file now.
-    bool isCurrent(Database& db) { return m_pages && version(db) == m_builtVersion; }
+    bool isCurrent(Database& db) { return holds(version(db)); }
+    // True when the pages held are those of the file at this counter.
+    bool holds(qint64 version) const { return m_pages && version == m_builtVersion; }
 
     // The pages, sure to be current. Throws StoreError.
     void refresh(Database& db)
     {
         const qint64 version = this->version(db);
-        if (m_pages && version == m_builtVersion)
+        if (holds(version))
             return;
         m_pages.reset();
         {
@@ -110,7 +112,10 @@ public:
     // when it still does (no change can have come between), else dropped.
     void adopt(Database& db, std::unique_ptr<FoldedStore::Pages> pages, qint64 since)
     {
-        if (!pages || version(db) != since || isCurrent(db))
+        if (!pages)
+            return;
+        const qint64 now = version(db);
+        if (now != since || holds(now))
             return;
         m_pages = std::move(pages);
         m_builtVersion = since;
@@ -163,7 +168,8 @@ public:
         bool operator==(const Stamp&) const = default;
     };
 
-    bool isCurrent(Database& db) { return m_notes && stamp(db) == m_built; }
+    bool isCurrent(Database& db) { return holds(stamp(db)); }
+    bool holds(const Stamp& stamp) const { return m_notes && stamp == m_built; }
 
     // The notes, sure to be current. Throws StoreError.
     void refresh(Database& db)
@@ -181,7 +187,10 @@ public:
     // Notes read on another connection since this one's stamp was since: taken when it still is.
     void adopt(Database& db, std::unique_ptr<FoldedStore::Notes> notes, const Stamp& since)
     {
-        if (!notes || stamp(db) != since || isCurrent(db))
+        if (!notes)
+            return;
+        const Stamp now = stamp(db);
+        if (now != since || holds(now))
             return;
         m_notes = std::move(notes);
         m_built = since;
@@ -290,10 +299,11 @@ struct DataControl::Impl {
     NoteCache::Stamp readAheadNotesSince;
     bool readAheadAfterSearch = false;
 
-    // After a query or find on the page text: the folded copy read for the next ones.
+    // After a query or find on the page text: the folded copy read for the next ones
+    // (preparePagesInBackground checks whether it is held or being read).
     void searched(DataControl& owner)
     {
-        if (readAheadAfterSearch && cache && db && !readAhead && !cache->isCurrent(*db))
+        if (readAheadAfterSearch && cache)
             owner.preparePagesInBackground();
     }
 
@@ -591,13 +601,15 @@ void DataControl::preparePagesInBackground()
     using FoldedStore::ReadAhead;
     ReadAhead::What what = ReadAhead::What::Pages;
     if (d->cache) {
-        if (d->cache->isCurrent(*d->db))
+        const qint64 since = d->cache->version(*d->db);
+        if (d->cache->holds(since))
             return;
-        d->readAheadSince = d->cache->version(*d->db);
+        d->readAheadSince = since;
     } else if (d->notes) {
-        if (d->notes->isCurrent(*d->db))
+        const NoteCache::Stamp since = d->notes->stamp(*d->db);
+        if (d->notes->holds(since))
             return;
-        d->readAheadNotesSince = d->notes->stamp(*d->db);
+        d->readAheadNotesSince = since;
         what = ReadAhead::What::Notes;
     } else {
         return;

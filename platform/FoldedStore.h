@@ -50,7 +50,7 @@ std::unique_ptr<Pages> readPages(sqlite::Database& db, const std::atomic<bool>* 
 std::unique_ptr<Notes> readNotes(sqlite::Database& db, const std::atomic<bool>* stop = nullptr);
 
 // One read of a store file's pages or notes on a thread of its own, with its own read-only
-// connection. The caller's thread starts it, polls take() or waits for done (called on the reading
+// connection. The caller's thread starts it, polls finished() or waits for done (called on the reading
 // thread once the result is ready or the read failed), and it is ended (and waited for) when the
 // object goes. Nothing of the caller's is touched on the reading thread except through done.
 class ReadAhead

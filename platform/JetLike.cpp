@@ -536,7 +536,9 @@ Pattern::Pattern(QStringView pattern, Words words) : m_wide(std::make_unique<Pro
         tokens.push_back(std::move(t));
     }
     m_wide->build(false);
-    m_bytes = bytesProgram(tokens);
+    // Whole words match through the programs without the outer "*" below, never this one.
+    if (m_words == Words::Anywhere)
+        m_bytes = bytesProgram(tokens);
 
     // The part between the outer "*": one "*" at either end of the text written stands outside
     // the match, a second one inside it ("**grace" is "grace" at the end of a word).
@@ -558,7 +560,9 @@ Pattern::Pattern(QStringView pattern, Words words) : m_wide(std::make_unique<Pro
     if (trailing == 1 && !inner.empty())
         inner.pop_back();
     m_innerWide->build(false);
-    m_innerBytes = bytesProgram(inner);
+    // Only whole words match over bytes without the outer "*"; find() takes code points.
+    if (m_words == Words::Whole)
+        m_innerBytes = bytesProgram(inner);
 }
 
 Pattern::~Pattern() = default;

@@ -24,6 +24,15 @@ QString nativeName(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// A connection for a change to path; a read-only file is refused, saying what could not be done.
+Database openForChange(const QString& path, const QString& refused)
+{
+    Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
+    if (db.isReadOnly())
+        throw StoreError(u"The store file %1 is read-only; %2"_s.arg(nativeName(path), refused));
+    return db;
+}
+
 class Transaction
 {
 public:
@@ -65,10 +74,7 @@ void create(const QString& path)
 
 void writePages(const QString& path, const std::vector<Page>& pages)
 {
-    Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
-    if (db.isReadOnly())
-        throw StoreError(
-            u"The store file %1 is read-only; the pages could not be saved."_s.arg(nativeName(path)));
+    Database db = openForChange(path, u"the pages could not be saved."_s);
     Transaction tx(db);
     // An upsert, not INSERT OR REPLACE: a replace would delete rows without running the
     // triggers that keep the search index in step.
@@ -154,10 +160,7 @@ std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& p
 
 int clearNotes(const QString& path)
 {
-    Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
-    if (db.isReadOnly())
-        throw StoreError(
-            u"The store file %1 is read-only; its notes could not be cleared."_s.arg(nativeName(path)));
+    Database db = openForChange(path, u"its notes could not be cleared."_s);
     int cleared = 0;
     {
         Transaction tx(db);
@@ -173,10 +176,7 @@ int clearNotes(const QString& path)
 
 void prepareForSearch(const QString& path)
 {
-    Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
-    if (db.isReadOnly())
-        throw StoreError(
-            u"The store file %1 is read-only; its search index could not be built."_s.arg(nativeName(path)));
+    Database db = openForChange(path, u"its search index could not be built."_s);
     Transaction tx(db);
     SearchIndex::build(db);
     tx.commit();

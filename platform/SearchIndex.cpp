@@ -139,17 +139,13 @@ void build(Database& db)
 Presence detect(Database& db)
 {
     Presence p;
-    Statement s(db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'holytext_search') "
+    // The quotes table marks an index that folds quotation marks as the matcher does.
+    Statement s(db, "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN "
+                    "('holytext_search', 'holytext_search_quotes')) "
                     "OR (type = 'trigger' AND name IN ('holytext_search_ai', 'holytext_search_ad', "
                     "'holytext_search_au'))");
     Statement::Reset r(s);
-    p.trusted = s.step() && s.columnInt(0) == 4;
-    if (!p.trusted)
-        return p;
-    Statement q(
-        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'holytext_search_quotes'");
-    Statement::Reset rq(q);
-    p.trusted = q.step() && q.columnInt(0) == 1;
+    p.trusted = s.step() && s.columnInt(0) == 5;
     if (!p.trusted)
         return p;
     // Trusted only when all three triggers keep the count.
