@@ -12,6 +12,10 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace benchsupport {
@@ -21,6 +25,22 @@ QString BuiltLibrary()
     const QByteArray env = qgetenv("OSEARCH_LIBRARY_DIR");
     return QDir(env.isEmpty() ? QStringLiteral(OSEARCH_SHARE_DIR) : QString::fromLocal8Bit(env))
         .absolutePath();
+}
+
+QString BuiltBible()
+{
+    return BuiltLibrary() + u"/Bible.mdb"_s;
+}
+
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return -1;
 }
 
 Session::Session() : m_folder(m_dir.path() + u'/')

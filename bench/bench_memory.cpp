@@ -30,17 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-long residentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
 void settle(int ms)
 {
     QEventLoop loop;
@@ -59,14 +48,14 @@ int measure(int bibleTimes)
     frmMain& w = session.open();
     session.showOn(0);
     settle(300);
-    const long start = residentKb();
+    const long start = benchsupport::ResidentKb();
     for (int t = 0; t < frmMain::N; ++t) {
         viewer::controls(w).tabMain()->setCurrentIndex(t);
         viewer::controls(w).txtholytext(t)->repaint();
         // Long enough for whatever the tab leaves to do when idle.
         settle(t == modMain::BibleCollection ? 300 * bibleTimes : 300);
     }
-    const long tabs = residentKb();
+    const long tabs = benchsupport::ResidentKb();
     search::QueryInput in;
     in.words[0] = u"lord"_s;
     for (int c = 0; c < modMain::CollectionCount; ++c) {
@@ -77,7 +66,7 @@ int measure(int bibleTimes)
     }
     // Long enough for what the queries leave to do when idle.
     settle(300 * bibleTimes);
-    const long queries = residentKb();
+    const long queries = benchsupport::ResidentKb();
     std::printf("rss_kb %ld %ld %ld\n", start, tabs, queries);
     std::fflush(stdout);
     return 0;
@@ -85,7 +74,7 @@ int measure(int bibleTimes)
 
 void BM_Memory(benchmark::State& state, int bibleTimes)
 {
-    if (!QFile::exists(benchsupport::BuiltLibrary() + u"/Bible.mdb"_s)) {
+    if (!QFile::exists(benchsupport::BuiltBible())) {
         state.SkipWithError("no built library (build the library target)");
         return;
     }
