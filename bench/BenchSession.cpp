@@ -8,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +43,13 @@ long ResidentKb()
             return std::atol(line.c_str() + 6);
     }
     return -1;
+}
+
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 Session::Session() : m_folder(m_dir.path() + u'/')

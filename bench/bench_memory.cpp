@@ -30,13 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // In the child: the window on the library, the three figures printed on one line.
 int measure(int bibleTimes)
 {
@@ -47,13 +40,13 @@ int measure(int bibleTimes)
     }
     frmMain& w = session.open();
     session.showOn(0);
-    settle(300);
+    benchsupport::Settle(300);
     const long start = benchsupport::ResidentKb();
     for (int t = 0; t < frmMain::N; ++t) {
         viewer::controls(w).tabMain()->setCurrentIndex(t);
         viewer::controls(w).txtholytext(t)->repaint();
         // Long enough for whatever the tab leaves to do when idle.
-        settle(t == modMain::BibleCollection ? 300 * bibleTimes : 300);
+        benchsupport::Settle(t == modMain::BibleCollection ? 300 * bibleTimes : 300);
     }
     const long tabs = benchsupport::ResidentKb();
     search::QueryInput in;
@@ -65,7 +58,7 @@ int measure(int bibleTimes)
         data.refresh();
     }
     // Long enough for what the queries leave to do when idle.
-    settle(300 * bibleTimes);
+    benchsupport::Settle(300 * bibleTimes);
     const long queries = benchsupport::ResidentKb();
     std::printf("rss_kb %ld %ld %ld\n", start, tabs, queries);
     std::fflush(stdout);
