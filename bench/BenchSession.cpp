@@ -8,9 +8,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +27,29 @@ QString BuiltLibrary()
     const QByteArray env = qgetenv("OSEARCH_LIBRARY_DIR");
     return QDir(env.isEmpty() ? QStringLiteral(OSEARCH_SHARE_DIR) : QString::fromLocal8Bit(env))
         .absolutePath();
+}
+
+QString BuiltBible()
+{
+    return BuiltLibrary() + u"/Bible.mdb"_s;
+}
+
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 Session::Session() : m_folder(m_dir.path() + u'/')

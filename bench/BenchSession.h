@@ -16,6 +16,12 @@ namespace benchsupport {
 
 // The folder the library target writes the stores into (OSEARCH_LIBRARY_DIR points elsewhere).
 QString BuiltLibrary();
+// The Bible store in that folder.
+QString BuiltBible();
+// This process's resident memory in kB (-1 where /proc does not say).
+long ResidentKb();
+// The event loop left to run for ms milliseconds, as a reader who waits.
+void Settle(int ms);
 
 // A temporary library folder with the program's settings file in it, the dialogs in test mode
 // and the catalogue filled. The stores go in first; then open() starts the main window on the

@@ -32,11 +32,6 @@ namespace {
 
 constexpr int Bible = modMain::BibleCollection;
 
-QString builtBible()
-{
-    return benchsupport::BuiltLibrary() + u"/Bible.mdb"_s;
-}
-
 // A library folder with the built Bible (or a copy of it given notes) and a small store of
 // collection 0, and the main window on the Bible's tab.
 struct Fixture : benchsupport::Session {
@@ -44,8 +39,9 @@ struct Fixture : benchsupport::Session {
 
     explicit Fixture(bool notes = false)
     {
-        if (!QFile::exists(builtBible())) {
-            error = "no built Bible store at " + builtBible().toStdString() + " (build the library target)";
+        if (!QFile::exists(benchsupport::BuiltBible())) {
+            error = "no built Bible store at " + benchsupport::BuiltBible().toStdString() +
+                    " (build the library target)";
             return;
         }
         writeFirstStore();
@@ -55,7 +51,8 @@ struct Fixture : benchsupport::Session {
         } else {
             // Notes on a thousand pages spread over the whole collection; one word only in the
             // note of a late page.
-            std::vector<platform::RecordStore::Page> pages = platform::RecordStore::readPages(builtBible());
+            std::vector<platform::RecordStore::Page> pages =
+                platform::RecordStore::readPages(benchsupport::BuiltBible());
             const int every = qMax(1, int(pages.size()) / 1000);
             int given = 0;
             for (size_t i = 0; i < pages.size() && given < 1000; i += size_t(every), ++given)

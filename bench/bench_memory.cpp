@@ -30,24 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-long residentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // In the child: the window on the library, the three figures printed on one line.
 int measure(int bibleTimes)
 {
@@ -58,15 +40,15 @@ int measure(int bibleTimes)
     }
     frmMain& w = session.open();
     session.showOn(0);
-    settle(300);
-    const long start = residentKb();
+    benchsupport::Settle(300);
+    const long start = benchsupport::ResidentKb();
     for (int t = 0; t < frmMain::N; ++t) {
         viewer::controls(w).tabMain()->setCurrentIndex(t);
         viewer::controls(w).txtholytext(t)->repaint();
         // Long enough for whatever the tab leaves to do when idle.
-        settle(t == modMain::BibleCollection ? 300 * bibleTimes : 300);
+        benchsupport::Settle(t == modMain::BibleCollection ? 300 * bibleTimes : 300);
     }
-    const long tabs = residentKb();
+    const long tabs = benchsupport::ResidentKb();
     search::QueryInput in;
     in.words[0] = u"lord"_s;
     for (int c = 0; c < modMain::CollectionCount; ++c) {
@@ -76,8 +58,8 @@ int measure(int bibleTimes)
         data.refresh();
     }
     // Long enough for what the queries leave to do when idle.
-    settle(300 * bibleTimes);
-    const long queries = residentKb();
+    benchsupport::Settle(300 * bibleTimes);
+    const long queries = benchsupport::ResidentKb();
     std::printf("rss_kb %ld %ld %ld\n", start, tabs, queries);
     std::fflush(stdout);
     return 0;
@@ -85,7 +67,7 @@ int measure(int bibleTimes)
 
 void BM_Memory(benchmark::State& state, int bibleTimes)
 {
-    if (!QFile::exists(benchsupport::BuiltLibrary() + u"/Bible.mdb"_s)) {
+    if (!QFile::exists(benchsupport::BuiltBible())) {
         state.SkipWithError("no built library (build the library target)");
         return;
     }

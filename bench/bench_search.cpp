@@ -31,11 +31,6 @@ namespace {
 
 constexpr int Bible = modMain::BibleCollection;
 
-QString builtBible()
-{
-    return benchsupport::BuiltLibrary() + u"/Bible.mdb"_s;
-}
-
 // Seven words, AND and OR mixed: (light AND darkness) OR (lord AND mercy) OR (faith AND hope)
 // OR charity.
 const QString Words[modMain::QueryWordCount] = {u"light"_s, u"darkness"_s, u"lord"_s,   u"mercy"_s,
@@ -91,10 +86,11 @@ void paint(Fixture& f)
 
 bool libraryMissing(benchmark::State& state)
 {
-    if (QFile::exists(builtBible()))
+    if (QFile::exists(benchsupport::BuiltBible()))
         return false;
-    state.SkipWithError(
-        ("no built Bible store at " + builtBible().toStdString() + " (build the library target)").c_str());
+    state.SkipWithError(("no built Bible store at " + benchsupport::BuiltBible().toStdString() +
+                         " (build the library target)")
+                            .c_str());
     return true;
 }
 
@@ -202,9 +198,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!QFile::exists(builtBible()))
+    if (!QFile::exists(benchsupport::BuiltBible()))
         std::fprintf(stderr, "bench_search: no built Bible store at %s; build the library target first.\n",
-                     qPrintable(builtBible()));
+                     qPrintable(benchsupport::BuiltBible()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

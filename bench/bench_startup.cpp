@@ -3,6 +3,7 @@
 // itself, on a copy of the library in a folder of its own with no settings yet, offscreen; the
 // first paint of the page view of tab 0 stops the clock and ends the process.
 
+#include "BenchSession.h"
 #include "BenchStores.h"
 #include "OptionsOpeners.h"
 #include "SearchOpeners.h"
@@ -38,17 +39,6 @@ namespace {
 bool child = false;
 std::chrono::steady_clock::time_point started;
 
-long residentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
 // Watches every event of the child for the first paint of the page view of tab 0.
 class FirstPagePaint : public QObject
 {
@@ -66,7 +56,7 @@ protected:
         const auto ns =
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
                 .count();
-        std::printf("startup_ns %lld rss_kb %ld\n", static_cast<long long>(ns), residentKb());
+        std::printf("startup_ns %lld rss_kb %ld\n", static_cast<long long>(ns), benchsupport::ResidentKb());
         std::fflush(stdout);
         std::_Exit(0);
     }

@@ -31,11 +31,6 @@ namespace {
 
 constexpr int Bible = modMain::BibleCollection;
 
-QString builtBible()
-{
-    return benchsupport::BuiltLibrary() + u"/Bible.mdb"_s;
-}
-
 struct Fixture : benchsupport::Session {
     Fixture()
     {
@@ -69,8 +64,8 @@ struct Fixture : benchsupport::Session {
 // run); else it comes back as its Close left it.
 void BM_FoundVerses(benchmark::State& state, const QStringList& words, bool afresh)
 {
-    if (!QFile::exists(builtBible())) {
-        state.SkipWithError(("no built Bible store at " + builtBible().toStdString()).c_str());
+    if (!QFile::exists(benchsupport::BuiltBible())) {
+        state.SkipWithError(("no built Bible store at " + benchsupport::BuiltBible().toStdString()).c_str());
         return;
     }
     Fixture f;
@@ -107,8 +102,8 @@ void BM_FoundVerses(benchmark::State& state, const QStringList& words, bool afre
 // A screen of rows scrolled on: what the list paints for one step of the scroll bar's page.
 void BM_FoundVersesScroll(benchmark::State& state)
 {
-    if (!QFile::exists(builtBible())) {
-        state.SkipWithError(("no built Bible store at " + builtBible().toStdString()).c_str());
+    if (!QFile::exists(benchsupport::BuiltBible())) {
+        state.SkipWithError(("no built Bible store at " + benchsupport::BuiltBible().toStdString()).c_str());
         return;
     }
     Fixture f;
@@ -136,8 +131,8 @@ void BM_FoundVersesScroll(benchmark::State& state)
 // readOnly: only the texts read.
 void BM_FindVersesAlone(benchmark::State& state, const QStringList& words, bool readOnly)
 {
-    if (!QFile::exists(builtBible())) {
-        state.SkipWithError(("no built Bible store at " + builtBible().toStdString()).c_str());
+    if (!QFile::exists(benchsupport::BuiltBible())) {
+        state.SkipWithError(("no built Bible store at " + benchsupport::BuiltBible().toStdString()).c_str());
         return;
     }
     modMain::InitCatalogue();
@@ -149,16 +144,16 @@ void BM_FindVersesAlone(benchmark::State& state, const QStringList& words, bool 
     const QString sql = search::MakeSQLString(in).sql;
     platform::DataControl data(Bible);
     data.setReadOnly(true);
-    data.setDatabaseName(builtBible());
+    data.setDatabaseName(benchsupport::BuiltBible());
     data.setRecordSource(sql);
     data.refresh();
     const std::vector<qint64> pages = data.recordset().pageNumbers();
     const search::VerseQuery query(sql, false, in.words);
     for (auto _ : state) {
         if (readOnly)
-            benchmark::DoNotOptimize(platform::RecordStore::readTexts(builtBible(), pages));
+            benchmark::DoNotOptimize(platform::RecordStore::readTexts(benchsupport::BuiltBible(), pages));
         else
-            benchmark::DoNotOptimize(search::FindVerses(builtBible(), Bible, pages, query));
+            benchmark::DoNotOptimize(search::FindVerses(benchsupport::BuiltBible(), Bible, pages, query));
     }
     state.SetLabel(std::to_string(pages.size()) + " pages");
 }
@@ -190,9 +185,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!QFile::exists(builtBible()))
+    if (!QFile::exists(benchsupport::BuiltBible()))
         std::fprintf(stderr, "bench_verses: no built Bible store at %s; build the library target first.\n",
-                     qPrintable(builtBible()));
+                     qPrintable(benchsupport::BuiltBible()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

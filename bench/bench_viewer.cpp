@@ -263,23 +263,21 @@ struct ScaledFixture : benchsupport::Session {
             return;
         open();
         showOn(0);
-        settle(times >= 100 ? 3000 : 300);
+        benchsupport::Settle(times >= 100 ? 3000 : 300);
         ready = shared.DbLoaded(modMain::BibleCollection) && modMain::BibleCollection != 0;
     }
 
-    // The event loop left to run for a while, as a reader who waits.
-    static void settle(int ms)
+    // The Bible's tab clicked and its page painted: from here on its pages are read ahead. False,
+    // the benchmark skipped, where the library did not load.
+    bool showBible(benchmark::State& state)
     {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    // The Bible's tab clicked and its page painted: from here on its pages are read ahead.
-    void showBible()
-    {
+        if (!ready) {
+            state.SkipWithError("the library did not load");
+            return false;
+        }
         viewer::controls(*window).tabMain()->setCurrentIndex(modMain::BibleCollection);
         viewer::controls(*window).txtholytext(modMain::BibleCollection)->repaint();
+        return true;
     }
 };
 
@@ -294,11 +292,8 @@ void BM_ReadAheadStall(benchmark::State& state, int times, bool afterQuery)
     double longest = 0;
     for (auto _ : state) {
         ScaledFixture f(times);
-        if (!f.ready) {
-            state.SkipWithError("the library did not load");
+        if (!f.showBible(state))
             return;
-        }
-        f.showBible();
         if (afterQuery) {
             platform::DataControl& data = viewer::controls(*f.window).data(modMain::BibleCollection);
             data.setRecordSource(
@@ -318,7 +313,7 @@ void BM_ReadAheadStall(benchmark::State& state, int times, bool afterQuery)
             last = now;
         });
         tick.start();
-        ScaledFixture::settle(times >= 100 ? 8000 : times >= 10 ? 1500 : 300);
+        benchsupport::Settle(times >= 100 ? 8000 : times >= 10 ? 1500 : 300);
         tick.stop();
         gap = std::max(gap, clock.nsecsElapsed() - last);
         state.SetIterationTime(double(gap) / 1e9);
@@ -335,11 +330,8 @@ void BM_FirstPageMoveAfterTab(benchmark::State& state, int times)
         return;
     for (auto _ : state) {
         ScaledFixture f(times);
-        if (!f.ready) {
-            state.SkipWithError("the library did not load");
+        if (!f.showBible(state))
             return;
-        }
-        f.showBible();
         const int t = modMain::BibleCollection;
         platform::Recordset& rs = viewer::controls(*f.window).data(t).recordset();
         const int from = rs.absolutePosition();

@@ -248,7 +248,10 @@ void frmFoundVerses::ListVerses()
         words[size_t(k)] = m_state.SearchWord()[k];
         whole[size_t(k)] = m_state.SearchWordWhole()[k];
     }
+    // The window is only hidden between openings: the delegate of the last list goes with it.
+    QAbstractItemDelegate* previous = m_lstVerses->itemDelegate();
     m_lstVerses->setItemDelegate(new search::VerseDelegate(words, whole, m_state.Settings, m_lstVerses));
+    delete previous;
     search::FoundVerseList list;
     QString counts;
     if (m_t < 0 || !m_state.FoundMode(m_t) || !m_state.DbLoaded(m_t)) {

@@ -29,14 +29,6 @@ QString spoken(QWidget* w)
     return a ? a->text(QAccessible::Name) + u'\n' + a->text(QAccessible::Value) : QString();
 }
 
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // Every visible label, status line and frame title of a window, with what a reader says of it.
 QStringList silentCaptions(QWidget* window)
 {
@@ -111,40 +103,9 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 
-    // Open it as the user does.
-    if (window == u"frmWorking"_s) {
-        modMain::ShowWorking();
-        modMain::ShowProgress(u"Doing the Search"_s, 30);
-    } else if (window == u"frmAbout"_s) {
-        viewer::controls(*w).mnuHelp(int(modMain::HelpItem::About))->trigger();
-    } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
-        viewer::controls(*w).tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
-                                                                                : modMain::QuranCollection);
-        modMain::Open(Form::Query);
-        QWidget* query = topLevel(u"frmQuery"_s);
-        QVERIFY(query);
-        auto* advanced = query->findChild<QWidget*>(u"cmdQuery_3"_s);
-        QVERIFY(advanced && advanced->isEnabled());
-        QTest::mouseClick(advanced, Qt::LeftButton);
-    } else if (window == u"frmIndex"_s) {
-        m_lib->state().setSearchWord(0, u"page"_s);
-        m_lib->state().SetFoundMode(true);
-        viewer::controls(*w).data(0).setRecordSource(
-            u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
-        viewer::controls(*w).data(0).refresh();
-        modMain::Open(Form::Index);
-    } else if (window != u"frmMain"_s) {
-        const Form form = window == u"frmQuery"_s          ? Form::Query
-                          : window == u"frmHolyTextFind"_s ? Form::HolyTextFind
-                          : window == u"frmNoteSearch"_s   ? Form::NoteSearch
-                          : window == u"frmOptions"_s      ? Form::Options
-                          : window == u"frmSearchAll"_s    ? Form::SearchAll
-                          : window == u"frmFoundVerses"_s  ? Form::FoundVerses
-                                                           : Form::GoTo;
-        QVERIFY(modMain::Open(form, int(modMain::FindMode::AnyPage)));
-    }
+    QVERIFY(testsupport::openAsUser(*w, *m_lib, window));
     QWidget* shown = nullptr;
-    QTRY_VERIFY((shown = topLevel(window)) != nullptr);
+    QTRY_VERIFY((shown = testsupport::shownWindow(window)) != nullptr);
     QApplication::processEvents();
     QStringList silent = silentCaptions(shown);
     QVERIFY2(silent.isEmpty(), qPrintable(silent.join(u'\n')));
@@ -159,7 +120,7 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
         QApplication::processEvents();
         silent = silentCaptions(shown);
         QVERIFY2(silent.isEmpty(), qPrintable(control->objectName() + u":\n"_s + silent.join(u'\n')));
-        if (!topLevel(window))
+        if (!testsupport::shownWindow(window))
             break; // a control's help may close nothing, but a dialog rebuilding itself would
     }
     if (window == u"frmWorking"_s)

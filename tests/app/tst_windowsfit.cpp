@@ -259,14 +259,6 @@ void settle()
         QApplication::processEvents();
 }
 
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
 class TestWindowsFit : public QObject
@@ -335,45 +327,9 @@ void TestWindowsFit::everyWindowFitsItsText()
 {
     QFETCH(QString, window);
     frmMain* w = m_main.get();
-    if (window == u"frmWorking"_s) {
-        modMain::ShowWorking();
-        modMain::ShowProgress(u"Doing the Search"_s, 30);
-    } else if (window == u"frmAbout"_s) {
-        viewer::controls(*w).mnuHelp(int(modMain::HelpItem::About))->trigger();
-    } else if (window == u"HelpViewer"_s) {
-        viewer::controls(*w).mnuHelp(int(modMain::HelpItem::Contents))->trigger();
-    } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
-        viewer::controls(*w).tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
-                                                                                : modMain::QuranCollection);
-        modMain::Open(Form::Query);
-        QWidget* query = topLevel(u"frmQuery"_s);
-        QVERIFY(query);
-        auto* advanced = query->findChild<QPushButton*>(u"cmdQuery_3"_s);
-        QVERIFY(advanced && advanced->isEnabled());
-        advanced->click();
-    } else if (window == u"frmIndex"_s) {
-        m_lib->state().setSearchWord(0, u"page"_s);
-        m_lib->state().SetFoundMode(true);
-        viewer::controls(*w).data(0).setRecordSource(
-            u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
-        viewer::controls(*w).data(0).refresh();
-        modMain::Open(Form::Index);
-    } else if (window == u"frmBookmarks"_s) {
-        // With a bookmark of the longest collection name in its list.
-        viewer::controls(*w).tabMain()->setCurrentIndex(3);
-        w->AddBookmark();
-        viewer::controls(*w).mnuOrganizeBookmarks()->trigger();
-    } else if (window != u"frmMain"_s) {
-        const Form form = window == u"frmQuery"_s          ? Form::Query
-                          : window == u"frmHolyTextFind"_s ? Form::HolyTextFind
-                          : window == u"frmNoteSearch"_s   ? Form::NoteSearch
-                          : window == u"frmOptions"_s      ? Form::Options
-                          : window == u"frmSearchAll"_s    ? Form::SearchAll
-                                                           : Form::GoTo;
-        QVERIFY(modMain::Open(form, int(modMain::FindMode::AnyPage)));
-    }
+    QVERIFY(testsupport::openAsUser(*w, *m_lib, window));
     QWidget* shown = nullptr;
-    QTRY_VERIFY((shown = topLevel(window)) != nullptr);
+    QTRY_VERIFY((shown = testsupport::shownWindow(window)) != nullptr);
     settle();
 
     // For a look by eye: OSEARCH_TEST_GRAB_DIR names a folder for a picture of each window.
@@ -414,7 +370,7 @@ void TestWindowsFit::everyWindowFitsItsText()
         QApplication::sendEvent(control, &enter);
         control->setFocus();
         settle();
-        if (!topLevel(window))
+        if (!testsupport::shownWindow(window))
             break; // a dialog that rebuilds itself on losing the focus
         for (const QString& f : Faults(shown, largeFont()).check())
             if (!faults.contains(f))

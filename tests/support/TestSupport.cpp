@@ -1,11 +1,16 @@
 #include "TestSupport.h"
 
+#include "DataControl.h"
 #include "SettingsStore.h"
 #include "Twips.h"
 #include "frmMain.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -19,6 +24,58 @@ QList<Dialogs::Asked> messages()
         if (a.kind == u"message"_s)
             out.append(a);
     return out;
+}
+
+QWidget* shownWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+bool openAsUser(frmMain& main, Library& lib, const QString& window)
+{
+    using modMain::Form;
+    const viewer::MainWindowControls c = viewer::controls(main);
+    if (window == u"frmWorking"_s) {
+        modMain::ShowWorking();
+        modMain::ShowProgress(u"Doing the Search"_s, 30);
+    } else if (window == u"frmAbout"_s) {
+        c.mnuHelp(int(modMain::HelpItem::About))->trigger();
+    } else if (window == u"HelpViewer"_s) {
+        c.mnuHelp(int(modMain::HelpItem::Contents))->trigger();
+    } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
+        c.tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
+                                                             : modMain::QuranCollection);
+        modMain::Open(Form::Query);
+        QWidget* query = shownWindow(u"frmQuery"_s);
+        auto* advanced = query ? query->findChild<QAbstractButton*>(u"cmdQuery_3"_s) : nullptr;
+        if (!advanced || !advanced->isEnabled())
+            return false;
+        advanced->click();
+    } else if (window == u"frmIndex"_s) {
+        lib.state().setSearchWord(0, u"page"_s);
+        lib.state().SetFoundMode(true);
+        c.data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
+        c.data(0).refresh();
+        modMain::Open(Form::Index);
+    } else if (window == u"frmBookmarks"_s) {
+        // With a bookmark of the longest collection name in its list.
+        c.tabMain()->setCurrentIndex(3);
+        main.AddBookmark();
+        c.mnuOrganizeBookmarks()->trigger();
+    } else if (window != u"frmMain"_s) {
+        const Form form = window == u"frmQuery"_s          ? Form::Query
+                          : window == u"frmHolyTextFind"_s ? Form::HolyTextFind
+                          : window == u"frmNoteSearch"_s   ? Form::NoteSearch
+                          : window == u"frmOptions"_s      ? Form::Options
+                          : window == u"frmSearchAll"_s    ? Form::SearchAll
+                          : window == u"frmFoundVerses"_s  ? Form::FoundVerses
+                                                           : Form::GoTo;
+        return modMain::Open(form, int(modMain::FindMode::AnyPage));
+    }
+    return true;
 }
 
 Library::Library()

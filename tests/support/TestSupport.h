@@ -18,6 +18,7 @@
 #include "Dialogs.h"
 
 class frmMain;
+class QWidget;
 
 namespace testsupport {
 
@@ -60,6 +61,13 @@ private:
     modMain::FolderCandidates m_candidates;
     std::unique_ptr<modMain::State> m_state;
 };
+
+// The shown top-level window of that object name, or null.
+QWidget* shownWindow(const QString& name);
+
+// Opens the window of that object name over main as the user opens it (frmMain: none); false
+// where a step the user takes is not there. frmIndex is opened over a found-page list of "page".
+bool openAsUser(frmMain& main, Library& lib, const QString& window);
 
 // The base of the main window's suites: a fresh Library for each test, set up by setUp() from
 // init() and dropped by tearDown() from cleanup(), its folders, and the two calls the tests
