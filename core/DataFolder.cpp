@@ -29,7 +29,7 @@ const QString Probe = u"zenthar.mdb"_s;
 // never a reason to take the library from somewhere else.
 bool probeIn(const QString& folder)
 {
-    return FileExists(folder + Probe) || Files::entryExists(folder + Probe);
+    return Files::entryExists(folder + Probe);
 }
 
 bool endsWithSeparator(const QString& path)
