@@ -112,6 +112,20 @@ QString whyNotReadable(const QString& path)
     return found.isEmpty() ? QString() : whyNotReadableFound(found);
 }
 
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 bool removeFile(const QString& path)
 {
     const QString found = findCaseInsensitive(path);
