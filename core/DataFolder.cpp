@@ -29,7 +29,7 @@ const QString Probe = u"zenthar.mdb"_s;
 // never a reason to take the library from somewhere else.
 bool probeIn(const QString& folder)
 {
-    return FileExists(folder + Probe) || Files::entryExists(folder + Probe);
+    return Files::entryExists(folder + Probe);
 }
 
 bool endsWithSeparator(const QString& path)
@@ -117,9 +117,10 @@ void useUserCopy(QString& dataPath)
     const QString found = dataPath;
     if (Files::filesWithSuffix(found, u".mdb"_s).isEmpty() || sameFolder(found, userFolder))
         return;
+    // Whether it can be written matters only for a library that is not shipped, or for the
+    // message after a first copy: the start that finds its copy made does not ask.
     const bool shipped = isShippedLibrary(found);
-    const bool writable = storesWritable(found);
-    if (!shipped && writable)
+    if (!shipped && storesWritable(found))
         return;
     if (probeIn(userFolder)) {
         // Copied at an earlier start; a store added to the library since then joins quietly.
@@ -132,7 +133,7 @@ void useUserCopy(QString& dataPath)
         return;
     dataPath = userFolder;
     replacedLibrary = found;
-    if (writable)
+    if (shipped && storesWritable(found))
         return;
     Dialogs::message(
         u"The Orvani library in "_s + QDir::toNativeSeparators(found) +

@@ -66,35 +66,11 @@ int openRegularFile(const QString& found)
     }
     return fd;
 }
-} // namespace
 
-bool canOpenForReading(const QString& path)
+// Why the entry found cannot be read as a file, "" when it can. Its kind is checked before it is
+// opened: opening a device or a pipe can have effects of its own.
+QString whyNotReadableFound(const QString& found)
 {
-    const QString found = findCaseInsensitive(path);
-    if (found.isEmpty())
-        return false;
-    // Checked before opening too: opening a device or a pipe can have effects of its own.
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(found).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const int fd = openRegularFile(found);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
-bool entryExists(const QString& path)
-{
-    return !findCaseInsensitive(path).isEmpty();
-}
-
-QString whyNotReadable(const QString& path)
-{
-    const QString found = findCaseInsensitive(path);
-    if (found.isEmpty())
-        return {};
     const QByteArray name = QFile::encodeName(found);
     struct stat st {
     };
@@ -116,6 +92,38 @@ QString whyNotReadable(const QString& path)
         return QString::fromLocal8Bit(std::strerror(errno));
     ::close(fd);
     return {};
+}
+} // namespace
+
+bool canOpenForReading(const QString& path)
+{
+    const QString found = findCaseInsensitive(path);
+    return !found.isEmpty() && whyNotReadableFound(found).isEmpty();
+}
+
+bool entryExists(const QString& path)
+{
+    return !findCaseInsensitive(path).isEmpty();
+}
+
+QString whyNotReadable(const QString& path)
+{
+    const QString found = findCaseInsensitive(path);
+    return found.isEmpty() ? QString() : whyNotReadableFound(found);
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 bool removeFile(const QString& path)

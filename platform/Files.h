@@ -2,6 +2,7 @@
 // File-system helpers in the system's terms. File names are matched without regard to letter
 // case, as the collection stores and the help file were named on a case-blind file system.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,10 @@ bool canOpenForReading(const QString& path);
 bool entryExists(const QString& path);
 // Why what is there cannot be read as a file: "" when it can, or when nothing is there.
 QString whyNotReadable(const QString& path);
+
+// Writes all of bytes to fd, going on after a signal or a short write; on failure errno says why
+// (unless the system wrote nothing without an error).
+bool writeAll(int fd, const QByteArray& bytes);
 
 // Deletes the file that path names, its name matched without regard to letter case.
 bool removeFile(const QString& path);

@@ -1,5 +1,6 @@
 #include "NoteSafety.h"
 
+#include "Files.h"
 #include "RecordStore.h"
 
 #include <QDateTime>
@@ -50,21 +51,13 @@ bool KeepInRecoveryFile(const QString& collection, const QString& storeFile, qin
     const int fd = f.handle();
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
+    const bool whole = platform::Files::writeAll(fd, bytes);
     const int writeError = errno;
-    const bool synced = written == bytes.size() && ::fsync(fd) == 0;
+    const bool synced = whole && ::fsync(fd) == 0;
     ::flock(fd, LOCK_UN);
     if (!synced) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(written == bytes.size() ? errno : writeError));
+            *error = QString::fromLocal8Bit(std::strerror(whole ? errno : writeError));
         return false;
     }
     return true;

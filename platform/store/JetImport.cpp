@@ -197,20 +197,6 @@ QByteArray encodeResult(const std::vector<Page>* pages, const QString& message)
     return bytes;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 [[noreturn]] void runChild(const QString& jetPath, const JetTable& mapping, int resultFd, int warningFd,
                            rlim_t memoryLimit, int seconds)
 {
@@ -229,9 +215,9 @@ bool writeAll(int fd, const QByteArray& bytes)
     int status = 0;
     try {
         const std::vector<Page> pages = readJetPagesHere(jetPath, mapping);
-        status = writeAll(resultFd, encodeResult(&pages, {})) ? 0 : 3;
+        status = platform::Files::writeAll(resultFd, encodeResult(&pages, {})) ? 0 : 3;
     } catch (const ImportError& e) {
-        status = writeAll(resultFd, encodeResult(nullptr, e.message())) ? 0 : 3;
+        status = platform::Files::writeAll(resultFd, encodeResult(nullptr, e.message())) ? 0 : 3;
     } catch (...) {
         status = 4; // memory ran out, or another failure: the parent says the file is damaged
     }
