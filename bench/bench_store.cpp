@@ -370,8 +370,11 @@ void BM_LibraryQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes
 }
 
 // A query on a page store that holds its folded copy, as after an earlier query in the run; cold:
-// on a store never prepared, as the first query on a collection in a run.
-void BM_LibraryFirstQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes, bool cold)
+// on a store never prepared, as the first query on a collection in a run. Timed up to the first
+// found page's text, which is what the window shows; counted: up to the count of found pages too,
+// which a cold store finishes after the first page is shown (here all at once, on this thread).
+void BM_LibraryFirstQuery(benchmark::State& state, const BibleQuery& q, bool tenTimes, bool cold,
+                          bool counted = false)
 {
     const QString* file = storeOf(state, tenTimes);
     if (!file)
@@ -385,10 +388,12 @@ void BM_LibraryFirstQuery(benchmark::State& state, const BibleQuery& q, bool ten
         data->setRecordSource(q.sql);
         state.ResumeTiming();
         data->refresh();
-        found = data->recordset().recordCount();
         if (data->recordset().hasCurrent())
             benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
+        if (counted)
+            found = data->recordset().recordCount();
         state.PauseTiming();
+        found = data->recordset().recordCount();
         data.reset();
         state.ResumeTiming();
     }
@@ -502,6 +507,11 @@ void registerLibraryBenchmarks()
             benchmark::RegisterBenchmark(
                 ("BM_LibraryFirstQueryCold/" + name).c_str(),
                 [&q, ten](benchmark::State& s) { BM_LibraryFirstQuery(s, q, ten, true); })
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(ten ? 20 : 100);
+            benchmark::RegisterBenchmark(
+                ("BM_LibraryFirstQueryColdCounted/" + name).c_str(),
+                [&q, ten](benchmark::State& s) { BM_LibraryFirstQuery(s, q, ten, true, true); })
                 ->Unit(benchmark::kMicrosecond)
                 ->Iterations(ten ? 20 : 100);
             benchmark::RegisterBenchmark(("BM_Fts5Match/" + name).c_str(), [&q, ten](benchmark::State& s) {

@@ -7,12 +7,16 @@
 #include "SearchIndex.h"
 #include "SqliteDb.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +32,40 @@ namespace {
 struct Row {
     qint64 rowid = 0;
     qint64 page = 0;
+};
+
+// A query's found pages not matched yet: the index's candidates after the last page matched.
+// They are matched as a move or the count needs them, and a slice at a time when the window is
+// idle, so that the first found page shows without every candidate page read before it.
+struct Unmatched {
+    QString narrow;            // the index query, while it may let more pages through
+    std::vector<qint64> pages; // ascending: its latest run of candidates
+    size_t next = 0;           // the first of them not matched yet
+    qint64 since = 0;          // the file's counter when the index was first asked
+
+    bool any() const { return next < pages.size() || !narrow.isEmpty(); }
+};
+
+// One page's row by its page number, as candidate pages are read.
+Statement pageRowStatement(Database& db)
+{
+    return Statement(db, "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" = ?");
+}
+
+// A page store's statements for matching found pages a run at a time, prepared once a
+// connection (with what the index reads before its first answer).
+struct Statements {
+    std::unique_ptr<Statement> candidates; // SearchIndex::candidatePagesAfter
+    std::unique_ptr<Statement> pageRow;    // pageRowStatement
+
+    void prepare(Database& db)
+    {
+        if (candidates)
+            return;
+        candidates = std::make_unique<Statement>(SearchIndex::candidatePagesAfter(db));
+        pageRow = std::make_unique<Statement>(pageRowStatement(db));
+        SearchIndex::warm(db);
+    }
 };
 
 struct Binding {
@@ -89,7 +127,7 @@ public:
     explicit PageCache(bool textVersion) : m_textVersion(textVersion) {}
 
     // True when the pages held are those of the file now.
-    bool isCurrent(Database& db) { return holds(version(db)); }
+    bool isCurrent(Database& db) { return m_pages && holds(version(db)); }
     // True when the pages held are those of the file at this counter.
     bool holds(qint64 version) const { return m_pages && version == m_builtVersion; }
 
@@ -309,7 +347,10 @@ struct DataControl::Impl {
 
     std::shared_ptr<const Prepared> source;   // of the record set
     std::shared_ptr<const Prepared> criteria; // of the last find
-    std::vector<Row> rows;                    // in page order
+    std::vector<Row> rows;                    // in page order, those matched so far
+    Unmatched unmatched;                      // of the record source, after rows
+    Statements matching;                      // for unmatched
+    QTimer matchWhenIdle;                     // single shot, a slice of unmatched each
     qsizetype pos = -1;
     bool bof = true;
     bool eof = true;
@@ -341,6 +382,93 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
     *searchIndex = index.trusted;
     *textVersion = index.countsTextChanges;
     return db;
+}
+
+// The pages of a folded copy matched by their place in it.
+class HeldMatcher
+{
+public:
+    HeldMatcher(const FoldedStore::Pages& held, const QueryDialect::CompiledCondition& condition)
+        : m_held(held), m_condition(condition)
+    {
+    }
+    HeldMatcher(const HeldMatcher&) = delete;
+    HeldMatcher& operator=(const HeldMatcher&) = delete;
+
+    bool matches(size_t i)
+    {
+        m_i = i;
+        return m_condition.matchesFolded(m_held.pages[i], false, m_value);
+    }
+    Row row(size_t i) const { return Row{m_held.rowids[i], m_held.pages[i]}; }
+
+private:
+    const FoldedStore::Pages& m_held;
+    const QueryDialect::CompiledCondition& m_condition;
+    size_t m_i = 0;
+    JetLike::FoldedText m_page;
+    JetLike::FoldedText m_number;
+    const std::function<const JetLike::FoldedText*(Column)> m_value =
+        [this](Column c) -> const JetLike::FoldedText* {
+        if (c == Column::Holytext) {
+            if (m_held.isNull[m_i])
+                return nullptr;
+            m_page.setFolded(m_held.folded(m_i));
+            return &m_page;
+        }
+        m_number.setText(QString::number(m_held.pages[m_i]));
+        return &m_number;
+    };
+};
+
+// The pages the index lets through, ascending; inside the caller's read transaction.
+std::vector<qint64> indexCandidates(Database& db, const QString& narrow)
+{
+    std::vector<qint64> candidates;
+    Statement c = SearchIndex::candidatePages(db, narrow);
+    Statement::Reset r(c);
+    while (c.step())
+        candidates.push_back(c.columnInt(0));
+    std::sort(candidates.begin(), candidates.end());
+    return candidates;
+}
+
+// Candidate pages of the index, matched from next on while more() says so, each page's row read
+// from the file (pageRow, of pageRowStatement).
+template <typename Keep, typename More>
+void matchCandidates(Statement& pageRow, const QueryDialect::CompiledCondition& condition,
+                     const std::vector<qint64>& pages, size_t& next, Keep keep, More more)
+{
+    const auto text = [&pageRow](Column c) -> QueryDialect::RowText {
+        const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
+        if (pageRow.columnIsNull(col))
+            return {};
+        const std::string_view v = pageRow.columnUtf8(col);
+        return {v.data(), v.size()};
+    };
+    for (; next < pages.size() && more(); ++next) {
+        Statement::Reset r(pageRow);
+        pageRow.bindInt(1, pages[next]);
+        if (pageRow.step() && condition.matches(pageRow.columnInt(1), false, text))
+            keep(Row{pageRow.columnInt(0), pageRow.columnInt(1)});
+    }
+}
+
+// The index's next run of up to count candidates after the last ones (of
+// SearchIndex::candidatePagesAfter); its query is dropped once it has no more.
+void nextCandidates(Statement& run, Unmatched& u, int count)
+{
+    const qint64 after = u.pages.empty() ? std::numeric_limits<qint64>::min() : u.pages.back();
+    u.pages.clear();
+    u.next = 0;
+    Statement::Reset r(run);
+    run.bindText(1, u.narrow);
+    run.bindInt(2, after);
+    run.bindInt(3, count);
+    while (run.step())
+        u.pages.push_back(run.columnInt(0));
+    if (qsizetype(u.pages.size()) < count)
+        u.narrow.clear();
 }
 
 // The rows meeting a condition, in page order. The SQL is fixed: the trigram query is the
@@ -381,20 +509,7 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
     if (cache && !condition.reads(Column::Note) && (narrow.isEmpty() || cache->isCurrent(db))) {
         cache->refresh(db);
         const FoldedStore::Pages& held = cache->held();
-        JetLike::FoldedText page;
-        JetLike::FoldedText number;
-        size_t i = 0;
-        const std::function<const JetLike::FoldedText*(Column)> value =
-            [&](Column c) -> const JetLike::FoldedText* {
-            if (c == Column::Holytext) {
-                if (held.isNull[i])
-                    return nullptr;
-                page.setFolded(held.folded(i));
-                return &page;
-            }
-            number.setText(QString::number(held.pages[i]));
-            return &number;
-        };
+        HeldMatcher m(held, condition);
         std::vector<size_t> pages;
         const PageFilter::Filter& filter = *prepared.filter;
         if (filter.narrows()) {
@@ -414,9 +529,8 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         for (size_t k = 0; k < pages.size(); ++k) {
             if (k + ahead < pages.size())
                 __builtin_prefetch(held.text.data() + held.offsets[pages[k + ahead]]);
-            i = pages[k];
-            if (condition.matchesFolded(held.pages[i], false, value))
-                keep(Row{held.rowids[i], held.pages[i]});
+            if (m.matches(pages[k]))
+                keep(m.row(pages[k]));
         }
         return;
     }
@@ -424,22 +538,17 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         cache->mapForQueries(db);
     // One read of the file for the whole query, not a lock taken and checked for each statement.
     ReadTransaction t(db);
-    std::vector<qint64> candidates;
     if (!narrow.isEmpty()) {
         // Page numbers first: an empty answer of the index ends the query before any page is
         // read, and only the pages it lets through are read and matched.
-        Statement c = SearchIndex::candidatePages(db, narrow);
-        Statement::Reset r(c);
-        while (c.step())
-            candidates.push_back(c.columnInt(0));
-        if (candidates.empty())
-            return;
-        std::sort(candidates.begin(), candidates.end());
+        const std::vector<qint64> candidates = indexCandidates(db, narrow);
+        Statement s = pageRowStatement(db);
+        size_t next = 0;
+        matchCandidates(s, condition, candidates, next, keep, [] { return true; });
+        return;
     }
-    Statement s = narrow.isEmpty() ? Statement(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
-                                                   "WHERE \"index\" IS NOT NULL ORDER BY \"index\"")
-                                   : Statement(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
-                                                   "WHERE \"index\" = ?");
+    Statement s(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
+                    "WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
     const auto text = [&s](Column c) -> QueryDialect::RowText {
         const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
         if (s.columnIsNull(col))
@@ -447,28 +556,52 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         const std::string_view v = s.columnUtf8(col);
         return {v.data(), v.size()};
     };
-    const auto matchRow = [&] {
+    Statement::Reset r(s);
+    while (s.step()) {
         if (condition.matches(s.columnInt(1), false, text))
             keep(Row{s.columnInt(0), s.columnInt(1)});
-    };
-    if (narrow.isEmpty()) {
-        Statement::Reset r(s);
-        while (s.step())
-            matchRow();
-        return;
-    }
-    for (const qint64 page : candidates) {
-        Statement::Reset r(s);
-        s.bindInt(1, page);
-        if (s.step())
-            matchRow();
     }
 }
 
-std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex, PageCache* cache)
+// A page store's query that the index narrows while the folded copy is not held: the rows up to
+// the first match, the candidates after it left in rest. Nullopt when the query is not one.
+std::optional<std::vector<Row>> startQuery(Database& db, const Prepared& where, bool searchIndex,
+                                           PageCache* cache, Statements& statements, Unmatched& rest)
 {
+    const SearchIndex::Plan& plan = *where.plan;
+    if (!searchIndex || !cache || plan.candidateQuery().isEmpty() || plan.condition().reads(Column::Note) ||
+        cache->isCurrent(db))
+        return std::nullopt;
+    cache->mapForQueries(db);
+    ReadTransaction t(db);
+    statements.prepare(db);
+    std::vector<Row> rows;
+    rest = {};
+    rest.since = cache->version(db);
+    rest.narrow = plan.candidateQuery();
+    // A few candidates are enough for the first found page nearly always; an empty answer of the
+    // index ends the query here.
+    for (int count = 8; rows.empty() && rest.any(); count = 512) {
+        nextCandidates(*statements.candidates, rest, count);
+        matchCandidates(
+            *statements.pageRow, plan.condition(), rest.pages, rest.next,
+            [&rows](const Row& r) { rows.push_back(r); }, [&rows] { return rows.empty(); });
+    }
+    if (!rest.any())
+        rest = {};
+    return rows;
+}
+
+// The rows of a record source; rest gets what startQuery leaves unmatched.
+std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex, PageCache* cache,
+                          Statements& statements, Unmatched& rest)
+{
+    rest = {};
     std::vector<Row> rows;
     if (where) {
+        if (std::optional<std::vector<Row>> first =
+                startQuery(db, *where, searchIndex, cache, statements, rest))
+            return std::move(*first);
         forEachMatch(db, *where, searchIndex, cache, nullptr, [&rows](const Row& r) { rows.push_back(r); });
         return rows;
     }
@@ -501,6 +634,13 @@ template <typename Selects> bool readsUnselected(const QueryDialect::Condition& 
 
 DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this, index))
 {
+    d->matchWhenIdle.setSingleShot(true);
+    connect(&d->matchWhenIdle, &QTimer::timeout, this, [this] {
+        // A slice short enough that the window stays smooth while a large found set is counted.
+        matchAllFoundQuietly(QDeadlineTimer(4));
+        if (d->unmatched.any())
+            d->matchWhenIdle.start(0);
+    });
 }
 
 DataControl::~DataControl()
@@ -673,6 +813,7 @@ void DataControl::refresh()
     std::unique_ptr<Database> newDb;
     std::unique_ptr<PageCache> newCache;
     std::unique_ptr<NoteCache> newNotes;
+    Statements newMatching;
     bool newIndex = d->searchIndex;
     if (!d->db || d->openPath != d->databaseName || d->openReadOnly != d->readOnly) {
         bool textVersion = false;
@@ -681,13 +822,21 @@ void DataControl::refresh()
             newCache = std::make_unique<PageCache>(textVersion);
         else
             newNotes = std::make_unique<NoteCache>();
+        if (newCache && newIndex) {
+            // What a page store's first query would otherwise set up on the way: the statements
+            // it runs and what the index reads before any answer (a tenth of a millisecond).
+            newCache->version(*newDb);
+            newMatching.prepare(*newDb);
+        }
     }
     if (newDb)
         d->readAhead.reset(); // of the file that was open
     else
         takeReadAhead(); // a query that comes after it uses what it read
     Database& db = newDb ? *newDb : *d->db;
-    std::vector<Row> rows = runQuery(db, source->where(), newIndex, newDb ? newCache.get() : d->cache.get());
+    Unmatched unmatched;
+    std::vector<Row> rows = runQuery(db, source->where(), newIndex, newDb ? newCache.get() : d->cache.get(),
+                                     newDb ? newMatching : d->matching, unmatched);
 
     if (!rows.empty())
         emit validate();
@@ -695,6 +844,7 @@ void DataControl::refresh()
 
     if (newDb) {
         d->fetch.reset();
+        d->matching = std::move(newMatching);
         for (auto& u : d->update)
             u.reset();
         d->cache = std::move(newCache);
@@ -706,6 +856,11 @@ void DataControl::refresh()
     }
     d->source = source;
     d->rows = std::move(rows);
+    d->unmatched = std::move(unmatched);
+    if (d->unmatched.any())
+        d->matchWhenIdle.start(0);
+    else
+        d->matchWhenIdle.stop();
     d->pos = d->rows.empty() ? -1 : 0;
     d->bof = d->eof = d->rows.empty();
     d->noMatch = false;
@@ -724,6 +879,7 @@ void DataControl::close()
     d->readAhead.reset();
     flushEdits();
     d->fetch.reset();
+    d->matching = {};
     for (auto& u : d->update)
         u.reset();
     d->cache.reset();
@@ -731,6 +887,8 @@ void DataControl::close()
     d->db.reset();
     d->openPath.clear();
     d->rows.clear();
+    d->unmatched = {};
+    d->matchWhenIdle.stop();
     d->pos = -1;
     d->bof = d->eof = true;
     d->loaded = false;
@@ -830,6 +988,65 @@ void DataControl::showBound()
     }
 }
 
+void DataControl::matchFound(size_t want, const QDeadlineTimer& until)
+{
+    Unmatched& u = d->unmatched;
+    if (!u.any() || !d->db || !d->cache)
+        return;
+    takeReadAhead();
+    Database& db = *d->db;
+    bool askAgain = false;
+    {
+        ReadTransaction t(db);
+        const qint64 now = d->cache->version(db);
+        // Changed: the page texts are not those the index was asked of. Held: the folded copy
+        // finds the rest faster than the file.
+        askAgain = now != u.since || d->cache->holds(now);
+        d->matching.prepare(db);
+        while (!askAgain && u.any() && d->rows.size() < want && !until.hasExpired()) {
+            if (u.next == u.pages.size())
+                nextCandidates(*d->matching.candidates, u, 512);
+            matchCandidates(
+                *d->matching.pageRow, d->source->plan->condition(), u.pages, u.next,
+                [this](const Row& r) { d->rows.push_back(r); },
+                [&] { return d->rows.size() < want && !until.hasExpired(); });
+        }
+    }
+    if (askAgain) {
+        // The pages after the last found page are those the file has now.
+        const qint64 after = d->rows.empty() ? std::numeric_limits<qint64>::min() : d->rows.back().page;
+        u = {};
+        forEachMatch(db, *d->source, d->searchIndex, d->cache.get(), nullptr, [this, after](const Row& r) {
+            if (r.page > after)
+                d->rows.push_back(r);
+        });
+    }
+    if (u.any())
+        return;
+    u = {};
+    d->matchWhenIdle.stop();
+    emit recordCountKnown();
+}
+
+void DataControl::matchAllFound()
+{
+    matchFound(std::numeric_limits<size_t>::max(), QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+void DataControl::matchAllFoundQuietly(const QDeadlineTimer& until)
+{
+    try {
+        matchFound(std::numeric_limits<size_t>::max(), until);
+    } catch (const StoreError& e) {
+        // The store cannot be read any more: the record set ends with what was matched; the
+        // next read of the store says what is wrong.
+        qWarning("%s", qPrintable(e.description()));
+        d->unmatched = {};
+        d->matchWhenIdle.stop();
+        emit recordCountKnown();
+    }
+}
+
 void DataControl::moveTo(qsizetype newPos)
 {
     if (newPos >= 0 && newPos < qsizetype(d->rows.size()))
@@ -860,6 +1077,7 @@ void Recordset::moveFirst()
 void Recordset::moveLast()
 {
     auto& d = *m_owner->d;
+    m_owner->matchAllFound();
     if (d.rows.empty())
         throw StoreError(noCurrentRecord());
     m_owner->moveTo(qsizetype(d.rows.size()) - 1);
@@ -870,6 +1088,8 @@ void Recordset::moveNext()
     auto& d = *m_owner->d;
     if (d.eof)
         throw StoreError(noCurrentRecord());
+    if (d.pos + 1 >= qsizetype(d.rows.size()))
+        m_owner->matchFound(size_t(d.pos) + 2, QDeadlineTimer(QDeadlineTimer::Forever));
     m_owner->moveTo(d.pos + 1);
 }
 
@@ -923,6 +1143,7 @@ void DataControl::find(const QString& criteria, qsizetype from, int step, bool w
 {
     if (!d->db)
         throw StoreError(u"The data control has no open store; refresh it first."_s);
+    matchAllFound();
     // Kept alive here: a Validate handler of the move may run another find. An "index = n"
     // needs no plan: it is a binary search over the record set, and it changes from find to
     // find as the page stores follow each other.
@@ -1000,7 +1221,13 @@ QVariant Recordset::field(const QString& name) const
 
 int Recordset::recordCount() const
 {
+    m_owner->matchAllFoundQuietly(QDeadlineTimer(QDeadlineTimer::Forever));
     return int(m_owner->d->rows.size());
+}
+
+bool Recordset::recordCountKnown() const
+{
+    return !m_owner->d->unmatched.any();
 }
 
 int Recordset::absolutePosition() const
@@ -1019,6 +1246,7 @@ qint64 Recordset::pageNumber() const
 
 std::vector<qint64> Recordset::pageNumbers() const
 {
+    m_owner->matchAllFoundQuietly(QDeadlineTimer(QDeadlineTimer::Forever));
     std::vector<qint64> pages;
     pages.reserve(m_owner->d->rows.size());
     for (const Row& r : m_owner->d->rows)

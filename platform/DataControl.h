@@ -5,6 +5,7 @@
 
 #include "StoreError.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -87,6 +88,9 @@ signals:
     // A read of preparePagesInBackground has ended and what it read is taken up (or dropped,
     // when the file changed meanwhile or could not be read).
     void readAheadDone();
+    // The record set's last found pages are matched: recordCount() is final. Raised on the way
+    // out of whatever call finished the matching (a move, a count, or a slice when idle).
+    void recordCountKnown();
 
 private:
     friend class Recordset;
@@ -97,6 +101,12 @@ private:
     void find(const QString& criteria, qsizetype from, int step, bool wholeWords);
     // Takes up a finished background read; true when there was one.
     bool takeReadAhead();
+    // Matches the record set's unmatched found pages until it has want rows, until passes, or
+    // none are left. Throws StoreError.
+    void matchFound(size_t want, const QDeadlineTimer& until);
+    void matchAllFound();
+    // The same, ending the record set where it is when the store cannot be read.
+    void matchAllFoundQuietly(const QDeadlineTimer& until);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -123,7 +133,12 @@ public:
 
     // Value of a column in the current record; throws StoreError when there is none.
     QVariant field(const QString& name) const;
+    // Matches whatever found pages a query left to match (see recordCountKnown) first.
     int recordCount() const;
+    // A query on a page store that the index narrows, before the folded copy is held, matches
+    // its found pages up to the first at once and the rest as moves need them, and in slices
+    // when idle; until the last is matched the count is not known.
+    bool recordCountKnown() const;
     int absolutePosition() const; // 0-based; -1 without a current record
     // The page number of the current record from the record set's own list of pages, without
     // reading the record (so also of one that cannot be read); throws StoreError when there is

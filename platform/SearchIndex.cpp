@@ -50,7 +50,7 @@ int rarity(char32_t c)
     return c < 0x80 ? 15 : 20;
 }
 
-QString candidateQuery(const JetLike::Pattern& p)
+QString candidateQuery(const JetLike::Pattern& p, int perRun)
 {
     if (!p.isValid())
         return {};
@@ -65,8 +65,8 @@ QString candidateQuery(const JetLike::Pattern& p)
         const QList<uint> cps = run.toUcs4();
         if (cps.size() < 3)
             continue;
-        // Every trigram of a run is in every page that holds the run; the two rarest
-        // narrow the pages nearly as well as all of them, at a fraction of the cost.
+        // Every trigram of a run is in every page that holds the run; the rarest narrow the
+        // pages the most for what they cost.
         std::vector<std::pair<int, QString>> trigrams;
         for (qsizetype i = 0; i + 3 <= cps.size(); ++i) {
             const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + i, 3);
@@ -76,7 +76,7 @@ QString candidateQuery(const JetLike::Pattern& p)
         }
         std::stable_sort(trigrams.begin(), trigrams.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (size_t k = 0; k < trigrams.size() && k < 2; ++k)
+        for (size_t k = 0; k < trigrams.size() && k < size_t(perRun); ++k)
             terms << u"\"%1\""_s.arg(QString(trigrams[k].second).replace(u'"', u"\"\""_s));
     }
     return terms.join(u' ');
@@ -158,14 +158,21 @@ Presence detect(Database& db)
     return p;
 }
 
+void warm(Database& db)
+{
+    Statement s = candidatePages(db, u"\"qqq\""_s);
+    Statement::Reset r(s);
+    s.step();
+}
+
 Statement textVersion(Database& db)
 {
     return Statement(db, "SELECT n FROM holytext_search_version");
 }
 
-QString candidateQuery(const QString& pattern)
+QString candidateQuery(const QString& pattern, int perRun)
 {
-    return candidateQuery(JetLike::Pattern(pattern));
+    return candidateQuery(JetLike::Pattern(pattern), perRun);
 }
 
 namespace {
@@ -174,13 +181,14 @@ namespace {
 // to the matcher (an AND drops it, an OR above it then cannot narrow).
 constexpr int MaxQueryNesting = 16;
 
-QString conditionQuery(const Condition& c, int depth)
+QString conditionQuery(const Condition& c, int depth, int perRun)
 {
     switch (c.kind) {
     case Condition::Kind::Like:
         if (c.column != Column::Holytext)
             return {};
-        return c.compiled ? candidateQuery(*c.compiled) : SearchIndex::candidateQuery(c.pattern);
+        return c.compiled ? candidateQuery(*c.compiled, perRun)
+                          : SearchIndex::candidateQuery(c.pattern, perRun);
     case Condition::Kind::Equals:
         return {};
     case Condition::Kind::And:
@@ -189,7 +197,7 @@ QString conditionQuery(const Condition& c, int depth)
             return {};
         QStringList parts;
         for (const Condition& o : c.operands) {
-            const QString q = conditionQuery(o, depth + 1);
+            const QString q = conditionQuery(o, depth + 1, perRun);
             // An AND may drop a term the index cannot narrow; an OR cannot.
             if (q.isEmpty() && c.kind == Condition::Kind::Or)
                 return {};
@@ -206,9 +214,9 @@ QString conditionQuery(const Condition& c, int depth)
 
 } // namespace
 
-QString candidateQuery(const Condition& c)
+QString candidateQuery(const Condition& c, int perRun)
 {
-    return conditionQuery(c, 0);
+    return conditionQuery(c, 0, perRun);
 }
 
 Statement candidatePages(Database& db, const QString& query)
@@ -216,6 +224,12 @@ Statement candidatePages(Database& db, const QString& query)
     Statement s(db, "SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?");
     s.bindText(1, query);
     return s;
+}
+
+Statement candidatePagesAfter(Database& db)
+{
+    return Statement(db, "SELECT rowid FROM holytext_search WHERE holytext_search MATCH ?1 AND rowid > ?2 "
+                         "ORDER BY rowid LIMIT ?3");
 }
 
 Statement candidateRows(Database& db, const QString& query)
@@ -227,7 +241,8 @@ Statement candidateRows(Database& db, const QString& query)
 }
 
 Plan::Plan(Condition where)
-    : m_where(std::move(where)), m_condition(m_where), m_candidateQuery(SearchIndex::candidateQuery(m_where))
+    : m_where(std::move(where)), m_condition(m_where),
+      m_candidateQuery(SearchIndex::candidateQuery(m_where, PlanTrigramsPerRun))
 {
 }
 

@@ -28,19 +28,32 @@ struct Presence {
 };
 Presence detect(sqlite::Database& db);
 
+// Reads what the index reads before its first answer on a connection (its structure and
+// settings), so that the first query on the connection does not. Throws StoreError.
+void warm(sqlite::Database& db);
+
 // A statement whose one row is the count of page text changes; only where countsTextChanges.
 sqlite::Statement textVersion(sqlite::Database& db);
 
-// The index query of a pattern: the two rarest trigrams of each literal run of three or more
-// characters, quoted and ANDed; "" when the pattern has no such run.
-QString candidateQuery(const QString& pattern);
+// The index query of a pattern: the perRun rarest trigrams of each literal run of three or more
+// characters, quoted and ANDed; "" when the pattern has no such run. Two narrow the pages nearly
+// as well as all of them; more leave out the pages that hold each of a word's parts but not the
+// word, where every page let through is read.
+QString candidateQuery(const QString& pattern, int perRun = 2);
 // The index query of a whole condition: every page it leaves out fails the condition.
 // "" when the index cannot narrow it (a term without such a run on an OR path).
-QString candidateQuery(const QueryDialect::Condition& c);
+QString candidateQuery(const QueryDialect::Condition& c, int perRun = 2);
+
+// Trigrams per run in a plan's query: a word on no page is then an empty answer, not dozens of
+// pages to read.
+constexpr int PlanTrigramsPerRun = 12;
 
 // The candidate pages of an index query, as one column of page numbers in ascending order.
 // The query is a bound parameter, never part of the SQL.
 sqlite::Statement candidatePages(sqlite::Database& db, const QString& query);
+// The same a run at a time: ?1 the query, ?2 the page after which the run starts, ?3 the most
+// pages in it.
+sqlite::Statement candidatePagesAfter(sqlite::Database& db);
 // The rows of the candidate pages in page order: rowid, "index", holytext, note.
 sqlite::Statement candidateRows(sqlite::Database& db, const QString& query);
 
@@ -53,7 +66,8 @@ public:
 
     const QueryDialect::Condition& where() const { return m_where; }
     const QueryDialect::CompiledCondition& condition() const { return m_condition; }
-    // "" when the index cannot narrow the pages: then every page is matched.
+    // "" when the index cannot narrow the pages: then every page is matched. Up to
+    // PlanTrigramsPerRun trigrams of each run.
     const QString& candidateQuery() const { return m_candidateQuery; }
 
 private:

@@ -196,6 +196,11 @@ void frmMain::buildControls()
         data->setReadAheadAfterSearch(true);
         data->setRecordSource(u"holytext"_s);
         data->setCaption(modMain::DataCaption[i]);
+        // The found pages of a query are counted after its first is shown.
+        connect(data, &DataControl::recordCountKnown, this, [this, i] {
+            if (m_tabMain->currentIndex() == i)
+                showFoundPlace();
+        });
         m_data[i] = data;
 
         auto* note = new DataControl(i, this);
@@ -379,9 +384,12 @@ void frmMain::showFoundPlace()
     QString text;
     if (t >= 0 && m_state.FoundMode(t) && m_state.DbLoaded(t)) {
         const platform::Recordset& rs = m_data[t]->recordset();
-        const int n = rs.recordCount();
-        if (n > 0 && rs.hasCurrent())
-            text = u"Found page %1 of %2"_s.arg(rs.absolutePosition() + 1).arg(n);
+        if (!rs.hasCurrent())
+            text.clear();
+        else if (!rs.recordCountKnown())
+            text = u"Found page %1, counting the found pages"_s.arg(rs.absolutePosition() + 1);
+        else
+            text = u"Found page %1 of %2"_s.arg(rs.absolutePosition() + 1).arg(rs.recordCount());
     }
     m_statFound->setText(text);
     m_statFound->setAccessibleName(text);

@@ -45,10 +45,10 @@ bool frmMain::showFoundPages(int t)
             data.setRecordSource(modMain::AllPagesSource);
             throw;
         }
-        if (rs.recordCount() > 0)
+        if (rs.hasCurrent())
             rs.moveFirst();
     }
-    return rs.recordCount() > 0;
+    return rs.hasCurrent();
 }
 
 void frmMain::queryFoundNothing(int t)

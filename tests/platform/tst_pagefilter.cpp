@@ -110,6 +110,9 @@ private slots:
     void noteReadAheadFollowsTheNotes();
     void readAheadEndsWithItsControl();
     void searchedStoreReadsAhead();
+    void laterFoundPagesMatchedOnDemand_data();
+    void laterFoundPagesMatchedOnDemand();
+    void laterFoundPagesAfterAChange();
 };
 
 void TestPageFilter::neverLeavesOutAMatch_data()
@@ -493,6 +496,101 @@ void TestPageFilter::searchedStoreReadsAhead()
         data.refresh();
         QVERIFY(!data.isReadingAhead());
     }
+}
+
+void TestPageFilter::laterFoundPagesMatchedOnDemand_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("stepped through") << u"moves"_s;
+    QTest::newRow("counted when idle") << u"idle"_s;
+    QTest::newRow("counted at once") << u"count"_s;
+    QTest::newRow("the last page asked for") << u"last"_s;
+    QTest::newRow("folded copy taken up on the way") << u"readahead"_s;
+    QTest::newRow("a find on the way") << u"find"_s;
+}
+
+// A query on a store never read beforehand shows its first found page before the others are
+// matched; however the rest are then matched, they are the pages the matcher finds, the count
+// is announced once, and the place in the record set stays.
+void TestPageFilter::laterFoundPagesMatchedOnDemand()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const std::vector<RecordStore::Page> pages = mixedPages(300);
+    const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s), pages);
+    for (const QString& condition : preparedConditions()) {
+        const QList<int> expected = matching(pages, QueryDialect::parseCriteria(condition));
+        DataControl data;
+        data.setDatabaseName(file);
+        data.setReadOnly(true);
+        data.setRecordSource(u"holytext"_s);
+        data.refresh();
+        QSignalSpy known(&data, &DataControl::recordCountKnown);
+        data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE "_s + condition);
+        data.refresh();
+        Recordset& rs = data.recordset();
+        QCOMPARE(rs.eof(), expected.isEmpty());
+        if (expected.isEmpty()) {
+            QVERIFY(rs.recordCountKnown());
+            continue;
+        }
+        QCOMPARE(rs.field(u"index"_s).toInt(), expected.first());
+        QList<int> stepped{expected.first()};
+        if (how == u"idle") {
+            QTRY_VERIFY(rs.recordCountKnown());
+        } else if (how == u"count") {
+            QCOMPARE(rs.recordCount(), expected.size());
+        } else if (how == u"last") {
+            rs.moveLast();
+            QCOMPARE(rs.field(u"index"_s).toInt(), expected.last());
+            QCOMPARE(rs.absolutePosition(), expected.size() - 1);
+            rs.moveFirst();
+        } else if (how == u"readahead") {
+            rs.moveNext();
+            if (!rs.eof())
+                stepped << rs.field(u"index"_s).toInt();
+            data.preparePagesInBackground();
+            QTRY_VERIFY(!data.isReadingAhead());
+        } else if (how == u"find") {
+            rs.findFirst(u"index = %1"_s.arg(expected.last()));
+            QVERIFY(!rs.noMatch());
+            QCOMPARE(rs.absolutePosition(), expected.size() - 1);
+            rs.moveFirst();
+        }
+        for (rs.moveNext(); !rs.eof() && stepped.size() <= expected.size(); rs.moveNext()) {
+            QCOMPARE(rs.absolutePosition(), stepped.size());
+            stepped << rs.field(u"index"_s).toInt();
+        }
+        QCOMPARE(stepped, expected);
+        QVERIFY(rs.recordCountKnown());
+        QCOMPARE(rs.recordCount(), expected.size());
+        QCOMPARE(rs.pageNumbers().size(), size_t(expected.size()));
+        // Once for a set counted after its first page; never for one matched whole at once.
+        QVERIFY(known.size() <= 1);
+        QTest::qWait(10);
+        QVERIFY(known.size() <= 1);
+    }
+}
+
+// Another program changes the pages after the first found page is shown: the pages after it
+// are those of the file as it is now.
+void TestPageFilter::laterFoundPagesAfterAChange()
+{
+    QTemporaryDir dir;
+    const QString file = testsupport::writeStore(
+        dir.filePath(u"s.mdb"_s),
+        {{1, u"peace"_s, {}}, {2, u"peace"_s, {}}, {3, u"peace"_s, {}}, {4, u"none"_s, {}}});
+    DataControl data;
+    data.setDatabaseName(file);
+    data.setReadOnly(true);
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*peace*\""_s);
+    data.refresh();
+    QCOMPARE(data.recordset().field(u"index"_s).toInt(), 1);
+    QVERIFY(!data.recordset().recordCountKnown());
+    RecordStore::writePages(file, {{2, u"war"_s, {}}, {4, u"peace at last"_s, {}}, {5, u"peace"_s, {}}});
+    QCOMPARE(data.recordset().pageNumbers(), (std::vector<qint64>{1, 3, 4, 5}));
+    data.recordset().moveNext();
+    QCOMPARE(data.recordset().field(u"index"_s).toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestPageFilter)
