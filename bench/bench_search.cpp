@@ -123,6 +123,33 @@ void BM_QueryOkToFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_QueryOkToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same as the first query of a run: each time a window just opened on the library, whose Bible
+// store has not been searched (so holds no folded copy of its pages).
+void BM_QueryOkToFirstPageCold(benchmark::State& state)
+{
+    if (libraryMissing(state))
+        return;
+    int found = 0;
+    for (auto _ : state) {
+        auto f = std::make_unique<Fixture>();
+        frmQuery* d = f->openQuery();
+        if (!d) {
+            state.SkipWithError("the query dialog did not open");
+            return;
+        }
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        d->cmdQuery(frmQuery::OK)->click();
+        paint(*f);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        found = f->data().recordset().recordCount();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.SetLabel(std::to_string(found) + " pages found");
+}
+BENCHMARK(BM_QueryOkToFirstPageCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // "Show Next Found Page": the move, the page reloaded and highlighted again, painted.
 void BM_NextFoundPage(benchmark::State& state)
 {

@@ -637,7 +637,7 @@ DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::m
     d->matchWhenIdle.setSingleShot(true);
     connect(&d->matchWhenIdle, &QTimer::timeout, this, [this] {
         // A slice short enough that the window stays smooth while a large found set is counted.
-        matchAllFoundQuietly(QDeadlineTimer(4));
+        matchAllFoundQuietly(QDeadlineTimer(2));
         if (d->unmatched.any())
             d->matchWhenIdle.start(0);
     });
