@@ -10,6 +10,7 @@
 #include "RecordStore.h"
 #include "SqliteDb.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -540,6 +541,8 @@ BENCHMARK(BM_FindNextText)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // As in the reader: a page store counts a large found set when idle, on a timer.
+    QCoreApplication app(argc, argv);
     if (QFile::exists(builtBible()))
         registerLibraryBenchmarks();
     else

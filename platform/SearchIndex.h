@@ -46,7 +46,7 @@ QString candidateQuery(const QueryDialect::Condition& c, int perRun = 2);
 
 // Trigrams per run in a plan's query: a word on no page is then an empty answer, not dozens of
 // pages to read.
-constexpr int PlanTrigramsPerRun = 12;
+constexpr int PlanTrigramsPerRun = 6;
 
 // The candidate pages of an index query, as one column of page numbers in ascending order.
 // The query is a bound parameter, never part of the SQL.
