@@ -515,6 +515,7 @@ void TestPageFilter::laterFoundPagesMatchedOnDemand_data()
 void TestPageFilter::laterFoundPagesMatchedOnDemand()
 {
     QFETCH(QString, how);
+    int countedLater = 0;
     QTemporaryDir dir;
     const std::vector<RecordStore::Page> pages = mixedPages(300);
     const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s), pages);
@@ -535,6 +536,8 @@ void TestPageFilter::laterFoundPagesMatchedOnDemand()
             continue;
         }
         QCOMPARE(rs.field(u"index"_s).toInt(), expected.first());
+        const bool counted = !rs.recordCountKnown();
+        countedLater += counted;
         QList<int> stepped{expected.first()};
         if (how == u"idle") {
             QTRY_VERIFY(rs.recordCountKnown());
@@ -566,10 +569,12 @@ void TestPageFilter::laterFoundPagesMatchedOnDemand()
         QCOMPARE(rs.recordCount(), expected.size());
         QCOMPARE(rs.pageNumbers().size(), size_t(expected.size()));
         // Once for a set counted after its first page; never for one matched whole at once.
-        QVERIFY(known.size() <= 1);
+        QCOMPARE(known.size(), counted ? 1 : 0);
         QTest::qWait(10);
-        QVERIFY(known.size() <= 1);
+        QCOMPARE(known.size(), counted ? 1 : 0);
     }
+    // Most of the table's queries find more than one page.
+    QVERIFY(countedLater >= 5);
 }
 
 // Another program changes the pages after the first found page is shown: the pages after it
