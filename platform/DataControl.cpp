@@ -384,43 +384,6 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
     return db;
 }
 
-// The pages of a folded copy matched by their place in it.
-class HeldMatcher
-{
-public:
-    HeldMatcher(const FoldedStore::Pages& held, const QueryDialect::CompiledCondition& condition)
-        : m_held(held), m_condition(condition)
-    {
-    }
-    HeldMatcher(const HeldMatcher&) = delete;
-    HeldMatcher& operator=(const HeldMatcher&) = delete;
-
-    bool matches(size_t i)
-    {
-        m_i = i;
-        return m_condition.matchesFolded(m_held.pages[i], false, m_value);
-    }
-    Row row(size_t i) const { return Row{m_held.rowids[i], m_held.pages[i]}; }
-
-private:
-    const FoldedStore::Pages& m_held;
-    const QueryDialect::CompiledCondition& m_condition;
-    size_t m_i = 0;
-    JetLike::FoldedText m_page;
-    JetLike::FoldedText m_number;
-    const std::function<const JetLike::FoldedText*(Column)> m_value =
-        [this](Column c) -> const JetLike::FoldedText* {
-        if (c == Column::Holytext) {
-            if (m_held.isNull[m_i])
-                return nullptr;
-            m_page.setFolded(m_held.folded(m_i));
-            return &m_page;
-        }
-        m_number.setText(QString::number(m_held.pages[m_i]));
-        return &m_number;
-    };
-};
-
 // The pages the index lets through, ascending; inside the caller's read transaction.
 std::vector<qint64> indexCandidates(Database& db, const QString& narrow)
 {
@@ -509,7 +472,20 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
     if (cache && !condition.reads(Column::Note) && (narrow.isEmpty() || cache->isCurrent(db))) {
         cache->refresh(db);
         const FoldedStore::Pages& held = cache->held();
-        HeldMatcher m(held, condition);
+        JetLike::FoldedText page;
+        JetLike::FoldedText number;
+        size_t i = 0;
+        const std::function<const JetLike::FoldedText*(Column)> value =
+            [&](Column c) -> const JetLike::FoldedText* {
+            if (c == Column::Holytext) {
+                if (held.isNull[i])
+                    return nullptr;
+                page.setFolded(held.folded(i));
+                return &page;
+            }
+            number.setText(QString::number(held.pages[i]));
+            return &number;
+        };
         std::vector<size_t> pages;
         const PageFilter::Filter& filter = *prepared.filter;
         if (filter.narrows()) {
@@ -529,8 +505,9 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         for (size_t k = 0; k < pages.size(); ++k) {
             if (k + ahead < pages.size())
                 __builtin_prefetch(held.text.data() + held.offsets[pages[k + ahead]]);
-            if (m.matches(pages[k]))
-                keep(m.row(pages[k]));
+            i = pages[k];
+            if (condition.matchesFolded(held.pages[i], false, value))
+                keep(Row{held.rowids[i], held.pages[i]});
         }
         return;
     }
