@@ -329,7 +329,7 @@ const QString* storeOf(benchmark::State& state, bool tenTimes)
     return tenTimes ? &tenfold : &bible;
 }
 
-// A page store as the main window opens it: read-only, on all pages.
+// A page store as the main window opens it: read-only, on all pages, its first page shown.
 std::unique_ptr<DataControl> openPageStore(const QString& file)
 {
     auto data = std::make_unique<DataControl>();
@@ -337,6 +337,7 @@ std::unique_ptr<DataControl> openPageStore(const QString& file)
     data->setReadOnly(true);
     data->setRecordSource(u"holytext"_s);
     data->refresh();
+    benchmark::DoNotOptimize(data->recordset().field(u"holytext"_s));
     return data;
 }
 
