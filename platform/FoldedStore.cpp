@@ -2,8 +2,11 @@
 
 #include "JetLike.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <malloc.h>
+#include <new>
 
 namespace platform::FoldedStore {
 
@@ -51,23 +54,51 @@ bool forEachFolded(Database& db, const char* column, const std::atomic<bool>* st
 
 } // namespace
 
+void Bytes::append(std::string_view bytes)
+{
+    if (bytes.size() > m_capacity - m_size)
+        resize(std::max({m_size + bytes.size(), 2 * m_capacity, size_t(64 * 1024)}));
+    if (!bytes.empty())
+        std::memcpy(m_data + m_size, bytes.data(), bytes.size());
+    m_size += bytes.size();
+}
+
+void Bytes::fit()
+{
+    if (m_size < m_capacity)
+        resize(m_size);
+}
+
+void Bytes::resize(size_t capacity)
+{
+    if (capacity == 0) {
+        std::free(m_data);
+        m_data = nullptr;
+        m_capacity = 0;
+        return;
+    }
+    // realloc keeps the bytes on failure; a block of the size of a store's text is the system's
+    // own mapping, which it grows and cuts in place or moves without copying.
+    void* grown = std::realloc(m_data, capacity);
+    if (!grown)
+        throw std::bad_alloc();
+    m_data = static_cast<char*>(grown);
+    m_capacity = capacity;
+}
+
 std::unique_ptr<Pages> readPages(Database& db, const std::atomic<bool>* stop)
 {
     auto p = std::make_unique<Pages>();
     {
-        // Room for all of it at once: nothing left over from growing, for the whole run. Folded
-        // text is about as long as the text.
-        Statement size(db, "SELECT count(*), total(length(CAST(holytext AS BLOB))) FROM holytext "
-                           "WHERE \"index\" IS NOT NULL");
-        Statement::Reset r(size);
-        if (size.step()) {
-            const auto pages = size_t(size.columnInt(0));
-            const auto bytes = size_t(size.columnInt(1));
+        // Room for every page at once; counted in the index of page numbers, not the texts.
+        Statement count(db, "SELECT count(*) FROM holytext WHERE \"index\" IS NOT NULL");
+        Statement::Reset r(count);
+        if (count.step()) {
+            const auto pages = size_t(count.columnInt(0));
             p->pages.reserve(pages);
             p->rowids.reserve(pages);
             p->isNull.reserve(pages);
             p->offsets.reserve(pages + 1);
-            p->text.reserve(bytes + bytes / 16);
         }
     }
     p->offsets.push_back(0);
@@ -81,6 +112,8 @@ std::unique_ptr<Pages> readPages(Database& db, const std::atomic<bool>* stop)
                                     });
     if (!done)
         return nullptr;
+    // Held for the whole run: no room beyond the text.
+    p->text.fit();
     p->sketches.build(p->pages.size(), [&p](size_t i) { return p->folded(i); });
     return p;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,13 +23,42 @@
 
 namespace platform::FoldedStore {
 
+// Bytes grown at the end and cut to their length once complete, in one block of the C heap: a
+// large block is grown and cut by remapping its memory, not copied, so that the texts of a store
+// need no count beforehand (a read of every text) and hold no room beyond them afterwards.
+class Bytes
+{
+public:
+    Bytes() = default;
+    ~Bytes() { std::free(m_data); }
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+
+    const char* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+    operator std::string_view() const { return {m_data, m_size}; }
+
+    // Throws std::bad_alloc.
+    void append(std::string_view bytes);
+    // No room beyond size().
+    void fit();
+
+private:
+    void resize(size_t capacity);
+
+    char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
 // Every numbered page in page order, its text folded, in one buffer.
 struct Pages {
     std::vector<qint64> pages; // ascending
     std::vector<qint64> rowids;
     std::vector<size_t> offsets; // pages.size() + 1
     std::vector<bool> isNull;
-    std::string text;
+    Bytes text;
     PageFilter::Sketches sketches;
 
     std::string_view folded(size_t i) const

@@ -11,7 +11,8 @@ using QueryDialect::Condition;
 
 namespace {
 
-// 24 bits of three bytes spread over the 12 bits of a sketch position.
+// 24 bits of three bytes spread over the 12 bits of a position among MaxBits.
+static_assert(Sketches::MaxBits == 1u << 12);
 inline unsigned bitOf(quint32 trigram)
 {
     return (trigram * 0x9E3779B1u) >> 20;
@@ -33,18 +34,31 @@ void Sketches::build(size_t count, const std::function<std::string_view(size_t)>
 {
     m_pages = count;
     m_words = (count + 63) / 64;
-    m_rows.assign(size_t(Bits) * m_words, 0);
+    // As many bits as a page has bytes, on the mean: a page of n bytes has at most n trigrams,
+    // and prose far fewer distinct ones, so about a quarter of a sketch's bits are set and a
+    // word of three trigrams lets through one page in a hundred or so that lacks it. More bits
+    // would cost memory for every page and gain little.
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i)
+        bytes += folded(i).size();
+    const size_t mean = count ? bytes / count : 0;
+    m_shift = 0;
+    while ((MaxBits >> m_shift) > MinBits && (MaxBits >> (m_shift + 1)) >= mean)
+        ++m_shift;
+    const unsigned bits = this->bits();
+    m_rows.assign(size_t(bits) * m_words, 0);
+    m_rows.shrink_to_fit();
     // Sixty-four pages at a time into one word of every row: the trigrams of a page land in a
     // block small enough to stay in the processor's cache, not all over the rows.
-    std::vector<quint64> block(Bits);
+    std::vector<quint64> block(bits);
     for (size_t word = 0; word < m_words; ++word) {
         std::fill(block.begin(), block.end(), 0);
         for (size_t i = word * 64; i < count && i < word * 64 + 64; ++i) {
             const quint64 bit = quint64(1) << (i % 64);
             const std::string_view text = folded(i);
-            forEachTrigram(text.data(), text.size(), [&](unsigned b) { block[b] |= bit; });
+            forEachTrigram(text.data(), text.size(), [&](unsigned b) { block[b >> m_shift] |= bit; });
         }
-        for (unsigned b = 0; b < Bits; ++b)
+        for (unsigned b = 0; b < bits; ++b)
             m_rows[size_t(b) * m_words + word] = block[b];
     }
 }

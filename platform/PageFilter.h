@@ -1,6 +1,7 @@
 #pragma once
 // A page store's own quick filter over the pages it holds folded: each page has a sketch of
-// the byte trigrams of its folded text, 4096 bits, one bit per trigram hashed. A condition is
+// the byte trigrams of its folded text, up to 4096 bits (fewer for a store of short pages), one
+// bit per trigram hashed. A condition is
 // turned into the trigrams every page that meets it must hold (those of each literal run of
 // its patterns, ANDed and ORed as the condition is), so that a page whose sketch lacks one is
 // left out without being matched. Like the search index it only narrows the pages: the
@@ -15,26 +16,33 @@
 
 namespace platform::PageFilter {
 
-// The sketches of a collection's pages, kept bit by bit: for each of the 4096 bits, the pages
-// (one bit each, in page order) whose sketch has it. A condition then costs a few words per
-// trigram for the whole collection, not a look at every page.
+// The sketches of a collection's pages, kept bit by bit: for each of the bits, the pages (one
+// bit each, in page order) whose sketch has it. A condition then costs a few words per trigram
+// for the whole collection, not a look at every page.
 class Sketches
 {
 public:
-    static constexpr unsigned Bits = 4096;
+    // A trigram's position among MaxBits; a sketch of fewer bits keeps the leading bits of it,
+    // so one filter serves sketches of every size.
+    static constexpr unsigned MaxBits = 4096;
+    static constexpr unsigned MinBits = 512;
 
     // The sketches of count pages, page i (0-based, in page order) from its folded text
     // (FoldedText::bytes()).
     void build(size_t count, const std::function<std::string_view(size_t)>& folded);
 
     size_t pageCount() const { return m_pages; }
+    // Bits per page: a power of two, MinBits to MaxBits.
+    unsigned bits() const { return MaxBits >> m_shift; }
     // Words of 64 pages in a row of one bit.
     size_t words() const { return m_words; }
-    const quint64* row(unsigned bit) const { return m_rows.data() + size_t(bit) * m_words; }
+    // The row of a position among MaxBits.
+    const quint64* row(unsigned bit) const { return m_rows.data() + size_t(bit >> m_shift) * m_words; }
 
 private:
     size_t m_pages = 0;
     size_t m_words = 0;
+    unsigned m_shift = 0; // MaxBits >> m_shift bits per page
     std::vector<quint64> m_rows;
 };
 

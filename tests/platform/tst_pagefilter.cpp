@@ -99,6 +99,8 @@ class TestPageFilter : public QObject
 private slots:
     void neverLeavesOutAMatch_data();
     void neverLeavesOutAMatch();
+    void sketchesSizedToThePages_data();
+    void sketchesSizedToThePages();
     void preparedPageStoreFindsTheSame();
     void preparingKeepsTheRecordSet();
     void allPagesFollowAnotherProgram_data();
@@ -177,6 +179,69 @@ void TestPageFilter::neverLeavesOutAMatch()
         QCOMPARE(left, int(pages.size()));
     else if (QTest::currentDataTag() == QByteArrayLiteral("rare long word"))
         QVERIFY2(left < int(pages.size()) / 2, qPrintable(QString::number(left)));
+}
+
+void TestPageFilter::sketchesSizedToThePages_data()
+{
+    QTest::addColumn<int>("pageLength"); // about, on the mean
+    QTest::addColumn<unsigned>("bits");
+    QTest::newRow("short pages") << 40 << 512u;
+    QTest::newRow("verses") << 700 << 1024u;
+    QTest::newRow("chapters") << 1500 << 2048u;
+    QTest::newRow("long pages") << 6000 << 4096u;
+}
+
+void TestPageFilter::sketchesSizedToThePages()
+{
+    // Pages of made-up words (as many distinct trigrams as prose has), now and then one of Words:
+    // at every size of sketch, a page that meets a condition is never left out, and a word on no
+    // page leaves out most of them.
+    QFETCH(int, pageLength);
+    QFETCH(unsigned, bits);
+    quint32 seed = 5;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    std::vector<RecordStore::Page> pages;
+    for (int i = 1; i <= 200; ++i) {
+        QString text;
+        while (text.size() < pageLength) {
+            if (next() % 8 == 0) {
+                text += Words[int(next() % Words.size())];
+            } else {
+                for (int k = 0, n = 2 + int(next() % 7); k < n; ++k)
+                    text += QChar(u'a' + int(next() % 26));
+            }
+            text += u' ';
+        }
+        pages.push_back({i, text, {}});
+    }
+    std::vector<std::string> texts;
+    JetLike::FoldedText folded;
+    for (const RecordStore::Page& p : pages) {
+        folded.setText(p.text);
+        texts.emplace_back(folded.bytes());
+    }
+    PageFilter::Sketches sketches;
+    sketches.build(pages.size(), [&texts](size_t i) { return std::string_view(texts[i]); });
+    QCOMPARE(sketches.bits(), bits);
+
+    for (const QString& condition :
+         {u"holytext like \"*Melchisedec*\""_s, u"holytext like \"*peace*\"AND holytext LIKE \"*justice*\""_s,
+          u"holytext like \"*qur'án*\"OR holytext LIKE \"*STRASSE*\""_s, u"holytext like \"*λόγος*\""_s,
+          u"holytext like \"*[lnw]ight*\""_s, u"holytext like \"*Zarathustra*\""_s}) {
+        const QueryDialect::Condition c = QueryDialect::parseCriteria(condition);
+        const std::vector<quint64> candidates = PageFilter::Filter(c).candidates(sketches);
+        const auto candidate = [&](size_t i) { return (candidates[i / 64] >> (i % 64) & 1) != 0; };
+        const QList<int> found = matching(pages, c);
+        for (int page : found)
+            QVERIFY2(candidate(size_t(page - 1)),
+                     qPrintable(u"%1: page %2 left out"_s.arg(condition).arg(page)));
+        if (found.isEmpty()) {
+            int left = 0;
+            for (size_t i = 0; i < pages.size(); ++i)
+                left += candidate(i) ? 1 : 0;
+            QVERIFY2(left < int(pages.size()) / 2, qPrintable(u"%1: %2 left"_s.arg(condition).arg(left)));
+        }
+    }
 }
 
 void TestPageFilter::preparedPageStoreFindsTheSame()
