@@ -34,10 +34,10 @@ void Sketches::build(size_t count, const std::function<std::string_view(size_t)>
 {
     m_pages = count;
     m_words = (count + 63) / 64;
-    // As many bits as a page has bytes, on the mean: a page of n bytes has at most n trigrams,
-    // and prose far fewer distinct ones, so about a quarter of a sketch's bits are set and a
-    // word of three trigrams lets through one page in a hundred or so that lacks it. More bits
-    // would cost memory for every page and gain little.
+    // As many bits as a page has bytes on the mean (the next power of two): a page of n bytes
+    // has at most n trigrams, and prose far fewer distinct ones, so that a quarter to a third of
+    // a sketch's bits are set. Twice the bits would cost memory for every page and leave out
+    // few more pages; half of them lets many more through to the matcher.
     size_t bytes = 0;
     for (size_t i = 0; i < count; ++i)
         bytes += folded(i).size();

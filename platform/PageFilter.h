@@ -1,11 +1,11 @@
 #pragma once
 // A page store's own quick filter over the pages it holds folded: each page has a sketch of
-// the byte trigrams of its folded text, up to 4096 bits (fewer for a store of short pages), one
-// bit per trigram hashed. A condition is
-// turned into the trigrams every page that meets it must hold (those of each literal run of
-// its patterns, ANDed and ORed as the condition is), so that a page whose sketch lacks one is
-// left out without being matched. Like the search index it only narrows the pages: the
-// matcher (JetLike) decides every page it lets through.
+// the byte trigrams of its folded text, one bit per trigram hashed, as many bits as the store's
+// pages have bytes on the mean (512 to 4096). A condition is turned into the trigrams every page
+// that meets it must hold (those of each literal run of its patterns, ANDed and ORed as the
+// condition is), so that a page whose sketch lacks one is left out without being matched. Like
+// the search index it only narrows the pages: the matcher (JetLike) decides every page it lets
+// through.
 
 #include "QueryDialect.h"
 
