@@ -63,6 +63,12 @@ void Bytes::append(std::string_view bytes)
     m_size += bytes.size();
 }
 
+void Bytes::reserve(size_t capacity)
+{
+    if (capacity > m_capacity)
+        resize(capacity);
+}
+
 void Bytes::fit()
 {
     if (m_size < m_capacity)
@@ -90,15 +96,22 @@ std::unique_ptr<Pages> readPages(Database& db, const std::atomic<bool>* stop)
 {
     auto p = std::make_unique<Pages>();
     {
-        // Room for every page at once; counted in the index of page numbers, not the texts.
-        Statement count(db, "SELECT count(*) FROM holytext WHERE \"index\" IS NOT NULL");
-        Statement::Reset r(count);
-        if (count.step()) {
-            const auto pages = size_t(count.columnInt(0));
+        // Room for every page at once, counted in the index of page numbers, and for the text
+        // of all of them: no more than the file's pages in use hold (folded text is about as
+        // long as the text), without a look at the texts. What is left over is cut below, in
+        // place, never touched before.
+        Statement size(db, "SELECT (SELECT count(*) FROM holytext WHERE \"index\" IS NOT NULL), "
+                           "(SELECT page_count FROM pragma_page_count) - "
+                           "(SELECT freelist_count FROM pragma_freelist_count), "
+                           "(SELECT page_size FROM pragma_page_size)");
+        Statement::Reset r(size);
+        if (size.step()) {
+            const auto pages = size_t(size.columnInt(0));
             p->pages.reserve(pages);
             p->rowids.reserve(pages);
             p->isNull.reserve(pages);
             p->offsets.reserve(pages + 1);
+            p->text.reserve(size_t(std::max<qint64>(size.columnInt(1), 0)) * size_t(size.columnInt(2)));
         }
     }
     p->offsets.push_back(0);

@@ -23,9 +23,10 @@
 
 namespace platform::FoldedStore {
 
-// Bytes grown at the end and cut to their length once complete, in one block of the C heap: a
-// large block is grown and cut by remapping its memory, not copied, so that the texts of a store
-// need no count beforehand (a read of every text) and hold no room beyond them afterwards.
+// Bytes grown at the end and cut to their length once complete, in one block of the C heap,
+// grown and cut in place where it can be (a large block by remapping its memory): room can be
+// taken for more than a store's texts need, without a read of every text to count them, and
+// what was never used is given back without a copy.
 class Bytes
 {
 public:
@@ -39,7 +40,8 @@ public:
     size_t capacity() const { return m_capacity; }
     operator std::string_view() const { return {m_data, m_size}; }
 
-    // Throws std::bad_alloc.
+    // Throw std::bad_alloc.
+    void reserve(size_t capacity);
     void append(std::string_view bytes);
     // No room beyond size().
     void fit();
