@@ -41,6 +41,8 @@ struct Unmatched {
     QString narrow;            // the index query, while it may let more pages through
     std::vector<qint64> pages; // ascending: its latest run of candidates
     size_t next = 0;           // the first of them not matched yet
+    int run = 8;               // candidates to ask for next: a few for the first found page, then
+                               // eight times more each run, so that the index is asked a few times
     qint64 since = 0;          // the file's counter when the index was first asked
 
     bool any() const { return next < pages.size() || !narrow.isEmpty(); }
@@ -417,10 +419,12 @@ void matchCandidates(Statement& pageRow, const QueryDialect::CompiledCondition& 
     }
 }
 
-// The index's next run of up to count candidates after the last ones (of
-// SearchIndex::candidatePagesAfter); its query is dropped once it has no more.
-void nextCandidates(Statement& run, Unmatched& u, int count)
+// The index's next run of candidates after the last ones (of SearchIndex::candidatePagesAfter);
+// its query is dropped once it has no more.
+void nextCandidates(Statement& run, Unmatched& u)
 {
+    const int count = u.run;
+    u.run = std::min(u.run * 8, 1 << 16);
     const qint64 after = u.pages.empty() ? std::numeric_limits<qint64>::min() : u.pages.back();
     u.pages.clear();
     u.next = 0;
@@ -558,8 +562,8 @@ std::optional<std::vector<Row>> startQuery(Database& db, const Prepared& where, 
     rest.narrow = plan.candidateQuery();
     // A few candidates are enough for the first found page nearly always; an empty answer of the
     // index ends the query here.
-    for (int count = 8; rows.empty() && rest.any(); count = 512) {
-        nextCandidates(*statements.candidates, rest, count);
+    while (rows.empty() && rest.any()) {
+        nextCandidates(*statements.candidates, rest);
         matchCandidates(
             *statements.pageRow, plan.condition(), rest.pages, rest.next,
             [&rows](const Row& r) { rows.push_back(r); }, [&rows] { return rows.empty(); });
@@ -982,7 +986,7 @@ void DataControl::matchFound(size_t want, const QDeadlineTimer& until)
         d->matching.prepare(db);
         while (!askAgain && u.any() && d->rows.size() < want && !until.hasExpired()) {
             if (u.next == u.pages.size())
-                nextCandidates(*d->matching.candidates, u, 512);
+                nextCandidates(*d->matching.candidates, u);
             matchCandidates(
                 *d->matching.pageRow, d->source->plan->condition(), u.pages, u.next,
                 [this](const Row& r) { d->rows.push_back(r); },
