@@ -42,7 +42,7 @@ struct Unmatched {
     std::vector<qint64> pages; // ascending: its latest run of candidates
     size_t next = 0;           // the first of them not matched yet
     int run = 8;               // candidates to ask for next: a few for the first found page, then
-                               // eight times more each run, so that the index is asked a few times
+                               // many, so that the index is asked again only a few times
     qint64 since = 0;          // the file's counter when the index was first asked
 
     bool any() const { return next < pages.size() || !narrow.isEmpty(); }
@@ -424,7 +424,7 @@ void matchCandidates(Statement& pageRow, const QueryDialect::CompiledCondition& 
 void nextCandidates(Statement& run, Unmatched& u)
 {
     const int count = u.run;
-    u.run = std::min(u.run * 8, 1 << 16);
+    u.run = std::clamp(u.run * 8, 4096, 1 << 16);
     const qint64 after = u.pages.empty() ? std::numeric_limits<qint64>::min() : u.pages.back();
     u.pages.clear();
     u.next = 0;
