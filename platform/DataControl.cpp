@@ -386,6 +386,16 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* sear
     return db;
 }
 
+// A column of the row at which s stands, s selecting rowid, "index", holytext, note.
+QueryDialect::RowText rowText(const Statement& s, Column c)
+{
+    const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
+    if (s.columnIsNull(col))
+        return {};
+    const std::string_view v = s.columnUtf8(col);
+    return {v.data(), v.size()};
+}
+
 // The pages the index lets through, ascending; inside the caller's read transaction.
 std::vector<qint64> indexCandidates(Database& db, const QString& narrow)
 {
@@ -404,13 +414,7 @@ template <typename Keep, typename More>
 void matchCandidates(Statement& pageRow, const QueryDialect::CompiledCondition& condition,
                      const std::vector<qint64>& pages, size_t& next, Keep keep, More more)
 {
-    const auto text = [&pageRow](Column c) -> QueryDialect::RowText {
-        const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
-        if (pageRow.columnIsNull(col))
-            return {};
-        const std::string_view v = pageRow.columnUtf8(col);
-        return {v.data(), v.size()};
-    };
+    const auto text = [&pageRow](Column c) { return rowText(pageRow, c); };
     for (; next < pages.size() && more(); ++next) {
         Statement::Reset r(pageRow);
         pageRow.bindInt(1, pages[next]);
@@ -530,13 +534,7 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
     }
     Statement s(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
                     "WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
-    const auto text = [&s](Column c) -> QueryDialect::RowText {
-        const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
-        if (s.columnIsNull(col))
-            return {};
-        const std::string_view v = s.columnUtf8(col);
-        return {v.data(), v.size()};
-    };
+    const auto text = [&s](Column c) { return rowText(s, c); };
     Statement::Reset r(s);
     while (s.step()) {
         if (condition.matches(s.columnInt(1), false, text))
