@@ -543,7 +543,8 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
 }
 
 // A page store's query that the index narrows while the folded copy is not held: the rows up to
-// the first match, the candidates after it left in rest. Nullopt when the query is not one.
+// the first match, the candidates after it left in rest (empty when called). Nullopt when the
+// query is not one.
 std::optional<std::vector<Row>> startQuery(Database& db, const Prepared& where, bool searchIndex,
                                            PageCache* cache, Statements& statements, Unmatched& rest)
 {
@@ -555,7 +556,6 @@ std::optional<std::vector<Row>> startQuery(Database& db, const Prepared& where, 
     ReadTransaction t(db);
     statements.prepare(db);
     std::vector<Row> rows;
-    rest = {};
     rest.since = cache->version(db);
     rest.narrow = plan.candidateQuery();
     // A few candidates are enough for the first found page nearly always; an empty answer of the
@@ -981,7 +981,6 @@ void DataControl::matchFound(size_t want, const QDeadlineTimer& until)
         // Changed: the page texts are not those the index was asked of. Held: the folded copy
         // finds the rest faster than the file.
         askAgain = now != u.since || d->cache->holds(now);
-        d->matching.prepare(db);
         while (!askAgain && u.any() && d->rows.size() < want && !until.hasExpired()) {
             if (u.next == u.pages.size())
                 nextCandidates(*d->matching.candidates, u);
