@@ -94,6 +94,26 @@ bool libraryMissing(benchmark::State& state)
     return true;
 }
 
+// OK pressed on the seven words of a dialog just opened on f, timed up to the first found page
+// styled, highlighted and painted; the count of found pages, or -1 when the dialog did not open.
+int timeOkToFirstPage(benchmark::State& state, Fixture& f)
+{
+    frmQuery* d = f.openQuery();
+    if (!d) {
+        state.SkipWithError("the query dialog did not open");
+        return -1;
+    }
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    d->cmdQuery(frmQuery::OK)->click();
+    paint(f);
+    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    const int found = f.data().recordset().recordCount();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return found;
+}
+
 // OK pressed on seven words: the search, the first found page, its styles and highlights, painted.
 void BM_QueryOkToFirstPage(benchmark::State& state)
 {
@@ -102,20 +122,9 @@ void BM_QueryOkToFirstPage(benchmark::State& state)
     Fixture f;
     int found = 0;
     for (auto _ : state) {
-        frmQuery* d = f.openQuery();
-        if (!d) {
-            state.SkipWithError("the query dialog did not open");
+        found = timeOkToFirstPage(state, f);
+        if (found < 0)
             return;
-        }
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        d->cmdQuery(frmQuery::OK)->click();
-        paint(f);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        found = f.data().recordset().recordCount();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (!platform::Dialogs::asked().isEmpty())
         state.SkipWithError(platform::Dialogs::asked().constFirst().text.toStdString().c_str());
@@ -132,19 +141,9 @@ void BM_QueryOkToFirstPageCold(benchmark::State& state)
     int found = 0;
     for (auto _ : state) {
         auto f = std::make_unique<Fixture>();
-        frmQuery* d = f->openQuery();
-        if (!d) {
-            state.SkipWithError("the query dialog did not open");
+        found = timeOkToFirstPage(state, *f);
+        if (found < 0)
             return;
-        }
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        d->cmdQuery(frmQuery::OK)->click();
-        paint(*f);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        found = f->data().recordset().recordCount();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.SetLabel(std::to_string(found) + " pages found");
 }
