@@ -80,6 +80,15 @@ QStringList preparedConditions()
     };
 }
 
+// A page store as the main window opens one: read-only, on all pages.
+void openOnAllPages(DataControl& data, const QString& file)
+{
+    data.setDatabaseName(file);
+    data.setReadOnly(true);
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+}
+
 QList<int> foundPages(DataControl& dc)
 {
     QList<int> pages;
@@ -254,10 +263,7 @@ void TestPageFilter::preparedPageStoreFindsTheSame()
         const QString file =
             testsupport::writeStore(dir.filePath(index ? u"i.mdb"_s : u"p.mdb"_s), pages, index);
         DataControl prepared;
-        prepared.setDatabaseName(file);
-        prepared.setReadOnly(true);
-        prepared.setRecordSource(u"holytext"_s);
-        prepared.refresh();
+        openOnAllPages(prepared, file);
         prepared.preparePages();
         DataControl cold;
         cold.setDatabaseName(file);
@@ -333,10 +339,7 @@ void TestPageFilter::allPagesFollowAnotherProgram()
     const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s),
                                                  {{1, u"one"_s, {}}, {3, u"three"_s, {}}}, searchIndex);
     DataControl data;
-    data.setDatabaseName(file);
-    data.setReadOnly(true);
-    data.setRecordSource(u"holytext"_s);
-    data.refresh();
+    openOnAllPages(data, file);
     data.preparePages();
     data.setRecordSource(u"SELECT holytext, index FROM HOLYTEXT"_s);
     data.refresh();
@@ -376,10 +379,7 @@ void TestPageFilter::readAheadFindsTheSame()
         const QList<int> expected = matching(pages, QueryDialect::parseCriteria(condition));
         const QString query = u"SELECT holytext,index FROM holytext WHERE "_s + condition;
         DataControl data;
-        data.setDatabaseName(file);
-        data.setReadOnly(true);
-        data.setRecordSource(u"holytext"_s);
-        data.refresh();
+        openOnAllPages(data, file);
         data.setRecordSource(query);
         data.refresh();
         QCOMPARE(foundPages(data), expected); // before
@@ -421,10 +421,7 @@ void TestPageFilter::readAheadDroppedAfterAChange()
     const QString file = testsupport::writeStore(dir.filePath(u"s.mdb"_s),
                                                  {{1, u"one"_s, {}}, {2, u"two"_s, {}}}, searchIndex);
     DataControl data;
-    data.setDatabaseName(file);
-    data.setReadOnly(true);
-    data.setRecordSource(u"holytext"_s);
-    data.refresh();
+    openOnAllPages(data, file);
     data.preparePagesInBackground();
     // No events run meanwhile, so the read cannot be taken up before the change.
     QThread::msleep(300);
@@ -505,18 +502,12 @@ void TestPageFilter::readAheadEndsWithItsControl()
     const QString second = testsupport::writeStore(dir.filePath(u"b.mdb"_s), {{7, u"seven"_s, {}}});
     {
         auto data = std::make_unique<DataControl>();
-        data->setDatabaseName(first);
-        data->setReadOnly(true);
-        data->setRecordSource(u"holytext"_s);
-        data->refresh();
+        openOnAllPages(*data, first);
         data->preparePagesInBackground();
         data.reset();
     }
     DataControl data;
-    data.setDatabaseName(first);
-    data.setReadOnly(true);
-    data.setRecordSource(u"holytext"_s);
-    data.refresh();
+    openOnAllPages(data, first);
     data.preparePagesInBackground();
     data.close();
     QVERIFY(!data.isReadingAhead());
@@ -587,10 +578,7 @@ void TestPageFilter::laterFoundPagesMatchedOnDemand()
     for (const QString& condition : preparedConditions()) {
         const QList<int> expected = matching(pages, QueryDialect::parseCriteria(condition));
         DataControl data;
-        data.setDatabaseName(file);
-        data.setReadOnly(true);
-        data.setRecordSource(u"holytext"_s);
-        data.refresh();
+        openOnAllPages(data, file);
         QSignalSpy known(&data, &DataControl::recordCountKnown);
         data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE "_s + condition);
         data.refresh();
