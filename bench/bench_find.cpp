@@ -141,7 +141,7 @@ void BM_FindAnyPage_RareWord(benchmark::State& state)
         state.SkipWithError(f.error.c_str());
         return;
     }
-    modMain::Open(modMain::Form::HolyTextFind, int(modMain::FindMode::AnyPage));
+    f.shared.open(modMain::Form::HolyTextFind, int(modMain::FindMode::AnyPage));
     frmHolyTextFind* find = frmHolyTextFind::instance();
     find->txtHolytextFind()->setText(u"Melchizedek"_s);
     QPushButton* press = find->cmdHolyTextFind(frmHolyTextFind::Find);
@@ -183,7 +183,7 @@ void BM_NoteSearch(benchmark::State& state)
     }
     int page = 0;
     for (auto _ : state) {
-        modMain::Open(modMain::Form::NoteSearch);
+        f.shared.open(modMain::Form::NoteSearch);
         frmNoteSearch* dialog = frmNoteSearch::instance();
         dialog->txtNoteSearch()->setText(u"naboth"_s);
         f.data().recordset().moveFirst();

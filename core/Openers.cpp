@@ -2,38 +2,24 @@
 
 #include "modMain.h"
 
-#include <map>
-
 namespace modMain {
 
-namespace {
-std::map<Form, Opener>& openers()
+void State::registerOpener(Form form, Opener opener)
 {
-    static std::map<Form, Opener> table;
-    return table;
-}
-} // namespace
-
-void RegisterOpener(Form form, Opener opener)
-{
-    if (opener)
-        openers()[form] = std::move(opener);
-    else
-        openers().erase(form);
+    m_openers[std::size_t(form)] = std::move(opener);
 }
 
-bool HasOpener(Form form)
+bool State::hasOpener(Form form) const
 {
-    return openers().count(form) != 0;
+    return bool(m_openers[std::size_t(form)]);
 }
 
-bool Open(Form form, int option)
+bool State::open(Form form, int option) const
 {
-    const auto it = openers().find(form);
-    if (it == openers().end())
-        return false;
     // A copy: the opener may register openers itself.
-    const Opener opener = it->second;
+    const Opener opener = m_openers[std::size_t(form)];
+    if (!opener)
+        return false;
     opener(option);
     return true;
 }

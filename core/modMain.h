@@ -196,13 +196,10 @@ enum class Form {
     GoTo,
     FoundVerses
 };
+constexpr int FormCount = int(Form::FoundVerses) + 1;
 // The find dialog's modes, given to its opener.
 enum class FindMode { ThisPage = 0, AnyPage = 1 };
 using Opener = std::function<void(int option)>;
-void RegisterOpener(Form form, Opener opener); // an empty opener unregisters
-bool HasOpener(Form form);
-// Opens the window; false when no opener is registered.
-bool Open(Form form, int option = 0);
 
 // The commands that the found-page switch governs, which the main window registers.
 struct FoundCommands {
@@ -227,6 +224,12 @@ public:
     ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
+
+    // The table of window openers, which the program registers at start-up (each run its own).
+    void registerOpener(Form form, Opener opener); // an empty opener unregisters
+    bool hasOpener(Form form) const;
+    // Opens the window; false when no opener is registered.
+    bool open(Form form, int option = 0) const;
 
     SettingsRecord Settings;
     AppStateRecord AppState;
@@ -311,6 +314,7 @@ private:
     bool m_lookupOpen = false;
     std::unique_ptr<Registered> m_commands;
     MainWindowApi* m_mainWindow = nullptr;
+    std::array<Opener, FormCount> m_openers;
 };
 
 } // namespace modMain

@@ -9,9 +9,9 @@ namespace options {
 
 void RegisterOpeners(modMain::State& state)
 {
-    modMain::RegisterOpener(modMain::Form::Options, [&state](int) { frmOptions::Open(state); });
-    modMain::RegisterOpener(modMain::Form::Verse, [&state](int) { frmVerse::Open(state); });
-    modMain::RegisterOpener(modMain::Form::Quran, [&state](int) { frmQuran::Open(state); });
+    state.registerOpener(modMain::Form::Options, [&state](int) { frmOptions::Open(state); });
+    state.registerOpener(modMain::Form::Verse, [&state](int) { frmVerse::Open(state); });
+    state.registerOpener(modMain::Form::Quran, [&state](int) { frmQuran::Open(state); });
 }
 
 } // namespace options

@@ -379,11 +379,6 @@ void Dialogs::setTestMode(bool on)
     }
 }
 
-bool Dialogs::testMode()
-{
-    return inTestMode;
-}
-
 void Dialogs::queueAnswer(const QVariant& answer)
 {
     queued.append(answer);

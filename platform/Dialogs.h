@@ -71,7 +71,6 @@ public:
     // QVariant to cancel; color: QColor or invalid to cancel). With nothing queued a message
     // answers Ok and every other dialog is cancelled.
     static void setTestMode(bool on);
-    static bool testMode();
     static void queueAnswer(const QVariant& answer);
     static QList<Asked> asked();
     static void clearAsked(); // also drops queued answers

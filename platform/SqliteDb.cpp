@@ -218,11 +218,6 @@ void Statement::reset()
     }
 }
 
-int Statement::columnType(int col) const
-{
-    return sqlite3_column_type(m_stmt, col);
-}
-
 qint64 Statement::columnInt(int col) const
 {
     return sqlite3_column_int64(m_stmt, col);

@@ -79,7 +79,6 @@ public:
     // Ends the statement's read (or write) so that no transaction stays open.
     void reset();
 
-    int columnType(int col) const;
     qint64 columnInt(int col) const;
     QString columnText(int col) const;
     // Valid until the next step or reset.

@@ -13,14 +13,14 @@ namespace search {
 
 void RegisterOpeners(modMain::State& state)
 {
-    modMain::RegisterOpener(modMain::Form::Query, [&state](int) { frmQuery::Open(state); });
-    modMain::RegisterOpener(modMain::Form::HolyTextFind,
-                            [&state](int option) { frmHolyTextFind::Open(state, option); });
-    modMain::RegisterOpener(modMain::Form::Index, [&state](int) { frmIndex::Open(state); });
-    modMain::RegisterOpener(modMain::Form::NoteSearch, [&state](int) { frmNoteSearch::Open(state); });
-    modMain::RegisterOpener(modMain::Form::SearchAll, [&state](int) { frmSearchAll::Open(state); });
-    modMain::RegisterOpener(modMain::Form::GoTo, [&state](int) { frmGoTo::Open(state); });
-    modMain::RegisterOpener(modMain::Form::FoundVerses, [&state](int) { frmFoundVerses::Open(state); });
+    state.registerOpener(modMain::Form::Query, [&state](int) { frmQuery::Open(state); });
+    state.registerOpener(modMain::Form::HolyTextFind,
+                         [&state](int option) { frmHolyTextFind::Open(state, option); });
+    state.registerOpener(modMain::Form::Index, [&state](int) { frmIndex::Open(state); });
+    state.registerOpener(modMain::Form::NoteSearch, [&state](int) { frmNoteSearch::Open(state); });
+    state.registerOpener(modMain::Form::SearchAll, [&state](int) { frmSearchAll::Open(state); });
+    state.registerOpener(modMain::Form::GoTo, [&state](int) { frmGoTo::Open(state); });
+    state.registerOpener(modMain::Form::FoundVerses, [&state](int) { frmFoundVerses::Open(state); });
 }
 
 } // namespace search

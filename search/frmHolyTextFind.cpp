@@ -256,7 +256,7 @@ void frmHolyTextFind::press(int k)
             break;
         case Advanced:
             unload();
-            modMain::Open(modMain::Form::Query);
+            m_state.open(modMain::Form::Query);
             break;
         }
 

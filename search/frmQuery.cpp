@@ -334,8 +334,8 @@ void frmQuery::cboAuthor_Click()
     SetupOldQueryTexts();
     fillBooks(currentTab());
     // A lookup fills the words in for these two; without its window there is nothing to offer.
-    const bool quran = name.contains(u"Qur"_s) && modMain::HasOpener(modMain::Form::Quran);
-    const bool bible = name.contains(u"ible"_s) && modMain::HasOpener(modMain::Form::Verse);
+    const bool quran = name.contains(u"Qur"_s) && m_state.hasOpener(modMain::Form::Quran);
+    const bool bible = name.contains(u"ible"_s) && m_state.hasOpener(modMain::Form::Verse);
     m_cmdQuery[Advanced]->setEnabled(quran || bible);
     setHelp(u"Chooses which texts to search through"_s);
 }
@@ -463,10 +463,10 @@ void frmQuery::cmdQuery_Click(int k)
     case Advanced: {
         const QString name = m_cboAuthor->currentText();
         const auto lookup = [this](modMain::Form form) {
-            if (!modMain::HasOpener(form))
+            if (!m_state.hasOpener(form))
                 return;
             m_state.setLookupOpen(true);
-            modMain::Open(form);
+            m_state.open(form);
         };
         if (name.contains(u"Qur"_s))
             lookup(modMain::Form::Quran);

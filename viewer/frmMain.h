@@ -285,7 +285,6 @@ private:
     QString pageCaption(int t) const;
     bool offerJetConversion(int i, const QString& path);
     void reportMissingStore(int t);
-    void applyLayout(const viewer::MainLayout& layout);
     void placeTwips(QWidget* w, const viewer::TwipsRect& r);
     viewer::TwipsRect rectTwips(const QWidget* w) const;
     // The height in pixels the button row needs for every caption wrapped at the given width, or 0

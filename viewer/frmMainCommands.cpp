@@ -137,13 +137,12 @@ void frmMain::ShowTextPopup(const QPoint& globalPos)
 
 void frmMain::enableRegisteredCommands()
 {
-    using modMain::HasOpener;
     using modMain::SearchItem;
     using modMain::TextItem;
-    const bool find = HasOpener(Form::HolyTextFind);
-    const bool query = HasOpener(Form::Query);
-    const bool notes = HasOpener(Form::NoteSearch);
-    const bool options = HasOpener(Form::Options);
+    const bool find = m_state.hasOpener(Form::HolyTextFind);
+    const bool query = m_state.hasOpener(Form::Query);
+    const bool notes = m_state.hasOpener(Form::NoteSearch);
+    const bool options = m_state.hasOpener(Form::Options);
     m_cmdMain[at(MainButton::FindText)]->setEnabled(find);
     m_cmdMain[at(MainButton::Search)]->setEnabled(query);
     m_mnuSearch[at(SearchItem::Query)]->setEnabled(query);
@@ -156,9 +155,9 @@ void frmMain::enableRegisteredCommands()
     m_mnuText[at(TextItem::FindOnPage)]->setEnabled(find);
     m_mnuText[at(TextItem::FindAnyPage)]->setEnabled(find);
     m_mnuText[at(TextItem::FindInNotes)]->setEnabled(notes);
-    m_mnuSearchAll->setEnabled(HasOpener(Form::SearchAll));
-    m_mnuGoTo->setEnabled(HasOpener(Form::GoTo));
-    m_mnuFoundVerses->setEnabled(HasOpener(Form::FoundVerses));
+    m_mnuSearchAll->setEnabled(m_state.hasOpener(Form::SearchAll));
+    m_mnuGoTo->setEnabled(m_state.hasOpener(Form::GoTo));
+    m_mnuFoundVerses->setEnabled(m_state.hasOpener(Form::FoundVerses));
 }
 
 void frmMain::wireMenus()
@@ -196,13 +195,13 @@ void frmMain::buildLibraryCommands()
     search->addSeparator()->setObjectName(u"mnuSearchLibrary"_s);
     m_mnuSearchAll = addCommand(search, u"Search All &Collections\u2026"_s, u"mnuSearchAll"_s,
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(m_mnuSearchAll, &QAction::triggered, this, [] { modMain::Open(Form::SearchAll); });
+    connect(m_mnuSearchAll, &QAction::triggered, this, [this] { m_state.open(Form::SearchAll); });
     m_mnuGoTo =
         addCommand(search, u"&Go To Reference\u2026"_s, u"mnuGoTo"_s, QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(m_mnuGoTo, &QAction::triggered, this, [] { modMain::Open(Form::GoTo); });
+    connect(m_mnuGoTo, &QAction::triggered, this, [this] { m_state.open(Form::GoTo); });
     m_mnuFoundVerses = addCommand(search, u"Found &Verses\u2026"_s, u"mnuFoundVerses"_s,
                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    connect(m_mnuFoundVerses, &QAction::triggered, this, [] { modMain::Open(Form::FoundVerses); });
+    connect(m_mnuFoundVerses, &QAction::triggered, this, [this] { m_state.open(Form::FoundVerses); });
 
     // Before the separator above Exit.
     m_mnuExportNotes = new QAction(u"Export Study &Notes\u2026"_s, file);
@@ -216,10 +215,10 @@ void frmMain::cmdMain_Click(int k)
     SetBusyPointer(true);
     switch (MainButton(k)) {
     case MainButton::FindText:
-        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
+        m_state.open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
         break;
     case MainButton::Search:
-        modMain::Open(Form::Query);
+        m_state.open(Form::Query);
         break;
     case MainButton::PreviousFound:
         ShowFoundPage(false);
@@ -390,13 +389,13 @@ void frmMain::mnuSearch_Click(int k)
         m_cmdMain[at(MainButton::Reset)]->click();
         break;
     case SearchItem::FindOnPage:
-        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::ThisPage));
+        m_state.open(Form::HolyTextFind, int(modMain::FindMode::ThisPage));
         break;
     case SearchItem::FindAnyPage:
-        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
+        m_state.open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
         break;
     case SearchItem::FindInNotes:
-        modMain::Open(Form::NoteSearch);
+        m_state.open(Form::NoteSearch);
         break;
     }
 }
@@ -405,10 +404,10 @@ void frmMain::mnuTool_Click(int k)
 {
     switch (modMain::ToolItem(k)) {
     case modMain::ToolItem::MakeIndex:
-        modMain::Open(Form::Index);
+        m_state.open(Form::Index);
         break;
     case modMain::ToolItem::Options:
-        modMain::Open(Form::Options);
+        m_state.open(Form::Options);
         break;
     }
 }
@@ -433,22 +432,22 @@ void frmMain::mnuText_Click(int k)
         PopupCopy();
         break;
     case TextItem::ChangeLooks:
-        modMain::Open(Form::Options);
+        m_state.open(Form::Options);
         break;
     case TextItem::StudyNote:
         m_cmdMain[at(MainButton::StudyNote)]->click();
         break;
     case TextItem::Query:
-        modMain::Open(Form::Query);
+        m_state.open(Form::Query);
         break;
     case TextItem::FindOnPage:
-        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::ThisPage));
+        m_state.open(Form::HolyTextFind, int(modMain::FindMode::ThisPage));
         break;
     case TextItem::FindAnyPage:
-        modMain::Open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
+        m_state.open(Form::HolyTextFind, int(modMain::FindMode::AnyPage));
         break;
     case TextItem::FindInNotes:
-        modMain::Open(Form::NoteSearch);
+        m_state.open(Form::NoteSearch);
         break;
     }
 }

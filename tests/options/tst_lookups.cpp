@@ -117,10 +117,6 @@ void TestLookups::cleanup()
     delete frmQuran::instance();
     delete frmQuery::instance();
     m_main.reset();
-    for (modMain::Form f :
-         {modMain::Form::Query, modMain::Form::HolyTextFind, modMain::Form::Index, modMain::Form::NoteSearch,
-          modMain::Form::Options, modMain::Form::Verse, modMain::Form::Quran})
-        modMain::RegisterOpener(f, {});
     m_lib.reset();
 }
 

@@ -163,8 +163,6 @@ void TestOptions::cleanup()
     if (frmOptions* d = frmOptions::instance())
         delete d;
     m_main.reset();
-    for (modMain::Form f : {modMain::Form::Options, modMain::Form::Verse, modMain::Form::Quran})
-        modMain::RegisterOpener(f, {});
     m_lib.reset();
 }
 

@@ -201,14 +201,14 @@ void TestBackForward::eachMoveIsAStep()
         QVERIFY(w->SearchAllCollections());
         w->OpenResult(0); // the first collection's row: another tab
     } else if (move == u"index"_s) {
-        QVERIFY(modMain::Open(modMain::Form::Index));
+        QVERIFY(m_lib->state().open(modMain::Form::Index));
         frmIndex* f = frmIndex::instance();
         QVERIFY(f);
         settle();
         f->lstIndex()->setCurrentRow(f->lstIndex()->count() - 1);
         f->CmdIndex(frmIndex::GoTo)->click();
     } else if (move == u"find"_s) {
-        QVERIFY(modMain::Open(modMain::Form::HolyTextFind, int(modMain::FindMode::AnyPage)));
+        QVERIFY(m_lib->state().open(modMain::Form::HolyTextFind, int(modMain::FindMode::AnyPage)));
         frmHolyTextFind* f = frmHolyTextFind::instance();
         f->txtHolytextFind()->setText(u"Revelation"_s);
         f->cmdHolyTextFind(frmHolyTextFind::Find)->click();
@@ -397,7 +397,7 @@ void TestBackForward::focusGoesWhereTheReaderTypes()
         w->OpenResult(int(w->results().size()) - 1); // the Qur'an's row
     } else {
         runQuery(Bible, u"light"_s);
-        QVERIFY(modMain::Open(modMain::Form::Index));
+        QVERIFY(m_lib->state().open(modMain::Form::Index));
         frmIndex* f = frmIndex::instance();
         f->lstIndex()->setCurrentRow(1);
         f->CmdIndex(frmIndex::GoTo)->click();

@@ -136,7 +136,7 @@ std::unique_ptr<frmMain> TestFind::openWindow()
 
 frmHolyTextFind* TestFind::openFind(int option, const QString& text)
 {
-    modMain::Open(modMain::Form::HolyTextFind, option);
+    m_lib->state().open(modMain::Form::HolyTextFind, option);
     frmHolyTextFind* f = frmHolyTextFind::instance();
     if (f)
         f->txtHolytextFind()->setText(text);
@@ -445,7 +445,7 @@ void TestFind::advancedOpensTheQueryDialog()
 {
     auto w = openWindow();
     int queryOpened = 0;
-    modMain::RegisterOpener(modMain::Form::Query, [&queryOpened](int) { ++queryOpened; });
+    m_lib->state().registerOpener(modMain::Form::Query, [&queryOpened](int) { ++queryOpened; });
     QPointer<frmHolyTextFind> f = openFind(1, u"word"_s);
     QVERIFY(f);
     m_lib->state().setSearchWord(6, u"word"_s);

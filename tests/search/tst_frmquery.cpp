@@ -68,7 +68,6 @@ private:
     frmQuery* openDialog();
     // What the progress window showed, step by step.
     void recordProgress();
-    void unregisterAll();
 
     std::unique_ptr<testsupport::Library> m_lib;
     std::unique_ptr<frmMain> m_main;
@@ -148,16 +147,7 @@ void TestFrmQuery::cleanup()
     m_main.reset();
     settle();
     modMain::UnloadWorking();
-    unregisterAll();
     m_lib.reset();
-}
-
-void TestFrmQuery::unregisterAll()
-{
-    using modMain::Form;
-    for (Form f : {Form::Query, Form::HolyTextFind, Form::Index, Form::NoteSearch, Form::Options, Form::Verse,
-                   Form::Quran})
-        modMain::RegisterOpener(f, {});
 }
 
 frmQuery* TestFrmQuery::openDialog()
@@ -389,8 +379,8 @@ void TestFrmQuery::advancedOnlyForTheLookups()
     QVERIFY(!d->cmdQuery(frmQuery::Advanced)->isEnabled());
 
     QList<modMain::Form> opened;
-    modMain::RegisterOpener(modMain::Form::Verse, [&opened](int) { opened << modMain::Form::Verse; });
-    modMain::RegisterOpener(modMain::Form::Quran, [&opened](int) { opened << modMain::Form::Quran; });
+    m_lib->state().registerOpener(modMain::Form::Verse, [&opened](int) { opened << modMain::Form::Verse; });
+    m_lib->state().registerOpener(modMain::Form::Quran, [&opened](int) { opened << modMain::Form::Quran; });
     struct Case {
         int collection;
         bool enabled;

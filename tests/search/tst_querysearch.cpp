@@ -202,9 +202,6 @@ void TestQuerySearch::initTestCase()
 void TestQuerySearch::cleanupTestCase()
 {
     m_main.reset();
-    using modMain::Form;
-    for (Form f : {Form::Query, Form::HolyTextFind, Form::Index, Form::NoteSearch})
-        modMain::RegisterOpener(f, {});
     m_lib.reset();
 }
 

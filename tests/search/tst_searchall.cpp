@@ -412,7 +412,7 @@ void TestSearchAll::menuItemAndControls()
     QVERIFY(!frmSearchAll::instance());
 
     // Without its opener the item is off.
-    modMain::RegisterOpener(modMain::Form::SearchAll, {});
+    m_lib->state().registerOpener(modMain::Form::SearchAll, {});
     m_main.reset();
     m_main = m_lib->openWindow();
     QVERIFY(!viewer::controls(*m_main).mnuSearchAll()->isEnabled());

@@ -48,7 +48,7 @@ bool openAsUser(frmMain& main, Library& lib, const QString& window)
     } else if (window == u"frmVerse"_s || window == u"frmQuran"_s) {
         c.tabMain()->setCurrentIndex(window == u"frmVerse"_s ? modMain::BibleCollection
                                                              : modMain::QuranCollection);
-        modMain::Open(Form::Query);
+        main.state().open(Form::Query);
         QWidget* query = shownWindow(u"frmQuery"_s);
         auto* advanced = query ? query->findChild<QAbstractButton*>(u"cmdQuery_3"_s) : nullptr;
         if (!advanced || !advanced->isEnabled())
@@ -59,7 +59,7 @@ bool openAsUser(frmMain& main, Library& lib, const QString& window)
         lib.state().SetFoundMode(true);
         c.data(0).setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*page*\""_s);
         c.data(0).refresh();
-        modMain::Open(Form::Index);
+        main.state().open(Form::Index);
     } else if (window == u"frmBookmarks"_s) {
         // With a bookmark of the longest collection name in its list.
         c.tabMain()->setCurrentIndex(3);
@@ -73,7 +73,7 @@ bool openAsUser(frmMain& main, Library& lib, const QString& window)
                           : window == u"frmSearchAll"_s    ? Form::SearchAll
                           : window == u"frmFoundVerses"_s  ? Form::FoundVerses
                                                            : Form::GoTo;
-        return modMain::Open(form, int(modMain::FindMode::AnyPage));
+        return main.state().open(form, int(modMain::FindMode::AnyPage));
     }
     return true;
 }

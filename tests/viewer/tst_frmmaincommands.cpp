@@ -84,15 +84,12 @@ void TestFrmMainCommands::registerRecorders()
 {
     using modMain::Form;
     for (Form f : {Form::Query, Form::HolyTextFind, Form::Index, Form::NoteSearch, Form::Options})
-        modMain::RegisterOpener(f, [this, f](int option) { m_opened.append({f, option}); });
+        m_lib->state().registerOpener(f, [this, f](int option) { m_opened.append({f, option}); });
 }
 
 void TestFrmMainCommands::cleanup()
 {
     m_opened.clear();
-    using modMain::Form;
-    for (Form f : {Form::Query, Form::HolyTextFind, Form::Index, Form::NoteSearch, Form::Options})
-        modMain::RegisterOpener(f, {});
     tearDown();
 }
 
@@ -363,7 +360,7 @@ void TestFrmMainCommands::commandsOpenTheirWindows()
 void TestFrmMainCommands::commandsWithoutTheirWindowsAreOff()
 {
     makeStore(m_data, 0, standardPages(0));
-    modMain::RegisterOpener(modMain::Form::Query, [this](int o) {
+    m_lib->state().registerOpener(modMain::Form::Query, [this](int o) {
         m_opened.append({modMain::Form::Query, o});
     });
     auto w = openWindow();
