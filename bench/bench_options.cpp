@@ -74,7 +74,7 @@ struct Fixture : benchsupport::Session {
             return false;
         viewer::controls(*window).tabMain()->setCurrentIndex(longest.collection);
         platform::DataControl& data = viewer::controls(*window).data(longest.collection);
-        data.recordset().findFirst(u"index = "_s + QString::number(longest.index));
+        data.recordset().findPage(longest.index);
         return viewer::controls(*window).txtholytext(longest.collection)->textLength() == longest.length;
     }
 };

@@ -97,7 +97,7 @@ void State::SetFoundMode(bool enabled)
         r.mnuTool0->setEnabled(enabled);
     const int t = r.currentTab();
     if (t >= 0)
-        setFoundMode(t, enabled);
+        setTabFoundMode(t, enabled);
 }
 
 void State::RefreshFoundCommands()

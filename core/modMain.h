@@ -240,7 +240,7 @@ public:
     void setDbLoaded(int t, bool loaded) { m_dbLoaded[std::size_t(t)] = loaded; }
     // Whether tab t shows its found pages only (the query in QuerySQL(t)).
     bool FoundMode(int t) const { return m_foundMode[std::size_t(t)]; }
-    void setFoundMode(int t, bool on) { m_foundMode[std::size_t(t)] = on; }
+    void setTabFoundMode(int t, bool on) { m_foundMode[std::size_t(t)] = on; }
     const QString& QuerySQL(int t) const { return m_querySQL[std::size_t(t)]; }
     // The words the page views highlight, one per search style; the last is the find dialog's.
     using WordList = QString[QueryWordCount];

@@ -128,6 +128,8 @@ public:
     // wholeWords: the criteria's patterns match whole words only.
     void findFirst(const QString& criteria, bool wholeWords = false);
     void findNext(const QString& criteria, bool wholeWords = false);
+    // The row of page n ("index = n"), noMatch when there is none.
+    void findPage(qint64 page) { findFirst(QStringLiteral("index = ") + QString::number(page)); }
     void findPrevious(const QString& criteria, bool wholeWords = false);
     bool noMatch() const;
 

@@ -288,7 +288,7 @@ bool frmFoundVerses::ShowVerse(int row)
     platform::Recordset& rs = m->pages(m_t).recordset();
     try {
         // Among the found pages: the record source stays the query's.
-        rs.findFirst(u"index = "_s + QString::number(v.page));
+        rs.findPage(v.page);
     } catch (const std::exception&) {
         return false;
     }

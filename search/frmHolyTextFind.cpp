@@ -51,7 +51,7 @@ void noteFollowsPage(modMain::MainWindowApi& w, int t)
     const qlonglong page = w.pages(t).recordset().field(u"index"_s).toLongLong(&ok);
     if (!ok)
         throw platform::StoreError(u"The page has no page number."_s);
-    w.notes(t).recordset().findFirst(u"index = "_s + QString::number(page));
+    w.notes(t).recordset().findPage(page);
 }
 } // namespace
 

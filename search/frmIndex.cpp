@@ -370,7 +370,7 @@ void frmIndex::goToSelectedPage()
         modMain::MainWindowApi* w = m_state.mainWindow();
         if (!w)
             throw platform::StoreError(u"The main window is not open."_s);
-        w->pages(m_t).recordset().findFirst(u"index = "_s + QString::number(m_indexPages[row]));
+        w->pages(m_t).recordset().findPage(m_indexPages[row]);
         w->showAfterIndex();
         QCoreApplication::processEvents();
         w->restyle();

@@ -147,14 +147,13 @@ void frmNoteSearch::press(int k)
         const qlonglong page = notes.field(u"index"_s).toLongLong(&ok);
         if (!ok)
             throw platform::StoreError(u"The page of the note has no page number."_s);
-        const QString criteria = u"index = "_s + QString::number(page);
         platform::Recordset& pages = w->pages(t).recordset();
-        pages.findFirst(criteria);
+        pages.findPage(page);
         // A page outside the found pages: the tab goes back to all pages, so that the page
         // shown is the one whose note is shown.
         if (pages.noMatch() && m_state.FoundMode(t)) {
             w->backToAllPages();
-            w->pages(t).recordset().findFirst(criteria);
+            w->pages(t).recordset().findPage(page);
         }
         w->focusNote(t);
         busy.done();

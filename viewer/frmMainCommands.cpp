@@ -288,7 +288,7 @@ void frmMain::ResetToAllPages()
         bool ok = false;
         const qlonglong page = remembered.toLongLong(&ok);
         if (ok)
-            m_data[t]->recordset().findFirst(u"index = "_s + QString::number(page));
+            m_data[t]->recordset().findPage(page);
     } catch (const std::exception&) {
         // the page store stays where the refresh left it
     }

@@ -76,7 +76,7 @@ bool frmMain::showPageAmongAll(int t, qint64 page)
     platform::DataControl& data = *m_data[t];
     data.setRecordSource(modMain::AllPagesSource);
     data.refresh();
-    data.recordset().findFirst(u"index = "_s + QString::number(page));
+    data.recordset().findPage(page);
     return !data.recordset().noMatch();
 }
 
@@ -140,9 +140,9 @@ void frmMain::highlightAllWords(int t)
 {
     // ColorText highlights the found pages' words only: the mode is lent for the one call.
     const bool was = m_state.FoundMode(t);
-    m_state.setFoundMode(t, true);
+    m_state.setTabFoundMode(t, true);
     ColorText();
-    m_state.setFoundMode(t, was);
+    m_state.setTabFoundMode(t, was);
 }
 
 void frmMain::hideForIndex()

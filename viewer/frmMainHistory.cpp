@@ -232,7 +232,7 @@ bool frmMain::showPlaceQuietly(const Place& p)
                     data.refresh();
                 }
             }
-            data.recordset().findFirst(u"index = "_s + QString::number(p.page));
+            data.recordset().findPage(p.page);
             shown = !data.recordset().noMatch();
         } catch (const platform::StoreError& e) {
             platform::Dialogs::message(u"Error in Showing a Page: \n\n"_s + e.description());

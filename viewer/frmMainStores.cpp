@@ -172,7 +172,7 @@ void frmMain::data_Reposition(int i)
         QString reason;
         const qint64 page = pageShown(i, &reason);
         // Criteria from a number only: the store's own text never becomes part of a criterion.
-        m_note[i]->recordset().findFirst(u"index = "_s + QString::number(page));
+        m_note[i]->recordset().findPage(page);
         const bool follows = !m_note[i]->recordset().noMatch();
         NoteState& st = m_noteState[i];
         st.page = follows ? page : -1;

@@ -130,7 +130,7 @@ void tst_Windows::foundModeFollowsTheTab()
     QCOMPARE(c.foundCommands(), AllOn);
 
     // The reset of tab 2 turns everything off, and only tab 2's mode.
-    state().setFoundMode(6, true);
+    state().setTabFoundMode(6, true);
     state().SetFoundMode(false);
     QVERIFY(!state().FoundMode(2));
     QVERIFY(state().FoundMode(6));

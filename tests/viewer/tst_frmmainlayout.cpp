@@ -123,7 +123,7 @@ void TestFrmMainLayout::colorTextOnlyInFoundPageMode()
     state().Settings.QueryFontSize[0] = u"23"_s;
     state().Settings.QueryColor[0] = u"255"_s;
     state().setSearchWord(0, u"PAGE"_s); // "Collection 1 page 1 ": positions 13 to 16
-    state().setFoundMode(1, foundMode);
+    state().setTabFoundMode(1, foundMode);
     if (byTabChange) {
         viewer::controls(*w).tabMain()->setCurrentIndex(1);
     } else {

@@ -581,7 +581,7 @@ void TestFrmMainStores::tabChangeSteps()
     QCOMPARE(w->statMainText(), u"Orvani Search"_s);
     QVERIFY(!viewer::controls(*w).cmdMain(3)->isEnabled()); // all-pages mode after the load
 
-    state().setFoundMode(2, true); // as a query on collection 2 leaves it
+    state().setTabFoundMode(2, true); // as a query on collection 2 leaves it
     viewer::controls(*w).tabMain()->setCurrentIndex(2);
     QCOMPARE(w->statMainText(), modMain::TabDescription[2]);
     for (int k : {2, 3, 4})

@@ -181,7 +181,7 @@ void TestPageViews::pageChangePaintsNoTabStrip()
     // its caption and what lies under them are painted again, never the tab strip.
     viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCoreApplication::processEvents();
-    m_lib->state().setFoundMode(0, true);
+    m_lib->state().setTabFoundMode(0, true);
     m_lib->state().setSearchWord(0, u"words"_s);
     viewer::controls(*w).dataBar(0)->nextButton()->click();
     w->ColorText();
