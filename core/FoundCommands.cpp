@@ -3,41 +3,17 @@
 
 #include "modMain.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QPointer>
-#include <QTabWidget>
 #include <algorithm>
 
 namespace modMain {
 
 struct State::Registered {
-    QPointer<QTabWidget> tabMain;
-    std::array<QPointer<QAbstractButton>, MainButtonCount> cmdMain;
-    std::array<QPointer<QAction>, 4> mnuSearch;
-    QPointer<QAction> mnuTool0;
+    FoundCommands calls;
 
     int currentTab() const
     {
-        if (!tabMain)
-            return -1;
-        const int t = tabMain->currentIndex();
+        const int t = calls.currentTab ? calls.currentTab() : -1;
         return t >= 0 && t < CollectionCount ? t : -1;
-    }
-
-    // cmdMain(2..4) interleaved with mnuSearch(1..3).
-    void setFoundCommandsEnabled(bool enabled) const
-    {
-        const std::pair<MainButton, SearchItem> pairs[] = {
-            {MainButton::PreviousFound, SearchItem::FindPrevious},
-            {MainButton::NextFound, SearchItem::FindNext},
-            {MainButton::Reset, SearchItem::ShowAll}};
-        for (const auto& [b, item] : pairs) {
-            if (QAbstractButton* button = cmdMain[std::size_t(at(b))])
-                button->setEnabled(enabled);
-            if (QAction* action = mnuSearch[std::size_t(at(item))])
-                action->setEnabled(enabled);
-        }
     }
 };
 
@@ -80,21 +56,16 @@ void State::rememberQuery(int t, const std::array<QString, QueryWordCount>& word
 
 void State::RegisterFoundCommands(const FoundCommands& found)
 {
-    Registered& r = *m_commands;
-    r.tabMain = found.tabMain;
-    for (std::size_t i = 0; i < found.cmdMain.size(); ++i)
-        r.cmdMain[i] = found.cmdMain[i];
-    for (std::size_t i = 0; i < found.mnuSearch.size(); ++i)
-        r.mnuSearch[i] = found.mnuSearch[i];
-    r.mnuTool0 = found.mnuTool0;
+    m_commands->calls = found;
 }
 
 void State::SetFoundMode(bool enabled)
 {
     const Registered& r = *m_commands;
-    r.setFoundCommandsEnabled(enabled);
-    if (r.mnuTool0)
-        r.mnuTool0->setEnabled(enabled);
+    if (r.calls.enableFoundCommands)
+        r.calls.enableFoundCommands(enabled);
+    if (r.calls.enableMakeIndex)
+        r.calls.enableMakeIndex(enabled);
     const int t = r.currentTab();
     if (t >= 0)
         setTabFoundMode(t, enabled);
@@ -104,7 +75,8 @@ void State::RefreshFoundCommands()
 {
     const Registered& r = *m_commands;
     const int t = r.currentTab();
-    r.setFoundCommandsEnabled(t >= 0 && FoundMode(t));
+    if (r.calls.enableFoundCommands)
+        r.calls.enableFoundCommands(t >= 0 && FoundMode(t));
 }
 
 } // namespace modMain

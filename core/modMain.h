@@ -14,9 +14,6 @@
 #include <memory>
 #include <type_traits>
 
-class QAbstractButton;
-class QAction;
-class QTabWidget;
 class QWidget;
 
 namespace modMain {
@@ -201,12 +198,13 @@ constexpr int FormCount = int(Form::FoundVerses) + 1;
 enum class FindMode { ThisPage = 0, AnyPage = 1 };
 using Opener = std::function<void(int option)>;
 
-// The commands that the found-page switch governs, which the main window registers.
+// The commands that the found-page switch governs, reached through the calls the main window
+// registers: the current tab (-1 for none), the found-page commands (Previous/Next Found Page and
+// Reset, buttons and menu items) and "Make Index". Empty calls do nothing.
 struct FoundCommands {
-    QTabWidget* tabMain = nullptr;
-    std::array<QAbstractButton*, MainButtonCount> cmdMain{};
-    std::array<QAction*, 4> mnuSearch{}; // the first four Search items
-    QAction* mnuTool0 = nullptr;
+    std::function<int()> currentTab;
+    std::function<void(bool enabled)> enableFoundCommands;
+    std::function<void(bool enabled)> enableMakeIndex;
 };
 
 class MainWindowApi;

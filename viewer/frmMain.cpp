@@ -125,12 +125,19 @@ frmMain::frmMain(modMain::State& state, QWidget* parent) : QMainWindow(parent), 
         layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     modMain::FoundCommands found;
-    found.tabMain = m_tabMain;
-    for (int k = 0; k < viewer::ButtonCount; ++k)
-        found.cmdMain[k] = m_cmdMain[k];
-    for (int k = 0; k < 4; ++k)
-        found.mnuSearch[k] = m_mnuSearch[k];
-    found.mnuTool0 = m_mnuTool[0];
+    found.currentTab = [this] { return m_tabMain->currentIndex(); };
+    found.enableFoundCommands = [this](bool enabled) {
+        using modMain::at;
+        const std::pair<modMain::MainButton, modMain::SearchItem> pairs[] = {
+            {modMain::MainButton::PreviousFound, modMain::SearchItem::FindPrevious},
+            {modMain::MainButton::NextFound, modMain::SearchItem::FindNext},
+            {modMain::MainButton::Reset, modMain::SearchItem::ShowAll}};
+        for (const auto& [b, item] : pairs) {
+            m_cmdMain[at(b)]->setEnabled(enabled);
+            m_mnuSearch[at(item)]->setEnabled(enabled);
+        }
+    };
+    found.enableMakeIndex = [this](bool enabled) { m_mnuTool[0]->setEnabled(enabled); };
     m_state.RegisterFoundCommands(found);
     m_state.setMainWindow(this);
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,13 +49,26 @@ struct Commands {
             b = new QPushButton(&window);
         for (auto& a : mnuSearch)
             a = new QAction(&window);
+        // The main window's calls: cmdMain(2..4) and mnuSearch(1..3) go together. Guarded, as the
+        // window's own are by its unregistering when it goes.
         modMain::FoundCommands c;
-        c.tabMain = tabMain;
-        for (std::size_t i = 0; i < cmdMain.size(); ++i)
-            c.cmdMain[i] = cmdMain[i];
-        for (std::size_t i = 0; i < mnuSearch.size(); ++i)
-            c.mnuSearch[i] = mnuSearch[i];
-        c.mnuTool0 = mnuTool0;
+        const QPointer<QTabWidget> tab = tabMain;
+        c.currentTab = [tab] { return tab ? tab->currentIndex() : -1; };
+        std::array<QPointer<QAbstractButton>, 3> buttons = {cmdMain[2], cmdMain[3], cmdMain[4]};
+        std::array<QPointer<QAction>, 3> items = {mnuSearch[1], mnuSearch[2], mnuSearch[3]};
+        c.enableFoundCommands = [buttons, items](bool enabled) {
+            for (const auto& b : buttons)
+                if (b)
+                    b->setEnabled(enabled);
+            for (const auto& a : items)
+                if (a)
+                    a->setEnabled(enabled);
+        };
+        const QPointer<QAction> index = mnuTool0;
+        c.enableMakeIndex = [index](bool enabled) {
+            if (index)
+                index->setEnabled(enabled);
+        };
         state.RegisterFoundCommands(c);
     }
     // cmdMain(2..4) and mnuSearch(1..3), each true when enabled.
