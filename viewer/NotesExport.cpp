@@ -2,9 +2,9 @@
 
 #include "DataControl.h"
 #include "Dialogs.h"
+#include "MainWindowApi.h"
 #include "RecordStore.h"
 #include "VerseLines.h"
-#include "frmMain.h"
 #include "modMain.h"
 
 #include <QDir>
@@ -109,15 +109,16 @@ QString WriteTextFile(const QString& fileName, const QString& text)
     return QString();
 }
 
-void ExportStudyNotes(frmMain& w)
+void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& w)
 {
+    QWidget* parent = w.window();
     const int t = w.currentTab();
     if (t < 0 || t >= modMain::CollectionCount)
         return;
     const int choice = Dialogs::message(
         u"Export the study notes of every collection?"_s + u"\n\n"_s +
             u"Yes: the notes of all collections.\nNo: only the notes of %1."_s.arg(modMain::AuthorName[t]),
-        Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel, u"Export Study Notes"_s, &w);
+        Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel, u"Export Study Notes"_s, parent);
     if (choice != Dialogs::Yes && choice != Dialogs::No)
         return;
     const bool all = choice == Dialogs::Yes;
@@ -126,7 +127,7 @@ void ExportStudyNotes(frmMain& w)
     std::vector<StudyNote> notes;
     try {
         for (int i = 0; i < modMain::CollectionCount; ++i) {
-            if ((!all && i != t) || !w.state().DbLoaded(i))
+            if ((!all && i != t) || !state.DbLoaded(i))
                 continue;
             if (w.notes(i).isOpen())
                 w.notes(i).flushEdits();
@@ -135,19 +136,19 @@ void ExportStudyNotes(frmMain& w)
         }
     } catch (const platform::StoreError& e) {
         Dialogs::message(ErrorContext + u"\n\n"_s + e.description(), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, &w);
+                         Dialogs::Buttons::Ok, {}, parent);
         return;
     }
     if (notes.empty()) {
         Dialogs::message(all ? u"There are no study notes to export."_s
                              : u"There are no study notes to export in %1."_s.arg(modMain::AuthorName[t]),
-                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, &w);
+                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, parent);
         return;
     }
 
     const QString folder = lastNotesFolder.isEmpty() ? QDir::homePath() : lastNotesFolder;
     const QString chosen =
-        Dialogs::saveFileName(u"Export Study Notes"_s, u"Text File (*.txt)|*.txt"_s, folder, &w);
+        Dialogs::saveFileName(u"Export Study Notes"_s, u"Text File (*.txt)|*.txt"_s, folder, parent);
     // A cancelled dialog writes nothing and says nothing.
     if (chosen.isEmpty())
         return;
@@ -156,7 +157,8 @@ void ExportStudyNotes(frmMain& w)
     if (fileName != chosen && QFileInfo::exists(fileName) &&
         Dialogs::message(
             u"%1 already exists.\nDo you want to replace it?"_s.arg(QDir::toNativeSeparators(fileName)),
-            Dialogs::Icon::Question, Dialogs::Buttons::YesNo, u"Export Study Notes"_s, &w) != Dialogs::Yes)
+            Dialogs::Icon::Question, Dialogs::Buttons::YesNo, u"Export Study Notes"_s,
+            parent) != Dialogs::Yes)
         return;
     lastNotesFolder = QFileInfo(fileName).absolutePath();
     const QString reason = WriteTextFile(fileName, NotesText(notes));
@@ -164,14 +166,14 @@ void ExportStudyNotes(frmMain& w)
         Dialogs::message(ErrorContext + u"\n\n"_s +
                              u"The study notes could not be written to \"%1\": %2."_s.arg(
                                  QDir::toNativeSeparators(fileName), reason),
-                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, &w);
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, parent);
         return;
     }
     const int count = int(notes.size());
     Dialogs::message(
         u"%1 written to \"%2\"."_s.arg(count == 1 ? u"1 study note"_s : u"%1 study notes"_s.arg(count),
                                        QDir::toNativeSeparators(fileName)),
-        Dialogs::Icon::Information, Dialogs::Buttons::Ok, u"Export Study Notes"_s, &w);
+        Dialogs::Icon::Information, Dialogs::Buttons::Ok, u"Export Study Notes"_s, parent);
 }
 
 } // namespace viewer

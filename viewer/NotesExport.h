@@ -6,7 +6,10 @@
 #include <QString>
 #include <vector>
 
-class frmMain;
+namespace modMain {
+class MainWindowApi;
+class State;
+} // namespace modMain
 
 namespace viewer {
 
@@ -39,6 +42,6 @@ QString NotesText(const std::vector<StudyNote>& notes);
 QString WriteTextFile(const QString& fileName, const QString& text);
 
 // The File menu's "Export Study Notes": the choice of collections, the save dialog, the file.
-void ExportStudyNotes(frmMain& window);
+void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& window);
 
 } // namespace viewer

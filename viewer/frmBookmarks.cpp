@@ -4,7 +4,6 @@
 #include "Captions.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
-#include "frmMain.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -37,11 +36,11 @@ frmBookmarks* frmBookmarks::instance()
     return theWindow.data();
 }
 
-frmBookmarks* frmBookmarks::Show(frmMain* main)
+frmBookmarks* frmBookmarks::Show(Host host, QWidget* parent)
 {
     frmBookmarks* w = theWindow.data();
     if (!w)
-        w = new frmBookmarks(main);
+        w = new frmBookmarks(std::move(host), parent);
     w->Refill(0);
     w->show();
     w->raise();
@@ -50,9 +49,9 @@ frmBookmarks* frmBookmarks::Show(frmMain* main)
     return w;
 }
 
-frmBookmarks::frmBookmarks(frmMain* main)
-    : QDialog(main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_main(main)
+frmBookmarks::frmBookmarks(Host host, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_host(std::move(host))
 {
     theWindow = this;
     setObjectName(u"frmBookmarks"_s);
@@ -68,7 +67,7 @@ frmBookmarks::frmBookmarks(frmMain* main)
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { cmdBookmarks_Click(Open); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        const auto& items = m_main->bookmarks().items();
+        const auto& items = m_host.store->items();
         m_name->setText(row >= 0 && row < int(items.size()) ? items[std::size_t(row)].name : QString());
     });
     grid->addWidget(m_list, 0, 0, 1, 2);
@@ -129,7 +128,7 @@ void frmBookmarks::Refill(int row)
 {
     const int keep = row >= 0 ? row : m_list->currentRow();
     m_list->clear();
-    for (const viewer::Bookmark& b : m_main->bookmarks().items())
+    for (const viewer::Bookmark& b : m_host.store->items())
         m_list->addItem(b.name + u"  \u2014  "_s + viewer::BookmarkWhere(b.collection, b.page));
     const bool any = m_list->count() > 0;
     for (const int k : {Open, Rename, Delete})
@@ -144,7 +143,7 @@ void frmBookmarks::Refill(int row)
 void frmBookmarks::cmdBookmarks_Click(int k)
 {
     const int row = m_list->currentRow();
-    const int count = int(m_main->bookmarks().items().size());
+    const int count = int(m_host.store->items().size());
     if (k == Close) {
         close();
         return;
@@ -157,7 +156,7 @@ void frmBookmarks::cmdBookmarks_Click(int k)
     QString error;
     if (k == Open) {
         // The window goes once the page is there, as Go To goes.
-        if (m_main->OpenBookmark(row))
+        if (m_host.open(row))
             close();
         return;
     }
@@ -169,21 +168,21 @@ void frmBookmarks::cmdBookmarks_Click(int k)
             m_name->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (!m_main->bookmarks().rename(row, name, &error))
+        if (!m_host.store->rename(row, name, &error))
             Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
         Refill(row);
-        m_main->BookmarksChanged();
+        m_host.changed();
         setHelp(u"Renamed: "_s + name);
         return;
     }
-    const QString name = m_main->bookmarks().items()[std::size_t(row)].name;
+    const QString name = m_host.store->items()[std::size_t(row)].name;
     if (Dialogs::message(u"Delete the bookmark \"%1\"?"_s.arg(name), Dialogs::Icon::Question,
                          Dialogs::Buttons::YesNo, Caption, this) != Dialogs::Yes)
         return;
-    if (!m_main->bookmarks().remove(row, &error))
+    if (!m_host.store->remove(row, &error))
         Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
     Refill(row);
-    m_main->BookmarksChanged();
+    m_host.changed();
     setHelp(u"Deleted: "_s + name);
 }
 

@@ -4,12 +4,15 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class frmMain;
+namespace viewer {
+class BookmarkStore;
+}
 
 class frmBookmarks : public QDialog
 {
@@ -19,10 +22,18 @@ public:
     enum Button { Open = 0, Rename = 1, Delete = 2, Close = 3 };
     static constexpr int ButtonCount = 4;
 
-    explicit frmBookmarks(frmMain* main);
+    // What the window works on: the store, and the main window's calls to open a bookmark (false
+    // when it could not) and to say that the list changed.
+    struct Host {
+        viewer::BookmarkStore* store = nullptr;
+        std::function<bool(int row)> open;
+        std::function<void()> changed;
+    };
+
+    frmBookmarks(Host host, QWidget* parent);
     ~frmBookmarks() override;
     static frmBookmarks* instance();
-    static frmBookmarks* Show(frmMain* main);
+    static frmBookmarks* Show(Host host, QWidget* parent);
 
     QListWidget* lstBookmarks() const { return m_list; }
     QLineEdit* txtBookmarkName() const { return m_name; }
@@ -39,7 +50,7 @@ protected:
 private:
     void setHelp(const QString& text);
 
-    frmMain* m_main;
+    Host m_host;
     QListWidget* m_list = nullptr;
     QLabel* m_lblName = nullptr;
     QLineEdit* m_name = nullptr;

@@ -32,7 +32,11 @@ void frmMain::buildBookmarkCommands()
         addCommand(m_mnuBookmarks, u"&Organize Bookmarks\u2026"_s, u"mnuOrganizeBookmarks"_s,
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     connect(m_mnuAddBookmark, &QAction::triggered, this, &frmMain::AddBookmark);
-    connect(m_mnuOrganizeBookmarks, &QAction::triggered, this, [this] { frmBookmarks::Show(this); });
+    connect(m_mnuOrganizeBookmarks, &QAction::triggered, this, [this] {
+        frmBookmarks::Show(
+            {&bookmarks(), [this](int row) { return OpenBookmark(row); }, [this] { BookmarksChanged(); }},
+            this);
+    });
     BookmarksChanged();
 }
 

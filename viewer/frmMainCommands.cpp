@@ -207,7 +207,8 @@ void frmMain::buildLibraryCommands()
     m_mnuExportNotes = new QAction(u"Export Study &Notes\u2026"_s, file);
     m_mnuExportNotes->setObjectName(u"mnuExportNotes"_s);
     file->insertAction(m_mnuFile[at(modMain::FileItem::Exit) - 1], m_mnuExportNotes);
-    connect(m_mnuExportNotes, &QAction::triggered, this, [this] { viewer::ExportStudyNotes(*this); });
+    connect(m_mnuExportNotes, &QAction::triggered, this,
+            [this] { viewer::ExportStudyNotes(m_state, *this); });
 }
 
 void frmMain::cmdMain_Click(int k)
