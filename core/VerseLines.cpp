@@ -7,49 +7,110 @@ using namespace Qt::StringLiterals;
 namespace modMain {
 
 namespace {
-bool isDigit(QChar c)
+// A chapter or verse number has at most this many digits; more is no verse number.
+constexpr qsizetype MaxDigits = 9;
+
+// ASCII digits from i on: their value, i moved past them; false when none or too many.
+bool number(QStringView line, qsizetype& i, int& value)
 {
-    return c >= u'0' && c <= u'9';
+    const qsizetype from = i;
+    value = 0;
+    while (i < line.size() && line[i] >= u'0' && line[i] <= u'9') {
+        if (i - from == MaxDigits)
+            return false;
+        value = value * 10 + (line[i++].unicode() - u'0');
+    }
+    return i > from;
+}
+
+bool isBlank(QStringView line)
+{
+    for (const QChar c : line) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+// "chapter:verse" at the line's start, then a blank or the line's end (Bible) or a dot (Qur'an).
+bool readVerse(QStringView line, bool quran, PageLine& out)
+{
+    qsizetype i = 0;
+    if (!number(line, i, out.chapter) || i >= line.size() || line[i] != u':')
+        return false;
+    ++i;
+    if (!number(line, i, out.verse))
+        return false;
+    out.numberLength = int(i);
+    if (quran) {
+        if (i >= line.size() || line[i] != u'.')
+            return false;
+        ++i;
+    } else if (i < line.size() && !line[i].isSpace()) {
+        return false;
+    }
+    while (i < line.size() && line[i].isSpace())
+        ++i;
+    out.textStart = out.start + int(i);
+    return true;
 }
 } // namespace
 
-qsizetype VerseNumberLength(QStringView line)
+std::vector<PageLine> ReadPageLines(int collection, const QString& text)
 {
-    qsizetype i = 0;
-    while (i < line.size() && isDigit(line[i]))
-        ++i;
-    if (i == 0 || i >= line.size() || line[i] != u':')
-        return 0;
-    const qsizetype colon = i++;
-    while (i < line.size() && isDigit(line[i]))
-        ++i;
-    return i == colon + 1 ? 0 : i;
-}
-
-std::vector<VerseLine> PageVerseLines(int collection, const QString& text)
-{
-    std::vector<VerseLine> lines;
+    std::vector<PageLine> lines;
     const bool bible = collection == BibleCollection;
-    if (!bible && collection != QuranCollection)
-        return lines;
-    const QChar after = bible ? u' ' : u'.';
+    const bool quran = collection == QuranCollection;
     QString book;
     for (qsizetype pos = 0; pos <= text.size();) {
         qsizetype eol = text.indexOf(u'\n', pos);
         if (eol < 0)
             eol = text.size();
-        const QStringView line = QStringView(text).mid(pos, eol - pos);
-        if (bible && line.startsWith(u"--"_s)) {
-            book = line.mid(2).toString();
-        } else if (const qsizetype n = VerseNumberLength(line);
-                   n > 0 && n < line.size() && line[n] == after) {
-            const qsizetype colon = line.indexOf(u':');
-            lines.push_back({int(pos), int(n), line.left(colon).toInt(),
-                             line.mid(colon + 1, n - colon - 1).toInt(), book});
+        QStringView line = QStringView(text).mid(pos, eol - pos);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        PageLine l;
+        l.start = int(pos);
+        l.length = int(line.size());
+        if (isBlank(line)) {
+            l.kind = PageLine::Kind::Blank;
+        } else if (bible && line.startsWith(u"--"_s)) {
+            l.kind = PageLine::Kind::Book;
+            book = line.mid(2).trimmed().toString();
+            l.book = book;
+        } else if (quran && line.startsWith(u"Surah "_s)) {
+            l.kind = PageLine::Kind::Heading;
+        } else if ((bible || quran) && readVerse(line, quran, l)) {
+            l.kind = PageLine::Kind::Verse;
+            l.book = book;
+        } else {
+            // What a failed reading of a verse number left in it is no verse's.
+            l = PageLine();
+            l.start = int(pos);
+            l.length = int(line.size());
         }
+        lines.push_back(std::move(l));
         pos = eol + 1;
     }
     return lines;
+}
+
+std::vector<PageLine> PageVerseLines(int collection, const QString& pageText)
+{
+    std::vector<PageLine> verses;
+    if (collection != BibleCollection && collection != QuranCollection)
+        return verses;
+    for (PageLine& l : ReadPageLines(collection, pageText)) {
+        if (l.kind == PageLine::Kind::Verse)
+            verses.push_back(std::move(l));
+    }
+    return verses;
+}
+
+QString VerseName(const PageLine& v)
+{
+    const QString number = u"%1:%2"_s.arg(v.chapter).arg(v.verse);
+    return v.book.isEmpty() ? number : v.book + u' ' + number;
 }
 
 } // namespace modMain

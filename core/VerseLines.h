@@ -1,26 +1,44 @@
 #pragma once
-// The verse lines of a Bible or Qur'án page as the stores write them: "chapter:verse text" under
-// the book's "--Book" marker line in the Bible, "surah:verse. text" in the Qur'án, read alike by
-// the notes export, the bookmark names and copy with reference. Plain text in: no window, no store.
+// The one reading of a page's lines that every feature naming a verse shares (the notes export,
+// copy with reference, bookmarks, Found Verses, Go To and its ranges), so that they never disagree
+// on a page an import wrote: the Bible's "chapter:verse text" lines under the book's "--Book"
+// marker line, the Qur'an's "surah:verse. text" lines and "Surah" headings, the paragraphs of the
+// other collections. Lines end at '\n'; a '\r' before it belongs to the line break. Blanks around
+// a book's name and a tab after a verse number are read as blanks. Plain text in: no window, no store.
 
 #include <QString>
 #include <vector>
 
 namespace modMain {
 
-struct VerseLine {
-    int start = 0;        // where its line starts in the page text
-    int numberLength = 0; // of "chapter:verse" at that start, without the blank or dot after it
-    int chapter = 0;      // the numbers as QString::toInt reads them (0 when too large)
+struct PageLine {
+    enum class Kind {
+        Blank,   // nothing but blanks
+        Book,    // Bible: "--Book"
+        Heading, // Qur'an: "Surah ..."
+        Verse,   // a verse's first line
+        Text     // any other line: a verse's next line, or a paragraph's
+    };
+    Kind kind = Kind::Text;
+    int start = 0;  // in the page text
+    int length = 0; // without the line break ("\n" or "\r\n")
+    // Verse:
+    int numberLength = 0; // of "chapter:verse" at its start, without the blank or dot after it
+    int textStart = 0;    // where its words begin, after "3:16 " or "2:255. " (in the page text)
+    int chapter = 0;
     int verse = 0;
-    QString book; // Bible: the last "--Book" line above it, without the hyphens, as written; or ""
+    // Book: the name without the hyphens and blanks around it. Verse: the last book above it, or "".
+    QString book;
 };
 
-// The length of "chapter:verse" (ASCII digits, ':', digits) at the start of line, or 0.
-qsizetype VerseNumberLength(QStringView line);
+// Every line of the page, in order.
+std::vector<PageLine> ReadPageLines(int collection, const QString& pageText);
 
-// A line is a verse line when it starts with ASCII digits, ':', digits and then a blank (Bible)
-// or a dot (Qur'án); lines are split at '\n' only. The other collections have none.
-std::vector<VerseLine> PageVerseLines(int collection, const QString& pageText);
+// The verse lines of a page only (none outside the Bible and the Qur'an).
+std::vector<PageLine> PageVerseLines(int collection, const QString& pageText);
+
+// A verse's reference as every feature writes it: "John 3:16" (the book as the page's marker
+// writes it), "2:255"; "3:16" for a Bible verse above any marker.
+QString VerseName(const PageLine& verse);
 
 } // namespace modMain

@@ -16,62 +16,24 @@ namespace {
 using platform::QueryDialect::Column;
 using platform::QueryDialect::Condition;
 
-// "12:7" at the start of a line: the length of the number pair, or 0. A verse number is
-// followed by a blank or the line's end (Bible) or by ". " (Qur'án, dot required).
-qsizetype verseNumber(QStringView line, bool dot)
-{
-    const qsizetype n = modMain::VerseNumberLength(line);
-    if (n == 0)
-        return 0;
-    if (dot)
-        return n < line.size() && line[n] == u'.' ? n : 0;
-    return n == line.size() || line[n].isSpace() ? n : 0;
-}
-
-bool isBlank(QStringView line)
-{
-    for (const QChar c : line) {
-        if (!c.isSpace())
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageNumber)
 {
+    using Kind = modMain::PageLine::Kind;
     std::vector<Verse> verses;
-    const bool bible = collection == modMain::BibleCollection;
-    const bool quran = collection == modMain::QuranCollection;
-    QString book;
+    const bool numbered = collection == modMain::BibleCollection || collection == modMain::QuranCollection;
     int bookLine = -1;
     int paragraph = 0;
     bool open = false; // the last verse may take the next line
-    int lineNo = 0;
-    for (qsizetype at = 0; at <= page.size(); ++lineNo) {
-        qsizetype eol = page.indexOf(u'\n', at);
-        if (eol < 0)
-            eol = page.size();
-        QStringView line = QStringView(page).mid(at, eol - at);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const auto close = [&] { open = false; };
-        const auto extend = [&] {
-            Verse& v = verses.back();
-            v.length = int(at + line.size()) - v.start;
-            v.endLine = lineNo + 1;
-        };
-        const auto begin = [&](qsizetype numberLength, const QString& reference) {
+    const std::vector<modMain::PageLine> lines = modMain::ReadPageLines(collection, page);
+    for (int lineNo = 0; lineNo < int(lines.size()); ++lineNo) {
+        const modMain::PageLine& l = lines[size_t(lineNo)];
+        const auto begin = [&](int textStart, const QString& reference) {
             Verse v;
-            v.start = int(at);
-            v.length = int(line.size());
-            qsizetype text = numberLength;
-            if (quran && text < line.size() && line[text] == u'.')
-                ++text;
-            while (text < line.size() && line[text].isSpace())
-                ++text;
-            v.textStart = int(at + text);
+            v.start = l.start;
+            v.length = l.length;
+            v.textStart = textStart;
             v.firstLine = lineNo;
             v.endLine = lineNo + 1;
             v.bookLine = bookLine;
@@ -79,32 +41,36 @@ std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageN
             verses.push_back(std::move(v));
             open = true;
         };
-        if (isBlank(line)) {
-            close();
-        } else if (bible && line.startsWith(u"--"_s)) {
-            book = line.mid(2).trimmed().toString();
+        switch (l.kind) {
+        case Kind::Book:
             bookLine = lineNo;
-            close();
-        } else if (quran && line.startsWith(u"Surah "_s)) {
-            close(); // a surah's heading
-        } else if (bible || quran) {
-            const qsizetype n = verseNumber(line, quran);
-            if (n > 0) {
-                const QString number = line.left(n).toString();
-                begin(n, bible && !book.isEmpty() ? book + u' ' + number : number);
-            } else if (open) {
-                extend();
+            open = false;
+            break;
+        case Kind::Blank:
+        case Kind::Heading:
+            open = false;
+            break;
+        case Kind::Verse:
+            begin(l.textStart, modMain::VerseName(l));
+            break;
+        case Kind::Text:
+            if (open) {
+                Verse& v = verses.back();
+                v.length = l.start + l.length - v.start;
+                v.endLine = lineNo + 1;
+            } else if (!numbered) {
+                // A paragraph's words begin after its blanks.
+                int text = l.start;
+                while (page[text].isSpace())
+                    ++text;
+                ++paragraph;
+                begin(text, u"%1, page %2 \u00b6%3"_s.arg(modMain::AuthorName[collection])
+                                .arg(pageNumber)
+                                .arg(paragraph));
             }
-            // Anything else (a surah's heading) is no verse.
-        } else if (open) {
-            extend();
-        } else {
-            ++paragraph;
-            begin(0, u"%1, page %2 \u00b6%3"_s.arg(modMain::AuthorName[collection])
-                         .arg(pageNumber)
-                         .arg(paragraph));
+            // Anything else before a Bible or Qur'an page's first verse is no verse.
+            break;
         }
-        at = eol + 1;
     }
     return verses;
 }

@@ -24,8 +24,8 @@ struct Verse {
     QString reference; // "Romans 1:5", "2:255", "Quorvale, page 40 ¶3"
 };
 
-// The verses of a page of a collection, in page order. Lines that are no verse (a marker, a
-// surah's heading, blank lines) belong to none; a line that does not start a verse continues the one
+// The verses of a page of a collection, in page order, its lines read by modMain::ReadPageLines.
+// Lines that are no verse (a marker, a surah's heading, blank lines) belong to none; a line that does not start a verse continues the one
 // before it.
 std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageNumber);
 

@@ -1,5 +1,6 @@
 #include "ReferenceReader.h"
 
+#include "VerseLines.h"
 #include "modMain.h"
 
 #include <QRegularExpression>
@@ -195,28 +196,6 @@ QString listed(const QStringList& names, const QString& lastJoin)
     if (names.size() <= 1)
         return names.join(QString());
     return names.mid(0, names.size() - 1).join(u", "_s) + lastJoin + names.last();
-}
-
-// "3:16" at the start of a line: its two numbers and where the marker ends, or false.
-bool leadingNumbers(QStringView line, int* first, int* second, qsizetype* end)
-{
-    qsizetype i = 0;
-    int a = 0, b = 0;
-    const auto digits = [&](int* out) {
-        const qsizetype start = i;
-        while (i < line.size() && line[i] >= u'0' && line[i] <= u'9' && i - start < 9)
-            *out = *out * 10 + (line[i++].unicode() - u'0');
-        return i > start;
-    };
-    if (!digits(&a) || i >= line.size() || line[i] != u':')
-        return false;
-    ++i;
-    if (!digits(&b))
-        return false;
-    *first = a;
-    *second = b;
-    *end = i;
-    return true;
 }
 
 QString plural(int n, const QString& one, const QString& many)
@@ -454,6 +433,7 @@ bool IsOneChapterBook(int book)
 
 std::vector<Mark> RangeMarks(const Reference& r, const QString& text, const Finding& first)
 {
+    using Kind = modMain::PageLine::Kind;
     std::vector<Mark> marks;
     if (!first.found() || first.position < 0 || first.position > text.size())
         return marks;
@@ -461,27 +441,21 @@ std::vector<Mark> RangeMarks(const Reference& r, const QString& text, const Find
     if (!r.isRange())
         return marks;
     const bool quran = r.kind == Reference::Kind::Quran;
-    const QChar after = quran ? u'.' : u' ';
-    qsizetype pos = text.indexOf(u'\n', first.position);
-    while (pos >= 0 && pos < text.size()) {
-        ++pos;
-        qsizetype eol = text.indexOf(u'\n', pos);
-        if (eol < 0)
-            eol = text.size();
-        const QStringView line = QStringView(text).mid(pos, eol - pos);
+    for (const modMain::PageLine& l :
+         modMain::ReadPageLines(quran ? modMain::QuranCollection : modMain::BibleCollection, text)) {
+        if (l.start <= first.position)
+            continue;
         // The next book's marker ends a Bible range.
-        if (!quran && line.startsWith(u"--"_s))
+        if (l.kind == Kind::Book)
             break;
-        int c = 0, v = 0;
-        qsizetype end = 0;
-        if (leadingNumbers(line, &c, &v, &end) && end < line.size() && line[end] == after) {
-            const bool beyond = c > r.endChapter || (c == r.endChapter && r.endVerse > 0 && v > r.endVerse);
-            // A verse before the first (another surah's numbering) ends it too.
-            if (beyond || c < r.chapter)
-                break;
-            marks.push_back({int(pos), int(end)});
-        }
-        pos = eol;
+        if (l.kind != Kind::Verse)
+            continue;
+        const bool beyond =
+            l.chapter > r.endChapter || (l.chapter == r.endChapter && r.endVerse > 0 && l.verse > r.endVerse);
+        // A verse before the first (another surah's numbering) ends it too.
+        if (beyond || l.chapter < r.chapter)
+            break;
+        marks.push_back({l.start, l.numberLength});
     }
     return marks;
 }
@@ -490,15 +464,11 @@ void IndexMarkers(std::vector<PageText>& pages)
 {
     for (PageText& p : pages) {
         p.markers.clear();
-        const QString& text = p.text;
-        qsizetype at = text.startsWith(u"--"_s) ? 0 : text.indexOf(u"\n--"_s);
-        while (at >= 0) {
-            const qsizetype start = at == 0 && text.startsWith(u"--"_s) ? 2 : at + 3;
-            qsizetype eol = text.indexOf(u'\n', start);
-            if (eol < 0)
-                eol = text.size();
-            p.markers.append(text.mid(start, eol - start));
-            at = text.indexOf(u"\n--"_s, eol);
+        // Only a page with a marker line needs reading line by line.
+        if (p.text.startsWith(u"--"_s) || p.text.contains(u"\n--"_s)) {
+            for (const modMain::PageLine& l : modMain::ReadPageLines(modMain::BibleCollection, p.text))
+                if (l.kind == modMain::PageLine::Kind::Book)
+                    p.markers.append(l.book);
         }
         p.indexed = true;
     }
@@ -506,6 +476,7 @@ void IndexMarkers(std::vector<PageText>& pages)
 
 Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter, int verse)
 {
+    using Kind = modMain::PageLine::Kind;
     Finding f;
     const QString name = BookName(book);
     const QString marker = u"--"_s + name;
@@ -513,56 +484,32 @@ Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter
     int chapters = 0;
     int verses = 0; // of the chapter asked for
     bool ended = false;
-    // Most pages lie before the book: they are only searched for its marker, quickly.
-    const QStringMatcher markerMatcher(marker, Qt::CaseSensitive);
+    // Most pages lie before the book: they are only searched for its name, quickly.
+    const QStringMatcher nameMatcher(name, Qt::CaseSensitive);
     for (const PageText& p : pages) {
         if (ended)
             break;
-        const QString& text = p.text;
-        qsizetype pos = 0;
-        if (!started) {
-            // Only the page that holds the book's marker line needs reading line by line.
-            if (p.indexed && !p.markers.contains(name))
-                continue;
-            qsizetype at = markerMatcher.indexIn(text);
-            while (at >= 0) {
-                const qsizetype end = at + marker.size();
-                if ((at == 0 || text[at - 1] == u'\n') && (end == text.size() || text[end] == u'\n'))
-                    break;
-                at = markerMatcher.indexIn(text, at + 1);
-            }
-            if (at < 0)
-                continue;
-            pos = at;
-        }
-        while (pos <= text.size()) {
-            qsizetype eol = text.indexOf(u'\n', pos);
-            if (eol < 0)
-                eol = text.size();
-            const QStringView line = QStringView(text).mid(pos, eol - pos);
-            if (line.startsWith(u"--"_s)) {
-                if (line == marker) {
+        if (!started && (p.indexed ? !p.markers.contains(name) : nameMatcher.indexIn(p.text) < 0))
+            continue;
+        for (const modMain::PageLine& l : modMain::ReadPageLines(modMain::BibleCollection, p.text)) {
+            if (l.kind == Kind::Book) {
+                if (l.book == name)
                     started = true;
-                } else if (started) {
+                else if (started)
                     ended = true; // the next book begins
+                if (ended)
                     break;
+            } else if (started && l.kind == Kind::Verse) {
+                if (l.chapter == chapter && l.verse == verse) {
+                    f.page = p.index;
+                    f.position = l.start;
+                    f.length = l.numberLength;
+                    return f;
                 }
-            } else if (started) {
-                int c = 0, v = 0;
-                qsizetype end = 0;
-                if (leadingNumbers(line, &c, &v, &end) && end < line.size() && line[end] == u' ') {
-                    if (c == chapter && v == verse) {
-                        f.page = p.index;
-                        f.position = int(pos);
-                        f.length = int(end);
-                        return f;
-                    }
-                    chapters = std::max(chapters, c);
-                    if (c == chapter)
-                        verses = std::max(verses, v);
-                }
+                chapters = std::max(chapters, l.chapter);
+                if (l.chapter == chapter)
+                    verses = std::max(verses, l.verse);
             }
-            pos = eol + 1;
         }
     }
     if (!started)
@@ -582,27 +529,16 @@ Finding FindQuranVerse(const std::vector<PageText>& pages, int surah, int verse)
     int surahs = 0;
     int verses = 0;
     for (const PageText& p : pages) {
-        const QString& text = p.text;
-        qsizetype pos = 0;
-        while (pos <= text.size()) {
-            qsizetype eol = text.indexOf(u'\n', pos);
-            if (eol < 0)
-                eol = text.size();
-            const QStringView line = QStringView(text).mid(pos, eol - pos);
-            int s = 0, v = 0;
-            qsizetype end = 0;
-            if (leadingNumbers(line, &s, &v, &end) && end < line.size() && line[end] == u'.') {
-                if (s == surah && v == verse) {
-                    f.page = p.index;
-                    f.position = int(pos);
-                    f.length = int(end);
-                    return f;
-                }
-                surahs = std::max(surahs, s);
-                if (s == surah)
-                    verses = std::max(verses, v);
+        for (const modMain::PageLine& l : modMain::PageVerseLines(modMain::QuranCollection, p.text)) {
+            if (l.chapter == surah && l.verse == verse) {
+                f.page = p.index;
+                f.position = l.start;
+                f.length = l.numberLength;
+                return f;
             }
-            pos = eol + 1;
+            surahs = std::max(surahs, l.chapter);
+            if (l.chapter == surah)
+                verses = std::max(verses, l.verse);
         }
     }
     const QString quran = modMain::AuthorName[modMain::QuranCollection];

@@ -60,9 +60,10 @@ struct Finding {
 };
 
 // The book's pages run from the page with its "--Book" marker line to the next book's marker;
-// the verse is the first of their lines that starts with "chapter:verse ". pages in page order.
+// the verse is the first of their verse lines (modMain::ReadPageLines) that carries its numbers.
+// pages in page order.
 Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter, int verse);
-// The verse is the first line that starts with "surah:verse.".
+// The verse is the first Qur'an verse line "surah:verse." that carries its numbers.
 Finding FindQuranVerse(const std::vector<PageText>& pages, int surah, int verse);
 // A page by its number; collectionName goes into the message.
 Finding FindPageNumber(const std::vector<PageText>& pages, int page, const QString& collectionName);

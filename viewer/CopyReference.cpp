@@ -12,10 +12,10 @@ namespace {
 const QString Key = u"CopyWithReference"_s;
 
 // The verse whose line holds position at: the last verse line starting at or before it.
-const modMain::VerseLine* verseAt(const std::vector<modMain::VerseLine>& lines, int at)
+const modMain::PageLine* verseAt(const std::vector<modMain::PageLine>& lines, int at)
 {
-    const modMain::VerseLine* v = nullptr;
-    for (const modMain::VerseLine& l : lines) {
+    const modMain::PageLine* v = nullptr;
+    for (const modMain::PageLine& l : lines) {
         if (l.start > at)
             break;
         v = &l;
@@ -39,16 +39,14 @@ QString SelectionReference(int collection, const QString& text, int start, int e
     const bool bible = collection == modMain::BibleCollection;
     if ((!bible && collection != modMain::QuranCollection) || end <= start)
         return QString();
-    const std::vector<modMain::VerseLine> lines = modMain::PageVerseLines(collection, text);
-    const modMain::VerseLine* first = verseAt(lines, start);
+    const std::vector<modMain::PageLine> lines = modMain::PageVerseLines(collection, text);
+    const modMain::PageLine* first = verseAt(lines, start);
     // The last character selected, not the one after it: a selection ending at a line's end
     // is not in the next verse.
-    const modMain::VerseLine* last = verseAt(lines, end - 1);
+    const modMain::PageLine* last = verseAt(lines, end - 1);
     if (!first)
         return QString();
-    const QString name = bible ? first->book : u"Qur'\u00e1n"_s;
-    QString ref =
-        (name.isEmpty() ? QString() : name + u' ') + u"%1:%2"_s.arg(first->chapter).arg(first->verse);
+    QString ref = bible ? modMain::VerseName(*first) : u"Qur'\u00e1n "_s + modMain::VerseName(*first);
     if (!last ||
         (last->chapter == first->chapter && last->verse == first->verse && last->book == first->book))
         return ref;

@@ -22,35 +22,27 @@ namespace {
 QString lastNotesFolder;
 
 const QString ErrorContext = u"Error in Exporting Study Notes: "_s;
-
-// "John 3:16" or "2:255": the verse's numbers as the page writes them, after its book.
-QString verseName(const QString& pageText, const modMain::VerseLine& v)
-{
-    const QString verse = pageText.mid(v.start, v.numberLength);
-    return v.book.isEmpty() ? verse : v.book + u' ' + verse;
-}
 } // namespace
 
 QString FirstVerseReference(int collection, const QString& pageText)
 {
-    const std::vector<modMain::VerseLine> verses = modMain::PageVerseLines(collection, pageText);
-    return verses.empty() ? QString() : verseName(pageText, verses.front());
+    const std::vector<modMain::PageLine> verses = modMain::PageVerseLines(collection, pageText);
+    return verses.empty() ? QString() : modMain::VerseName(verses.front());
 }
 
 QString PageVerseRange(int collection, const QString& pageText)
 {
-    const std::vector<modMain::VerseLine> verses = modMain::PageVerseLines(collection, pageText);
+    const std::vector<modMain::PageLine> verses = modMain::PageVerseLines(collection, pageText);
     if (verses.empty())
         return QString();
-    const modMain::VerseLine& first = verses.front();
-    const modMain::VerseLine& last = verses.back();
-    const QString from = verseName(pageText, first);
-    const QString firstNumber = pageText.mid(first.start, first.numberLength);
-    const QString lastNumber = pageText.mid(last.start, last.numberLength);
-    if (lastNumber == firstNumber && last.book == first.book)
+    const modMain::PageLine& first = verses.front();
+    const modMain::PageLine& last = verses.back();
+    const QString from = modMain::VerseName(first);
+    if (last.chapter == first.chapter && last.verse == first.verse && last.book == first.book)
         return from;
     // The book again only where the page goes on into another one.
-    const QString to = last.book == first.book ? lastNumber : verseName(pageText, last);
+    const QString to =
+        last.book == first.book ? u"%1:%2"_s.arg(last.chapter).arg(last.verse) : modMain::VerseName(last);
     return from + u'\u2013' + to;
 }
 
