@@ -25,8 +25,8 @@ struct Verse {
 };
 
 // The verses of a page of a collection, in page order, its lines read by modMain::ReadPageLines.
-// Lines that are no verse (a marker, a surah's heading, blank lines) belong to none; a line that does not start a verse continues the one
-// before it.
+// Lines that are no verse (a marker, a surah's heading, blank lines) belong to none; a line that does not
+// start a verse continues the one before it.
 std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageNumber);
 
 // A verse of a found page, as the list shows it.

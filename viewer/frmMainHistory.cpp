@@ -98,7 +98,8 @@ Place frmMain::placeShown() const
     p.found = m_state.FoundMode(t);
     if (p.found) {
         p.query = m_data[t]->recordSource();
-        p.wholeWords = m_state.QueryWholeWords(t);
+        // The page store's own choice: another tab's query since has cleared the shared one.
+        p.wholeWords = m_data[t]->wholeWords();
         for (const QString& w : m_state.SearchWord())
             p.words << w;
     }

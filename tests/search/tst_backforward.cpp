@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +50,7 @@ private slots:
     void pageByPageMovesJoin();
     void fromFoundPagesToJudeAndBack();
     void backKeepsWholeWords();
+    void backAcrossAnotherTabsQuery();
     void menuAndKeys();
     void focusGoesWhereTheReaderTypes_data();
     void focusGoesWhereTheReaderTypes();
@@ -431,6 +434,48 @@ void TestBackForward::typingIntoThePageGivesAHint()
     viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::StudyNote))->click();
     QTest::keyClick(view, Qt::Key_A);
     QCOMPARE(m_main->statMainText(), u"The page cannot be typed into. Your note goes in the box below it."_s);
+}
+
+void TestBackForward::backAcrossAnotherTabsQuery()
+{
+    // A place keeps its own whole-words choice, though a query on another tab has cleared the
+    // shared one since: on the built library's Bible and Qur'\u00e1n.
+    m_main.reset();
+    m_lib = std::make_unique<testsupport::Library>();
+    QVERIFY(m_lib->isValid());
+    search::RegisterOpeners(m_lib->state());
+    const int quran = modMain::QuranCollection;
+    for (const int c : {Bible, quran}) {
+        const QString built = QDir(QStringLiteral(OSEARCH_SHARE_DIR)).filePath(modMain::DbFile[c]);
+        QVERIFY2(QFile::copy(built, QDir(m_lib->data()).filePath(modMain::DbFile[c])), qPrintable(built));
+    }
+    m_main = m_lib->openWindow();
+    m_main->show();
+    Dialogs::clearAsked();
+    viewer::MainWindowControls ctl = viewer::controls(*m_main);
+
+    runQuery(quran, u"Lot"_s, true);
+    QCOMPARE(ctl.data(quran).recordset().recordCount(), 18);
+    runQuery(Bible, u"Melchisedec"_s, false);
+    ctl.tabMain()->setCurrentIndex(quran);
+    settle();
+    for (int k = 0; k < 2; ++k) {
+        ctl.cmdMain(modMain::at(modMain::MainButton::NextFound))->click();
+        settle();
+    }
+    const int page = currentPage(*m_main, quran);
+    ctl.tabMain()->setCurrentIndex(Bible);
+    settle();
+
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QTest::keyClick(m_main.get(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(ctl.tabMain()->currentIndex(), quran);
+    QVERIFY(m_lib->state().FoundMode(quran));
+    QVERIFY(ctl.data(quran).wholeWords());
+    QCOMPARE(ctl.data(quran).recordset().recordCount(), 18);
+    QCOMPARE(currentPage(*m_main, quran), page);
+    QCOMPARE(ctl.foundPlaceText(), u"Found page 3 of 18"_s);
 }
 
 QTEST_MAIN(TestBackForward)
