@@ -68,6 +68,8 @@ struct SettingsRecord {
 struct AppStateRecord {
     qint32 WindowTop = 0, WindowWidth = 0, WindowHeight = 0, WindowLeft = 0;
     QString DataPath; // ends in the folder separator once located
+    // The library is a template that could not be copied: its stores are opened read-only.
+    bool DataReadOnly = false;
 };
 
 class State;

@@ -328,6 +328,8 @@ struct DataControl::Impl {
     std::unique_ptr<Database> db;
     QString openPath;
     bool openReadOnly = false;
+    bool fileReadOnly = false;
+    bool openFileReadOnly = false;
     bool searchIndex = false;
     std::unique_ptr<Statement> fetch;
     std::unique_ptr<Statement> update[3];
@@ -372,10 +374,11 @@ struct DataControl::Impl {
 
 namespace {
 
-std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool* searchIndex, bool* textVersion)
+std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool fileReadOnly, bool* searchIndex,
+                                  bool* textVersion)
 {
-    auto db = std::make_unique<Database>(
-        sqlite::openStore(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
+    auto db = std::make_unique<Database>(sqlite::openStore(
+        path, readOnly || fileReadOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
     // A page store keeps a whole collection in its page cache, so a query never waits for
     // the disk; a note store only visits pages one at a time.
     if (readOnly)
@@ -676,6 +679,11 @@ void DataControl::setReadOnly(bool readOnly)
     d->readOnly = readOnly;
 }
 
+void DataControl::setFileReadOnly(bool readOnly)
+{
+    d->fileReadOnly = readOnly;
+}
+
 bool DataControl::readOnly() const
 {
     return d->readOnly;
@@ -794,9 +802,10 @@ void DataControl::refresh()
     std::unique_ptr<NoteCache> newNotes;
     Statements newMatching;
     bool newIndex = d->searchIndex;
-    if (!d->db || d->openPath != d->databaseName || d->openReadOnly != d->readOnly) {
+    if (!d->db || d->openPath != d->databaseName || d->openReadOnly != d->readOnly ||
+        d->openFileReadOnly != d->fileReadOnly) {
         bool textVersion = false;
-        newDb = openFor(d->databaseName, d->readOnly, &newIndex, &textVersion);
+        newDb = openFor(d->databaseName, d->readOnly, d->fileReadOnly, &newIndex, &textVersion);
         if (d->readOnly)
             newCache = std::make_unique<PageCache>(textVersion);
         else
@@ -831,6 +840,7 @@ void DataControl::refresh()
         d->db = std::move(newDb);
         d->openPath = d->databaseName;
         d->openReadOnly = d->readOnly;
+        d->openFileReadOnly = d->fileReadOnly;
         d->searchIndex = newIndex;
     }
     d->source = source;

@@ -37,6 +37,9 @@ public:
     bool wholeWords() const;
     void setReadOnly(bool readOnly);
     bool readOnly() const;
+    // The file is opened read-only even where edits are taken (a library that must never be
+    // written): each write of one fails through writeFailed. Taken at the next refresh.
+    void setFileReadOnly(bool readOnly);
     void setCaption(const QString& caption);
     QString caption() const;
 

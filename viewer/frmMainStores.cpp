@@ -73,6 +73,7 @@ void frmMain::LoadDatabases()
             if (!platform::RecordStore::isJetFile(path) || offerJetConversion(i, path)) {
                 m_data[i]->setDatabaseName(path);
                 m_note[i]->setDatabaseName(path);
+                m_note[i]->setFileReadOnly(m_state.AppState.DataReadOnly);
                 try {
                     // The note store first, so that the page store's first reposition finds it open.
                     m_note[i]->refresh();
@@ -101,6 +102,13 @@ void frmMain::LoadDatabases()
 
 bool frmMain::offerJetConversion(int i, const QString& path)
 {
+    if (m_state.AppState.DataReadOnly) {
+        // Converting writes the file; a library opened read-only is never written.
+        m_loadFailure[i] =
+            QDir::toNativeSeparators(path) +
+            u" is an Access (Jet) database in a library opened read-only; it was not converted."_s;
+        return false;
+    }
     const QString ask =
         modMain::DbFile[i] + u" ("_s + modMain::AuthorName[i] +
         u") is an Access (Jet) database, which"

@@ -89,6 +89,50 @@ std::optional<QString> noteOf(const QString& store, int page)
     return std::nullopt;
 }
 
+// A build tree with a shipped library (a Zenthar store whose page 2 holds an old note, and a Bible
+// store) and a copy of this test as its program; the program's path.
+QString makeShippedPrefix(const QString& prefix, const QStringList& beside)
+{
+    const QString shipped = prefix + u"/share/osearch"_s;
+    if (!QDir().mkpath(shipped) || !QDir().mkpath(prefix + u"/bin"_s))
+        return {};
+    for (const QString& other : beside) {
+        QDir().mkpath(QFileInfo(prefix + u'/' + other).path());
+        QFile f(prefix + u'/' + other);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+    }
+    std::vector<Page> pages = testsupport::standardPages(0);
+    pages[1].note = u"an old note"_s;
+    testsupport::writeStore(shipped + u"/Zenthar.mdb"_s, pages, false);
+    testsupport::writeStore(shipped + u"/Bible.mdb"_s, testsupport::standardPages(6), false);
+    const QString program = prefix + u"/bin/osearch"_s;
+    if (!QFile::copy(QCoreApplication::applicationFilePath(), program) ||
+        !QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner))
+        return {};
+    return program;
+}
+
+// The program started in home (its HOME and XDG folders), typing note at page 1.
+void startReader(QProcess& p, const QString& program, const QString& home, const QString& note)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, home);
+    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/config"_s);
+    env.insert(u"XDG_DATA_HOME"_s, home + u"/data"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(QString::fromLatin1(ChildVariable), note);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home);
+    p.start(program, {});
+}
+
+QString recoveryText(const QString& home)
+{
+    QFile f(home + u"/data/Orvani Search/unsaved study notes.txt"_s);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 } // namespace
 
 class TestUserLibrary : public QObject
@@ -97,6 +141,8 @@ class TestUserLibrary : public QObject
 private slots:
     void shippedLibraryIsNeverWritten_data();
     void shippedLibraryIsNeverWritten();
+    void failedCopyNeverWritesTheTemplate();
+    void twoFirstStartsMakeOneCopy();
 };
 
 void TestUserLibrary::shippedLibraryIsNeverWritten_data()
@@ -165,6 +211,78 @@ void TestUserLibrary::shippedLibraryIsNeverWritten()
     QCOMPARE(noteOf(user + u"Zenthar.mdb"_s, 2), std::optional<QString>(u"an old note"_s));
     QVERIFY(QFile::exists(user + u"Bible.mdb"_s));
     QCOMPARE(noteOf(shipped + u"/Zenthar.mdb"_s, 1), std::optional<QString>(QString()));
+}
+
+// No copy can be made (its folder's name is taken by a file): the reader says so and the note
+// goes to the recovery file, never into the shipped library, so another user's first copy does
+// not carry it.
+void TestUserLibrary::failedCopyNeverWritesTheTemplate()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString program = makeShippedPrefix(root.filePath(u"build"_s), {u"CMakeCache.txt"_s});
+    QVERIFY(!program.isEmpty());
+    const QString shipped = root.filePath(u"build/share/osearch"_s);
+    const QStringList before = digests(shipped);
+    const QString home = root.filePath(u"alice"_s);
+    QVERIFY(QDir().mkpath(home));
+    {
+        QFile inTheWay(home + u"/OSearch"_s);
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    }
+
+    QProcess p;
+    startReader(p, program, home, u"alice's own note"_s);
+    QVERIFY(p.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+             qPrintable(out + QString::fromLocal8Bit(p.readAllStandardError())));
+    QVERIFY2(out.contains(u"asked: The Orvani library could not be copied to "_s + home + u"/OSearch/: "_s),
+             qPrintable(out));
+    QVERIFY2(out.contains(u"asked: Error in Saving the Study Note of The Zenthar"_s), qPrintable(out));
+    QCOMPARE(digests(shipped), before);
+    QVERIFY2(recoveryText(home).contains(u"alice's own note"_s), qPrintable(recoveryText(home)));
+
+    // Bob's first start copies the library as it shipped.
+    const QString bob = root.filePath(u"bob"_s);
+    QVERIFY(QDir().mkpath(bob));
+    QProcess second;
+    startReader(second, program, bob, QString());
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(noteOf(bob + u"/OSearch/Zenthar.mdb"_s, 1), std::optional<QString>(QString()));
+}
+
+// Two first starts at once make one copy, and both use it: both notes are in it, and the
+// template is as it shipped.
+void TestUserLibrary::twoFirstStartsMakeOneCopy()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString program = makeShippedPrefix(root.filePath(u"build"_s), {u"CMakeCache.txt"_s});
+    QVERIFY(!program.isEmpty());
+    const QString shipped = root.filePath(u"build/share/osearch"_s);
+    const QStringList before = digests(shipped);
+    for (int round = 0; round < 3; ++round) {
+        const QString home = root.filePath(u"home%1"_s.arg(round));
+        QVERIFY(QDir().mkpath(home));
+        QProcess a, b;
+        startReader(a, program, home, u"[first]"_s);
+        startReader(b, program, home, u"[second]"_s);
+        QVERIFY(a.waitForFinished(60000));
+        QVERIFY(b.waitForFinished(60000));
+        for (QProcess* p : {&a, &b}) {
+            const QString out = QString::fromLocal8Bit(p->readAllStandardOutput());
+            QVERIFY2(p->exitCode() == 0, qPrintable(out + QString::fromLocal8Bit(p->readAllStandardError())));
+            QVERIFY2(out.contains(u"data folder: "_s + home + u"/OSearch/\n"_s), qPrintable(out));
+        }
+        QCOMPARE(digests(shipped), before);
+        const QString note = noteOf(home + u"/OSearch/Zenthar.mdb"_s, 1).value_or(QString());
+        QVERIFY2(note.contains(u"[first]"_s) && note.contains(u"[second]"_s), qPrintable(note));
+        const QStringList left =
+            QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(u"OSearch"_s);
+        QCOMPARE(left, QStringList{u"OSearch"_s});
+    }
 }
 
 int main(int argc, char** argv)

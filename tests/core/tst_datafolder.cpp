@@ -13,7 +13,10 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -37,6 +40,9 @@ private slots:
     void cancelledSearchEndsStartUp();
     void readOnlyLibraryCopiedOnce();
     void failedCopyTakesBackWhatItCopied();
+    void failedFirstCopyOpensTheLibraryReadOnly_data();
+    void failedFirstCopyOpensTheLibraryReadOnly();
+    void storeMissingFromTheCopyIsRestoredAndNamed();
     void writableLibraryUsedInPlace_data();
     void writableLibraryUsedInPlace();
     void shippedLibraryIsATemplate_data();
@@ -326,6 +332,109 @@ void tst_DataFolder::failedCopyTakesBackWhatItCopied()
     QCOMPARE(state().AppState.DataPath, library);
     QVERIFY(!QFile::exists(user + u"Bible.mdb"_s));
     QVERIFY(!QFile::exists(user + u"Zenthar.mdb"_s));
+    // Said, and the library is used read-only.
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QVERIFY(state().AppState.DataReadOnly);
+}
+
+void tst_DataFolder::failedFirstCopyOpensTheLibraryReadOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why"); // a part of the reason the message gives
+    QTest::newRow("a file in its place") << u"file"_s << u"is a file, not a folder"_s;
+    QTest::newRow("a link to nothing") << u"dangling"_s << u"which does not exist"_s;
+    QTest::newRow("no room") << u"full"_s << u"File too large"_s;
+    QTest::newRow("home cannot be written") << u"readonly"_s << u"cannot be written to"_s;
+}
+
+// The user's copy cannot be made: the shipped library is opened read-only (never written), the
+// reader is told which folder and why, and nothing half-made is left beside it.
+void tst_DataFolder::failedFirstCopyOpensTheLibraryReadOnly()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    const QString shipped = folder(u"I1"_s);
+    makeFile(shipped + u"Zenthar.mdb"_s, QByteArray(8192, 'z'));
+    makeFile(shipped + u"Bible.mdb"_s, QByteArray(8192, 'b'));
+    const QString home = root->path() + u"/home"_s;
+    QVERIFY(QDir().mkpath(home));
+    const QString user = home + u"/OSearch"_s;
+    candidates.defaultPath = user + u'/';
+    modMain::SetFolderCandidatesForTesting(&candidates);
+    if (kind == u"file"_s)
+        makeFile(user, "not a folder");
+    else if (kind == u"dangling"_s)
+        QVERIFY(QFile::link(root->path() + u"/gone"_s, user));
+    else if (kind == u"readonly"_s)
+        platform::Files::setReadOnlyFoldersForTesting({home});
+
+    // No room: a file may not grow past 4 KiB while the copy runs.
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (kind == u"full"_s) {
+        rlimit small = before;
+        small.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    state().AppState.DataPath = folder(u"S"_s);
+    const bool located = modMain::LocateDataFolder(state());
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(located);
+    QCOMPARE(state().AppState.DataPath, shipped);
+    QVERIFY(state().AppState.DataReadOnly);
+    QVERIFY(modMain::ReplacedLibraryFolder().isEmpty());
+    QCOMPARE(Dialogs::asked().size(), 1);
+    const Dialogs::Asked& said = Dialogs::asked().at(0);
+    QCOMPARE(said.icon, Dialogs::Icon::Warning);
+    QVERIFY2(said.text.contains(QDir::toNativeSeparators(user)), qPrintable(said.text));
+    QVERIFY2(said.text.contains(why), qPrintable(said.text));
+    QVERIFY2(said.text.contains(u"read-only"_s), qPrintable(said.text));
+    // Only what was there before: no half-made copy beside.
+    QStringList beside =
+        QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(beside, kind == u"file"_s || kind == u"dangling"_s ? QStringList{u"OSearch"_s} : QStringList{});
+    QFile probe(shipped + u"Zenthar.mdb"_s);
+    QVERIFY(probe.open(QIODevice::ReadOnly));
+    QCOMPARE(probe.readAll(), QByteArray(8192, 'z'));
+
+    // The next start that can make the copy uses it, writable.
+    platform::Files::setReadOnlyFoldersForTesting({});
+    QFile::remove(user);
+    Dialogs::clearAsked();
+    QVERIFY(modMain::LocateDataFolder(state()));
+    QCOMPARE(state().AppState.DataPath, user + u'/');
+    QVERIFY(!state().AppState.DataReadOnly);
+    QCOMPARE(QFileInfo(user + u"/Zenthar.mdb"_s).size(), 8192);
+    QVERIFY(platform::Files::canWrite(user + u"/Bible.mdb"_s));
+}
+
+// A store gone from the user's copy comes back from the library it was copied from, and the
+// reader is told which, once: the next start finds it there.
+void tst_DataFolder::storeMissingFromTheCopyIsRestoredAndNamed()
+{
+    const QString shipped = folder(u"I1"_s);
+    makeFile(shipped + u"Zenthar.mdb"_s, "zenthar");
+    makeFile(shipped + u"Bible.mdb"_s, "bible");
+    makeFile(shipped + u"Quorvale.mdb"_s, "quorvale");
+    const QString user = folder(u"U"_s);
+    makeFile(user + u"Zenthar.mdb"_s, "zenthar with notes");
+    makeFile(user + u"Quorvale.mdb"_s, "quorvale with notes");
+    state().AppState.DataPath = user;
+    QVERIFY(modMain::LocateDataFolder(state()));
+    QCOMPARE(state().AppState.DataPath, user);
+    QCOMPARE(Dialogs::asked().size(), 1);
+    const QString text = Dialogs::asked().at(0).text;
+    QVERIFY2(text.contains(u"Bible.mdb"_s) && !text.contains(u"Quorvale.mdb"_s) &&
+                 !text.contains(u"Zenthar.mdb"_s),
+             qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(user)), qPrintable(text));
+    QVERIFY(QFile::exists(user + u"Bible.mdb"_s));
+
+    Dialogs::clearAsked();
+    QVERIFY(modMain::LocateDataFolder(state()));
     QVERIFY(Dialogs::asked().isEmpty());
 }
 
