@@ -132,7 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)SettingsStore::keys();
     // The window's geometry comes from the window, which fits the stored one to the screen.
     const QRect window(100, 200, 9000, 7000);
-    modMain::SaveSettings(window);
+    modMain::State written;
+    written.Settings = first.s;
+    written.AppState = first.a;
+    modMain::SaveSettings(written, window);
 
     SettingsStore::setFileForTesting(file);
     const Snapshot second = load();

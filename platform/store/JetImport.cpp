@@ -27,6 +27,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Any sanitizer (address, thread, memory; gcc's or clang's) maps far more address space than a
+// memory limit of the child allows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define OSEARCH_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define OSEARCH_UNDER_SANITIZER 1
+#endif
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace importers {
@@ -204,11 +214,11 @@ QByteArray encodeResult(const std::vector<Page>* pages, const QString& message)
     ::dup2(warningFd, STDERR_FILENO);
     ::dup2(warningFd, STDOUT_FILENO);
     ::close(warningFd);
-#if !defined(__SANITIZE_ADDRESS__) && !defined(OSEARCH_NO_MEMORY_LIMIT)
+#if !defined(OSEARCH_UNDER_SANITIZER) && !defined(OSEARCH_NO_MEMORY_LIMIT)
     const rlimit memory{memoryLimit, memoryLimit};
     ::setrlimit(RLIMIT_AS, &memory);
 #else
-    (void)memoryLimit; // the sanitizer reserves far more address space than any limit
+    (void)memoryLimit; // a sanitizer reserves far more address space than any limit
 #endif
     const rlimit cpu{rlim_t(seconds), rlim_t(seconds) + 1};
     ::setrlimit(RLIMIT_CPU, &cpu);

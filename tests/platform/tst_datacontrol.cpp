@@ -554,6 +554,7 @@ void TestDataControl::failedWriteIsReported()
     // Another program holds the file locked for writing.
     sqlite3* other = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(m_file).constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 10000);
     QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     box.edit = u"lost?"_s;
     dc.recordset().moveNext();
@@ -573,6 +574,7 @@ void TestDataControl::failedWriteIsReported()
     // The page went away under the note store (another program deleted it; its text is
     // ASCII, so a plain lower case keeps the search index right).
     QCOMPARE(sqlite3_open(QFile::encodeName(m_file).constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 10000);
     sqlite3_create_function_v2(
         other, "osearch_fold", 1, SQLITE_UTF8, nullptr,
         [](sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -14,6 +14,9 @@ QString execSql(const QString& path, const char* sql)
         sqlite3_close(db);
         return error;
     }
+    // The window's own connections (the read-ahead among them) may hold the file for a moment:
+    // wait for them as a second program would, rather than fail with "database is locked".
+    sqlite3_busy_timeout(db, 10000);
     char* message = nullptr;
     QString error;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)

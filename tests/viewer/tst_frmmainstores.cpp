@@ -558,6 +558,7 @@ void TestFrmMainStores::failedNoteWriteIsShown()
     // Another program is writing the file (reading it stays possible) while the note is written.
     sqlite3* other = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 10000);
     QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     viewer::controls(*w).dataBar(0)->nextButton()->click();
     QCOMPARE(viewer::controls(*w).pnlPage()->text(), u"Page: 2 of 201"_s);

@@ -270,6 +270,7 @@ void TestNoteSafety::unsavedNoteGoesToTheRecoveryFile()
         QCOMPARE(execSql(path, "DELETE FROM holytext WHERE \"index\" = 2"), QString());
     } else {
         QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 10000);
         QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
     if (byClosing)
@@ -303,6 +304,7 @@ void TestNoteSafety::unsavedNoteGoesToTheRecoveryFile()
         Dialogs::clearAsked();
         QTest::keyClicks(viewer::controls(*w).txtNote(0), u"Second one"_s);
         QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 10000);
         QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         viewer::controls(*w).dataBar(0)->nextButton()->click();
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
