@@ -1,11 +1,11 @@
 #include "DataControl.h"
 
 #include "FoldedStore.h"
-#include "JetLike.h"
-#include "PageFilter.h"
 #include "QueryDialect.h"
+#include "QueryRun.h"
 #include "SearchIndex.h"
 #include "SqliteDb.h"
+#include "StoreCaches.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,9 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <unordered_set>
 
@@ -28,47 +26,6 @@ using sqlite::Database;
 using sqlite::Statement;
 
 namespace {
-
-struct Row {
-    qint64 rowid = 0;
-    qint64 page = 0;
-};
-
-// A query's found pages not matched yet: the index's candidates after the last page matched.
-// They are matched as a move or the count needs them, and a slice at a time when the window is
-// idle, so that the first found page shows without every candidate page read before it.
-struct Unmatched {
-    QString narrow;            // the index query, while it may let more pages through
-    std::vector<qint64> pages; // ascending: its latest run of candidates
-    size_t next = 0;           // the first of them not matched yet
-    int run = 8;               // candidates to ask for next: a few for the first found page, then
-                               // many, so that the index is asked again only a few times
-    qint64 since = 0;          // the file's counter when the index was first asked
-
-    bool any() const { return next < pages.size() || !narrow.isEmpty(); }
-};
-
-// One page's row by its page number, as candidate pages are read.
-Statement pageRowStatement(Database& db)
-{
-    return Statement(db, "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" = ?");
-}
-
-// A page store's statements for matching found pages a run at a time, prepared once a
-// connection (with what the index reads before its first answer).
-struct Statements {
-    std::unique_ptr<Statement> candidates; // SearchIndex::candidatePagesAfter
-    std::unique_ptr<Statement> pageRow;    // pageRowStatement
-
-    void prepare(Database& db)
-    {
-        if (candidates)
-            return;
-        candidates = std::make_unique<Statement>(SearchIndex::candidatePagesAfter(db));
-        pageRow = std::make_unique<Statement>(pageRowStatement(db));
-        SearchIndex::warm(db);
-    }
-};
 
 struct Binding {
     Column column = Column::Holytext;
@@ -85,231 +42,9 @@ QString noCurrentRecord()
     return u"No current record."_s;
 }
 
-// One counter of the store file, its statement prepared once: the store's own count of text
-// changes, or SQLite's data version (moved by any other connection's write).
-qint64 readCounter(std::unique_ptr<Statement>& statement, Database& db, bool textVersion)
-{
-    if (!statement)
-        statement = std::make_unique<Statement>(textVersion ? SearchIndex::textVersion(db)
-                                                            : Statement(db, "PRAGMA data_version"));
-    Statement::Reset r(*statement);
-    return statement->step() ? statement->columnInt(0) : 0;
-}
-
-// A read of the file that sees one state of it from start to end (a page store's read of all its
-// pages on this thread).
-class ReadTransaction
-{
-public:
-    explicit ReadTransaction(Database& db) : m_db(db) { m_db.exec("BEGIN"); }
-    ~ReadTransaction()
-    {
-        try {
-            m_db.exec("COMMIT");
-        } catch (const StoreError&) {
-            // Only read: nothing to lose.
-        }
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-private:
-    Database& m_db;
-};
-
-// The folded page texts of a page store, for its queries: a page store is open for the
-// whole run and asks for its collection again and again. Each page has its sketch for the
-// page filter, and the list of all pages is at hand for a record source without condition.
-// Rebuilt when the page texts may have changed since: by the store's own count of text
-// changes where it keeps one, else after any write to the file by anyone else (a note edit
-// included).
-class PageCache
-{
-public:
-    explicit PageCache(bool textVersion) : m_textVersion(textVersion) {}
-
-    // True when the pages held are those of the file now.
-    bool isCurrent(Database& db) { return m_pages && holds(version(db)); }
-    // True when the pages held are those of the file at this counter.
-    bool holds(qint64 version) const { return m_pages && version == m_builtVersion; }
-
-    // The pages, sure to be current. Throws StoreError.
-    void refresh(Database& db)
-    {
-        const qint64 version = this->version(db);
-        if (holds(version))
-            return;
-        m_pages.reset();
-        {
-            ReadTransaction t(db);
-            m_pages = FoldedStore::readPages(db);
-        }
-        released(db);
-        m_builtVersion = version;
-    }
-
-    // Pages read on another connection, started when this file's counter stood at since: taken
-    // when it still does (no change can have come between), else dropped.
-    void adopt(Database& db, std::unique_ptr<FoldedStore::Pages> pages, qint64 since)
-    {
-        if (!pages)
-            return;
-        const qint64 now = version(db);
-        if (now != since || holds(now))
-            return;
-        m_pages = std::move(pages);
-        m_builtVersion = since;
-        released(db);
-    }
-
-    // Where the counter stands now. Throws StoreError.
-    qint64 version(Database& db) { return readCounter(m_version, db, m_textVersion); }
-
-    // Until the folded copy is held, the queries read the file mapped, without a copy into the
-    // cache; no more than 64 MB of it, so that letting the mapping go takes a few milliseconds at
-    // most. Mapped only once searched: a store only read stays as small as it was.
-    void mapForQueries(Database& db)
-    {
-        if (m_mapped)
-            return;
-        db.exec("PRAGMA mmap_size = 67108864");
-        m_mapped = true;
-    }
-
-    // Only while current.
-    const FoldedStore::Pages& held() const { return *m_pages; }
-
-private:
-    // The pages are held here now: what SQLite read of the file on the way (its cache, the file
-    // mapped for the queries before) would be a second copy for the whole run.
-    void released(Database& db)
-    {
-        db.exec("PRAGMA mmap_size = 0; PRAGMA shrink_memory");
-        m_mapped = false;
-    }
-
-    bool m_textVersion;
-    std::unique_ptr<Statement> m_version;
-    std::unique_ptr<FoldedStore::Pages> m_pages;
-    qint64 m_builtVersion = 0;
-    bool m_mapped = false;
-};
-
-// The folded study notes of a note store, for the note search: a note sits after its page's
-// text in the record, so reading it from the file means reading the whole collection. Kept
-// current by the store's own note writes (noteWritten) and rebuilt after any other change:
-// by another program (data version) or by this connection beyond its note writes.
-class NoteCache
-{
-public:
-    struct Stamp {
-        qint64 version = 0;
-        qint64 changes = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-
-    bool isCurrent(Database& db) { return holds(stamp(db)); }
-    bool holds(const Stamp& stamp) const { return m_notes && stamp == m_built; }
-
-    // The notes, sure to be current. Throws StoreError.
-    void refresh(Database& db)
-    {
-        if (isCurrent(db))
-            return;
-        m_notes.reset();
-        {
-            ReadTransaction t(db);
-            m_notes = FoldedStore::readNotes(db);
-        }
-        m_built = stamp(db);
-    }
-
-    // Notes read on another connection since this one's stamp was since: taken when it still is.
-    void adopt(Database& db, std::unique_ptr<FoldedStore::Notes> notes, const Stamp& since)
-    {
-        if (!notes)
-            return;
-        const Stamp now = stamp(db);
-        if (now != since || holds(now))
-            return;
-        m_notes = std::move(notes);
-        m_built = since;
-    }
-
-    // This connection has just stored the note of a page.
-    void noteWritten(Database& db, const Row& row, const QString& note)
-    {
-        if (!m_notes)
-            return;
-        FoldedStore::Notes& n = *m_notes;
-        const auto it = std::lower_bound(n.pages.begin(), n.pages.end(), row.page);
-        const size_t i = size_t(it - n.pages.begin());
-        if (it == n.pages.end() || *it != row.page || n.rowids[i] != row.rowid) {
-            m_notes.reset();
-            return;
-        }
-        JetLike::FoldedText folded;
-        folded.setText(note);
-        n.notes[i] = std::string(folded.bytes());
-        n.isNull[i] = false;
-        m_built.changes = db.totalChanges();
-    }
-
-    // The data version of the file and the changes of this connection, now. Throws StoreError.
-    Stamp stamp(Database& db) { return {readCounter(m_version, db, false), db.totalChanges()}; }
-
-    // Only while current.
-    const FoldedStore::Notes& held() const { return *m_notes; }
-
-private:
-    std::unique_ptr<Statement> m_version;
-    std::unique_ptr<FoldedStore::Notes> m_notes;
-    Stamp m_built;
-};
-
 int slot(Column c)
 {
     return int(c);
-}
-
-// A record source or a criteria text as parsed and planned, kept while the text stays the
-// same: a page store runs its query again and again, a find its criteria.
-struct Prepared {
-    QString text;
-    bool wholeWords = false;   // the same text matched by whole words is another plan
-    QueryDialect::Query query; // record sources
-    std::optional<SearchIndex::Plan> plan;
-    std::optional<PageFilter::Filter> filter; // beside plan
-
-    const Prepared* where() const { return plan ? this : nullptr; }
-};
-
-std::shared_ptr<const Prepared> prepareSource(const QString& text, bool wholeWords)
-{
-    auto p = std::make_shared<Prepared>();
-    p->text = text;
-    p->wholeWords = wholeWords;
-    p->query = QueryDialect::parseRecordSource(text);
-    if (p->query.where && wholeWords)
-        QueryDialect::matchWholeWords(*p->query.where);
-    if (p->query.where) {
-        p->plan.emplace(*p->query.where);
-        p->filter.emplace(p->plan->where());
-    }
-    return p;
-}
-
-std::shared_ptr<const Prepared> prepareCriteria(const QString& text, QueryDialect::Condition c,
-                                                bool wholeWords)
-{
-    auto p = std::make_shared<Prepared>();
-    p->text = text;
-    p->wholeWords = wholeWords;
-    if (wholeWords)
-        QueryDialect::matchWholeWords(c);
-    p->plan.emplace(std::move(c));
-    p->filter.emplace(p->plan->where());
-    return p;
 }
 
 } // namespace
@@ -387,229 +122,6 @@ std::unique_ptr<Database> openFor(const QString& path, bool readOnly, bool fileR
     *searchIndex = index.trusted;
     *textVersion = index.countsTextChanges;
     return db;
-}
-
-// A column of the row at which s stands, s selecting rowid, "index", holytext, note.
-QueryDialect::RowText rowText(const Statement& s, Column c)
-{
-    const int col = c == Column::Index ? 1 : c == Column::Holytext ? 2 : 3;
-    if (s.columnIsNull(col))
-        return {};
-    const std::string_view v = s.columnUtf8(col);
-    return {v.data(), v.size()};
-}
-
-// The pages the index lets through, ascending; inside the caller's read transaction.
-std::vector<qint64> indexCandidates(Database& db, const QString& narrow)
-{
-    std::vector<qint64> candidates;
-    Statement c = SearchIndex::candidatePages(db, narrow);
-    Statement::Reset r(c);
-    while (c.step())
-        candidates.push_back(c.columnInt(0));
-    std::sort(candidates.begin(), candidates.end());
-    return candidates;
-}
-
-// Candidate pages of the index, matched from next on while more() says so, each page's row read
-// from the file (pageRow, of pageRowStatement).
-template <typename Keep, typename More>
-void matchCandidates(Statement& pageRow, const QueryDialect::CompiledCondition& condition,
-                     const std::vector<qint64>& pages, size_t& next, Keep keep, More more)
-{
-    const auto text = [&pageRow](Column c) { return rowText(pageRow, c); };
-    for (; next < pages.size() && more(); ++next) {
-        Statement::Reset r(pageRow);
-        pageRow.bindInt(1, pages[next]);
-        if (pageRow.step() && condition.matches(pageRow.columnInt(1), false, text))
-            keep(Row{pageRow.columnInt(0), pageRow.columnInt(1)});
-    }
-}
-
-// The index's next run of candidates after the last ones (of SearchIndex::candidatePagesAfter);
-// its query is dropped once it has no more.
-void nextCandidates(Statement& run, Unmatched& u)
-{
-    const int count = u.run;
-    u.run = std::clamp(u.run * 8, 4096, 1 << 16);
-    const qint64 after = u.pages.empty() ? std::numeric_limits<qint64>::min() : u.pages.back();
-    u.pages.clear();
-    u.next = 0;
-    Statement::Reset r(run);
-    run.bindText(1, u.narrow);
-    run.bindInt(2, after);
-    run.bindInt(3, count);
-    while (run.step())
-        u.pages.push_back(run.columnInt(0));
-    if (qsizetype(u.pages.size()) < count)
-        u.narrow.clear();
-}
-
-// The rows meeting a condition, in page order. The SQL is fixed: the trigram query is the
-// only text that reaches SQLite, as a bound parameter, and the matcher decides every row.
-template <typename Keep>
-void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, PageCache* cache,
-                  NoteCache* notes, Keep keep)
-{
-    const SearchIndex::Plan& plan = *prepared.plan;
-    const QueryDialect::CompiledCondition& condition = plan.condition();
-    if (notes && !condition.reads(Column::Holytext)) {
-        notes->refresh(db);
-        const FoldedStore::Notes& held = notes->held();
-        JetLike::FoldedText note;
-        JetLike::FoldedText number;
-        size_t i = 0;
-        const std::function<const JetLike::FoldedText*(Column)> value =
-            [&](Column c) -> const JetLike::FoldedText* {
-            if (c == Column::Note) {
-                if (held.isNull[i])
-                    return nullptr;
-                note.setFolded(held.notes[i]);
-                return &note;
-            }
-            number.setText(QString::number(held.pages[i]));
-            return &number;
-        };
-        for (; i < held.pages.size(); ++i) {
-            if (condition.matchesFolded(held.pages[i], false, value))
-                keep(Row{held.rowids[i], held.pages[i]});
-        }
-        return;
-    }
-    const QString narrow = searchIndex ? plan.candidateQuery() : QString();
-    // The folded copy is worth building for a scan of every page; while the index narrows
-    // the search and the copy is not at hand, only the candidate pages are read. With the
-    // copy at hand its own filter narrows the pages, in memory.
-    if (cache && !condition.reads(Column::Note) && (narrow.isEmpty() || cache->isCurrent(db))) {
-        cache->refresh(db);
-        const FoldedStore::Pages& held = cache->held();
-        JetLike::FoldedText page;
-        JetLike::FoldedText number;
-        size_t i = 0;
-        const std::function<const JetLike::FoldedText*(Column)> value =
-            [&](Column c) -> const JetLike::FoldedText* {
-            if (c == Column::Holytext) {
-                if (held.isNull[i])
-                    return nullptr;
-                page.setFolded(held.folded(i));
-                return &page;
-            }
-            number.setText(QString::number(held.pages[i]));
-            return &number;
-        };
-        std::vector<size_t> pages;
-        const PageFilter::Filter& filter = *prepared.filter;
-        if (filter.narrows()) {
-            // The candidates, one bit a page in page order.
-            const std::vector<quint64> candidates = filter.candidates(held.sketches);
-            for (size_t w = 0; w < candidates.size(); ++w) {
-                for (quint64 bits = candidates[w]; bits; bits &= bits - 1)
-                    pages.push_back(w * 64 + size_t(std::countr_zero(bits)));
-            }
-        } else {
-            pages.resize(held.pages.size());
-            std::iota(pages.begin(), pages.end(), size_t(0));
-        }
-        // A query comes long after the pages were last read: the start of a page a few
-        // candidates on is fetched from memory while this one is matched.
-        constexpr size_t ahead = 4;
-        for (size_t k = 0; k < pages.size(); ++k) {
-            if (k + ahead < pages.size())
-                __builtin_prefetch(held.text.data() + held.offsets[pages[k + ahead]]);
-            i = pages[k];
-            if (condition.matchesFolded(held.pages[i], false, value))
-                keep(Row{held.rowids[i], held.pages[i]});
-        }
-        return;
-    }
-    if (cache)
-        cache->mapForQueries(db);
-    // One read of the file for the whole query, not a lock taken and checked for each statement.
-    ReadTransaction t(db);
-    if (!narrow.isEmpty()) {
-        // Page numbers first: an empty answer of the index ends the query before any page is
-        // read, and only the pages it lets through are read and matched.
-        const std::vector<qint64> candidates = indexCandidates(db, narrow);
-        Statement s = pageRowStatement(db);
-        size_t next = 0;
-        matchCandidates(s, condition, candidates, next, keep, [] { return true; });
-        return;
-    }
-    Statement s(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
-                    "WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
-    const auto text = [&s](Column c) { return rowText(s, c); };
-    Statement::Reset r(s);
-    while (s.step()) {
-        if (condition.matches(s.columnInt(1), false, text))
-            keep(Row{s.columnInt(0), s.columnInt(1)});
-    }
-}
-
-// A page store's query that the index narrows while the folded copy is not held: the rows up to
-// the first match, the candidates after it left in rest (empty when called). Nullopt when the
-// query is not one.
-std::optional<std::vector<Row>> startQuery(Database& db, const Prepared& where, bool searchIndex,
-                                           PageCache* cache, Statements& statements, Unmatched& rest)
-{
-    const SearchIndex::Plan& plan = *where.plan;
-    if (!searchIndex || !cache || plan.candidateQuery().isEmpty() || plan.condition().reads(Column::Note) ||
-        cache->isCurrent(db))
-        return std::nullopt;
-    cache->mapForQueries(db);
-    ReadTransaction t(db);
-    statements.prepare(db);
-    std::vector<Row> rows;
-    rest.since = cache->version(db);
-    rest.narrow = plan.candidateQuery();
-    // A few candidates are enough for the first found page nearly always; an empty answer of the
-    // index ends the query here.
-    while (rows.empty() && rest.any()) {
-        nextCandidates(*statements.candidates, rest);
-        matchCandidates(
-            *statements.pageRow, plan.condition(), rest.pages, rest.next,
-            [&rows](const Row& r) { rows.push_back(r); }, [&rows] { return rows.empty(); });
-    }
-    if (!rest.any())
-        rest = {};
-    return rows;
-}
-
-// The rows of a record source; rest gets what startQuery leaves unmatched.
-std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex, PageCache* cache,
-                          Statements& statements, Unmatched& rest)
-{
-    rest = {};
-    std::vector<Row> rows;
-    if (where) {
-        if (std::optional<std::vector<Row>> first =
-                startQuery(db, *where, searchIndex, cache, statements, rest))
-            return std::move(*first);
-        forEachMatch(db, *where, searchIndex, cache, nullptr, [&rows](const Row& r) { rows.push_back(r); });
-        return rows;
-    }
-    // Every page, as the folded copy lists them while it is current.
-    if (cache && cache->isCurrent(db)) {
-        const FoldedStore::Pages& held = cache->held();
-        rows.reserve(held.pages.size());
-        for (size_t i = 0; i < held.pages.size(); ++i)
-            rows.push_back({held.rowids[i], held.pages[i]});
-        return rows;
-    }
-    Statement s(db, "SELECT rowid, \"index\" FROM holytext WHERE \"index\" IS NOT NULL ORDER BY \"index\"");
-    Statement::Reset r(s);
-    while (s.step())
-        rows.push_back({s.columnInt(0), s.columnInt(1)});
-    return rows;
-}
-
-// The condition reads a column for which selects() is false.
-template <typename Selects> bool readsUnselected(const QueryDialect::Condition& c, const Selects& selects)
-{
-    if (c.kind == QueryDialect::Condition::Kind::And || c.kind == QueryDialect::Condition::Kind::Or)
-        return std::any_of(
-            c.operands.begin(), c.operands.end(),
-            [&selects](const QueryDialect::Condition& o) { return readsUnselected(o, selects); });
-    return !selects(c.column);
 }
 
 } // namespace
@@ -983,32 +495,7 @@ void DataControl::matchFound(size_t want, const QDeadlineTimer& until)
     if (!u.any() || !d->db || !d->cache)
         return;
     takeReadAhead();
-    Database& db = *d->db;
-    bool askAgain = false;
-    {
-        ReadTransaction t(db);
-        const qint64 now = d->cache->version(db);
-        // Changed: the page texts are not those the index was asked of. Held: the folded copy
-        // finds the rest faster than the file.
-        askAgain = now != u.since || d->cache->holds(now);
-        while (!askAgain && u.any() && d->rows.size() < want && !until.hasExpired()) {
-            if (u.next == u.pages.size())
-                nextCandidates(*d->matching.candidates, u);
-            matchCandidates(
-                *d->matching.pageRow, d->source->plan->condition(), u.pages, u.next,
-                [this](const Row& r) { d->rows.push_back(r); },
-                [&] { return d->rows.size() < want && !until.hasExpired(); });
-        }
-    }
-    if (askAgain) {
-        // The pages after the last found page are those the file has now.
-        const qint64 after = d->rows.empty() ? std::numeric_limits<qint64>::min() : d->rows.back().page;
-        u = {};
-        forEachMatch(db, *d->source, d->searchIndex, d->cache.get(), nullptr, [this, after](const Row& r) {
-            if (r.page > after)
-                d->rows.push_back(r);
-        });
-    }
+    matchUnmatched(*d->db, *d->source, d->searchIndex, *d->cache, d->matching, u, d->rows, want, until);
     if (u.any())
         return;
     u = {};
@@ -1161,9 +648,11 @@ void DataControl::find(const QString& criteria, qsizetype from, int step, bool w
         }
     } else {
         takeReadAhead();
+        std::vector<Row> matched;
+        forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(), d->notes.get(), matched);
         std::unordered_set<qint64> matching;
-        forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(), d->notes.get(),
-                     [&matching](const Row& r) { matching.insert(r.rowid); });
+        for (const Row& r : matched)
+            matching.insert(r.rowid);
         d->searched(*this);
         for (qsizetype i = std::max<qsizetype>(from, -1); i >= 0 && i < n; i += step) {
             if (matching.count(d->rows[size_t(i)].rowid)) {
