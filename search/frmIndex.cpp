@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -84,15 +85,16 @@ qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::Qu
 }
 
 IndexLayout ComputeIndexLayout(double screenWidth, double screenHeight, double twipsPerPixelX,
-                               double twipsPerPixelY)
+                               double twipsPerPixelY, double footHeight, double buttonHeight)
 {
     const double px = twipsPerPixelX;
     const double py = std::round(twipsPerPixelY);
     IndexLayout l;
     l.exit.width = l.goTo.width = 1455;
-    l.exit.height = l.goTo.height = 495;
+    l.exit.height = l.goTo.height = std::max(495.0, buttonHeight);
     l.exit.left = screenWidth - l.exit.width - 10 * px;
-    l.exit.top = screenHeight - 80 * py;
+    // Above the status bar, however high the font makes it and the buttons.
+    l.exit.top = screenHeight - std::max(80 * py, footHeight + l.exit.height + 4 * py);
     l.goTo.top = l.exit.top;
     l.goTo.left = l.exit.left - l.goTo.width - 100;
 
@@ -236,10 +238,27 @@ frmIndex* frmIndex::Open(modMain::State& state)
     return f;
 }
 
-void frmIndex::ScreenSetup()
+void frmIndex::placeControls()
 {
-    const search::IndexLayout l = search::ComputeIndexLayout(
-        modMain::ScreenWidthTwips(), modMain::ScreenHeightTwips(), Twips::perPixelX(), Twips::perPixelY());
+    // The window's inside: the screen's room once maximized, the room it will have before.
+    QSize inside = size();
+    if (!isVisible() && !isMaximized()) {
+        const QScreen* s = screen();
+        inside = s ? s->availableGeometry().size()
+                   : QSize(Twips::toPixelsX(modMain::ScreenWidthTwips()),
+                           Twips::toPixelsY(modMain::ScreenHeightTwips()));
+    }
+    search::IndexLayout l = search::ComputeIndexLayout(
+        Twips::fromPixelsX(inside.width()), Twips::fromPixelsY(inside.height()), Twips::perPixelX(),
+        Twips::perPixelY(), Twips::fromPixelsY(m_statHelp->sizeHint().height()),
+        Twips::fromPixelsY(
+            std::max(m_cmdIndex[Exit]->sizeHint().height(), m_cmdIndex[GoTo]->sizeHint().height())));
+    // The band above the list holds a line of the counts in the font in use.
+    const double band = Twips::fromPixelsY(m_lblCounts->fontMetrics().height());
+    if (band > l.list.top) {
+        l.list.height -= band - l.list.top;
+        l.list.top = band;
+    }
     // Each step on its own: one that fails leaves the others to run.
     const auto step = [](auto&& f) {
         try {
@@ -253,6 +272,16 @@ void frmIndex::ScreenSetup()
     // In the band above the list.
     step([&] { platform::PlaceTwips(m_lblCounts, l.list.left, 0, l.list.width, l.list.top); });
     step([&] { placeTwips(m_txtIndex, l.detail); });
+}
+
+void frmIndex::ScreenSetup()
+{
+    const auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception&) {
+        }
+    };
     step([&] {
         const modMain::SettingsRecord& s = m_state.Settings;
         QFont f = m_lstIndex->font();
@@ -267,6 +296,7 @@ void frmIndex::ScreenSetup()
         m_lstIndex->setFont(f);
         m_txtIndex->setFont(f);
     });
+    placeControls();
 }
 
 void frmIndex::GetData()
@@ -438,6 +468,9 @@ void frmIndex::resizeEvent(QResizeEvent* e)
     QDialog::resizeEvent(e);
     const int h = m_statHelp->sizeHint().height();
     m_statHelp->setGeometry(0, height() - h, width(), h);
+    // Maximized by the desktop to its room, which only it knows.
+    if (isVisible() || isMaximized())
+        placeControls();
 }
 
 bool frmIndex::eventFilter(QObject* watched, QEvent* e)

@@ -27,7 +27,9 @@ qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::Qu
 qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::QueryWordCount],
                          const bool (&whole)[modMain::QueryWordCount]);
 
-// The index window's controls, in twips, from the screen's size and its twips per pixel.
+// The index window's controls, in twips, from the size of the window's inside and its twips per
+// pixel. The buttons stand above a status bar of footHeight and are buttonHeight high (at least
+// as drawn: 495).
 struct IndexLayout {
     viewer::TwipsRect exit;   // CmdIndex(0)
     viewer::TwipsRect goTo;   // CmdIndex(1)
@@ -35,7 +37,7 @@ struct IndexLayout {
     viewer::TwipsRect detail; // txtIndex
 };
 IndexLayout ComputeIndexLayout(double screenWidth, double screenHeight, double twipsPerPixelX,
-                               double twipsPerPixelY);
+                               double twipsPerPixelY, double footHeight = 0, double buttonHeight = 0);
 
 // How many lines the index takes: NumIndexItems, at least one.
 int IndexItemLimit(const modMain::Value& numIndexItems);
@@ -87,6 +89,8 @@ protected:
 private:
     modMain::State& m_state;
     void buildControls();
+    // The controls placed for the window's inside as it is now.
+    void placeControls();
     void goToSelectedPage();
     void leave();
     // The window is on its way out: no longer the open one.

@@ -21,7 +21,78 @@ namespace viewer {
 
 namespace {
 const QString Format = u"Orvani Search bookmarks"_s;
+const char16_t FirstStrongIsolate = 0x2068;
+const char16_t PopIsolate = 0x2069;
+
+bool isIsolateStart(char16_t c)
+{
+    return c >= 0x2066 && c <= 0x2068;
+}
+
+bool isDirectionMark(char16_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
+           c == 0x061C;
+}
+
+bool isRightToLeft(QChar c)
+{
+    const QChar::Direction d = c.direction();
+    return d == QChar::DirR || d == QChar::DirAL;
+}
+
+// True when the first character opens an isolate that the last one closes.
+bool wholeIsolated(const QString& s)
+{
+    if (s.size() < 2 || s.front() != QChar(FirstStrongIsolate) || s.back() != QChar(PopIsolate))
+        return false;
+    int depth = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (isIsolateStart(s[i].unicode()))
+            ++depth;
+        else if (s[i].unicode() == PopIsolate && --depth == 0)
+            return i == s.size() - 1;
+    }
+    return false;
+}
 } // namespace
+
+QString BookmarkName(const QString& name, int collection, qint64 page)
+{
+    QString line;
+    line.reserve(name.size() + 2);
+    int open = 0;
+    bool needsIsolate = false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph) {
+            line += u' ';
+            continue;
+        }
+        if (u == PopIsolate) {
+            // One that closes nothing would close the isolate put around the name.
+            if (open == 0)
+                continue;
+            --open;
+        } else if (isIsolateStart(u)) {
+            ++open;
+        }
+        needsIsolate = needsIsolate || isDirectionMark(u) || isRightToLeft(c);
+        line += c;
+    }
+    line = line.simplified();
+    // Marks alone are no name.
+    bool visible = false;
+    for (const QChar c : line)
+        visible = visible || (!isDirectionMark(c.unicode()) && !c.isSpace());
+    if (!visible)
+        return BookmarkWhere(collection, page);
+    if (!needsIsolate || wholeIsolated(line))
+        return line;
+    // The closing mark also ends every embedding and override left open inside.
+    return QChar(FirstStrongIsolate) + line + QString(open, QChar(PopIsolate)) + QChar(PopIsolate);
+}
 
 QString DefaultBookmarkName(int collection, qint64 page, const QString& pageText)
 {
@@ -84,7 +155,7 @@ bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QStri
             *reason = u"bookmark %1 is not whole"_s.arg(i + 1);
             return false;
         }
-        read.push_back({o.value(u"name"_s).toString(), int(c), qint64(p)});
+        read.push_back({BookmarkName(o.value(u"name"_s).toString(), int(c), qint64(p)), int(c), qint64(p)});
     }
     *out = std::move(read);
     return true;
@@ -159,6 +230,7 @@ bool BookmarkStore::save(QString* error)
 bool BookmarkStore::add(const Bookmark& b, QString* error)
 {
     m_items.push_back(b);
+    m_items.back().name = BookmarkName(b.name, b.collection, b.page);
     return save(error);
 }
 
@@ -166,7 +238,8 @@ bool BookmarkStore::rename(int i, const QString& name, QString* error)
 {
     if (i < 0 || i >= int(m_items.size()))
         return true;
-    m_items[std::size_t(i)].name = name;
+    Bookmark& b = m_items[std::size_t(i)];
+    b.name = BookmarkName(name, b.collection, b.page);
     return save(error);
 }
 

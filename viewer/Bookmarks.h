@@ -20,6 +20,11 @@ QString BookmarkWhere(int collection, qint64 page);
 // "Qur'an 2:255"), or the collection and page ("The Zenthar, page 57").
 QString DefaultBookmarkName(int collection, qint64 page, const QString& pageText);
 
+// A name as a list row shows it: one line (line breaks and other control characters become
+// blanks), never empty (then BookmarkWhere), and, when it holds right-to-left text or direction
+// marks, isolated (U+2068 ... U+2069) so that it cannot turn the rest of its row around.
+QString BookmarkName(const QString& name, int collection, qint64 page);
+
 // The file's text, and the reading of it; a text that is not a bookmarks file gives false with
 // the reason.
 QString BookmarksText(const std::vector<Bookmark>& bookmarks);

@@ -44,6 +44,8 @@ private slots:
 
     void defaultNames_data();
     void defaultNames();
+    void namesReadFromTheFile_data();
+    void namesReadFromTheFile();
     void addRenameDeleteAndRestart();
     void aDamagedFileIsKeptAside_data();
     void aDamagedFileIsKeptAside();
@@ -142,6 +144,54 @@ void TestBookmarks::defaultNames()
     QCOMPARE(viewer::DefaultBookmarkName(collection, 57, text), name);
 }
 
+void TestBookmarks::namesReadFromTheFile_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown"); // "" for the collection's name and the page
+    const QString fsi = u"\u2068"_s, pdi = u"\u2069"_s, rlo = u"\u202E"_s;
+    QTest::newRow("a plain name") << u"John 3:16"_s << u"John 3:16"_s;
+    QTest::newRow("line breaks") << u"First\nsecond\r\nthird\u2028fourth\tend"_s
+                                 << u"First second third fourth end"_s;
+    QTest::newRow("an override left open")
+        << (rlo + u"The Zenthar, page 200"_s) << (fsi + rlo + u"The Zenthar, page 200"_s + pdi);
+    QTest::newRow("Hebrew") << u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA 1:1"_s
+                            << (fsi + u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA 1:1"_s + pdi);
+    QTest::newRow("already isolated") << (fsi + u"\u05D0"_s + pdi) << (fsi + u"\u05D0"_s + pdi);
+    QTest::newRow("a closing isolate that closes nothing")
+        << (pdi + u"\u05D0"_s) << (fsi + u"\u05D0"_s + pdi);
+    QTest::newRow("an isolate left open") << (u"a\u2067b"_s) << (fsi + u"a\u2067b"_s + pdi + pdi);
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blanks and line breaks") << u"  \n\r\n "_s << QString();
+    QTest::newRow("direction marks alone") << (rlo + u"\u200F "_s) << QString();
+}
+
+// A name as the file has it may come from another program or a hand: the list shows each
+// bookmark on one row of its own, in its own direction.
+void TestBookmarks::namesReadFromTheFile()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    if (shown.isEmpty())
+        shown = modMain::AuthorName[Bible] + u", page 7"_s;
+    std::vector<Bookmark> one{{stored, Bible, 7}};
+    std::vector<Bookmark> read;
+    QString reason;
+    QVERIFY2(viewer::ReadBookmarksText(viewer::BookmarksText(one).toUtf8(), &read, &reason),
+             qPrintable(reason));
+    QCOMPARE(read.size(), std::size_t(1));
+    QCOMPARE(read[0].name, shown);
+    // Read again as written, the name stays as it is.
+    std::vector<Bookmark> again;
+    QVERIFY(viewer::ReadBookmarksText(viewer::BookmarksText(read).toUtf8(), &again, &reason));
+    QCOMPARE(again[0].name, shown);
+    // The same holds for a name given in the program.
+    BookmarkStore store;
+    QVERIFY(store.load(&reason));
+    QString error;
+    QVERIFY(store.add({stored, Bible, 7}, &error));
+    QCOMPARE(store.items().back().name, shown);
+}
+
 void TestBookmarks::addRenameDeleteAndRestart()
 {
     QString error;
@@ -170,7 +220,7 @@ void TestBookmarks::addRenameDeleteAndRestart()
     QString problem;
     QVERIFY(again.load(&problem));
     QCOMPARE(names(again), (QStringList{u"Qur'\u00e1n 2:255, the Throne (7:40)"_s,
-                                        u"Zenthar & more \"quoted\"\nline (0:3)"_s}));
+                                        u"Zenthar & more \"quoted\" line (0:3)"_s}));
     // Out of range: nothing happens.
     QVERIFY(again.rename(5, u"x"_s, &error));
     QVERIFY(again.remove(-1, &error));

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -117,6 +119,8 @@ private slots:
 
     void makeIndexFollowsFoundMode();
     void indexOfTheFoundPages();
+    void theWindowHoldsItsButtonsAboveTheStatusBar_data();
+    void theWindowHoldsItsButtonsAboveTheStatusBar();
     void oneItem();
     void noWordsVisitsEveryPage();
     void clickShowsTheLine();
@@ -327,16 +331,17 @@ void TestIndex::indexOfTheFoundPages()
     QVERIFY(!f->txtIndex()->isVisible());
     QCOMPARE(f->statHelpText(),
              u"Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences."_s);
-    // placed from the screen (1024 x 768 pixels of 15 twips)
-    QCOMPARE(f->CmdIndex(0)->geometry(), QRect(917, 688, 97, 33));
+    // placed from the room the maximized window has (pixels of 15 twips)
+    const int W = f->width(), H = f->height();
+    QCOMPARE(f->CmdIndex(0)->geometry(), QRect(W - 107, H - 80, 97, 33));
     // "Go To 'This' Page" is wider than drawn where its caption needs it, growing to the left.
     const QRect goTo = f->CmdIndex(1)->geometry();
-    QCOMPARE(goTo.right(), QRect(813, 688, 97, 33).right());
-    QCOMPARE(goTo.top(), 688);
+    QCOMPARE(goTo.right(), QRect(W - 211, H - 80, 97, 33).right());
+    QCOMPARE(goTo.top(), H - 80);
     QCOMPARE(goTo.height(), 33);
     QVERIFY(goTo.width() >= 97);
     QVERIFY(goTo.width() >= f->CmdIndex(1)->fontMetrics().horizontalAdvance(u"Go To 'This' Page"_s));
-    QCOMPARE(f->lstIndex()->geometry(), QRect(8, 16, 1004, 678));
+    QCOMPARE(f->lstIndex()->geometry(), QRect(8, 16, W - 20, H - 90));
 
     // The walk's messages and bar; the progress window is gone and the store on its first record.
     QVERIFY(!watch.states.isEmpty());
@@ -347,6 +352,53 @@ void TestIndex::indexOfTheFoundPages()
     QCOMPARE(currentPage(*w), 1);
     QVERIFY(m_lib->state().FoundMode(0));
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestIndex::theWindowHoldsItsButtonsAboveTheStatusBar_data()
+{
+    QTest::addColumn<int>("pixels"); // the font's size, 0 for the default
+    QTest::addColumn<QSize>("room"); // the room the desktop gives a maximized window
+    QTest::newRow("default font") << 0 << QSize();
+    QTest::newRow("16 px") << 16 << QSize();
+    QTest::newRow("32 px") << 32 << QSize();
+    QTest::newRow("a desktop that keeps a panel") << 0 << QSize(1024, 700);
+}
+
+// However large the font and whatever room the desktop leaves, the window is on the screen and its
+// buttons stand wholly above its status bar.
+void TestIndex::theWindowHoldsItsButtonsAboveTheStatusBar()
+{
+    QFETCH(int, pixels);
+    QFETCH(QSize, room);
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    if (pixels > 0) {
+        QFont f = before;
+        f.setPixelSize(pixels);
+        QApplication::setFont(f);
+    }
+    auto w = openFoundWindow();
+    QPointer<frmIndex> f = openIndex(*w);
+    QVERIFY(f);
+    if (room.isValid()) {
+        f->resize(room);
+        QApplication::processEvents();
+    }
+    const QRect screen = f->screen()->availableGeometry();
+    QVERIFY2(screen.contains(f->frameGeometry()), qPrintable(u"%1x%2"_s.arg(f->width()).arg(f->height())));
+    auto* status = f->findChild<QStatusBar*>(u"statHelp"_s);
+    QVERIFY(status && status->isVisible());
+    QCOMPARE(status->geometry().bottom(), f->height() - 1);
+    for (int k = 0; k < 2; ++k) {
+        const QRect b = f->CmdIndex(k)->geometry();
+        QVERIFY2(b.bottom() < status->y(),
+                 qPrintable(u"button %1 reaches %2, the status bar starts at %3"_s.arg(k)
+                                .arg(b.bottom())
+                                .arg(status->y())));
+        QVERIFY(b.height() >= f->CmdIndex(k)->sizeHint().height());
+    }
+    QVERIFY(f->lstIndex()->geometry().bottom() < status->y());
+    f->close();
 }
 
 void TestIndex::oneItem()
