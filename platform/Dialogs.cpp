@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,39 @@ int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QStr
         break;
     }
     return answerOf(box.exec());
+}
+
+int Dialogs::choose(const QString& text, Icon icon, const QStringList& buttons, const QString& title,
+                    QWidget* parent)
+{
+    const int last = int(buttons.size()) - 1;
+    if (inTestMode) {
+        Asked a;
+        a.kind = u"choice"_s;
+        a.text = text;
+        a.title = shownTitle(title);
+        a.icon = icon;
+        a.choices = buttons;
+        askedLog.append(a);
+        const auto answer = takeAnswer(isNumber);
+        return answer ? std::clamp(answer->toInt(), 0, std::max(0, last)) : 0;
+    }
+    QMessageBox box(qtIcon(icon), shownTitle(title), text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> pressed;
+    for (int k = 0; k <= last; ++k)
+        pressed.append(box.addButton(buttons[k], k == last && last > 0 ? QMessageBox::RejectRole
+                                                                       : QMessageBox::AcceptRole));
+    if (!pressed.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(pressed.first()));
+        box.setEscapeButton(pressed.last());
+    }
+    openMessages.push_back(&box);
+    struct Shown {
+        ~Shown() { openMessages.pop_back(); }
+    } shown;
+    box.exec();
+    const qsizetype k = pressed.indexOf(box.clickedButton());
+    return k >= 0 ? int(k) : std::max(0, last);
 }
 
 void Dialogs::closeOpenMessage()

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -30,6 +31,12 @@ public:
     // An empty title shows the program's title.
     static int message(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
                        const QString& title = {}, QWidget* parent = nullptr);
+
+    // A question answered by buttons named for what they do ("All Collections", "This Collection",
+    // "Cancel"); the last is the one Esc presses. Gives the index of the button pressed. In test
+    // mode a queued number is that index; with nothing queued the first is pressed.
+    static int choose(const QString& text, Icon icon, const QStringList& buttons, const QString& title = {},
+                      QWidget* parent = nullptr);
 
     // filter is in the classic "Description (*.ext)|*.ext" form. Returns "" when cancelled.
     static QString openFileName(const QString& title, const QString& filter, const QString& folder,
@@ -63,7 +70,8 @@ public:
         Buttons buttons = Buttons::Ok;
         QString folder;
         bool selectionChosen = false;
-        QColor color; // the colour a font chooser was preset with
+        QColor color;        // the colour a font chooser was preset with
+        QStringList choices; // the buttons of choose()
     };
 
     // Test mode: nothing opens; each call takes the next queued answer of its kind

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -46,6 +47,9 @@ QVariant FoundVersesModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return VerseLine(v);
+    case Qt::ToolTipRole:
+        // A row shows one line: the whole of it on hover.
+        return VerseLine(v);
     case Qt::AccessibleTextRole:
         // What a screen reader says of the row: its reference, then its words.
         return v.alone ? VerseLine(v) : v.verse.reference + u" (some of the words) "_s + VerseText(v);
@@ -60,6 +64,30 @@ QVariant FoundVersesModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QRect FoundVersesPlace(const QRect& mainFrame, const QSize& size, const QRect& screen, int minWidth)
+{
+    const int height = std::min(size.height(), screen.height());
+    const int roomRight = screen.right() - mainFrame.right();
+    const int roomLeft = mainFrame.left() - screen.left();
+    int width = std::min(size.width(), screen.width());
+    int left = 0;
+    if (roomRight >= width) {
+        left = mainFrame.right() + 1;
+    } else if (roomLeft >= width) {
+        left = mainFrame.left() - width;
+    } else if (std::max(roomRight, roomLeft) >= minWidth) {
+        width = std::max(roomRight, roomLeft);
+        left = roomRight >= roomLeft ? mainFrame.right() + 1 : mainFrame.left() - width;
+    } else {
+        // No room beside it: at the screen's edge on the wider side, over the page's far end
+        // (a verse starts at the near end), no wider than two fifths of the screen.
+        width = std::min(width, std::max(minWidth, screen.width() * 2 / 5));
+        left = roomRight >= roomLeft ? screen.right() + 1 - width : screen.left();
+    }
+    const int top = std::clamp(mainFrame.top(), screen.top(), screen.bottom() + 1 - height);
+    return QRect(std::clamp(left, screen.left(), screen.right() + 1 - width), top, width, height);
 }
 
 namespace {
@@ -175,8 +203,12 @@ frmFoundVerses* frmFoundVerses::Open(modMain::State& state)
     frmFoundVerses* w = theWindow.get();
     if (!w)
         w = new frmFoundVerses(state, modMain::windowOf(state.mainWindow()));
+    const bool opening = !w->isVisible();
     w->ListVerses();
     theWindow.raise(true);
+    // Once shown, when the frame around it is known.
+    if (opening)
+        w->placeBesideMainWindow();
     w->m_lstVerses->setFocus(Qt::OtherFocusReason);
     return w;
 }
@@ -194,6 +226,19 @@ frmFoundVerses::frmFoundVerses(modMain::State& state, QWidget* parent)
     buildControls();
     resize(720, 420);
     modMain::CenterForm(this);
+}
+
+void frmFoundVerses::placeBesideMainWindow()
+{
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* s = main ? main->screen() : screen();
+    if (!main || !s)
+        return;
+    const QSize margins = frameGeometry().size() - size();
+    const QRect frame =
+        search::FoundVersesPlace(main->frameGeometry(), frameGeometry().size(), s->availableGeometry());
+    resize(frame.size() - margins);
+    move(frame.topLeft());
 }
 
 frmFoundVerses::~frmFoundVerses()

@@ -8,6 +8,7 @@
 
 #include <QAbstractListModel>
 #include <QDialog>
+#include <QRect>
 #include <array>
 
 class QLabel;
@@ -33,6 +34,12 @@ public:
 private:
     FoundVerseList m_list;
 };
+
+// Where the window goes: beside the main window's frame, on the side with room for it (the right
+// first), so that it never covers the page it shows; with room on neither side, on the wider
+// one, as narrow as that room allows; with less than minWidth on both, at the screen's edge over
+// the main window's far side. Always wholly on the screen.
+QRect FoundVersesPlace(const QRect& mainFrame, const QSize& size, const QRect& screen, int minWidth = 320);
 
 } // namespace search
 
@@ -69,6 +76,7 @@ protected:
 
 private:
     void buildControls();
+    void placeBesideMainWindow();
 
     modMain::State& m_state;
     QLabel* m_lblCounts = nullptr;

@@ -107,13 +107,12 @@ void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& w)
     const int t = w.currentTab();
     if (t < 0 || t >= modMain::CollectionCount)
         return;
-    const int choice = Dialogs::message(
-        u"Export the study notes of every collection?"_s + u"\n\n"_s +
-            u"Yes: the notes of all collections.\nNo: only the notes of %1."_s.arg(modMain::AuthorName[t]),
-        Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel, u"Export Study Notes"_s, parent);
-    if (choice != Dialogs::Yes && choice != Dialogs::No)
+    const int choice = Dialogs::choose(
+        u"Export the study notes of every collection, or only the notes of %1?"_s.arg(modMain::AuthorName[t]),
+        Dialogs::Icon::Question, ExportChoices, u"Export Study Notes"_s, parent);
+    if (choice != AllCollections && choice != ThisCollection)
         return;
-    const bool all = choice == Dialogs::Yes;
+    const bool all = choice == AllCollections;
 
     // What the user has typed into a note box counts too.
     std::vector<StudyNote> notes;

@@ -4,6 +4,7 @@
 // verse of its page, written to a UTF-8 text file.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace modMain {
@@ -40,6 +41,11 @@ QString NotesText(const std::vector<StudyNote>& notes);
 // Writes text as UTF-8; the file is replaced only once all of it is written. "" when it was
 // written, else the reason it was not.
 QString WriteTextFile(const QString& fileName, const QString& text);
+
+// The buttons of the export's question, in order.
+enum ExportChoice { AllCollections = 0, ThisCollection = 1, CancelExport = 2 };
+inline const QStringList ExportChoices = {QStringLiteral("All Collections"),
+                                          QStringLiteral("This Collection"), QStringLiteral("Cancel")};
 
 // The File menu's "Export Study Notes": the choice of collections, the save dialog, the file.
 void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& window);

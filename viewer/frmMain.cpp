@@ -335,6 +335,11 @@ void frmMain::buildMenus()
          m_mnuHelp.data());
     buildHistoryCommands();
     buildBookmarkCommands();
+    // The menus added after the system's own stand before Help, which stays last.
+    if (QMenu* help = m_mnuHelp[0] ? qobject_cast<QMenu*>(m_mnuHelp[0]->parent()) : nullptr) {
+        menuBar()->removeAction(help->menuAction());
+        menuBar()->addAction(help->menuAction());
+    }
 
     wireMenus();
 }

@@ -349,12 +349,14 @@ void TestBackForward::backKeepsWholeWords()
 
 void TestBackForward::menuAndKeys()
 {
-    // The system's menus first, in their order; Go after them.
+    // The system's menus first, in their order; Go and Bookmarks after them, Help last.
     QStringList titles;
     for (QAction* a : m_main->menuBar()->actions())
         titles << a->text();
-    QCOMPARE(titles.mid(0, 5), (QStringList{u"&File"_s, u"&Edit"_s, u"&Search"_s, u"&Tools"_s, u"&Help"_s}));
-    QVERIFY(titles.indexOf(u"&Go"_s) > 4);
+    QCOMPARE(titles.mid(0, 4), (QStringList{u"&File"_s, u"&Edit"_s, u"&Search"_s, u"&Tools"_s}));
+    QCOMPARE(titles.last(), u"&Help"_s);
+    QVERIFY(titles.indexOf(u"&Go"_s) > 3);
+    QVERIFY(titles.indexOf(u"&Bookmarks"_s) > titles.indexOf(u"&Go"_s));
     QCOMPARE(viewer::controls(*m_main).mnuBack()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
     QCOMPARE(viewer::controls(*m_main).mnuForward()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
     // Nothing to go back to at the start.

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -48,6 +49,8 @@ private slots:
     void apostropheAsTypedHighlighted();
     void foundPlaceOnTheStatusLine();
     void listsTheFoundVerses();
+    void placedBesideTheMainWindow_data();
+    void placedBesideTheMainWindow();
     void showsTheVersePage();
     void copiesWithReferences();
     void withoutFoundPages();
@@ -223,9 +226,44 @@ void TestFrmFoundVerses::listsTheFoundVerses()
     const QModelIndex first = w->model().index(0);
     QCOMPARE(first.data(Qt::AccessibleTextRole).toString(), search::VerseLine(list.rows.front()));
     QVERIFY(w->lstVerses()->uniformItemSizes());
+    // A row too long for its line reads whole on hover.
+    QCOMPARE(first.data(Qt::ToolTipRole).toString(), search::VerseLine(list.rows.front()));
+    // Opened beside the main window where there is room, never over it otherwise than beside.
+    QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
     // A picture of the window for a look, when asked for (as the fitting suite saves its windows).
     if (const QString dir = qEnvironmentVariable("OSEARCH_TEST_GRAB_DIR"); !dir.isEmpty())
         w->grab().save(dir + u"/frmFoundVerses.png"_s);
+}
+
+void TestFrmFoundVerses::placedBesideTheMainWindow_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("expected"); // on a screen of 1920 x 1080
+    QTest::newRow("room on the right")
+        << QRect(0, 100, 1000, 700) << QSize(720, 420) << QRect(1000, 100, 720, 420);
+    QTest::newRow("room on the left only")
+        << QRect(900, 100, 1000, 700) << QSize(720, 420) << QRect(180, 100, 720, 420);
+    QTest::newRow("some room on each side: the wider, narrowed")
+        << QRect(400, 0, 1100, 1080) << QSize(720, 420) << QRect(1500, 0, 420, 420);
+    QTest::newRow("hardly any room: over the far side")
+        << QRect(96, 54, 1728, 972) << QSize(720, 420) << QRect(1920 - 720, 54, 720, 420);
+    QTest::newRow("near the bottom: kept on the screen")
+        << QRect(0, 900, 1000, 700) << QSize(720, 420) << QRect(1000, 660, 720, 420);
+    QTest::newRow("taller than the screen")
+        << QRect(0, 0, 1024, 768) << QSize(720, 1200) << QRect(1024, 0, 720, 1080);
+}
+
+// Found Verses shows a verse on the page: it stands beside the page, not over it.
+void TestFrmFoundVerses::placedBesideTheMainWindow()
+{
+    QFETCH(QRect, main);
+    QFETCH(QSize, size);
+    QFETCH(QRect, expected);
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect place = search::FoundVersesPlace(main, size, screen);
+    QCOMPARE(place, expected);
+    QVERIFY(screen.contains(place));
 }
 
 void TestFrmFoundVerses::showsTheVersePage()

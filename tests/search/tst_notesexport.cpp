@@ -228,15 +228,15 @@ void TestNotesExport::everyNoteOnce()
 
     // Typed without its extension, as a reader does; written with it.
     const QString file = m_lib->root() + u"/notes.txt"_s;
-    Dialogs::queueAnswer(all ? Dialogs::Yes : Dialogs::No);
+    Dialogs::queueAnswer(all ? viewer::AllCollections : viewer::ThisCollection);
     Dialogs::queueAnswer(m_lib->root() + u"/notes"_s);
     viewer::controls(*m_main).mnuExportNotes()->trigger();
     QVERIFY(!QFile::exists(m_lib->root() + u"/notes"_s));
 
     const QList<Dialogs::Asked> asked = Dialogs::asked();
     QCOMPARE(asked.size(), 3);
-    QCOMPARE(asked[0].kind, u"message"_s);
-    QCOMPARE(asked[0].buttons, Dialogs::Buttons::YesNoCancel);
+    QCOMPARE(asked[0].kind, u"choice"_s);
+    QCOMPARE(asked[0].choices, (QStringList{u"All Collections"_s, u"This Collection"_s, u"Cancel"_s}));
     QVERIFY(asked[0].text.contains(u"only the notes of The Bible"_s));
     QCOMPARE(asked[1].kind, u"save"_s);
     QCOMPARE(asked[1].text, u"Text File (*.txt)|*.txt"_s);
@@ -277,7 +277,7 @@ void TestNotesExport::everyNoteOnce()
     // The name with ".txt" is another file than the one the save dialog asked about: replacing
     // it is asked, and No leaves it.
     Dialogs::clearAsked();
-    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::queueAnswer(viewer::AllCollections);
     Dialogs::queueAnswer(m_lib->root() + u"/notes"_s);
     Dialogs::queueAnswer(Dialogs::No);
     viewer::controls(*m_main).mnuExportNotes()->trigger();
@@ -292,13 +292,13 @@ void TestNotesExport::cancelledAndEmpty()
     const QString file = m_lib->root() + u"/notes.txt"_s;
     viewer::controls(*m_main).tabMain()->setCurrentIndex(Bible);
     // Cancel on the choice: no save dialog.
-    Dialogs::queueAnswer(Dialogs::Cancel);
+    Dialogs::queueAnswer(viewer::CancelExport);
     viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(Dialogs::asked().size(), 1);
 
     // The save dialog cancelled: nothing written, nothing said.
     Dialogs::clearAsked();
-    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::queueAnswer(viewer::AllCollections);
     Dialogs::queueAnswer(QString());
     viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(Dialogs::asked().size(), 2);
@@ -307,7 +307,7 @@ void TestNotesExport::cancelledAndEmpty()
     // A collection without notes: said, and no file asked for.
     Dialogs::clearAsked();
     viewer::controls(*m_main).tabMain()->setCurrentIndex(2);
-    Dialogs::queueAnswer(Dialogs::No);
+    Dialogs::queueAnswer(viewer::ThisCollection);
     viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(Dialogs::asked().size(), 2);
     QCOMPARE(messages()[1].text, u"There are no study notes to export in Miravent."_s);
@@ -318,7 +318,7 @@ void TestNotesExport::cancelledAndEmpty()
 void TestNotesExport::aFileThatCannotBeWritten()
 {
     const QString file = m_lib->root() + u"/no such folder/notes.txt"_s;
-    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::queueAnswer(viewer::AllCollections);
     Dialogs::queueAnswer(file);
     viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(messages().size(), 2);
@@ -332,7 +332,7 @@ void TestNotesExport::aFileThatCannotBeWritten()
     // A folder in the file's place.
     Dialogs::clearAsked();
     QVERIFY(QDir(m_lib->root()).mkdir(u"taken.txt"_s));
-    Dialogs::queueAnswer(Dialogs::Yes);
+    Dialogs::queueAnswer(viewer::AllCollections);
     Dialogs::queueAnswer(m_lib->root() + u"/taken.txt"_s);
     viewer::controls(*m_main).mnuExportNotes()->trigger();
     QCOMPARE(messages().size(), 2);

@@ -21,7 +21,7 @@ QList<Dialogs::Asked> messages()
 {
     QList<Dialogs::Asked> out;
     for (const Dialogs::Asked& a : Dialogs::asked())
-        if (a.kind == u"message"_s)
+        if (a.kind == u"message"_s || a.kind == u"choice"_s) // a question with named buttons is one too
             out.append(a);
     return out;
 }
