@@ -6,6 +6,8 @@
 #include "VerseLines.h"
 
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -75,15 +77,27 @@ std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageN
     return verses;
 }
 
+FoundVerseList ShownVerses(const FoundVerseList& all, bool apart)
+{
+    if (apart)
+        return all;
+    FoundVerseList shown = all;
+    shown.rows.clear();
+    std::copy_if(all.rows.begin(), all.rows.end(), std::back_inserter(shown.rows),
+                 [](const FoundVerse& v) { return v.alone; });
+    return shown;
+}
+
 QString VerseCountText(const FoundVerseList& list)
 {
-    QString text = u"%1 %2, %3 %4"_s.arg(list.pages)
-                       .arg(list.pages == 1 ? u"page"_s : u"pages"_s)
-                       .arg(list.verses)
-                       .arg(list.verses == 1 ? u"verse"_s : u"verses"_s);
+    const auto counted = [](int n, const QString& one, const QString& many) {
+        return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
+    };
+    QString text = counted(list.verses, u"verse"_s, u"verses"_s) + u" on "_s +
+                   counted(list.pagesWithVerse, u"page"_s, u"pages"_s);
     if (list.pagesWithoutVerse > 0)
-        text += u"; on %1 %2 the words are in different verses"_s.arg(list.pagesWithoutVerse)
-                    .arg(list.pagesWithoutVerse == 1 ? u"page"_s : u"pages"_s);
+        text += u"; "_s + counted(list.pagesWithoutVerse, u"more page holds"_s, u"more pages hold"_s) +
+                u" the words in different verses"_s;
     return text;
 }
 
@@ -222,6 +236,7 @@ void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collecti
     }
     if (list.rows.size() > firstRow) {
         list.verses += int(list.rows.size() - firstRow);
+        ++list.pagesWithVerse;
         return;
     }
     ++list.pagesWithoutVerse;

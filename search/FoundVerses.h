@@ -40,13 +40,21 @@ struct FoundVerse {
 };
 
 struct FoundVerseList {
+    // The verses that hold the query alone; and for a page on which none does, those that hold
+    // some of its words (not alone), listed only when asked for (ShownVerses).
     std::vector<FoundVerse> rows;
     int pages = 0;             // found pages looked at
     int verses = 0;            // rows that hold the query alone
-    int pagesWithoutVerse = 0; // found pages on which no single verse does
+    int pagesWithVerse = 0;    // found pages on which a verse does
+    int pagesWithoutVerse = 0; // found pages on which no single verse does: the words are apart
 };
 
-// "45 pages, 52 verses", and how many pages hold no single verse when there are any.
+// The rows a list shows: the verses that hold the query alone; with apart, also the verses of the
+// pages whose words are in different verses. The counts stay those of the whole list.
+FoundVerseList ShownVerses(const FoundVerseList& all, bool apart);
+
+// "14 verses on 13 pages; 32 more pages hold the words in different verses" (the second part
+// only when there are such pages).
 QString VerseCountText(const FoundVerseList& list);
 
 // A query made ready for verses: the record source of a page store (the query text as built), its

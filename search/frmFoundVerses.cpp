@@ -6,10 +6,12 @@
 #include "JetLike.h"
 #include "MainWindowApi.h"
 #include "SearchStyle.h"
+#include "SettingsStore.h"
 #include "StoreError.h"
 #include "WordSpans.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -191,7 +193,19 @@ namespace {
 platform::SingleDialog<frmFoundVerses> theWindow;
 const QString Caption = u"Found Verses"_s;
 const QString ButtonCaptions[3] = {u"&Show Page"_s, u"&Copy"_s, u"Close"_s};
+const QString ApartCaption = u"&Also list pages whose words are in different verses"_s;
+const QString ApartKey = u"FoundVersesApart"_s;
 } // namespace
+
+bool frmFoundVerses::ListApart()
+{
+    return modMain::FlagReading(platform::SettingsStore::read(ApartKey, u"0"_s)) != 0;
+}
+
+bool frmFoundVerses::SetListApart(bool on)
+{
+    return platform::SettingsStore::write(ApartKey, on ? u"-1"_s : u"0"_s);
+}
 
 frmFoundVerses* frmFoundVerses::instance()
 {
@@ -268,6 +282,16 @@ void frmFoundVerses::buildControls()
             [this](const QModelIndex& i) { ShowVerse(i.row()); });
     layout->addWidget(m_lstVerses, 1);
 
+    m_chkApart = new QCheckBox(ApartCaption, this);
+    m_chkApart->setObjectName(u"chkApart"_s);
+    m_chkApart->setAccessibleName(QString(ApartCaption).remove(u'&'));
+    m_chkApart->setChecked(ListApart());
+    connect(m_chkApart, &QCheckBox::toggled, this, [this](bool on) {
+        SetListApart(on);
+        showRows();
+    });
+    layout->addWidget(m_chkApart);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (int k = 0; k < 3; ++k) {
@@ -312,9 +336,15 @@ void frmFoundVerses::ListVerses()
             counts = platform::describeError(e);
         }
     }
-    m_model->setList(std::move(list));
+    m_all = std::move(list);
     m_lblCounts->setText(counts);
     m_lblCounts->setAccessibleName(counts);
+    showRows();
+}
+
+void frmFoundVerses::showRows()
+{
+    m_model->setList(search::ShownVerses(m_all, m_chkApart->isChecked()));
     if (m_model->rowCount() > 0)
         m_lstVerses->setCurrentIndex(m_model->index(0));
     m_cmd[ShowPage]->setEnabled(m_model->rowCount() > 0);

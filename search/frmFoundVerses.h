@@ -11,6 +11,7 @@
 #include <QRect>
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -60,6 +61,7 @@ public:
     QLabel* lblCounts() const { return m_lblCounts; }
     QListView* lstVerses() const { return m_lstVerses; }
     QPushButton* cmdFoundVerses(int k) const { return m_cmd[std::size_t(k)]; }
+    QCheckBox* chkApart() const { return m_chkApart; }
     const search::FoundVersesModel& model() const { return *m_model; }
 
     // Lists the found verses of the current tab.
@@ -71,17 +73,26 @@ public:
 
     void cmdFoundVerses_Click(int k);
 
+    // The choice "Also list pages whose words are in different verses" (settings key
+    // "FoundVersesApart"; missing is off).
+    static bool ListApart();
+    static bool SetListApart(bool on);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildControls();
     void placeBesideMainWindow();
+    // The rows of the list as the choice has them.
+    void showRows();
 
     modMain::State& m_state;
     QLabel* m_lblCounts = nullptr;
     QListView* m_lstVerses = nullptr;
+    QCheckBox* m_chkApart = nullptr;
     std::array<QPushButton*, 3> m_cmd{};
     search::FoundVersesModel* m_model = nullptr;
-    int m_t = -1; // the tab listed
+    search::FoundVerseList m_all; // every row, the choice's too
+    int m_t = -1;                 // the tab listed
 };

@@ -26,6 +26,8 @@ private slots:
     void splitVerses();
     void versesOfAPage_data();
     void versesOfAPage();
+    void countText_data();
+    void countText();
     void againstTheStores_data();
     void againstTheStores();
 
@@ -151,6 +153,39 @@ void TestFoundVerses::versesOfAPage()
     const bool alone = !rows.isEmpty() && !rows.first().startsWith(u'~');
     QCOMPARE(list.verses, alone ? int(rows.size()) : 0);
     QCOMPARE(list.pagesWithoutVerse, alone ? 0 : 1);
+    QCOMPARE(list.pagesWithVerse, alone ? 1 : 0);
+    // Shown: the verses that hold the query alone; the others only when asked for.
+    QCOMPARE(int(search::ShownVerses(list, false).rows.size()), alone ? int(rows.size()) : 0);
+    QCOMPARE(int(search::ShownVerses(list, true).rows.size()), int(rows.size()));
+}
+
+void TestFoundVerses::countText_data()
+{
+    QTest::addColumn<int>("verses");
+    QTest::addColumn<int>("withVerse");
+    QTest::addColumn<int>("apart");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("both") << 14 << 13 << 32
+                          << u"14 verses on 13 pages; 32 more pages hold the words in different verses"_s;
+    QTest::newRow("none apart") << 52 << 45 << 0 << u"52 verses on 45 pages"_s;
+    QTest::newRow("one of each") << 1 << 1 << 1
+                                 << u"1 verse on 1 page; 1 more page holds the words in different verses"_s;
+    QTest::newRow("only apart") << 0 << 0 << 3
+                                << u"0 verses on 0 pages; 3 more pages hold the words in different verses"_s;
+}
+
+void TestFoundVerses::countText()
+{
+    QFETCH(int, verses);
+    QFETCH(int, withVerse);
+    QFETCH(int, apart);
+    QFETCH(QString, text);
+    search::FoundVerseList list;
+    list.pages = withVerse + apart;
+    list.verses = verses;
+    list.pagesWithVerse = withVerse;
+    list.pagesWithoutVerse = apart;
+    QCOMPARE(search::VerseCountText(list), text);
 }
 
 namespace {
@@ -311,8 +346,8 @@ void TestFoundVerses::againstTheStores()
     const QRegularExpression work = wordExpression(
         (query.collection == modMain::BibleCollection ? u"--"_s : u""_s) + query.work, query.whole);
     std::vector<qint64> ourPages;
-    QStringList ourRows;
-    int ourVerseCount = 0;
+    QStringList ourRows, ourAlone;
+    int ourVerseCount = 0, ourPagesApart = 0;
     for (const RS::Page& p : pagesOf(query.collection)) {
         const QString text = plainQuotes(p.text);
         const bool inWork = query.work.isEmpty() || work.match(text).hasMatch();
@@ -330,19 +365,33 @@ void TestFoundVerses::againstTheStores()
                 some << u'~' + v.reference;
         }
         ourVerseCount += int(alone.size());
+        ourPagesApart += alone.isEmpty();
         ourRows << (alone.isEmpty() ? some : alone);
+        ourAlone << alone;
     }
 
     QCOMPARE(pages, ourPages);
-    QStringList rows;
-    for (const search::FoundVerse& v : list.rows)
-        rows << (v.alone ? u""_s : u"~"_s) + v.verse.reference;
-    QCOMPARE(rows, ourRows);
+    const auto rowsOf = [](const search::FoundVerseList& l) {
+        QStringList rows;
+        for (const search::FoundVerse& v : l.rows)
+            rows << (v.alone ? u""_s : u"~"_s) + v.verse.reference;
+        return rows;
+    };
+    QCOMPARE(rowsOf(list), ourRows);
+    // As the window lists them: the verses that hold the whole query, and with the choice the
+    // pages whose words are in different verses too.
+    QCOMPARE(rowsOf(search::ShownVerses(list, false)), ourAlone);
+    QCOMPARE(rowsOf(search::ShownVerses(list, true)), ourRows);
     QCOMPARE(list.pages, int(ourPages.size()));
     QCOMPARE(list.verses, ourVerseCount);
+    QCOMPARE(list.pagesWithoutVerse, ourPagesApart);
+    QCOMPARE(list.pagesWithVerse, int(ourPages.size()) - ourPagesApart);
     QVERIFY2(!pages.empty(), "a query of the table finds nothing: it tests nothing");
     if (query.words == QStringList{u"Pharaoh's"_s})
         QCOMPARE(int(pages.size()), 34);
+    // The reader's own count of the verses that hold both words.
+    if (query.words == QStringList{u"faith"_s, u"grace"_s} && !query.whole)
+        QCOMPARE(list.verses, 14);
 }
 
 QTEST_GUILESS_MAIN(TestFoundVerses)

@@ -54,6 +54,7 @@ private slots:
     void showsTheVersePage();
     void copiesWithReferences();
     void withoutFoundPages();
+    void wordsInDifferentVerses();
     void countsInTheIndexAndSearchAll();
 
 private:
@@ -212,7 +213,8 @@ void TestFrmFoundVerses::listsTheFoundVerses()
     QCOMPARE(int(list.rows.size()), expected);
     QCOMPARE(list.verses, expected);
     QCOMPARE(list.pages, ctl().data(Bible).recordset().recordCount());
-    QCOMPARE(w->lblCounts()->text(), u"The Bible: %1 pages, %2 verses"_s.arg(list.pages).arg(expected));
+    QCOMPARE(list.pagesWithVerse, list.pages);
+    QCOMPARE(w->lblCounts()->text(), u"The Bible: %1 verses on %2 pages"_s.arg(expected).arg(list.pages));
     QCOMPARE(w->lblCounts()->accessibleName(), w->lblCounts()->text());
     for (const search::FoundVerse& v : list.rows) {
         const QString text = search::VerseText(v);
@@ -321,6 +323,47 @@ void TestFrmFoundVerses::withoutFoundPages()
     QVERIFY(!w->cmdFoundVerses(frmFoundVerses::ShowPage)->isEnabled());
 }
 
+void TestFrmFoundVerses::wordsInDifferentVerses()
+{
+    // Each verse of the fixture holds one word: no verse holds both.
+    runQuery(Bible, {u"peace"_s, u"mercy"_s}, false);
+    const int pages = ctl().data(Bible).recordset().recordCount();
+    QVERIFY(pages > 0);
+    frmFoundVerses* w = frmFoundVerses::Open(state());
+    QVERIFY(!w->chkApart()->isChecked());
+    QCOMPARE(w->chkApart()->accessibleName(), u"Also list pages whose words are in different verses"_s);
+    QCOMPARE(w->model().rowCount(), 0);
+    QVERIFY(!w->cmdFoundVerses(frmFoundVerses::ShowPage)->isEnabled());
+    const QString counts =
+        u"The Bible: 0 verses on 0 pages; %1 more pages hold the words in different verses"_s.arg(pages);
+    QCOMPARE(w->lblCounts()->text(), counts);
+
+    // The choice brings back the verses of those pages, each with one of the words.
+    w->chkApart()->setChecked(true);
+    QVERIFY(w->model().rowCount() > pages);
+    QCOMPARE(w->lblCounts()->text(), counts);
+    QVERIFY(w->cmdFoundVerses(frmFoundVerses::ShowPage)->isEnabled());
+    for (const search::FoundVerse& v : w->model().list().rows) {
+        QVERIFY(!v.alone);
+        QVERIFY(search::VerseText(v).contains(u"peace"_s) || search::VerseText(v).contains(u"mercy"_s));
+    }
+    QVERIFY(w->model().index(0).data(Qt::AccessibleTextRole).toString().contains(u"(some of the words)"_s));
+    const int row = w->model().rowCount() - 1;
+    QVERIFY(w->ShowVerse(row));
+    QCOMPARE(currentPage(*m_main, Bible), int(w->model().list().rows[size_t(row)].page));
+
+    // Remembered for the next opening, and the next start.
+    const int rows = w->model().rowCount();
+    delete w;
+    QVERIFY(frmFoundVerses::ListApart());
+    w = frmFoundVerses::Open(state());
+    QVERIFY(w->chkApart()->isChecked());
+    QCOMPARE(w->model().rowCount(), rows);
+    w->chkApart()->setChecked(false);
+    QCOMPARE(w->model().rowCount(), 0);
+    QVERIFY(!frmFoundVerses::ListApart());
+}
+
 void TestFrmFoundVerses::countsInTheIndexAndSearchAll()
 {
     runQuery(Bible, {u"peace"_s}, false);
@@ -331,7 +374,7 @@ void TestFrmFoundVerses::countsInTheIndexAndSearchAll()
     frmIndex* index = frmIndex::Open(state());
     QVERIFY(index);
     QCOMPARE(index->lblCounts()->text(), search::VerseCountText(list));
-    QCOMPARE(index->lblCounts()->text(), u"%1 pages, %2 verses"_s.arg(list.pages).arg(list.verses));
+    QCOMPARE(index->lblCounts()->text(), u"%1 verses on %2 pages"_s.arg(list.verses).arg(list.pages));
     index->CmdIndex_Click(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
