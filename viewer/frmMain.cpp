@@ -94,12 +94,8 @@ const QString ButtonCaptions[viewer::ButtonCount] = {
 
 int frmMain::buttonRowHeightFor(int width) const
 {
-    // The row was drawn to hold two lines of a caption; a caption that needs more at a font of
-    // that size gets a smaller type, as the design has it. Only a font too large for two lines
-    // in the row makes it grow.
-    const QPushButton* first = m_cmdMain[0];
-    if (2 * first->fontMetrics().height() + 4 <= first->height())
-        return 0;
+    // The row as drawn, unless a caption wrapped at that width needs more lines than it holds in
+    // the button's own font: then as high as the highest caption needs, so that none is cut.
     int height = 0;
     for (const QPushButton* b : m_cmdMain)
         height = std::max(height, static_cast<const WrappingButton*>(b)->heightFor(width));

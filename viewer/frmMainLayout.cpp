@@ -138,7 +138,8 @@ void frmMain::MainFormResize()
     in.windowHeight = Twips::fromPixelsY(frame.height());
     in.twipsPerPixelX = Twips::perPixelX();
     in.twipsPerPixelY = Twips::perPixelY();
-    in.buttonHeight = rectTwips(m_cmdMain[0]).height;
+    // The row's height as drawn; it grows below where a caption needs it.
+    in.buttonHeight = viewer::LayoutInput().buttonHeight;
     // The navigation bars are as wide as the longest caption of a loaded collection needs.
     int barWidth = m_dataBar[0]->width();
     for (int i = 0; i < N; ++i)
@@ -159,8 +160,15 @@ void frmMain::MainFormResize()
     if (l.fits) {
         const double needed = Twips::fromPixelsY(buttonRowHeightFor(Twips::toPixelsX(l.cmdMain[0].width)));
         if (needed > in.buttonHeight) {
-            in.buttonHeight = needed;
-            l = viewer::ComputeMainLayout(in);
+            viewer::LayoutInput grown = in;
+            grown.buttonHeight = needed;
+            // Only while the page keeps a few lines; a window smaller still keeps the row as
+            // drawn, its captions in a smaller type.
+            const viewer::MainLayout g = viewer::ComputeMainLayout(grown);
+            if (g.fits && g.page.height >= Twips::fromPixelsY(3 * m_txtholytext[0]->fontMetrics().height())) {
+                in = grown;
+                l = g;
+            }
         }
     }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -160,7 +161,7 @@ void TestFrmMainLayout::windowLayoutFitsTogether_data()
     QTest::addColumn<int>("statusHeight"); // 0: as the style draws it
     // The tab control in pixels, worked out by hand: its width is the window's less 2 x 4 pixels
     // (120 twips); its height is the window's (in twips) less 17 x 4 pixels for the bars (1020),
-    // the button row (500) and the 15 between, 1535 twips in all.
+    // the button row (500, or what its captions need) and the 15 between, 1535 twips in all.
     QTest::addColumn<QSize>("tab");
     QTest::newRow("worked numbers") << QSize(583, 413) << false << 0 << QSize(575, 311); // 4660 twips high
     QTest::newRow("worked numbers, notes shown") << QSize(583, 413) << true << 0 << QSize(575, 311);
@@ -196,6 +197,9 @@ void TestFrmMainLayout::windowLayoutFitsTogether()
         QVERIFY2(chrome * 15 > 1020, qPrintable(QString::number(chrome)));
         tab.setHeight(int(std::lround((size.height() - chrome) - 515 / 15.0)));
     }
+    // The button row is 500 twips high unless a caption, wrapped, needs more: the tab control
+    // gives up what the row takes beyond that.
+    tab.setHeight(tab.height() - (viewer::controls(*w).cmdMain(0)->height() - 33));
     QCOMPARE(viewer::controls(*w).tabMain()->geometry(), QRect(QPoint(0, 0), tab));
     QVERIFY(viewer::controls(*w).tabMain()->isVisible());
 
@@ -210,6 +214,20 @@ void TestFrmMainLayout::windowLayoutFitsTogether()
             QVERIFY(b.left() > viewer::controls(*w).cmdMain(k - 1)->geometry().right());
         // the row lies above the status bar
         QVERIFY2(client.top() + b.bottom() < status.top(), qPrintable(QString::number(k)));
+        // Its caption, wrapped, is whole in its own font within the room the style gives it.
+        QPushButton* button = viewer::controls(*w).cmdMain(k);
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+        const QRect text = button->fontMetrics().boundingRect(
+            room, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, button->text());
+        // A window too small for a page and the grown row keeps the row, in a smaller type.
+        if (size.height() >= 400)
+            QVERIFY2(room.contains(text), qPrintable(u"\"%1\" needs %2x%3, has %4x%5"_s.arg(button->text())
+                                                         .arg(text.width())
+                                                         .arg(text.height())
+                                                         .arg(room.width())
+                                                         .arg(room.height())));
     }
     const QRect bar = viewer::controls(*w).dataBar(0)->geometry();
     const QRect panel = viewer::controls(*w).pnlPage()->geometry();
