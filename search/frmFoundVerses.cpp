@@ -8,6 +8,7 @@
 #include "SearchStyle.h"
 #include "SettingsStore.h"
 #include "StoreError.h"
+#include "TwipsFit.h"
 #include "WordSpans.h"
 
 #include <QApplication>
@@ -253,6 +254,8 @@ void frmFoundVerses::placeBesideMainWindow()
         search::FoundVersesPlace(main->frameGeometry(), frameGeometry().size(), s->availableGeometry());
     resize(frame.size() - margins);
     move(frame.topLeft());
+    // Its controls may need more than the room beside the window.
+    platform::KeepOnScreen(this);
 }
 
 frmFoundVerses::~frmFoundVerses()
