@@ -250,8 +250,10 @@ void frmFoundVerses::placeBesideMainWindow()
     if (!main || !s)
         return;
     const QSize margins = frameGeometry().size() - size();
-    const QRect frame =
-        search::FoundVersesPlace(main->frameGeometry(), frameGeometry().size(), s->availableGeometry());
+    // Never narrower than its controls need (the choice's caption is a long line).
+    const int minWidth = std::max(320, minimumSizeHint().width() + margins.width());
+    const QRect frame = search::FoundVersesPlace(main->frameGeometry(), frameGeometry().size(),
+                                                 s->availableGeometry(), minWidth);
     resize(frame.size() - margins);
     move(frame.topLeft());
     // Its controls may need more than the room beside the window.
