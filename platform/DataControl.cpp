@@ -326,7 +326,7 @@ void DataControl::refresh()
             // What a page store's first query would otherwise set up on the way: the statements
             // it runs and what the index reads before any answer (a tenth of a millisecond).
             newCache->version(*newDb);
-            newMatching.prepare(*newDb);
+            newMatching.prepare(*newDb, true);
         }
     }
     if (newDb)
@@ -649,7 +649,7 @@ void DataControl::find(const QString& criteria, qsizetype from, int step, bool w
     } else {
         takeReadAhead();
         std::vector<Row> matched;
-        forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(), d->notes.get(), matched);
+        forEachMatch(*d->db, *prepared, d->searchIndex, d->cache.get(), d->notes.get(), d->matching, matched);
         std::unordered_set<qint64> matching;
         for (const Row& r : matched)
             matching.insert(r.rowid);

@@ -66,7 +66,7 @@ void nextCandidates(Statement& run, Unmatched& u)
 {
     const int count = u.run;
     u.run = std::clamp(u.run * 8, 4096, 1 << 16);
-    const qint64 after = u.pages.empty() ? std::numeric_limits<qint64>::min() : u.pages.back();
+    const qint64 after = u.pages.empty() ? u.after : u.pages.back();
     u.pages.clear();
     u.next = 0;
     Statement::Reset r(run);
@@ -79,44 +79,114 @@ void nextCandidates(Statement& run, Unmatched& u)
         u.narrow.clear();
 }
 
-// A page store's query that the index narrows while the folded copy is not held: the rows up to
-// the first match, the candidates after it left in rest (empty when called). Nullopt when the
-// query is not one.
+// The file's pages after u.after in page order, at most a run of them, read and matched while
+// more() says so; the scan ends where the file has no more pages.
+template <typename Keep, typename More>
+void scanPages(Statement& scan, const QueryDialect::CompiledCondition& condition, Unmatched& u, Keep keep,
+               More more)
+{
+    const int count = u.run;
+    u.run = std::clamp(u.run * 8, 4096, 1 << 16);
+    Statement::Reset r(scan);
+    scan.bindInt(1, u.after);
+    scan.bindInt(2, count);
+    const auto text = [&scan](Column c) { return rowText(scan, c); };
+    int read = 0;
+    while (more()) {
+        if (!scan.step()) {
+            if (read < count)
+                u.scan = false;
+            return;
+        }
+        ++read;
+        u.after = scan.columnInt(1);
+        if (condition.matches(u.after, false, text))
+            keep(Row{scan.columnInt(0), u.after});
+    }
+}
+
+// One run of the unmatched pages, matched while more() says so.
+template <typename Keep, typename More>
+void matchRun(Statements& statements, const QueryDialect::CompiledCondition& condition, Unmatched& u,
+              Keep keep, More more)
+{
+    if (u.scan) {
+        scanPages(*statements.scan, condition, u, keep, more);
+        return;
+    }
+    if (u.next == u.pages.size())
+        nextCandidates(*statements.candidates, u);
+    matchCandidates(*statements.pageRow, condition, u.pages, u.next, keep, more);
+}
+
+// The pages of a query after a page, left to match: the index's candidates where it narrows the
+// query, else every page of the file. since: the file's counter, inside the read that begins.
+Unmatched unmatchedAfter(const SearchIndex::Plan& plan, bool searchIndex, qint64 after, qint64 since)
+{
+    Unmatched u;
+    u.since = since;
+    u.after = after;
+    if (searchIndex && !plan.candidateQuery().isEmpty())
+        u.narrow = plan.candidateQuery();
+    else
+        u.scan = true;
+    return u;
+}
+
+// A page store's query while the folded copy is not held: the rows up to the first match, the
+// pages after it left in rest (empty when called), so that the first found page shows without
+// the copy read on this thread. Nullopt when the query is not one.
 std::optional<std::vector<Row>> startQuery(Database& db, const Prepared& where, bool searchIndex,
                                            PageCache* cache, Statements& statements, Unmatched& rest)
 {
     const SearchIndex::Plan& plan = *where.plan;
-    if (!searchIndex || !cache || plan.candidateQuery().isEmpty() || plan.condition().reads(Column::Note) ||
-        cache->isCurrent(db))
+    if (!cache || plan.condition().reads(Column::Note) || cache->isCurrent(db))
         return std::nullopt;
     cache->mapForQueries(db);
     ReadTransaction t(db);
-    statements.prepare(db);
+    rest = unmatchedAfter(plan, searchIndex, std::numeric_limits<qint64>::min(), cache->version(db));
+    statements.prepare(db, !rest.narrow.isEmpty());
     std::vector<Row> rows;
-    rest.since = cache->version(db);
-    rest.narrow = plan.candidateQuery();
     // A few candidates are enough for the first found page nearly always; an empty answer of the
     // index ends the query here.
-    while (rows.empty() && rest.any()) {
-        nextCandidates(*statements.candidates, rest);
-        matchCandidates(
-            *statements.pageRow, plan.condition(), rest.pages, rest.next,
-            [&rows](const Row& r) { rows.push_back(r); }, [&rows] { return rows.empty(); });
-    }
+    while (rows.empty() && rest.any())
+        matchRun(
+            statements, plan.condition(), rest, [&rows](const Row& r) { rows.push_back(r); },
+            [&rows] { return rows.empty(); });
     if (!rest.any())
         rest = {};
     return rows;
 }
 
+// The index answers nothing for the query: no page can meet it. One candidate asked for.
+bool indexRulesOut(Database& db, Statements& statements, const QString& narrow)
+{
+    statements.prepare(db, true);
+    Statement& run = *statements.candidates;
+    Statement::Reset r(run);
+    run.bindText(1, narrow);
+    run.bindInt(2, std::numeric_limits<qint64>::min());
+    run.bindInt(3, 1);
+    return !run.step();
+}
+
+// The sketches let through more pages than this: the index is asked first whether any can match,
+// which costs about as much as matching these.
+constexpr size_t AskIndexAbove = 256;
+
 } // namespace
 
-void Statements::prepare(Database& db)
+void Statements::prepare(Database& db, bool index)
 {
-    if (candidates)
-        return;
-    candidates = std::make_unique<Statement>(SearchIndex::candidatePagesAfter(db));
-    pageRow = std::make_unique<Statement>(pageRowStatement(db));
-    SearchIndex::warm(db);
+    if (!pageRow) {
+        pageRow = std::make_unique<Statement>(pageRowStatement(db));
+        scan = std::make_unique<Statement>(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
+                                               "WHERE \"index\" > ?1 ORDER BY \"index\" LIMIT ?2");
+    }
+    if (index && !candidates) {
+        candidates = std::make_unique<Statement>(SearchIndex::candidatePagesAfter(db));
+        SearchIndex::warm(db);
+    }
 }
 
 std::shared_ptr<const Prepared> prepareSource(const QString& text, bool wholeWords)
@@ -148,7 +218,7 @@ std::shared_ptr<const Prepared> prepareCriteria(const QString& text, QueryDialec
 }
 
 void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, PageCache* cache,
-                  NoteCache* notes, std::vector<Row>& out)
+                  NoteCache* notes, Statements& statements, std::vector<Row>& out)
 {
     const auto keep = [&out](const Row& r) { out.push_back(r); };
     const SearchIndex::Plan& plan = *prepared.plan;
@@ -177,11 +247,9 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         return;
     }
     const QString narrow = searchIndex ? plan.candidateQuery() : QString();
-    // The folded copy is worth building for a scan of every page; while the index narrows
-    // the search and the copy is not at hand, only the candidate pages are read. With the
-    // copy at hand its own filter narrows the pages, in memory.
-    if (cache && !condition.reads(Column::Note) && (narrow.isEmpty() || cache->isCurrent(db))) {
-        cache->refresh(db);
+    // With the copy at hand its own filter narrows the pages, in memory; without it the index
+    // and the file answer (the copy is read on a thread of its own, never on the caller's).
+    if (cache && !condition.reads(Column::Note) && cache->isCurrent(db)) {
         const FoldedStore::Pages& held = cache->held();
         JetLike::FoldedText page;
         JetLike::FoldedText number;
@@ -202,6 +270,14 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         if (filter.narrows()) {
             // The candidates, one bit a page in page order.
             const std::vector<quint64> candidates = filter.candidates(held.sketches);
+            size_t count = 0;
+            for (const quint64 bits : candidates)
+                count += size_t(std::popcount(bits));
+            // The sketches are a few bits a trigram: a word on no page can still let many pages
+            // through, where the index's answer is exact about the trigrams.
+            if (count > AskIndexAbove && !narrow.isEmpty() && indexRulesOut(db, statements, narrow))
+                return;
+            pages.reserve(count);
             for (size_t w = 0; w < candidates.size(); ++w) {
                 for (quint64 bits = candidates[w]; bits; bits &= bits - 1)
                     pages.push_back(w * 64 + size_t(std::countr_zero(bits)));
@@ -254,7 +330,7 @@ std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex,
         if (std::optional<std::vector<Row>> first =
                 startQuery(db, *where, searchIndex, cache, statements, rest))
             return std::move(*first);
-        forEachMatch(db, *where, searchIndex, cache, nullptr, rows);
+        forEachMatch(db, *where, searchIndex, cache, nullptr, statements, rows);
         return rows;
     }
     // Every page, as the folded copy lists them while it is current.
@@ -276,32 +352,37 @@ void matchUnmatched(Database& db, const Prepared& source, bool searchIndex, Page
                     Statements& statements, Unmatched& u, std::vector<Row>& rows, size_t want,
                     const QDeadlineTimer& until)
 {
-    bool askAgain = false;
-    {
-        ReadTransaction t(db);
-        const qint64 now = cache.version(db);
-        // Changed: the page texts are not those the index was asked of. Held: the folded copy
-        // finds the rest faster than the file.
-        askAgain = now != u.since || cache.holds(now);
-        while (!askAgain && u.any() && rows.size() < want && !until.hasExpired()) {
-            if (u.next == u.pages.size())
-                nextCandidates(*statements.candidates, u);
-            matchCandidates(
-                *statements.pageRow, source.plan->condition(), u.pages, u.next,
-                [&rows](const Row& r) { rows.push_back(r); },
-                [&] { return rows.size() < want && !until.hasExpired(); });
+    const SearchIndex::Plan& plan = *source.plan;
+    for (;;) {
+        qint64 now = 0;
+        {
+            ReadTransaction t(db);
+            now = cache.version(db);
+            // Changed: the page texts are not those the index was asked of. Held: the folded
+            // copy finds the rest faster than the file.
+            if (now == u.since && !cache.holds(now)) {
+                while (u.any() && rows.size() < want && !until.hasExpired())
+                    matchRun(
+                        statements, plan.condition(), u, [&rows](const Row& r) { rows.push_back(r); },
+                        [&] { return rows.size() < want && !until.hasExpired(); });
+                return;
+            }
         }
-    }
-    if (askAgain) {
         // The pages after the last found page are those the file has now.
         const qint64 after = rows.empty() ? std::numeric_limits<qint64>::min() : rows.back().page;
+        if (!cache.holds(now)) {
+            u = unmatchedAfter(plan, searchIndex, after, now);
+            statements.prepare(db, !u.narrow.isEmpty());
+            continue;
+        }
         u = {};
         std::vector<Row> all;
-        forEachMatch(db, source, searchIndex, &cache, nullptr, all);
+        forEachMatch(db, source, searchIndex, &cache, nullptr, statements, all);
         for (const Row& r : all) {
             if (r.page > after)
                 rows.push_back(r);
         }
+        return;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,14 +23,18 @@ namespace platform {
 // They are matched as a move or the count needs them, and a slice at a time when the window is
 // idle, so that the first found page shows without every candidate page read before it.
 struct Unmatched {
-    QString narrow;            // the index query, while it may let more pages through
-    std::vector<qint64> pages; // ascending: its latest run of candidates
-    size_t next = 0;           // the first of them not matched yet
-    int run = 8;               // candidates to ask for next: a few for the first found page, then
-                               // many, so that the index is asked again only a few times
-    qint64 since = 0;          // the file's counter when the index was first asked
+    QString narrow; // the index query, while it may let more pages through
+    // Without the index's help (a word without a run of three letters, a store without the index)
+    // every page after the last one read is a candidate, read from the file in page order.
+    bool scan = false;
+    qint64 after = std::numeric_limits<qint64>::min(); // the last page asked about
+    std::vector<qint64> pages;                         // ascending: the index's latest run of candidates
+    size_t next = 0;                                   // the first of them not matched yet
+    int run = 8;      // candidates to ask for next: a few for the first found page, then
+                      // many, so that the index is asked again only a few times
+    qint64 since = 0; // the file's counter when the index was first asked
 
-    bool any() const { return next < pages.size() || !narrow.isEmpty(); }
+    bool any() const { return next < pages.size() || !narrow.isEmpty() || scan; }
 };
 
 // A page store's statements for matching found pages a run at a time, prepared once a
@@ -37,8 +42,10 @@ struct Unmatched {
 struct Statements {
     std::unique_ptr<sqlite::Statement> candidates; // SearchIndex::candidatePagesAfter
     std::unique_ptr<sqlite::Statement> pageRow;    // one page's row by its page number
+    std::unique_ptr<sqlite::Statement> scan;       // the rows of a run of pages after one
 
-    void prepare(sqlite::Database& db);
+    // index: also what asks the index (a store with the index only).
+    void prepare(sqlite::Database& db, bool index);
 };
 
 // A record source or a criteria text as parsed and planned, kept while the text stays the
@@ -59,9 +66,10 @@ std::shared_ptr<const Prepared> prepareCriteria(const QString& text, QueryDialec
 
 // The rows meeting a prepared condition, in page order, appended to out. The SQL is fixed: the
 // trigram query is the only text that reaches SQLite, as a bound parameter, and the matcher
-// decides every row. Throws StoreError.
+// decides every row. A page store's folded copy is used only when it is held: it is never read
+// here. Throws StoreError.
 void forEachMatch(sqlite::Database& db, const Prepared& prepared, bool searchIndex, PageCache* cache,
-                  NoteCache* notes, std::vector<Row>& out);
+                  NoteCache* notes, Statements& statements, std::vector<Row>& out);
 
 // The rows of a record source (every page without where); rest gets what a query that the index
 // narrows leaves unmatched after its first found page. Throws StoreError.
@@ -70,7 +78,8 @@ std::vector<Row> runQuery(sqlite::Database& db, const Prepared* where, bool sear
 
 // Matches rest's pages into rows (those of source, matched so far) until rows has want, until
 // passes or none are left; when the file changed since the index was asked, or the folded copy
-// is held now, the pages after the last found are matched again in one go. Throws StoreError.
+// is held now, the pages after the last found are asked again (from the copy, in one go). Throws
+// StoreError.
 void matchUnmatched(sqlite::Database& db, const Prepared& source, bool searchIndex, PageCache& cache,
                     Statements& statements, Unmatched& rest, std::vector<Row>& rows, size_t want,
                     const QDeadlineTimer& until);

@@ -77,6 +77,8 @@ QStringList preparedConditions()
         u"holytext like \"*light*\"OR index = 13"_s,
         u"holytext like \"*the*\""_s,
         u"holytext like \"*Zarathustra*\""_s, // on no page: the index's empty answer
+        u"holytext like \"*ox*\""_s,          // no run of three: neither the index nor the sketches narrow
+        u"holytext like \"*qwxzv*\""_s,       // on no page, of letters the sketches let through
     };
 }
 
@@ -123,6 +125,7 @@ private slots:
     void searchedStoreReadsAhead();
     void laterFoundPagesMatchedOnDemand_data();
     void laterFoundPagesMatchedOnDemand();
+    void laterFoundPagesAfterAChange_data();
     void laterFoundPagesAfterAChange();
 };
 
@@ -630,18 +633,29 @@ void TestPageFilter::laterFoundPagesMatchedOnDemand()
     QVERIFY(countedLater >= 5);
 }
 
+void TestPageFilter::laterFoundPagesAfterAChange_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("searchIndex");
+    QTest::newRow("the index's candidates") << u"peace"_s << true;
+    QTest::newRow("no run of three: every page") << u"ea"_s << true;
+    QTest::newRow("without the index") << u"peace"_s << false;
+}
+
 // Another program changes the pages after the first found page is shown: the pages after it
 // are those of the file as it is now.
 void TestPageFilter::laterFoundPagesAfterAChange()
 {
+    QFETCH(QString, word);
+    QFETCH(bool, searchIndex);
     QTemporaryDir dir;
     const QString file = testsupport::writeStore(
         dir.filePath(u"s.mdb"_s),
-        {{1, u"peace"_s, {}}, {2, u"peace"_s, {}}, {3, u"peace"_s, {}}, {4, u"none"_s, {}}});
+        {{1, u"peace"_s, {}}, {2, u"peace"_s, {}}, {3, u"peace"_s, {}}, {4, u"none"_s, {}}}, searchIndex);
     DataControl data;
     data.setDatabaseName(file);
     data.setReadOnly(true);
-    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*peace*\""_s);
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*%1*\""_s.arg(word));
     data.refresh();
     QCOMPARE(data.recordset().field(u"index"_s).toInt(), 1);
     QVERIFY(!data.recordset().recordCountKnown());

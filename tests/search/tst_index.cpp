@@ -558,7 +558,9 @@ void TestIndex::errorWhileBuilding()
 {
     // Without the search index, whose triggers need the program's own functions.
     auto w = openFoundWindow(false);
-    // Page 5 goes from the file behind the program's back: the walk cannot read it.
+    // Every found page listed first (a query lists those after the first when idle), then page 5
+    // goes from the file behind the program's back: the walk cannot read it.
+    QCOMPARE(viewer::controls(*w).data(0).recordset().recordCount(), 5);
     QCOMPARE(testsupport::execSql(m_store, "DELETE FROM holytext WHERE \"index\" = 5"), QString());
     frmIndex* f = openIndex(*w);
     QVERIFY(f);
