@@ -23,15 +23,6 @@
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
 
-namespace search {
-
-QString NoteCriteria(const QString& text)
-{
-    return u"note like '*"_s + QString(text).replace(u'\'', u"''"_s) + u"*'"_s;
-}
-
-} // namespace search
-
 namespace {
 platform::SingleDialog<frmNoteSearch> theDialog;
 } // namespace

@@ -3,6 +3,7 @@
 // a piece of text, shows that page and opens its study note. Modeless; it keeps itself in front
 // of the main window until it closes.
 
+#include "NoteSearch.h"
 #include "modMain.h"
 #include <QDialog>
 #include <QString>
@@ -11,12 +12,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace search {
-// Criteria of a page whose study note holds text: the store's dialect, the apostrophes written
-// twice.
-QString NoteCriteria(const QString& text);
-} // namespace search
 
 class frmNoteSearch : public QDialog
 {
