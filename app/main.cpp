@@ -1,4 +1,5 @@
 #include "OptionsOpeners.h"
+#include "ProgramIcon.h"
 #include "SearchOpeners.h"
 #include "TerminationSignals.h"
 #include "frmMain.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvani Search"_s);
     QGuiApplication::setDesktopFileName(u"osearch"_s);
+    QApplication::setWindowIcon(app::programIcon());
     {
         // What is left once the window system took its options: nothing is expected.
         QCommandLineParser parser;

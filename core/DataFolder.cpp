@@ -91,6 +91,9 @@ QStringList libraryFiles(const QString& from)
     const QString help = Files::findCaseInsensitive(from + u"osearch.html"_s);
     if (!help.isEmpty())
         files.append(help);
+    // The stores' own word that they hold sample text travels with them.
+    if (QFileInfo::exists(from + SampleTextMarker))
+        files.append(from + SampleTextMarker);
     return files;
 }
 
@@ -184,7 +187,8 @@ Restored copyMissingStores(const QString& from, const QString& to, QString* why)
             continue;
         }
         r.copied.append(name);
-        if (!before || before->contains(name, Qt::CaseInsensitive))
+        // The marker is no store of the reader's: put back without a word.
+        if ((!before || before->contains(name, Qt::CaseInsensitive)) && name != SampleTextMarker)
             r.missing.append(name);
     }
     if (!r.copied.isEmpty() || !before) {

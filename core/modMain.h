@@ -115,6 +115,9 @@ FolderCandidates PlatformCandidates();
 void SetFolderCandidatesForTesting(const FolderCandidates* candidates); // nullptr restores
 const FolderCandidates& Candidates();
 bool LocateDataFolder(State& state); // sets state.AppState.DataPath
+// Beside the stores of a library that the builder wrote without the source of the Bible or the
+// Qur'an: it names the collections that hold sample text instead. Copied with the stores.
+inline const QString SampleTextMarker = QStringLiteral("SAMPLE-TEXT.txt");
 // The read-only library that LocateDataFolder replaced by the user's own copy; "" when none.
 // Its stores are never bound: the notes could not be saved in them.
 QString ReplacedLibraryFolder();

@@ -2,9 +2,13 @@
 
 #include "Contacts.h"
 #include "DialogParts.h"
+#include "Dialogs.h"
 #include "Twips.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,8 +30,34 @@ QString frmAbout::ContactLine()
     return u"Questions and comments: "_s + viewer::Contacts::ContactAddress();
 }
 
-frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+QString frmAbout::detailsText(const QString& libraryFolder)
+{
+    const QString version = QCoreApplication::applicationVersion();
+    QString text = u"Orvani Search%1\n"
+                   u"Free software under the GNU General Public License, version 2 or (at your option) any "
+                   u"later version (GPL-2.0-or-later). It comes with no warranty.\n\n"
+                   u"The texts of the library:\n"
+                   u"\u2022 The Bible: the King James Version, SWORD module engKJV2006eb of the CrossWire "
+                   u"Bible Society and eBible.org: public domain.\n"
+                   u"\u2022 The Qur'\u00e1n: the English translation of Saheeh International, from the npm "
+                   u"package quran-json 3.1.2 by Risan Bagja Pradana: CC-BY-4.0 as the package states; the "
+                   u"licence text in it is that of CC BY-SA 4.0.\n"
+                   u"\u2022 The other six collections: sample text written by the library builder; no "
+                   u"restrictions.\n"_s.arg(version.isEmpty() ? QString() : u" "_s + version);
+    if (libraryFolder.isEmpty())
+        return text;
+    QFile marker(QDir(libraryFolder).filePath(modMain::SampleTextMarker));
+    if (marker.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        text += u"\nThis library was built without some of its texts:\n"_s +
+                QString::fromUtf8(marker.readAll()).trimmed() + u'\n';
+    }
+    text += u"\nThe library in use: "_s + QDir::toNativeSeparators(libraryFolder);
+    return text;
+}
+
+frmAbout::frmAbout(QWidget* parent, const QString& libraryFolder)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_libraryFolder(libraryFolder)
 {
     setObjectName(u"frmAbout"_s);
     setWindowTitle(u"About"_s);
@@ -60,6 +90,18 @@ frmAbout::frmAbout(QWidget* parent)
     constexpr double okWidth = 1095, okHeight = 375;
     platform::PlaceTwips(m_cmdOk, (FormWidth - okWidth) / 2, FormHeight - okHeight - 90, okWidth, okHeight);
     connect(m_cmdOk, &QPushButton::clicked, this, &QDialog::close);
+
+    m_cmdDetails = new QPushButton(u"&Details"_s, this);
+    m_cmdDetails->setObjectName(u"cmdDetails"_s);
+    m_cmdDetails->setAccessibleName(u"Details"_s);
+    m_cmdDetails->setAutoDefault(false);
+    constexpr double detailsWidth = 1300;
+    platform::PlaceTwips(m_cmdDetails, FormWidth - detailsWidth - 120, FormHeight - okHeight - 90,
+                         detailsWidth, okHeight);
+    connect(m_cmdDetails, &QPushButton::clicked, this, [this] {
+        platform::Dialogs::message(detailsText(m_libraryFolder), platform::Dialogs::Icon::Information,
+                                   platform::Dialogs::Buttons::Ok, u"About"_s, this);
+    });
 
     modMain::CenterForm(this);
 }

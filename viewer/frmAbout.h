@@ -1,5 +1,6 @@
 #pragma once
-// The About box: a fixed blue dialog with a picture, the contact line and "&Ok".
+// The About box: a fixed blue dialog with a picture, the contact line and "&Ok"; then "&Details",
+// which tells the program's version and licence and the sources and licences of the library's texts.
 
 #include <QDialog>
 
@@ -10,12 +11,16 @@ class frmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    // libraryFolder: the library in use, whose marker says whether it holds sample text.
+    explicit frmAbout(QWidget* parent = nullptr, const QString& libraryFolder = {});
 
     QLabel* lblContact() const { return m_lblContact; }
     QPushButton* cmdOk() const { return m_cmdOk; }
+    QPushButton* cmdDetails() const { return m_cmdDetails; }
     // The contact line as it reads.
     static QString ContactLine();
+    // What "&Details" shows for the library in libraryFolder.
+    static QString detailsText(const QString& libraryFolder);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,4 +28,6 @@ protected:
 private:
     QLabel* m_lblContact = nullptr;
     QPushButton* m_cmdOk = nullptr;
+    QPushButton* m_cmdDetails = nullptr;
+    QString m_libraryFolder;
 };

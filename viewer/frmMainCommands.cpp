@@ -455,6 +455,6 @@ void frmMain::mnuText_Click(int k)
 
 void frmMain::ShowAbout()
 {
-    auto* about = new frmAbout(this);
+    auto* about = new frmAbout(this, m_state.AppState.DataPath);
     about->show();
 }

@@ -478,6 +478,7 @@ void tst_DataFolder::shippedLibraryIsATemplate()
     makeFile(shipped + u"Zenthar.mdb"_s, "zenthar pages, an old note");
     makeFile(shipped + u"Bible.mdb"_s, "bible pages");
     makeFile(shipped + u"osearch.html"_s, "<html>help</html>");
+    makeFile(shipped + modMain::SampleTextMarker, "The Bible (Bible.mdb) holds SAMPLE TEXT");
     if (fromCurrentFolder) {
         candidates.currentFolder = shipped;
         modMain::SetFolderCandidatesForTesting(&candidates);
@@ -495,6 +496,8 @@ void tst_DataFolder::shippedLibraryIsATemplate()
                                             : QByteArray("zenthar pages with a new note"));
         QVERIFY(QFile::exists(user + u"Bible.mdb"_s));
         QVERIFY(QFile::exists(user + u"osearch.html"_s));
+        // The word that the stores hold sample text goes with them, for the About box.
+        QVERIFY(QFile::exists(user + modMain::SampleTextMarker));
         copy.close();
         // The user writes a note into the copy; the next start keeps it.
         makeFile(user + u"Zenthar.mdb"_s, "zenthar pages with a new note");

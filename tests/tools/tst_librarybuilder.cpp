@@ -207,6 +207,13 @@ void tst_LibraryBuilder::missingSourcesGiveSampleText()
         QVERIFY(r.sample);
     }
     QVERIFY2(m_said.filter(u"using sample text"_s).size() == 2, qPrintable(m_said.join(u'\n')));
+    // The library says so beside its stores, for the About box: each stand-in and its missing source.
+    const QStringList marker = builder::sampleTextMarker(results).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(marker.size(), 2);
+    QVERIFY(marker[0].startsWith(u"The Bible (Bible.mdb) holds SAMPLE TEXT"_s) &&
+            marker[0].contains(u"no-sword"_s));
+    QVERIFY(marker[1].startsWith(u"The Qur'\u00e1n (Quran.mdb) holds SAMPLE TEXT"_s) &&
+            marker[1].contains(u"quran_en.json"_s));
 
     const std::vector<RS::Page> bible = RS::readPages(o.outDir + u"/Bible.mdb"_s);
     QCOMPARE(int(bible.size()), 3098);
@@ -232,8 +239,13 @@ void tst_LibraryBuilder::missingSourcesGiveSampleText()
     // Once the real text is there, the sample store makes way for it.
     o.quranJson = m_quran;
     o.collections = {modMain::QuranCollection};
-    QCOMPARE(outcomeOf(builder::buildLibrary(o), modMain::QuranCollection), Outcome::Built);
+    const auto real = builder::buildLibrary(o);
+    QCOMPARE(outcomeOf(real, modMain::QuranCollection), Outcome::Built);
     QVERIFY(!RS::readPages(o.outDir + u"/Quran.mdb"_s).front().text.contains(builder::sampleMarking()));
+    QCOMPARE(builder::sampleTextMarker(real), QString());
+    // The six sample collections are sample by design: nothing stands in for them.
+    o.collections = {0, 5};
+    QCOMPARE(builder::sampleTextMarker(builder::buildLibrary(o)), QString());
 }
 
 void tst_LibraryBuilder::unusableFolderSaysWhy()

@@ -532,6 +532,13 @@ void TestFrmMainCommands::copy()
 void TestFrmMainCommands::aboutBox()
 {
     makeStore(m_data, 0, standardPages(0));
+    // The builder's word that the Qur'an store holds sample text.
+    const QByteArray sample =
+        "The Qur'\xc3\xa1n (Quran.mdb) holds SAMPLE TEXT: no quran-json file was given.\n";
+    {
+        QFile marker(QDir(m_data).filePath(modMain::SampleTextMarker));
+        QVERIFY(marker.open(QIODevice::WriteOnly) && marker.write(sample) == sample.size());
+    }
     auto w = openWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -565,6 +572,25 @@ void TestFrmMainCommands::aboutBox()
     QVERIFY(shot.pixelColor(about->width() / 2, about->height() / 3) != QColor(0, 0, 255));
 
     QCOMPARE(about->cmdOk()->text(), u"&Ok"_s);
+
+    // After the system's own: the licences of the program and of its texts, and the sample text
+    // that stands in for a source of the library in use.
+    QPushButton* details = about->cmdDetails();
+    QCOMPARE(details->text(), u"&Details"_s);
+    QVERIFY(details->x() > about->cmdOk()->geometry().right());
+    QVERIFY(details->geometry().right() < about->width());
+    platform::Dialogs::clearAsked();
+    details->click();
+    const QList<platform::Dialogs::Asked> asked = platform::Dialogs::asked();
+    QCOMPARE(asked.size(), 1);
+    const QString said = asked[0].text;
+    for (const QString& part :
+         {u"GPL-2.0-or-later"_s, u"engKJV2006eb"_s, u"public domain"_s, u"quran-json 3.1.2"_s, u"CC-BY-4.0"_s,
+          u"CC BY-SA 4.0"_s, QString::fromUtf8(sample).trimmed(), QDir::toNativeSeparators(m_data)})
+        QVERIFY2(said.contains(part), qPrintable(part + u" not in: "_s + said));
+    QTemporaryDir whole;
+    QVERIFY(!frmAbout::detailsText(whole.path()).contains(u"SAMPLE TEXT"_s));
+
     QPointer<frmAbout> guard(about);
     about->cmdOk()->click();
     QTRY_VERIFY(guard.isNull()); // unloaded

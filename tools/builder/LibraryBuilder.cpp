@@ -234,6 +234,7 @@ std::vector<Result> buildLibrary(const Options& options)
             r.source = plan.source;
             r.licence = plan.licence;
             r.sample = plan.sample;
+            r.missing = plan.note;
             r.pages = modMain::PageTotal[c].toInt();
             if (!plan.note.isEmpty())
                 say(u"%1: %2; using sample text instead."_s.arg(head, plan.note));
@@ -341,6 +342,21 @@ QString sourcesText(const std::vector<Result>& results)
         if (r.outcome == Outcome::Kept)
             text += u"  (the store was not rebuilt from this source: %1)\n"_s.arg(r.message);
         text += u'\n';
+    }
+    return text;
+}
+
+QString sampleTextMarker(const std::vector<Result>& results)
+{
+    QString text;
+    for (const Result& r : results) {
+        if (r.missing.isEmpty() || r.outcome == Outcome::Failed)
+            continue;
+        // A store kept for its notes holds what it was built from, which may be the real text.
+        if (r.outcome == Outcome::Kept)
+            continue;
+        text += u"%1 (%2) holds SAMPLE TEXT: %3.\n"_s.arg(modMain::AuthorName[r.collection],
+                                                          QFileInfo(r.file).fileName(), r.missing);
     }
     return text;
 }

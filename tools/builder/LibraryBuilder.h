@@ -37,6 +37,7 @@ struct Result {
     bool sample = false;
     int pages = 0;
     QString message; // why it was kept or failed
+    QString missing; // the source that sample text stands in for, and why; "" when none does
 };
 
 // Needs modMain::InitCatalogue() to have run.
@@ -44,6 +45,9 @@ std::vector<Result> buildLibrary(const Options& options);
 
 // The list of stores with their sources and licences, as written beside them.
 QString sourcesText(const std::vector<Result>& results);
+// What modMain::SampleTextMarker says: the stores that hold sample text in place of their source;
+// "" when none does, and then no marker is kept.
+QString sampleTextMarker(const std::vector<Result>& results);
 
 // Copies every store of a library folder into another with their study notes cleared, for an
 // install that every user of the machine reads. Each store goes in under a temporary name first.

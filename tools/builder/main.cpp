@@ -127,6 +127,13 @@ int main(int argc, char** argv)
             out(u"Cannot write %1."_s.arg(sources));
             ++failed;
         }
+        const QString marker = QDir(options.outDir).filePath(modMain::SampleTextMarker);
+        const QString sample = builder::sampleTextMarker(results);
+        if (sample.isEmpty() ? QFile::exists(marker) && !QFile::remove(marker)
+                             : !writeIfChanged(marker, sample.toUtf8())) {
+            out(u"Cannot write %1."_s.arg(marker));
+            ++failed;
+        }
     }
     if (!quiet) {
         for (const builder::Result& r : results) {
