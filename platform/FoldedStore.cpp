@@ -1,11 +1,11 @@
 #include "FoldedStore.h"
 
+#include "FreeMemory.h"
 #include "JetLike.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <malloc.h>
 #include <new>
 
 namespace platform::FoldedStore {
@@ -174,12 +174,8 @@ void ReadAhead::run(QString path, What what)
         // Left to the first query, which reads the file itself and reports what is wrong.
     }
     // What this thread's reading used and gave back is returned to the system, not kept in
-    // this thread's own heap for the rest of the run. Not under AddressSanitizer: its own heap
-    // is in use, and trimming the C library's unused one from a thread leaves that heap's count
-    // of threads wrong, which the C library asserts on when the thread ends.
-#if !defined(__SANITIZE_ADDRESS__)
-    malloc_trim(0);
-#endif
+    // this thread's own heap for the rest of the run.
+    giveBackFreedMemory();
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_pages = std::move(pages);

@@ -3,6 +3,7 @@
 #include "BusyPointer.h"
 #include "DataControl.h"
 #include "DialogParts.h"
+#include "FreeMemory.h"
 #include "JetLike.h"
 #include "MainWindowApi.h"
 #include "SearchStyle.h"
@@ -239,6 +240,8 @@ frmFoundVerses::frmFoundVerses(modMain::State& state, QWidget* parent)
     setWindowTitle(Caption);
     setAccessibleName(Caption);
     buildControls();
+    // Closed (Close, Escape or the frame's button), the rows go: the next opening lists afresh.
+    connect(this, &QDialog::finished, this, &frmFoundVerses::letGo);
     resize(720, 420);
     modMain::CenterForm(this);
 }
@@ -326,6 +329,9 @@ void frmFoundVerses::ListVerses()
     QAbstractItemDelegate* previous = m_lstVerses->itemDelegate();
     m_lstVerses->setItemDelegate(new search::VerseDelegate(words, whole, m_state.Settings, m_lstVerses));
     delete previous;
+    // The last list goes before the new one is made: never two at once.
+    m_model->setList({});
+    m_all = {};
     search::FoundVerseList list;
     QString counts;
     if (m_t < 0 || !m_state.FoundMode(m_t) || !m_state.DbLoaded(m_t)) {
@@ -345,6 +351,13 @@ void frmFoundVerses::ListVerses()
     m_lblCounts->setText(counts);
     m_lblCounts->setAccessibleName(counts);
     showRows();
+}
+
+void frmFoundVerses::letGo()
+{
+    m_model->setList({});
+    m_all = {};
+    platform::giveBackFreedMemoryLater();
 }
 
 void frmFoundVerses::showRows()

@@ -86,6 +86,8 @@ private:
     void placeBesideMainWindow();
     // The rows of the list as the choice has them.
     void showRows();
+    // Closed: the found rows are freed.
+    void letGo();
 
     modMain::State& m_state;
     QLabel* m_lblCounts = nullptr;

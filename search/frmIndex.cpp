@@ -6,6 +6,7 @@
 #include "DialogParts.h"
 #include "Dialogs.h"
 #include "FoundVerses.h"
+#include "FreeMemory.h"
 #include "JetLike.h"
 #include "Layout.h"
 #include "MainWindowApi.h"
@@ -151,6 +152,8 @@ frmIndex::frmIndex(modMain::State& state, QWidget* parent)
 
 frmIndex::~frmIndex()
 {
+    // Its found rows are freed with it.
+    platform::giveBackFreedMemoryLater();
     theDialog.forget(this);
 }
 

@@ -5,6 +5,7 @@
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "FreeMemory.h"
 #include "MainWindowApi.h"
 #include "SearchStyle.h"
 #include "StoreError.h"
@@ -191,6 +192,8 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
 
 frmSearchAll::~frmSearchAll()
 {
+    // Its found rows are freed with it.
+    platform::giveBackFreedMemoryLater();
     theDialog.forget(this);
 }
 

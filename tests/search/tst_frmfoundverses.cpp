@@ -49,6 +49,8 @@ private slots:
     void apostropheAsTypedHighlighted();
     void foundPlaceOnTheStatusLine();
     void listsTheFoundVerses();
+    void closedLetsGoOfItsRows_data();
+    void closedLetsGoOfItsRows();
     void placedBesideTheMainWindow_data();
     void placedBesideTheMainWindow();
     void showsTheVersePage();
@@ -235,6 +237,39 @@ void TestFrmFoundVerses::listsTheFoundVerses()
     // A picture of the window for a look, when asked for (as the fitting suite saves its windows).
     if (const QString dir = qEnvironmentVariable("OSEARCH_TEST_GRAB_DIR"); !dir.isEmpty())
         w->grab().save(dir + u"/frmFoundVerses.png"_s);
+}
+
+void TestFrmFoundVerses::closedLetsGoOfItsRows_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Close") << u"close"_s;
+    QTest::newRow("Escape") << u"escape"_s;
+    QTest::newRow("the frame's button") << u"frame"_s;
+}
+
+// However it is closed, the window holds no rows until it is opened again, which lists afresh.
+void TestFrmFoundVerses::closedLetsGoOfItsRows()
+{
+    QFETCH(QString, how);
+    runQuery(Bible, {u"peace"_s}, false);
+    ctl().mnuFoundVerses()->trigger();
+    frmFoundVerses* w = frmFoundVerses::instance();
+    QVERIFY(w && w->isVisible());
+    const size_t rows = w->model().list().rows.size();
+    QVERIFY(rows > 0);
+    if (how == u"close")
+        w->cmdFoundVerses(frmFoundVerses::Close)->click();
+    else if (how == u"escape")
+        QTest::keyClick(w->lstVerses(), Qt::Key_Escape);
+    else
+        w->close();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->model().rowCount(), 0);
+    QCOMPARE(w->model().list().rows.size(), size_t(0));
+    ctl().mnuFoundVerses()->trigger();
+    QCOMPARE(frmFoundVerses::instance(), w);
+    QCOMPARE(w->model().list().rows.size(), rows);
+    QCOMPARE(w->model().rowCount(), int(rows));
 }
 
 void TestFrmFoundVerses::placedBesideTheMainWindow_data()
