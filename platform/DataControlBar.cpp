@@ -2,9 +2,14 @@
 
 #include "DataControl.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QStyle>
 #include <QToolButton>
 
@@ -15,12 +20,43 @@ using namespace Qt::StringLiterals;
 namespace platform {
 
 namespace {
-QToolButton* makeButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& name,
-                        const QString& objectName)
+enum Arrow { First, Previous, Next, Last };
+
+// The arrows drawn in the button text's colour of the palette in use, so that they stand out on a
+// dark desktop as on a light one (the style's media pixmaps are dark on any).
+QPixmap arrowPixmap(Arrow arrow, const QColor& color)
+{
+    constexpr int side = 64;
+    QPixmap pm(side, side);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    const bool back = arrow == First || arrow == Previous;
+    const qreal tip = back ? 14 : 50, base = back ? 46 : 18;
+    p.drawPolygon(QPolygonF{QPointF(tip, 32), QPointF(base, 12), QPointF(base, 52)});
+    if (arrow == First)
+        p.drawRect(QRectF(8, 12, 6, 40));
+    else if (arrow == Last)
+        p.drawRect(QRectF(50, 12, 6, 40));
+    return pm;
+}
+
+QIcon arrowIcon(Arrow arrow, const QPalette& palette)
+{
+    QIcon icon;
+    icon.addPixmap(arrowPixmap(arrow, palette.color(QPalette::Active, QPalette::ButtonText)), QIcon::Normal);
+    icon.addPixmap(arrowPixmap(arrow, palette.color(QPalette::Disabled, QPalette::ButtonText)),
+                   QIcon::Disabled);
+    return icon;
+}
+
+QToolButton* makeButton(QWidget* parent, Arrow arrow, const QString& name, const QString& objectName)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(objectName);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(arrowIcon(arrow, b->palette()));
     b->setAccessibleName(name);
     b->setToolTip(name);
     b->setAutoRaise(false);
@@ -43,10 +79,10 @@ template <typename Move> void guarded(DataControl* control, Move move)
 
 DataControlBar::DataControlBar(DataControl* control, QWidget* parent) : QWidget(parent), m_control(control)
 {
-    m_first = makeButton(this, QStyle::SP_MediaSkipBackward, u"First"_s, u"first"_s);
-    m_previous = makeButton(this, QStyle::SP_MediaSeekBackward, u"Previous"_s, u"previous"_s);
-    m_next = makeButton(this, QStyle::SP_MediaSeekForward, u"Next"_s, u"next"_s);
-    m_last = makeButton(this, QStyle::SP_MediaSkipForward, u"Last"_s, u"last"_s);
+    m_first = makeButton(this, First, u"First"_s, u"first"_s);
+    m_previous = makeButton(this, Previous, u"Previous"_s, u"previous"_s);
+    m_next = makeButton(this, Next, u"Next"_s, u"next"_s);
+    m_last = makeButton(this, Last, u"Last"_s, u"last"_s);
 
     m_caption = new QLabel(this);
     m_caption->setObjectName(u"caption"_s);
@@ -140,6 +176,19 @@ void DataControlBar::resizeEvent(QResizeEvent* event)
         b->setIconSize(QSize(side - 6, side - 6));
     }
     showCaption(m_fullCaption);
+}
+
+void DataControlBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The desktop's palette changed (a dark theme chosen): the arrows follow it.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange ||
+        event->type() == QEvent::StyleChange) {
+        const Arrow arrows[4] = {First, Previous, Next, Last};
+        QToolButton* buttons[4] = {m_first, m_previous, m_next, m_last};
+        for (int k = 0; k < 4; ++k)
+            buttons[k]->setIcon(arrowIcon(arrows[k], buttons[k]->palette()));
+    }
 }
 
 void DataControlBar::showCaption(const QString& caption)

@@ -1,21 +1,25 @@
 #pragma once
 // The look of search word k (0..6) as the page view gives it, for the library windows that show
-// a word or a verse marker in it outside ColorText.
+// a word or a verse marker in it outside ColorText; its colour readable on background (the page's
+// when none is given).
 
-#include "Twips.h"
+#include "DesktopColors.h"
 #include "modMain.h"
+
+#include <QApplication>
 
 #include <QTextCharFormat>
 #include <cmath>
 
 namespace search {
 
-inline QTextCharFormat SearchStyleFormat(const modMain::SettingsRecord& s, int k, bool withSize = true)
+inline QTextCharFormat SearchStyleFormat(const modMain::SettingsRecord& s, int k, bool withSize = true,
+                                         QColor background = {})
 {
     QTextCharFormat f;
-    const double bgr = std::trunc(modMain::ValueNumber(s.QueryColor[std::size_t(k)]));
-    f.setForeground(
-        platform::Twips::colorFromBgr(std::isfinite(bgr) && std::fabs(bgr) <= 9.0e15 ? qint64(bgr) : 0));
+    if (!background.isValid())
+        background = modMain::PageBackColor(s, QApplication::palette());
+    f.setForeground(modMain::SearchWordColor(s, k, background));
     if (!s.QueryFont[std::size_t(k)].isEmpty())
         f.setFontFamilies(QStringList{s.QueryFont[std::size_t(k)]});
     const double points = modMain::ValueNumber(s.QueryFontSize[std::size_t(k)]);

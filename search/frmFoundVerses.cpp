@@ -143,7 +143,8 @@ public:
         for (int k = 0; k < modMain::QueryWordCount; ++k) {
             if (m_words[size_t(k)].isEmpty())
                 continue;
-            const QTextCharFormat f = SearchStyleFormat(m_settings, k, false);
+            const QTextCharFormat f =
+                SearchStyleFormat(m_settings, k, false, opt.palette.color(QPalette::Active, QPalette::Base));
             for (const auto& s : m_finders[size_t(k)].find(folded, offsets))
                 formats.append({int(head.size()) + s.start, s.length, f});
         }

@@ -120,7 +120,8 @@ private:
             c.setPosition(start);
             c.setPosition(qMin(start + length, int(text.size())), QTextCursor::KeepAnchor);
             // The row keeps its height: the style's size is left out.
-            c.mergeCharFormat(search::SearchStyleFormat(m_settings, word, false));
+            c.mergeCharFormat(search::SearchStyleFormat(m_settings, word, false,
+                                                        o.palette.color(QPalette::Active, QPalette::Base)));
         }
         const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &o, o.widget);
         painter->save();

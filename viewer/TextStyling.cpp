@@ -1,10 +1,12 @@
 #include "TextStyling.h"
 
+#include "DesktopColors.h"
 #include "JetLike.h"
 #include "RichTextView.h"
 #include "Twips.h"
 #include "WordSpans.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
@@ -18,13 +20,10 @@ using modMain::Value;
 
 namespace {
 
-QColor colorOf(const Value& v)
+// The desktop's own palette, not a view's: the page view's base is the page colour itself.
+QPalette desktop()
 {
-    // Only the low 24 bits are a colour; a value beyond any integer is no colour at all.
-    const double n = std::trunc(modMain::ValueNumber(v));
-    if (!std::isfinite(n) || std::fabs(n) > 9.0e15)
-        return platform::Twips::colorFromBgr(0);
-    return platform::Twips::colorFromBgr(qint64(n));
+    return QApplication::palette();
 }
 
 // Attributes that the stored style gives; strike-through only where the style has one.
@@ -56,7 +55,7 @@ QTextCharFormat formatOf(const Style& s)
 QTextCharFormat searchWordFormat(const SettingsRecord& s, int k)
 {
     Style style;
-    style.color = colorOf(s.QueryColor[k]);
+    style.color = modMain::SearchWordColor(s, k, modMain::PageBackColor(s, desktop()));
     style.fontName = s.QueryFont[k];
     style.points = modMain::ValueNumber(s.QueryFontSize[k]);
     style.bold = modMain::ValueIsTrue(s.QueryBold[k]);
@@ -69,7 +68,7 @@ QTextCharFormat searchWordFormat(const SettingsRecord& s, int k)
 QTextCharFormat mainFormat(const SettingsRecord& settings)
 {
     Style style;
-    style.color = colorOf(settings.MainColor);
+    style.color = modMain::PageTextColor(settings, desktop());
     style.fontName = settings.MainFontName;
     style.points = modMain::ValueNumber(settings.MainFontSize);
     style.bold = settings.MainBold != 0;
@@ -89,7 +88,7 @@ void restyleText(platform::RichTextView& view, const QTextCharFormat& format)
 
 void ApplyMainStyle(platform::RichTextView& view, const SettingsRecord& settings)
 {
-    view.setBackColor(platform::Twips::bgrFromColor(colorOf(settings.BackColor)));
+    view.setBackColor(platform::Twips::bgrFromColor(modMain::PageBackColor(settings, desktop())));
     const QTextCharFormat format = mainFormat(settings);
     restyleText(view, format);
     // The next page the view is given starts in the same look, free of highlights.
@@ -100,7 +99,7 @@ void ApplyMainStyle(platform::RichTextView& view, const SettingsRecord& settings
 void DeferMainStyle(platform::RichTextView& view, const SettingsRecord& settings,
                     std::optional<QTextCharFormat>& deferred)
 {
-    view.setBackColor(platform::Twips::bgrFromColor(colorOf(settings.BackColor)));
+    view.setBackColor(platform::Twips::bgrFromColor(modMain::PageBackColor(settings, desktop())));
     const QTextCharFormat format = mainFormat(settings);
     view.setTextFormat(format);
     // Each style is merged over the characters as they are: merged over one another first, the
@@ -124,8 +123,8 @@ void ApplyDeferredMainStyle(platform::RichTextView& view, std::optional<QTextCha
 void ApplyNoteStyle(QPlainTextEdit& note, const SettingsRecord& settings)
 {
     QPalette p = note.palette();
-    p.setColor(QPalette::Text, colorOf(settings.NoteColor));
-    p.setColor(QPalette::Base, colorOf(settings.NoteBackColor));
+    p.setColor(QPalette::Text, modMain::NoteTextColor(settings, desktop()));
+    p.setColor(QPalette::Base, modMain::NoteBackColor(settings, desktop()));
     note.setPalette(p);
 
     QFont f = note.font();

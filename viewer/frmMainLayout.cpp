@@ -76,6 +76,10 @@ void frmMain::changeEvent(QEvent* event)
         if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
             Form_Resize();
     }
+    // Another desktop palette: the page, the note and the words drawn in its colours where the
+    // reader kept the defaults.
+    if (event->type() == QEvent::ApplicationPaletteChange && !MainLoading && !m_unloaded)
+        restyle();
 }
 
 void frmMain::Form_Resize()

@@ -308,7 +308,7 @@ void TestOptions::opensOnTheCurrentSettings()
     s.BackColor = u"65535"_s; // yellow
     s.MainColor = u"128"_s;
     s.MainFontName = u"DejaVu Serif"_s;
-    s.NoteBackColor = u"16711680"_s;
+    s.NoteBackColor = u"16744448"_s; // not the default blue, which follows the desktop
     s.NoteColor = u"255"_s;
     s.NoteItalic = -1;
     s.IndexFontName = u"DejaVu Sans Mono"_s;
@@ -353,7 +353,7 @@ void TestOptions::opensOnTheCurrentSettings()
     QVERIFY(d->cmdFontStyle(0)->font().family() != u"Font 1"_s);
 
     QCOMPARE(d->txtNote()->toPlainText(), u"Your study note text."_s);
-    QCOMPARE(d->txtNote()->palette().color(QPalette::Base), QColor(0, 0, 255));
+    QCOMPARE(d->txtNote()->palette().color(QPalette::Base), QColor(0, 128, 255));
     QCOMPARE(d->txtNote()->palette().color(QPalette::Text), QColor(255, 0, 0));
     QVERIFY(d->txtNote()->font().italic());
 

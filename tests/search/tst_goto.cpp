@@ -1,4 +1,5 @@
 #include "DataControl.h"
+#include "DesktopColors.h"
 #include "Dialogs.h"
 #include "LibraryFixture.h"
 #include "RichTextView.h"
@@ -11,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,9 +69,11 @@ QColor colourAt(platform::RichTextView* view, int position)
     return c.charFormat().foreground().color();
 }
 
+// Style k as the page draws it: its default hue made readable on the desktop's page.
 QColor styleColour(const modMain::State& state, int k)
 {
-    return platform::Twips::colorFromBgr(qint64(modMain::ValueNumber(state.Settings.QueryColor[k])));
+    return modMain::SearchWordColor(state.Settings, k,
+                                    modMain::PageBackColor(state.Settings, QApplication::palette()));
 }
 
 void deleteUnloaded()

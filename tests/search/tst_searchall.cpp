@@ -1,4 +1,5 @@
 #include "DataControl.h"
+#include "DesktopColors.h"
 #include "Dialogs.h"
 #include "JetLike.h"
 #include "LibraryFixture.h"
@@ -14,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,8 +338,9 @@ void TestSearchAll::aRowOpensItsTabOnTheSameFoundPages()
     const int styled = int(at >= 0 ? at : mercy);
     QTextCursor c(view->document());
     c.setPosition(styled + 1);
-    const QColor expectedColour = platform::Twips::colorFromBgr(
-        qint64(modMain::ValueNumber(m_lib->state().Settings.QueryColor[at >= 0 ? 0 : 1])));
+    const modMain::SettingsRecord& settings = m_lib->state().Settings;
+    const QColor expectedColour = modMain::SearchWordColor(
+        settings, at >= 0 ? 0 : 1, modMain::PageBackColor(settings, QApplication::palette()));
     QCOMPARE(c.charFormat().foreground().color(), expectedColour);
 
     QCOMPARE(foundPages(*m_main, collection), expected);

@@ -1,3 +1,4 @@
+#include "DesktopColors.h"
 #include "RichTextView.h"
 #include "TextStyling.h"
 #include "Twips.h"
@@ -242,7 +243,8 @@ void TestTextStyling::colourAndSizeForms_data()
     QTest::addColumn<QColor>("wantColor");
     QTest::addColumn<double>("wantSize");
 
-    QTest::newRow("text as read") << QVariant(u"255"_s) << QVariant(u"13"_s) << QColor(255, 0, 0) << 13.0;
+    // The default red follows the page: red still, readable on it (no colour here).
+    QTest::newRow("text as read") << QVariant(u"255"_s) << QVariant(u"13"_s) << QColor() << 13.0;
     QTest::newRow("numbers from the options dialog")
         << QVariant(16711680) << QVariant(18) << QColor(0, 0, 255) << 18.0;
     QTest::newRow("fractional size") << QVariant(65280.0) << QVariant(10.5) << QColor(0, 255, 0) << 10.5;
@@ -266,7 +268,13 @@ void TestTextStyling::colourAndSizeForms()
     v.setText(u"word"_s);
     viewer::ApplyMainStyle(v, s);
     viewer::HighlightSearchWords(v, wordsOf({u"word"_s}).w, s);
-    QCOMPARE(formatAt(v, 0).foreground().color(), wantColor);
+    const QColor drawn = formatAt(v, 0).foreground().color();
+    if (wantColor.isValid()) {
+        QCOMPARE(drawn, wantColor);
+    } else {
+        QCOMPARE(drawn.hslHue(), 0);
+        QVERIFY(modMain::ContrastRatio(drawn, v.palette().color(QPalette::Base)) >= 4.5);
+    }
     QCOMPARE(formatAt(v, 0).fontPointSize(), wantSize);
 }
 
@@ -425,8 +433,9 @@ void TestTextStyling::mainStyleValueForms_data()
     QTest::addColumn<QColor>("wantColor");
     QTest::addColumn<QColor>("wantBack");
 
+    // The defaults, black on grey, are the desktop's text and page (no colour here).
     QTest::newRow("text as read") << QVariant(u"12"_s) << QVariant(u"0"_s) << QVariant(u"12632256"_s) << 12.0
-                                  << QColor(0, 0, 0) << QColor(192, 192, 192);
+                                  << QColor() << QColor();
     QTest::newRow("numbers from the options dialog")
         << QVariant(16) << QVariant(8421504) << QVariant(16777215) << 16.0 << QColor(128, 128, 128)
         << QColor(255, 255, 255);
@@ -451,8 +460,11 @@ void TestTextStyling::mainStyleValueForms()
     v.setText(u"page"_s);
     viewer::ApplyMainStyle(v, s);
     QCOMPARE(formatAt(v, 2).fontPointSize(), wantSize);
-    QCOMPARE(formatAt(v, 2).foreground().color(), wantColor);
-    QCOMPARE(v.palette().color(QPalette::Base), wantBack);
+    const QPalette desktop = QApplication::palette();
+    QCOMPARE(formatAt(v, 2).foreground().color(),
+             wantColor.isValid() ? wantColor : desktop.color(QPalette::Active, QPalette::Text));
+    QCOMPARE(v.palette().color(QPalette::Base),
+             wantBack.isValid() ? wantBack : desktop.color(QPalette::Active, QPalette::Base));
 }
 
 void TestTextStyling::nextPageTakesTheMainStyle()
@@ -478,9 +490,9 @@ void TestTextStyling::noteStyle_data()
     QTest::addColumn<QColor>("wantColor");
     QTest::addColumn<QColor>("wantBack");
 
-    QTest::newRow("defaults as read")
-        << QVariant(u"12"_s) << QVariant(u"16767215"_s) << QVariant(u"16711680"_s) << 1 << 12.0
-        << QColor(239, 216, 255) << QColor(0, 0, 255);
+    // The defaults, lavender on blue, are the desktop's text and its other base (no colour here).
+    QTest::newRow("defaults as read") << QVariant(u"12"_s) << QVariant(u"16767215"_s)
+                                      << QVariant(u"16711680"_s) << 1 << 12.0 << QColor() << QColor();
     QTest::newRow("numbers, italic and underlined") << QVariant(15.5) << QVariant(255) << QVariant(65535) << 6
                                                     << 15.5 << QColor(255, 0, 0) << QColor(255, 255, 0);
 }
@@ -512,8 +524,11 @@ void TestTextStyling::noteStyle()
     note.setFont(start);
 
     viewer::ApplyNoteStyle(note, s);
-    QCOMPARE(note.palette().color(QPalette::Text), wantColor);
-    QCOMPARE(note.palette().color(QPalette::Base), wantBack);
+    const QPalette desktop = QApplication::palette();
+    QCOMPARE(note.palette().color(QPalette::Text),
+             wantColor.isValid() ? wantColor : desktop.color(QPalette::Active, QPalette::Text));
+    QCOMPARE(note.palette().color(QPalette::Base),
+             wantBack.isValid() ? wantBack : desktop.color(QPalette::Active, QPalette::AlternateBase));
     const QFont f = note.document()->defaultFont();
     QCOMPARE(f.families().value(0), u"MS Sans Serif"_s);
     QCOMPARE(f.pointSizeF(), wantSize);
