@@ -3,6 +3,7 @@
 #include "FoldedStore.h"
 #include "JetLike.h"
 #include "StoreCaches.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <bit>
@@ -170,6 +171,57 @@ bool indexRulesOut(Database& db, Statements& statements, const QString& narrow)
     return !run.step();
 }
 
+// The candidate pages of a folded copy (positions in it, ascending) that meet the condition,
+// appended to out in page order. Many pages are matched in parts on the worker pool, each part
+// with values of its own, over the copy that nobody writes meanwhile.
+void matchHeld(const FoldedStore::Pages& held, const QueryDialect::CompiledCondition& condition,
+               const std::vector<size_t>& pages, std::vector<Row>& out)
+{
+    const auto matchRange = [&](size_t from, size_t to, std::vector<Row>& found) {
+        JetLike::FoldedText page;
+        JetLike::FoldedText number;
+        size_t i = 0;
+        const std::function<const JetLike::FoldedText*(Column)> value =
+            [&](Column c) -> const JetLike::FoldedText* {
+            if (c == Column::Holytext) {
+                if (held.isNull[i])
+                    return nullptr;
+                page.setFolded(held.folded(i));
+                return &page;
+            }
+            number.setText(QString::number(held.pages[i]));
+            return &number;
+        };
+        // A query comes long after the pages were last read: the start of a page a few
+        // candidates on is fetched from memory while this one is matched.
+        constexpr size_t ahead = 4;
+        for (size_t k = from; k < to; ++k) {
+            if (k + ahead < to)
+                __builtin_prefetch(held.text.data() + held.offsets[pages[k + ahead]]);
+            i = pages[k];
+            if (condition.matchesFolded(held.pages[i], false, value))
+                found.push_back(Row{held.rowids[i], held.pages[i]});
+        }
+    };
+    // Below this many pages a part costs more to hand over than to match here.
+    constexpr size_t PagesPerPart = 2048;
+    const size_t parts = std::min(WorkerPool::width() * 2, pages.size() / PagesPerPart);
+    if (parts <= 1) {
+        matchRange(0, pages.size(), out);
+        return;
+    }
+    std::vector<std::vector<Row>> found(parts);
+    WorkerPool::run(parts, [&](size_t part) {
+        matchRange(pages.size() * part / parts, pages.size() * (part + 1) / parts, found[part]);
+    });
+    size_t total = out.size();
+    for (const std::vector<Row>& f : found)
+        total += f.size();
+    out.reserve(total);
+    for (const std::vector<Row>& f : found)
+        out.insert(out.end(), f.begin(), f.end());
+}
+
 // The sketches let through more pages than this: the index is asked first whether any can match,
 // which costs about as much as matching these.
 constexpr size_t AskIndexAbove = 256;
@@ -251,20 +303,6 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
     // and the file answer (the copy is read on a thread of its own, never on the caller's).
     if (cache && !condition.reads(Column::Note) && cache->isCurrent(db)) {
         const FoldedStore::Pages& held = cache->held();
-        JetLike::FoldedText page;
-        JetLike::FoldedText number;
-        size_t i = 0;
-        const std::function<const JetLike::FoldedText*(Column)> value =
-            [&](Column c) -> const JetLike::FoldedText* {
-            if (c == Column::Holytext) {
-                if (held.isNull[i])
-                    return nullptr;
-                page.setFolded(held.folded(i));
-                return &page;
-            }
-            number.setText(QString::number(held.pages[i]));
-            return &number;
-        };
         std::vector<size_t> pages;
         const PageFilter::Filter& filter = *prepared.filter;
         if (filter.narrows()) {
@@ -286,16 +324,7 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
             pages.resize(held.pages.size());
             std::iota(pages.begin(), pages.end(), size_t(0));
         }
-        // A query comes long after the pages were last read: the start of a page a few
-        // candidates on is fetched from memory while this one is matched.
-        constexpr size_t ahead = 4;
-        for (size_t k = 0; k < pages.size(); ++k) {
-            if (k + ahead < pages.size())
-                __builtin_prefetch(held.text.data() + held.offsets[pages[k + ahead]]);
-            i = pages[k];
-            if (condition.matchesFolded(held.pages[i], false, value))
-                keep(Row{held.rowids[i], held.pages[i]});
-        }
+        matchHeld(held, condition, pages, out);
         return;
     }
     if (cache)

@@ -2,7 +2,11 @@
 #include "JetLike.h"
 #include "PageFilter.h"
 #include "QueryDialect.h"
+#include "QueryRun.h"
 #include "RecordStore.h"
+#include "SearchIndex.h"
+#include "SqliteDb.h"
+#include "StoreCaches.h"
 #include "StoreFixture.h"
 
 #include <QSignalSpy>
@@ -11,6 +15,7 @@
 #include <QThread>
 
 #include <optional>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +119,7 @@ private slots:
     void sketchesSizedToThePages();
     void preparedPageStoreFindsTheSame();
     void preparingKeepsTheRecordSet();
+    void partsOnThePoolFindTheSame();
     void allPagesFollowAnotherProgram_data();
     void allPagesFollowAnotherProgram();
     void readAheadFindsTheSame_data();
@@ -290,6 +296,45 @@ void TestPageFilter::preparedPageStoreFindsTheSame()
                 stepped << prepared.recordset().field(u"index"_s).toInt();
             QCOMPARE(stepped, expected);
         }
+    }
+}
+
+// Enough pages for a folded copy to be matched in parts on the worker pool: the pages the matcher
+// finds one by one, in page order, alone and with another thread's queries at the same time.
+void TestPageFilter::partsOnThePoolFindTheSame()
+{
+    QTemporaryDir dir;
+    const std::vector<RecordStore::Page> pages = mixedPages(12000);
+    const QString file = testsupport::writeStore(dir.filePath(u"many.mdb"_s), pages);
+    const QStringList conditions = preparedConditions();
+    QList<QList<int>> expected;
+    for (const QString& c : conditions)
+        expected << matching(pages, QueryDialect::parseCriteria(c));
+    // One connection and one copy a thread.
+    const auto runAll = [&](QList<QList<int>>& found) {
+        sqlite::Database db = sqlite::openStore(file, sqlite::Database::Mode::ReadOnly);
+        PageCache cache(SearchIndex::detect(db).countsTextChanges);
+        cache.refresh(db);
+        Statements statements;
+        for (const QString& c : conditions) {
+            const auto prepared = prepareSource(u"SELECT holytext,index FROM holytext WHERE "_s + c, false);
+            std::vector<Row> rows;
+            forEachMatch(db, *prepared, true, &cache, nullptr, statements, rows);
+            QList<int> list;
+            for (const Row& r : rows)
+                list << int(r.page);
+            found << list;
+        }
+    };
+    QList<QList<int>> alone, together, beside;
+    runAll(alone);
+    std::thread other([&] { runAll(beside); });
+    runAll(together);
+    other.join();
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        QCOMPARE(alone[i], expected[i]);
+        QCOMPARE(together[i], expected[i]);
+        QCOMPARE(beside[i], expected[i]);
     }
 }
 

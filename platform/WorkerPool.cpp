@@ -1,0 +1,135 @@
+#include "WorkerPool.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::WorkerPool {
+
+namespace {
+
+class Pool
+{
+public:
+    Pool()
+    {
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t workers = std::min<size_t>(cores, 16) - 1;
+        for (size_t k = 0; k < workers; ++k)
+            m_threads.emplace_back([this] { work(); });
+    }
+
+    ~Pool()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    size_t width() const { return m_threads.size() + 1; }
+
+    void run(size_t parts, const std::function<void(size_t)>& part)
+    {
+        if (parts == 0)
+            return;
+        if (m_threads.empty() || parts == 1) {
+            for (size_t k = 0; k < parts; ++k)
+                part(k);
+            return;
+        }
+        const std::lock_guard<std::mutex> turn(m_turn);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_part = &part;
+            m_parts = parts;
+            m_next = 0;
+            m_running = 0;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        // The caller takes parts too, until none are left.
+        for (;;) {
+            size_t k = 0;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_next == m_parts)
+                    break;
+                k = m_next++;
+                ++m_running;
+            }
+            part(k);
+            finishOne();
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_next == m_parts && m_running == 0; });
+        m_part = nullptr;
+    }
+
+private:
+    void finishOne()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_running == 0 && m_next == m_parts)
+            m_done.notify_all();
+    }
+
+    void work()
+    {
+        size_t seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || (m_round != seen && m_next < m_parts); });
+            if (m_stop)
+                return;
+            seen = m_round;
+            while (m_next < m_parts) {
+                const size_t k = m_next++;
+                ++m_running;
+                const std::function<void(size_t)>* part = m_part;
+                lock.unlock();
+                (*part)(k);
+                lock.lock();
+                if (--m_running == 0 && m_next == m_parts)
+                    m_done.notify_all();
+            }
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_turn;  // one caller at a time
+    std::mutex m_mutex; // guards what follows
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::function<void(size_t)>* m_part = nullptr;
+    size_t m_parts = 0;
+    size_t m_next = 0;
+    size_t m_running = 0;
+    size_t m_round = 0;
+    bool m_stop = false;
+};
+
+Pool& pool()
+{
+    static Pool p;
+    return p;
+}
+
+} // namespace
+
+size_t width()
+{
+    return pool().width();
+}
+
+void run(size_t parts, const std::function<void(size_t)>& part)
+{
+    pool().run(parts, part);
+}
+
+} // namespace platform::WorkerPool

@@ -1,0 +1,19 @@
+#pragma once
+// Threads beside the caller's for work that splits into parts which share only what they read
+// (matching the pages of a folded copy held in memory): one pool for the run, sized to the
+// machine, its threads waiting until a caller hands them parts.
+
+#include <cstddef>
+#include <functional>
+
+namespace platform::WorkerPool {
+
+// Threads that can work at once, the caller's included (1 on a machine of one core).
+size_t width();
+
+// Runs part(0) … part(parts - 1), each once, on the pool's threads and the caller's, and returns
+// when every one has ended. A part touches only what is its own and what nobody writes meanwhile;
+// it must not throw. Calls from several threads at once take turns.
+void run(size_t parts, const std::function<void(size_t)>& part);
+
+} // namespace platform::WorkerPool
