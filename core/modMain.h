@@ -123,6 +123,11 @@ inline const QString SampleTextMarker = QStringLiteral("SAMPLE-TEXT.txt");
 QString ReplacedLibraryFolder();
 // The folder separator that data folders end in.
 QString FolderSeparator();
+// The library the reader works in, found as LocateDataFolder finds it from the stored path but
+// without asking and without copying: the user's own copy of a shipped or read-only library when
+// it is there, else that library itself; "" when the search finds none. For the command-line
+// programs, which only read.
+QString ReaderLibraryFolder(const QString& storedPath);
 
 // ---- start-up and shut-down ----
 // Catalogue, settings and data folder, help file. False: end the program now.

@@ -1,11 +1,24 @@
 #pragma once
 // What the note search looks for: the criteria of a page whose study note holds a text, in the
-// store's dialect. Plain text in: no window, no store.
+// store's dialect; and every such page of a store, found by the same criteria.
 
 #include <QString>
+#include <vector>
 
 namespace search {
 // Criteria of a page whose study note holds text: the store's dialect, the apostrophes written
 // twice.
 QString NoteCriteria(const QString& text);
+
+// A page whose note holds the text.
+struct NoteFound {
+    qint64 page = 0;
+    QString note;
+    QString pageText;
+};
+
+// Every page of the store whose note holds text, in page order, found as the note search finds
+// the first (NoteCriteria on the store's records). The file is opened read-only and nothing is
+// written. Throws platform::StoreError.
+std::vector<NoteFound> FindNotes(const QString& storePath, int collection, const QString& text);
 } // namespace search
