@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's icon, the theme icon's pictures compiled in: every window shows it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the benchmarks of the windows share: a library folder of their own and the main window
 // started on it as the program starts it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Stores the benchmarks share beyond the built library: the built Bible several times over, and an
 // FTS5 trigram table over the same pages to compare a query with. Each is made once into the build

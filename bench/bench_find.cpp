@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search dialogs on the library's own Bible store (build the `library` target first): the
 // index walk over every page with the main window hidden, one press of Find to the next page
 // holding a rare word, and a note search over a collection with notes on a thousand pages.

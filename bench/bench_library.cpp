@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Across the library, on the stores the library target builds: one search of every collection
 // (eight queries, their counts and context lines, the rows filled in), and going to a typed
 // reference (from Go to the page shown with its verse marked), and Back and Forward between a found

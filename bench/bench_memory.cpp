@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Resident memory of the reader on the built library (build the `library` target first), each
 // figure from a fresh process that starts the main window offscreen: after start-up, after every
 // one of the eight tabs is shown (and what each does once idle done), and after one query in each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options dialog's preview redraw, its fitting to its texts, opening it to its first paint,
 // its "Ok" through the main window's relayout and restyle, and the export of the longest page of
 // the built library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The query dialog on the library's own Bible store (build the `library` target first): OK to
 // the first found page shown and highlighted, the next found page, and the reset to all pages.
 // Each step is timed up to the page view painted and every paint it left pending done.

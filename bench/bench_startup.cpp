@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up on the built library (build the `library` target first): from the first line of the
 // program's main() to the first page painted. Each run is a fresh process that runs app/main.cpp
 // itself, on a copy of the library in a folder of its own with no settings yet, offscreen; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Query and find speed of the record store on a store of the Bible's size:
 // 3,098 pages of about 1.5 KB of English-like text, the query words as frequent as in the KJV.
 // Then, when the library is built (the `library` target), the queries of the query dialog on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cost of styling a page: the highlights of a found page, and the main and note styles over
 // all eight tabs, on views laid out as in the main window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Found Verses on the library's own Bible store (build the `library` target first): the window
 // opened on the found pages of a query, listed and painted. The query runs untimed, as OK leaves it.
 

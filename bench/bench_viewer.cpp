@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A page move through the main window on a store of the Bible's size: the page store moves,
 // the page view is reloaded, the note store follows and the caption is written. Then, on the
 // built library (build the `library` target first), what the reader waits for with the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The colours the page, the study note and the search words are drawn in. A style setting that
 // still holds the system's default colour is drawn from the desktop's palette, so that a dark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shared state object: the query and its words per collection, and the found-page switch
 // (which commands the found pages enable, and the mode of the current tab).
 

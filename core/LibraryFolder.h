@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the library is looked for, shared by the reader's start-up (core/DataFolder.cpp, which
 // asks the reader and makes the user's copy) and the command-line programs (which do neither).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The door of the main window for the dialogs: the handful of things they ask of it, named for
 // what they mean. frmMain implements it; a dialog reaches it through the shared state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of window openers: the main window opens the dialogs that lie above it through it.
 
 #include "modMain.h"

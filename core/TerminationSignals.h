@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // SIGTERM, SIGHUP and SIGINT (a desktop logout, a closed terminal, Ctrl+C) end the run the
 // orderly way, through the event loop, so that pending notes and the settings are written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one reading of a page's lines that every feature naming a verse shares (the notes export,
 // copy with reference, bookmarks, Found Verses, Go To and its ranges), so that they never disagree

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where windows go: centred on the screen, the main window where it was left, and its geometry
 // in twips as the settings keep it.
 

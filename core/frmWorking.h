@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The progress window: a small fixed dialog with a message and a bar, shown without blocking
 // while a long step runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The shared module: the catalogue of the eight collections, the settings records and the
 // state shared by the windows, with the helpers they call. Windows reach each other only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One page in an in-memory store with the search index: an index query must find the page
 // whenever the page matches what the query was made from.

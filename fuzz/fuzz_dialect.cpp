@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dialect parser on any text, as a record source and as criteria. A condition it accepts
 // gives the same answer compiled (as the data control runs it, on text and on folded text) as
 // the reference evaluator, and its index query and the page store's filter keep the page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The JSON importer on any source. Input: one byte of options (layout, encoding, page count),
 // then the file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The LIKE matcher against a plain reference, in every form the store calls it (text, folded
 // UTF-8, folded bytes), and the index query of a pattern against the page it must find.
 // Input: pattern, a zero byte, the value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings reader on any settings file: every key read with its default and every reading
 // made; what is then written back reads back the same. Input: the settings file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text and TSV importers on any source. Input: one byte of options (format, layout,
 // encoding, page count), then the file.
 

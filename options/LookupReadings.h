@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the two reference lookups work out without a window: the key filter of the chapter and
 // verse boxes, the readings of the numbers typed, and the search texts they hand to the query

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the options dialog works out without a window: the preview's text and sample words, the
 // split of the preview frame between the two samples, and which settings fields each font and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The options dialog: fonts and colours of the main text, the seven search text styles, the
 // study note and the index, the index size and the note height, all on a working copy of the

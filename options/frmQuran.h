@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Qur'an reference lookup: a surah and a verse, handed to the query dialog as its first
 // search word. Opened from the query dialog's "Advanced" button; the query dialog is hidden

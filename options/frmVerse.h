@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Bible reference lookup: a testament, a book, a chapter and a verse, handed to the query
 // dialog as two search words. Opened from the query dialog's "Advanced" button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The busy (hourglass) or the default mouse pointer, for the whole application.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A data control: a store file, a record source (a table name or a query in the store's
 // dialect), and a record cursor over its result with the Validate/Reposition events and

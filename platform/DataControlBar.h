@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The navigation bar of a data control: first, previous, next and last buttons with the
 // control's caption between them. Moving past either end stays on the first or last record,

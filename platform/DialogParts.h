@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Pieces the program's dialogs share: placing controls in twips, steps that go on whatever
 // befell the one before, the line of help at the foot and staying in front of the other windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one seam for every modal interaction. Production code opens the real Qt dialog;
 // tests switch on test mode, queue answers in advance and read back what was asked.

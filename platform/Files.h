@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // File-system helpers in the system's terms. File names are matched without regard to letter
 // case, as the collection stores and the help file were named on a case-blind file system.

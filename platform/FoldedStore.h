@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A store's texts folded as the matcher folds them, held in memory for the queries to come: the
 // page texts of a page store (with their trigram sketches) or the notes of a note store. They are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Memory freed by the program goes back to the system, not kept in the C library's heap for the
 // rest of the run: after a large list is let go (a window that held found rows closes) or a

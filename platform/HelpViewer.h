@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The help window: shows the HTML help document in a browser window owned by the main window.
 // A help file name that names no file falls back to the copy built into the program.

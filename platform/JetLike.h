@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The pattern language of the store's "like": * any run, ? one character, # one digit,
 // [abc], [a-z], [!abc]. The whole value must match; letter case is ignored, also beyond

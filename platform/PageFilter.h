@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A page store's own quick filter over the pages it holds folded: each page has a sketch of
 // the byte trigrams of its folded text, one bit per trigram hashed, as many bits as the store's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The store's query dialect, read by our own parser:
 //   SELECT cols FROM holytext [WHERE expr]   or the bare table name "holytext"

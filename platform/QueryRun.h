@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Running a data control's record source or find criteria over its store: the text parsed and
 // planned once, the pages matched from the folded copy, the index or the file, and a query the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Store files as a whole: creating, filling and checking them, for the library builder and
 // the importers. A store is an SQLite file with the table

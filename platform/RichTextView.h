@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A styled text box over Qt's rich text widget. Positions count characters from 0 over the
 // plain text; colours are BGR integers; margins are in twips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The search index of a store, and the one place that knows its schema: a contentless trigram
 // table over the folded page text keyed by page number, the triggers that keep it in step with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The per-user settings store: one text per key under application "Orrendale", section
 // "Orvani_Search", in the platform's native format (the registry on Windows, an INI file under

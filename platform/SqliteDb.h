@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small RAII wrappers over the SQLite C API. Every value goes in as a bound parameter;
 // errors are thrown as StoreError naming the file and carrying SQLite's own message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a data control keeps of its store in memory between queries: a page store's folded page
 // texts (PageCache) and a note store's folded notes (NoteCache), each with the file's counter it

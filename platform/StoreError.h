@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the record store throws: a bad file, a rejected query text, a failed read or write.
 

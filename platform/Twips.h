@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Geometry is computed in twips (1440 per inch) and colours are kept as BGR integers
 // (red in the low byte) until the last step into Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The twips are the design at the font it was drawn for. When a window is shown (and again on
 // FitToText), every control placed by PlaceTwips or PlaceTwipsSized is made at least as large as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where a search word stands in a text, as the highlighting marks it: letter case and the form
 // of quotation marks ignored as the matcher ignores them (JetLike::fold). Positions count UTF-16

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Threads beside the caller's for work that splits into parts which share only what they read
 // (matching the pages of a folded copy held in memory): one pool for the run, sized to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The verses of the found pages that hold a query: a page split into its verses (the Bible's
 // "chapter:verse" lines under their "--Book" marker, the Qur'án's "surah:verse." lines, the

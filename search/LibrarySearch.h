@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One query run over every loaded collection: the query dialog's words and connectors, its
 // builder, the store's own dialect and matcher; per collection the number of found pages and

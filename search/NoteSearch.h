@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the note search looks for: the criteria of a page whose study note holds a text, in the
 // store's dialect; and every such page of a store, found by the same criteria.

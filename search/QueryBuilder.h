@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The query text of the query dialog, built from its seven words, six connectors and the work
 // choice. Plain text in, plain text out: no window, no store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a reader types to go straight to a place: a Bible reference ("John 3:16", "1co 13:4",
 // "Ps 23"), a Qur'an reference ("2:255", "Q 2:255") or a page number ("page 57", "p57"), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The look of search word k (0..6) as the page view gives it, for the library windows that show
 // a word or a verse marker in it outside ColorText; its colour readable on background (the page's

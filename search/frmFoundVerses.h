@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The found verses: for the current tab's found pages, each verse that holds the query, with its
 // reference and the search words in their styles, and the counts at the top. A row shows its page

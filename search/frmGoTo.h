@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Go to a reference: one box and Go. A Bible or Qur'an reference, or a page number of the
 // collection shown; the page that holds it is shown among all pages, as Reset shows a page,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The find-text dialog: a piece of text looked for on the page shown, or on the next (or the
 // previous) page of the current collection's page store that holds it. Modeless; it keeps itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The index of found pages: one line per page of the current collection's page store that holds
 // a search word, from the first occurrence of that word on. It fills the screen and hides the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The note search dialog: finds the first page of the current collection whose study note holds
 // a piece of text, shows that page and opens its study note. Modeless; it keeps itself in front

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The query dialog: up to seven words joined by AND or OR, optionally limited to one work, run
 // against the page store of the chosen collection. Modeless; it keeps itself in front of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The library-wide search: the query dialog's seven words and six connectors run over every
 // loaded collection at once, one row per collection with its number of found pages, a bar of

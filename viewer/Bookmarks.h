@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The reader's bookmarks: a name for a page of a collection, kept per user next to the settings
 // in a readable file. No window: the main window and the bookmarks window call these.

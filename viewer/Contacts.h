@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where users get the collection stores, order them on disk, and report a fault. Kept in one
 // place so that a deployment changes them here only.

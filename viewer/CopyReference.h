@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Copy with reference: text copied from a Bible or Qur'an page can carry the reference of the
 // verses it comes from. A choice of the Options dialog, off unless the reader turns it on, so

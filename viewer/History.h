@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the reader has been this run, for Back and Forward: each place a command took them to
 // (a tab, a page, and the mode it was shown in). Plain page-by-page moves join into one step,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window's layout arithmetic, in twips, free of any widget so that it can be checked
 // against worked numbers. frmMain converts the result to pixels and applies it.

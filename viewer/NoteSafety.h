@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What keeps a study note from being lost or written over: the file that takes a note its store
 // refused, and the read of a stored note apart from the data controls.

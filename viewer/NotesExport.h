@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A readable copy of the study notes: every non-empty note of one collection or of all of them,
 // each under its collection, page number and, for the Bible and the Qur'an, the first and last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A tab control lays out its tab strip and pages again, and then repaints itself whole, on
 // every layout request it gets. The page views, note boxes, navigation bars and page caption

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The looks of the page views and study-note boxes: the main and note styles, and the
 // search-word highlights of found pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The About box: a fixed blue dialog with a picture, the contact line and "&Ok"; then "&Details",
 // which tells the program's version and licence and the sources and licences of the library's texts.

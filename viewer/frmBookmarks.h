@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The bookmarks window: the reader's bookmarks in a list, to open, rename and delete. Thin: the
 // bookmarks themselves are the main window's BookmarkStore.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Construction of the main window, its menus, its buttons and its unload.
 
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window: one tab per collection with its page view, study-note box and navigation
 // bar; the row of six command buttons; the menu bar; the status bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bookmarks on the main window: Ctrl+D adds one for the page shown, the Bookmarks menu lists
 // them and opens the bookmarks window. The bookmarks themselves are a BookmarkStore.
 

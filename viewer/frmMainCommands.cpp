@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's commands: the six buttons, the menus, the page view's popup menu, and the
 // two modes of a collection tab as the found-page commands step through them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's door for the dialogs (modMain::MainWindowApi): each step a dialog asks of it,
 // in the order the dialogs ran them on its controls before.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Back and Forward: the main window tells its history where the reader is after each move and
 // shows the place the history gives back. A move is remembered once the command that made it
 // is over (the program is next idle), so the steps on its way (a refresh to the first page, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The load sequence, the layout of the window and the looks of its texts.
 
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The study notes kept safe: each stays with its page, a pending one is written soon after the
 // last keystroke, one that cannot be saved goes to the recovery file, and one that another
 // program changed meanwhile is not written over without asking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Printing and export of the page shown.
 
 #include "frmMain.h"

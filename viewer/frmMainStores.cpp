@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Binding the collection stores, the page caption, the page stores' events and the tab change.
 
 #include "frmMain.h"

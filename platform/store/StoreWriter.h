@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Writing a whole store safely: the pages go into a new file beside the target, which takes
 // the target's place only once it is complete and checked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The windows' icon is the project's own picture at every size the theme icon has.
 #include "ProgramIcon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The library that ships with the program, beside its executable, is a template: a user's first
 // start copies it into the user's own library folder, the notes go there, and the template is
 // never written. The reader is started as a process of its own from a copy of this test placed

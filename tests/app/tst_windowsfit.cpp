@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every window of the program, opened as the user opens it, fits its texts with the font in use:
 // no caption of a button, label, check box, option button, frame, tab or list row is cut, no
 // drop-down list is lower than its font, and every window lies on the available screen. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A small library in the built library's page format: a Bible of a dozen books and a Qur'an of
 // 114 surahs laid out by the builder's own pagination, and sample collections. Every verse

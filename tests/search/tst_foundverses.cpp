@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The found pages and found verses of a table of queries, on the library the build wrote, against
 // an evaluation of our own over the stores' texts (regular expressions, a verse split of its own),
 // and the verse split on pages made for the case.

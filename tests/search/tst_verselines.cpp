@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One reading of a page's verse lines: pages an import can write (a blank after the book's
 // marker, a tab after a verse number, CR LF line ends) give the same references in every feature
 // that names a verse: the notes export, copy with reference, a bookmark's name, Found Verses and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colours the page, the note and the search words are drawn in, in a light and a dark desktop
 // palette: every default follows the desktop and is readable on the page it is drawn on (WCAG AA,
 // a contrast of 4.5:1), and a colour the reader chose is drawn as chosen.

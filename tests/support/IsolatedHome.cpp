@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Linked into every test executable: before main() runs, HOME and the XDG folders point into a
 // temporary folder of this run's own, so that nothing a suite writes under them (the recovery
 // file, QStandardPaths' test folders, settings) lands in the user's home or is shared with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A home of its own for a test's main(): HOME and the XDG folders point into a temporary folder
 // made before the application starts, so that whatever the suite writes under them (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Store files for the suites of every library, the record store's own included: this part of
 // the test support needs nothing above platform.

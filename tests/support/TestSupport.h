@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the suites share: a library folder of the test's own with store files in it, a shared
 // state of its own, and the main window opened offscreen on that folder.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fails when a program loads a window library: every library ldd lists for it (those it needs
 # through others too) is looked at. Run as cmake -DPROGRAMS=a;b -P NoWindowLibraries.cmake.
 find_program(LDD ldd REQUIRED)

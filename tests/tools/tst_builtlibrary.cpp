@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks the library the build wrote into the share folder, when it is there.
 
 #include "RecordStore.h"

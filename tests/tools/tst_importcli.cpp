@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The importer's command line: options reach the import functions, failures give a message
 // and a non-zero exit status.
 

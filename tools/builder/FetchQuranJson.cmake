@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the npm package quran-json, at exactly the version below, into NPM_CACHE.
 # A failure is not fatal: the builder then writes the Qur'an store from sample text, and this
 # script says so. After a failure the next builds do not try again (each try can take minutes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Writes the eight collection stores of the library, each with the catalogue's file name and
 // exactly its page total. A store is written again only when its source, the catalogue or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Readable stand-in pages for collections whose text cannot be shipped: deterministic, and
 // marked as sample text on every page.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Says loudly, at the end of the library's build, which stores hold sample text in place of their
 # source (the marker the builder leaves beside them).
 if(EXISTS "${MARKER}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // osearch-build-library: writes the eight collection stores into a folder.
 
 #include "ImportError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The 66 books of the Bible as SWORD names them and as the catalogue names them.
 

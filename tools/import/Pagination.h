@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Laying a run of verses out on a fixed number of pages: whole verses only, pages of about
 // equal length, and the markers the lookups and the work filter search for.

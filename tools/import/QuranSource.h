@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Qur'an from the quran-json package's dist/quran_en.json: surahs with their names and
 // the English translation of each verse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A Bible read from an installed SWORD module (libsword), book by book in canon order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // osearch-import: writes a store from plain text, TSV, JSON or an Access/Jet database.
 
 #include "Files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // osearch-search: the reader's queries, found verses, passages and notes for a terminal or a
 // script. Plain functions over the engine and the search functions: no window library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // osearch-search: the library's queries, verses, passages and notes on the terminal.
 
 #include "SearchCommand.h"
