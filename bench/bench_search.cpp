@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The query dialog on the library's own Bible store (build the `library` target first): OK to
-// the first found page shown and highlighted, the next found page, and the reset to all pages.
+// the first found page shown and highlighted, the next found page, and the reset to all pages;
+// and one word on the whole library with the Bible once and ten times over, on a store never
+// searched and on one that holds its folded copy, with the longest the window is held after.
 // Each step is timed up to the page view painted and every paint it left pending done.
 
 #include "BenchSession.h"
@@ -20,9 +22,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -150,6 +154,118 @@ void BM_QueryOkToFirstPageCold(benchmark::State& state)
 }
 BENCHMARK(BM_QueryOkToFirstPageCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The main window on the built library with the Bible times over, on the Bible's tab.
+struct LibraryFixture : benchsupport::Session {
+    explicit LibraryFixture(int bibleTimes)
+    {
+        ok = copyLibrary(bibleTimes);
+        search::RegisterOpeners(shared);
+        open();
+        showOn(Bible);
+    }
+
+    platform::DataControl& data() { return viewer::controls(*window).data(Bible); }
+    platform::RichTextView* view() { return viewer::controls(*window).txtholytext(Bible); }
+
+    bool ok = false;
+};
+
+// The longest the window's thread was held over ms milliseconds of waiting: the longest gap
+// between two turns of a zero timer.
+double longestStallMs(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    benchsupport::Settle(ms);
+    return double(longest) / 1e6;
+}
+
+// OK on one word, timed up to the first found page painted; then the longest stall of the window
+// while what the query leaves (the count in slices, the folded copy taken up) is done. prepared:
+// after an earlier query whose folded copy has been taken up.
+void BM_QueryWord(benchmark::State& state, const QString& word, int bibleTimes, bool prepared)
+{
+    if (libraryMissing(state))
+        return;
+    double stall = 0;
+    int found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<LibraryFixture>(bibleTimes);
+        if (!f->ok) {
+            state.SkipWithError("the built library is not complete: build the library target");
+            return;
+        }
+        const auto queryDialog = [&f](const QString& w) {
+            viewer::controls(*f->window).cmdMain(modMain::at(modMain::MainButton::Search))->click();
+            frmQuery* d = frmQuery::instance();
+            if (d) {
+                for (int i = 0; i < modMain::QueryWordCount; ++i)
+                    d->txtQuery(i)->setText(i == 0 ? w : QString());
+            }
+            return d;
+        };
+        if (prepared) {
+            if (frmQuery* d = queryDialog(u"light"_s))
+                d->cmdQuery(frmQuery::OK)->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (int k = 0; k < 600 && f->data().isReadingAhead(); ++k)
+                benchsupport::Settle(50);
+            benchsupport::Settle(100);
+        }
+        frmQuery* d = queryDialog(word);
+        if (!d) {
+            state.SkipWithError("the query dialog did not open");
+            return;
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        d->cmdQuery(frmQuery::OK)->click();
+        f->view()->repaint();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stall = std::max(stall, longestStallMs(400 + 250 * bibleTimes));
+        // Nothing found leaves the tab on all its pages.
+        found = f->shared.FoundMode(Bible) ? f->data().recordset().recordCount() : 0;
+        f.reset();
+        state.ResumeTiming();
+    }
+    state.counters["found"] = found;
+    state.counters["longest_stall_ms"] = stall;
+}
+
+void registerWordQueries()
+{
+    for (const int times : {1, 10}) {
+        for (const bool prepared : {false, true}) {
+            for (const char* word : {"ox", "the", "lord", "qwxzv"}) {
+                const std::string name =
+                    std::string(prepared ? "BM_QueryWordPrepared/" : "BM_QueryWordCold/") +
+                    (times == 1 ? "Bible/" : "Bible10x/") + word;
+                benchmark::RegisterBenchmark(
+                    name.c_str(),
+                    [=](benchmark::State& s) { BM_QueryWord(s, QString::fromLatin1(word), times, prepared); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(times == 1 ? 5 : 3);
+            }
+        }
+    }
+}
+
 // "Show Next Found Page": the move, the page reloaded and highlighted again, painted.
 void BM_NextFoundPage(benchmark::State& state)
 {
@@ -228,6 +344,7 @@ int main(int argc, char** argv)
     if (!QFile::exists(benchsupport::BuiltBible()))
         std::fprintf(stderr, "bench_search: no built Bible store at %s; build the library target first.\n",
                      qPrintable(benchsupport::BuiltBible()));
+    registerWordQueries();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -313,6 +313,11 @@ const std::vector<BibleQuery>& bibleQueries()
         {"lord AND god AND israel", dialogQuery({u"lord"_s, u"god"_s, u"israel"_s}, {u"AND"_s, u"AND"_s}),
          u"\"lord\" AND \"god\" AND \"israel\""_s},
         {"no page", dialogQuery({u"Zarathustra"_s}, {}), u"\"Zarathustra\""_s},
+        // no run of three letters (which FTS5's trigrams answer with no rows), and a word on no page
+        // of letters the sketches let through
+        {"ox", dialogQuery({u"ox"_s}, {}), u"\"ox\""_s},
+        {"qwxzv", dialogQuery({u"qwxzv"_s}, {}), u"\"qwxzv\""_s},
+        {"lord", dialogQuery({u"lord"_s}, {}), u"\"lord\""_s},
     };
     return queries;
 }
