@@ -2,6 +2,7 @@
 
 #include "SettingsStore.h"
 #include "Twips.h"
+#include "Zoom.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -147,6 +148,7 @@ bool LoadSettings(State& state)
     s.PrintFontSize = read(u"PrintFontSize", u"12"_s);
     s.ReportName = read(u"Reportname", u"12normal.rpt"_s);
     s.NumIndexItems = read(u"NumIndexItems", u"50"_s);
+    s.ZoomStep = ClampZoomStep(whole(u"Zoom", u"0"_s));
 
     a.DataPath = read(u"Path", Candidates().defaultPath);
     return LocateDataFolder(state);
@@ -202,6 +204,7 @@ void SaveSettings(const State& state, const QRect& mainWindowTwips)
     w.text(u"ReportName", s.ReportName);
     w.value(u"NumIndexItems", s.NumIndexItems);
     w.value(u"OptionNumPagesToPrint", s.OptionNumPagesToPrint);
+    w.text(u"Zoom", QString::number(s.ZoomStep));
 
     // Keys after a refused one keep their stored texts; what was written is kept.
     if (w.ok())

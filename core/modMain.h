@@ -64,6 +64,9 @@ struct SettingsRecord {
     Value PrintPaperMarginSize, NumPagesToPrint;
     QString ReportName;
     Value NumIndexItems, OptionNumPagesToPrint, PrintFontSize;
+    // The View zoom of the page and the note box, in steps from actual size (Zoom.h); a factor
+    // over the sizes above, which it leaves as they are.
+    int ZoomStep = 0;
 };
 
 struct AppStateRecord {

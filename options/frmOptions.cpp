@@ -328,7 +328,9 @@ void frmOptions::setHelp(const QString& text)
 
 void frmOptions::initialize()
 {
-    const modMain::SettingsRecord& s = WorkingSettings;
+    // The preview shows the sizes chosen here, without the page's View zoom.
+    modMain::SettingsRecord s = WorkingSettings;
+    s.ZoomStep = 0;
     platform::RichTextView& v = *m_txtPreview;
     // Hidden while it is restyled, so that it repaints once.
     const bool focused = v.hasFocus();

@@ -5,6 +5,7 @@
 // when none is given).
 
 #include "DesktopColors.h"
+#include "Zoom.h"
 #include "modMain.h"
 
 #include <QApplication>
@@ -23,7 +24,9 @@ inline QTextCharFormat SearchStyleFormat(const modMain::SettingsRecord& s, int k
     f.setForeground(modMain::SearchWordColor(s, k, background));
     if (!s.QueryFont[std::size_t(k)].isEmpty())
         f.setFontFamilies(QStringList{s.QueryFont[std::size_t(k)]});
-    const double points = modMain::ValueNumber(s.QueryFontSize[std::size_t(k)]);
+    // On the page, at the page's zoom.
+    const double points =
+        modMain::ValueNumber(s.QueryFontSize[std::size_t(k)]) * modMain::ZoomFactor(s.ZoomStep);
     if (withSize && points > 0 && std::isfinite(points))
         f.setFontPointSize(points);
     f.setFontWeight(modMain::ValueIsTrue(s.QueryBold[std::size_t(k)]) ? QFont::Bold : QFont::Normal);

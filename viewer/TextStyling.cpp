@@ -5,6 +5,7 @@
 #include "RichTextView.h"
 #include "Twips.h"
 #include "WordSpans.h"
+#include "Zoom.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -57,7 +58,7 @@ QTextCharFormat searchWordFormat(const SettingsRecord& s, int k)
     Style style;
     style.color = modMain::SearchWordColor(s, k, modMain::PageBackColor(s, desktop()));
     style.fontName = s.QueryFont[k];
-    style.points = modMain::ValueNumber(s.QueryFontSize[k]);
+    style.points = modMain::ValueNumber(s.QueryFontSize[k]) * modMain::ZoomFactor(s.ZoomStep);
     style.bold = modMain::ValueIsTrue(s.QueryBold[k]);
     style.strikeThru = modMain::ValueIsTrue(s.QueryStrikeThru[k]);
     style.italic = modMain::ValueIsTrue(s.QueryItalic[k]);
@@ -70,7 +71,7 @@ QTextCharFormat mainFormat(const SettingsRecord& settings)
     Style style;
     style.color = modMain::PageTextColor(settings, desktop());
     style.fontName = settings.MainFontName;
-    style.points = modMain::ValueNumber(settings.MainFontSize);
+    style.points = modMain::ValueNumber(settings.MainFontSize) * modMain::ZoomFactor(settings.ZoomStep);
     style.bold = settings.MainBold != 0;
     style.underline = settings.MainUnderline != 0;
     style.italic = settings.MainItalic != 0;
@@ -130,7 +131,8 @@ void ApplyNoteStyle(QPlainTextEdit& note, const SettingsRecord& settings)
     QFont f = note.font();
     if (!settings.NoteFontName.isEmpty())
         f.setFamilies(QStringList{settings.NoteFontName});
-    const double points = modMain::ValueNumber(settings.NoteFontSize);
+    const double points =
+        modMain::ValueNumber(settings.NoteFontSize) * modMain::ZoomFactor(settings.ZoomStep);
     if (points > 0 && std::isfinite(points))
         f.setPointSizeF(points);
     f.setItalic(settings.NoteItalic != 0);

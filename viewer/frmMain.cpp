@@ -332,6 +332,7 @@ void frmMain::buildMenus()
          m_mnuHelp.data());
     buildHistoryCommands();
     buildBookmarkCommands();
+    buildZoomCommands();
     // The menus added after the system's own stand before Help, which stays last.
     if (QMenu* help = m_mnuHelp[0] ? qobject_cast<QMenu*>(m_mnuHelp[0]->parent()) : nullptr) {
         menuBar()->removeAction(help->menuAction());

@@ -112,6 +112,10 @@ public:
     // Shows a place as a move of its own (a bookmark opened); false when its page is not there.
     bool OpenPlace(const viewer::Place& place);
 
+    // ---- zoom of the page and the note box (View menu) ----
+    int zoomStep() const;
+    void setZoomStep(int step);
+
     // ---- bookmarks ----
     // Adds a bookmark for the page shown, under its default name.
     void AddBookmark();
@@ -215,6 +219,15 @@ private:
     // The popup's Copy: the page view's selection only, left in place.
     void PopupCopy();
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void buildZoomCommands();
+    void updateZoomCommands();
+    // Ctrl with the wheel over a page or a note: a zoom step; true when it was one.
+    bool zoomByWheel(QObject* watched, QEvent* event);
+    QAction* m_mnuZoomIn = nullptr;
+    QAction* m_mnuZoomOut = nullptr;
+    QAction* m_mnuZoomReset = nullptr;
+    int m_wheelZoom = 0;
 
     void buildBookmarkCommands();
     void loadBookmarks();
@@ -363,6 +376,9 @@ public:
     QMenu* mnuBookmarks() const { return m_w.mnuBookmarks(); }
     QAction* mnuAddBookmark() const { return m_w.mnuAddBookmark(); }
     QAction* mnuOrganizeBookmarks() const { return m_w.mnuOrganizeBookmarks(); }
+    QAction* mnuZoomIn() const { return m_w.m_mnuZoomIn; }
+    QAction* mnuZoomOut() const { return m_w.m_mnuZoomOut; }
+    QAction* mnuZoomReset() const { return m_w.m_mnuZoomReset; }
 
 private:
     const frmMain& m_w;

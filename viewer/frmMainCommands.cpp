@@ -79,6 +79,7 @@ void frmMain::buildPopupMenu()
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
         m_txtNote[i]->installEventFilter(this);
+        m_txtNote[i]->viewport()->installEventFilter(this);
         // A Linux desktop opens a context menu from the keyboard too.
         auto* key = new QAction(view);
         key->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
@@ -111,7 +112,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
     }
-    if (hintReadOnlyTyping(watched, event))
+    if (hintReadOnlyTyping(watched, event) || zoomByWheel(watched, event))
         return true;
     if (event->type() == QEvent::Paint) {
         for (int i = 0; i < N; ++i)

@@ -610,7 +610,7 @@ void tst_DataFolder::shutDownDeletesTemporaryStoreAndSaves()
     if (!leftover.isEmpty())
         QVERIFY(!QFile::exists(data + leftover));
     QVERIFY(QFile::exists(data + u"Zenthar.mdb"_s));
-    QCOMPARE(SettingsStore::keys().size(), 80);
+    QCOMPARE(SettingsStore::keys().size(), 81);
     QCOMPARE(SettingsStore::read(u"Path"_s, {}), data);
     QCOMPARE(SettingsStore::read(u"WindowLeft"_s, {}), u"600"_s);
     QCOMPARE(SettingsStore::read(u"WindowTop"_s, {}), u"300"_s);

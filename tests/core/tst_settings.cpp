@@ -32,7 +32,7 @@ const QStringList LoadOrder = [] {
          << u"NoteHeight"_s << u"IndexUnderline"_s << u"IndexItalic"_s << u"IndexBold"_s << u"IndexFontSize"_s
          << u"IndexFontName"_s << u"OptionNumPagesToPrint"_s << u"NumPagesToPrint"_s
          << u"PrintPaperMarginSize"_s << u"PrintFontSize"_s << u"Reportname"_s << u"NumIndexItems"_s
-         << u"Path"_s;
+         << u"Zoom"_s << u"Path"_s;
     return keys;
 }();
 
@@ -48,7 +48,7 @@ const QStringList SaveOrder = [] {
          << u"NoteUnderline"_s << u"NoteBold"_s << u"NoteFontSize"_s << u"NoteFontName"_s << u"NoteHeight"_s
          << u"IndexItalic"_s << u"IndexUnderline"_s << u"IndexBold"_s << u"IndexFontSize"_s
          << u"IndexFontName"_s << u"PrintPaperMarginSize"_s << u"NumPagesToPrint"_s << u"PrintFontSize"_s
-         << u"ReportName"_s << u"NumIndexItems"_s << u"OptionNumPagesToPrint"_s;
+         << u"ReportName"_s << u"NumIndexItems"_s << u"OptionNumPagesToPrint"_s << u"Zoom"_s;
     return keys;
 }();
 
@@ -240,7 +240,7 @@ void tst_Settings::defaultsOnEmptyStore()
 
 void tst_Settings::keysReadInLoadOrder()
 {
-    QCOMPARE(LoadOrder.size(), 80);
+    QCOMPARE(LoadOrder.size(), 81);
     QVERIFY(modMain::LoadSettings(state()));
     QCOMPARE(SettingsStore::readLog(), LoadOrder);
     // "Path" defaults to the user's folder, which holds the library here.
@@ -260,7 +260,7 @@ void tst_Settings::saveWritesExactlyTheKeysRead_data()
 void tst_Settings::saveWritesExactlyTheKeysRead()
 {
     QFETCH(QString, storeBody);
-    QCOMPARE(SaveOrder.size(), 80);
+    QCOMPARE(SaveOrder.size(), 81);
     QCOMPARE(folded(SaveOrder), folded(LoadOrder));
     writeStore(storeBody);
     QVERIFY(modMain::LoadSettings(state()));
@@ -270,7 +270,7 @@ void tst_Settings::saveWritesExactlyTheKeysRead()
     // No key is written twice in two spellings, and a key the program does not know is left alone.
     SettingsStore::setFileForTesting(dir->filePath(u"settings.ini"_s)); // a fresh reader of the file
     const QStringList stored = SettingsStore::keys();
-    QCOMPARE(stored.size(), 81);
+    QCOMPARE(stored.size(), 82);
     QVERIFY(stored.contains(u"Unrelated"_s));
     QVERIFY(stored.contains(u"ReportName"_s));
     QVERIFY(!stored.contains(u"Reportname"_s));
@@ -372,7 +372,7 @@ void tst_Settings::keysMatchWithoutLetterCase()
 
     modMain::SaveSettings(state(), QRect(0, 0, 100, 100));
     const QStringList stored = SettingsStore::keys();
-    QCOMPARE(stored.size(), 80);
+    QCOMPARE(stored.size(), 81);
     QVERIFY(stored.contains(u"ReportName"_s));
     QVERIFY(!stored.contains(u"REPORTNAME"_s));
     QVERIFY(stored.contains(u"MainFontName"_s));
