@@ -107,10 +107,43 @@ std::vector<PageLine> PageVerseLines(int collection, const QString& pageText)
     return verses;
 }
 
+int VerseAt(int collection, const QString& pageText, int at)
+{
+    using Kind = PageLine::Kind;
+    if (collection != BibleCollection && collection != QuranCollection)
+        return -1;
+    int verse = -1; // the last verse begun
+    bool open = false;
+    for (const PageLine& l : ReadPageLines(collection, pageText)) {
+        if (l.kind == Kind::Verse) {
+            ++verse;
+            open = true;
+        } else if (l.kind != Kind::Text) {
+            open = false;
+        }
+        // The line break at its end belongs to the line.
+        if (at >= l.start && at <= l.start + l.length)
+            return open ? verse : -1;
+    }
+    return -1;
+}
+
 QString VerseName(const PageLine& v)
 {
     const QString number = u"%1:%2"_s.arg(v.chapter).arg(v.verse);
     return v.book.isEmpty() ? number : v.book + u' ' + number;
+}
+
+QString VerseRangeName(const PageLine& first, const PageLine& last)
+{
+    const QString from = VerseName(first);
+    if (last.book != first.book)
+        return from + u'\u2013' + VerseName(last);
+    if (last.chapter == first.chapter && last.verse == first.verse)
+        return from;
+    if (last.chapter == first.chapter)
+        return from + u'\u2013' + QString::number(last.verse);
+    return from + u'\u2013' + u"%1:%2"_s.arg(last.chapter).arg(last.verse);
 }
 
 } // namespace modMain

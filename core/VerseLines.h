@@ -38,8 +38,15 @@ std::vector<PageLine> ReadPageLines(int collection, const QString& pageText);
 // The verse lines of a page only (none outside the Bible and the Qur'an).
 std::vector<PageLine> PageVerseLines(int collection, const QString& pageText);
 
+// The verse whose lines hold position at (its first line, or a line that goes on with it), as an
+// index into PageVerseLines' list; -1 where at is on no verse (a marker, a heading, a blank line).
+int VerseAt(int collection, const QString& pageText, int at);
+
 // A verse's reference as every feature writes it: "John 3:16" (the book as the page's marker
 // writes it), "2:255"; "3:16" for a Bible verse above any marker.
 QString VerseName(const PageLine& verse);
+// From one verse to another as a reader writes it: "John 3:16\u201318", "John 3:35\u20134:2",
+// "Luke 24:53\u2013John 1:4"; one verse alone as VerseName.
+QString VerseRangeName(const PageLine& first, const PageLine& last);
 
 } // namespace modMain

@@ -2,6 +2,7 @@
 
 #include "NotesExport.h"
 #include "SettingsStore.h"
+#include "VerseLines.h"
 #include "modMain.h"
 
 #include <QDateTime>
@@ -55,6 +56,29 @@ bool wholeIsolated(const QString& s)
     }
     return false;
 }
+// The verses a bookmark keeps; verses that are not whole leave it a bookmark of its page.
+void readVerses(const QJsonValue& value, Bookmark& b)
+{
+    if (!value.isObject())
+        return;
+    const QJsonObject v = value.toObject();
+    int numbers[4];
+    const QString keys[4] = {u"chapter"_s, u"verse"_s, u"endChapter"_s, u"endVerse"_s};
+    for (int k = 0; k < 4; ++k) {
+        const double n = v.value(keys[k]).toDouble(-1);
+        if (n != std::floor(n) || n < 0 || n > 1e9)
+            return;
+        numbers[k] = int(n);
+    }
+    if (v.contains(u"book"_s) && !v.value(u"book"_s).isString())
+        return;
+    b.atVerse = true;
+    b.book = v.value(u"book"_s).toString();
+    b.chapter = numbers[0];
+    b.verse = numbers[1];
+    b.endChapter = numbers[2];
+    b.endVerse = numbers[3];
+}
 } // namespace
 
 QString BookmarkName(const QString& name, int collection, qint64 page)
@@ -94,12 +118,68 @@ QString BookmarkName(const QString& name, int collection, qint64 page)
     return QChar(FirstStrongIsolate) + line + QString(open, QChar(PopIsolate)) + QChar(PopIsolate);
 }
 
+Bookmark BookmarkAt(int collection, qint64 page, const QString& pageText, const ReaderAt& at)
+{
+    Bookmark b;
+    b.collection = collection;
+    b.page = page;
+    const std::vector<modMain::PageLine> verses = modMain::PageVerseLines(collection, pageText);
+    int first = -1, last = -1;
+    if (at.markFrom >= 0) {
+        for (int i = 0; i < int(verses.size()); ++i) {
+            if (verses[size_t(i)].start < at.markFrom || verses[size_t(i)].start > at.markTo)
+                continue;
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0 && at.selStart >= 0) {
+        first = modMain::VerseAt(collection, pageText, at.selStart);
+        // A selection that begins on a marker or a heading: the first verse it takes in.
+        for (int i = 0; first < 0 && at.selLength > 0 && i < int(verses.size()); ++i) {
+            if (verses[size_t(i)].start > at.selStart && verses[size_t(i)].start < at.selStart + at.selLength)
+                first = i;
+        }
+        last = first;
+    }
+    if (first < 0 && !verses.empty())
+        first = last = 0;
+    if (first < 0) {
+        b.name = BookmarkWhere(collection, page);
+        return b;
+    }
+    const modMain::PageLine& from = verses[size_t(first)];
+    const modMain::PageLine& to = verses[size_t(last)];
+    // A range stays in the book it begins in, as Go To's does.
+    const modMain::PageLine& end = to.book == from.book ? to : from;
+    b.atVerse = true;
+    b.book = from.book;
+    b.chapter = from.chapter;
+    b.verse = from.verse;
+    b.endChapter = end.chapter;
+    b.endVerse = end.verse;
+    b.name = modMain::VerseRangeName(from, end);
+    return b;
+}
+
+std::vector<std::pair<int, int>> BookmarkMarks(const Bookmark& b, const QString& pageText)
+{
+    std::vector<std::pair<int, int>> marks;
+    if (!b.atVerse)
+        return marks;
+    const auto key = [](int chapter, int verse) { return qint64(chapter) << 32 | quint32(verse); };
+    for (const modMain::PageLine& l : modMain::PageVerseLines(b.collection, pageText)) {
+        const qint64 k = key(l.chapter, l.verse);
+        if (l.book == b.book && k >= key(b.chapter, b.verse) && k <= key(b.endChapter, b.endVerse))
+            marks.emplace_back(l.start, l.numberLength);
+    }
+    return marks;
+}
+
 QString DefaultBookmarkName(int collection, qint64 page, const QString& pageText)
 {
-    const QString verse = FirstVerseReference(collection, pageText);
-    if (!verse.isEmpty())
-        return collection == modMain::QuranCollection ? u"Qur'\u00e1n "_s + verse : verse;
-    return BookmarkWhere(collection, page);
+    return BookmarkAt(collection, page, pageText, {}).name;
 }
 
 QString BookmarkWhere(int collection, qint64 page)
@@ -121,6 +201,16 @@ QString BookmarksText(const std::vector<Bookmark>& bookmarks)
         if (b.collection >= 0 && b.collection < modMain::CollectionCount)
             o[u"collectionName"_s] = modMain::AuthorName[b.collection];
         o[u"page"_s] = double(b.page);
+        if (b.atVerse) {
+            QJsonObject v;
+            if (!b.book.isEmpty())
+                v[u"book"_s] = b.book;
+            v[u"chapter"_s] = b.chapter;
+            v[u"verse"_s] = b.verse;
+            v[u"endChapter"_s] = b.endChapter;
+            v[u"endVerse"_s] = b.endVerse;
+            o[u"verses"_s] = v;
+        }
         list.append(o);
     }
     QJsonObject root;
@@ -155,7 +245,12 @@ bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QStri
             *reason = u"bookmark %1 is not whole"_s.arg(i + 1);
             return false;
         }
-        read.push_back({BookmarkName(o.value(u"name"_s).toString(), int(c), qint64(p)), int(c), qint64(p)});
+        Bookmark b;
+        b.name = BookmarkName(o.value(u"name"_s).toString(), int(c), qint64(p));
+        b.collection = int(c);
+        b.page = qint64(p);
+        readVerses(o.value(u"verses"_s), b);
+        read.push_back(std::move(b));
     }
     *out = std::move(read);
     return true;

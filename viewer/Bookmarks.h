@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The reader's bookmarks: a name for a page of a collection, kept per user next to the settings
-// in a readable file. No window: the main window and the bookmarks window call these.
+// The reader's bookmarks: a name for a page of a collection and, in the Bible and the Qur'an, the
+// verse or range of verses on it, kept per user next to the settings in a readable file. No
+// window: the main window and the bookmarks window call these.
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace viewer {
@@ -12,13 +14,42 @@ struct Bookmark {
     QString name;
     int collection = 0;
     qint64 page = 0;
+    // The verses it keeps on its page, from chapter:verse to endChapter:endVerse of book (the
+    // Bible's book as its page marker writes it); none for a page without verses and for a
+    // bookmark saved before verses were kept, which opens at its page.
+    bool atVerse = false;
+    QString book = QString();
+    int chapter = 0;
+    int verse = 0;
+    int endChapter = 0;
+    int endVerse = 0;
 };
+
+// Where the reader is on the page shown, for a new bookmark: the verse lines marked (by Go To, a
+// Found Verses row, a bookmark), from the start of the first to the start of the last, -1 for
+// none; and the caret with the selection (-1: no caret to go by).
+struct ReaderAt {
+    int markFrom = -1;
+    int markTo = -1;
+    int selStart = -1;
+    int selLength = 0;
+};
+
+// A bookmark of the verse the reader is at: the verses marked, else the verse under the caret or
+// the first selected, else the page's first verse; a page without verses is kept as the page.
+// Named by its reference ("John 3:16", "Psalms 23:1\u20136", "2:255") or its collection and
+// page ("The Zenthar, page 57").
+Bookmark BookmarkAt(int collection, qint64 page, const QString& pageText, const ReaderAt& at);
+
+// The verse numbers of a bookmark's verses on its page (position and length of each, in page
+// order) for marking as Go To marks them; none for a page bookmark or verses no longer there.
+std::vector<std::pair<int, int>> BookmarkMarks(const Bookmark& b, const QString& pageText);
 
 // The collection and page of a bookmark: "The Zenthar, page 57".
 QString BookmarkWhere(int collection, qint64 page);
 
-// The name a new bookmark gets: the reference of the page's first verse ("John 3:16",
-// "Qur'an 2:255"), or the collection and page ("The Zenthar, page 57").
+// The name a bookmark of a page gets: the reference of the page's first verse ("John 3:16",
+// "2:255"), or the collection and page ("The Zenthar, page 57").
 QString DefaultBookmarkName(int collection, qint64 page, const QString& pageText);
 
 // A name as a list row shows it: one line (line breaks and other control characters become

@@ -46,15 +46,8 @@ QString SelectionReference(int collection, const QString& text, int start, int e
     const modMain::PageLine* last = verseAt(lines, end - 1);
     if (!first)
         return QString();
-    QString ref = bible ? modMain::VerseName(*first) : u"Qur'\u00e1n "_s + modMain::VerseName(*first);
-    if (!last ||
-        (last->chapter == first->chapter && last->verse == first->verse && last->book == first->book))
-        return ref;
-    if (last->book != first->book && !last->book.isEmpty())
-        return ref + u'\u2013' + last->book + u" %1:%2"_s.arg(last->chapter).arg(last->verse);
-    if (last->chapter == first->chapter)
-        return ref + u'\u2013' + QString::number(last->verse);
-    return ref + u'\u2013' + u"%1:%2"_s.arg(last->chapter).arg(last->verse);
+    const QString prefix = bible ? QString() : u"Qur'\u00e1n "_s;
+    return prefix + modMain::VerseRangeName(*first, last ? *last : *first);
 }
 
 QString TextWithReference(const QString& selected, const QString& reference)

@@ -255,6 +255,16 @@ private:
     bool m_readerActed = false; // a key or mouse button pressed since the last step
     bool m_restoringPlace = false;
     bool m_inPageMove = false; // a page store's validate lets events run
+    // The verse lines marked on the page shown (Go To, a Found Verses row, a bookmark), the
+    // verse a new bookmark keeps while the caret stays where the marking left it.
+    struct MarkedVerses {
+        int tab = -1;
+        qint64 page = -1;
+        int from = -1; // the first marked line's start, and the last's
+        int to = -1;
+        int caret = -1;
+    };
+    MarkedVerses m_marked;
 
     void data_Validate(int i);
     void data_Reposition(int i);

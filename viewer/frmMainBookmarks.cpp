@@ -6,6 +6,8 @@
 
 #include "DataControl.h"
 #include "Dialogs.h"
+#include "RichTextView.h"
+#include "SearchStyle.h"
 #include "frmBookmarks.h"
 
 #include <QAction>
@@ -64,8 +66,9 @@ void frmMain::BookmarksChanged()
     for (int i = 0; i < int(items.size()) && i < MenuListed; ++i) {
         QString caption = items[std::size_t(i)].name;
         caption.replace(u'&', u"&&"_s); // a name's own ampersand is no mnemonic
-        if (i < 9)
-            caption = u"&%1 "_s.arg(i + 1) + caption;
+        // The number closed by a period, as a list numbers its items: "1. John 3:16" cannot be
+        // read as the book 1 John ("2. 1 John 1:9" is).
+        caption = (i < 9 ? u"&%1. "_s : u"%1. "_s).arg(i + 1) + caption;
         QAction* a = m_mnuBookmarks->addAction(caption);
         a->setObjectName(u"mnuBookmark_%1"_s.arg(i));
         connect(a, &QAction::triggered, this, [this, i] { OpenBookmark(i); });
@@ -87,7 +90,18 @@ void frmMain::AddBookmark()
     } catch (const std::exception&) {
         // named by its collection and page then
     }
-    const viewer::Bookmark b{viewer::DefaultBookmarkName(p.tab, p.page, text), p.tab, p.page};
+    // The verse the reader is at: the one marked while the caret stays where the marking left
+    // it, else the caret's or the selection's.
+    const platform::RichTextView* view = m_txtholytext[p.tab];
+    viewer::ReaderAt at;
+    at.selStart = view->selStart();
+    at.selLength = view->selLength();
+    if (m_marked.tab == p.tab && m_marked.page == p.page && at.selLength == 0 &&
+        at.selStart == m_marked.caret) {
+        at.markFrom = m_marked.from;
+        at.markTo = m_marked.to;
+    }
+    const viewer::Bookmark b = viewer::BookmarkAt(p.tab, p.page, text, at);
     QString error;
     if (!m_bookmarks->add(b, &error))
         Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, u"Bookmarks"_s, this);
@@ -117,6 +131,18 @@ bool frmMain::OpenBookmark(int i)
                          Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
         return false;
     }
+    // Its verses marked as Go To marks them, the first one's line at the top of the view.
+    QString text;
+    try {
+        text = m_data[p.tab]->recordset().field(u"holytext"_s).toString();
+    } catch (const std::exception&) {
+        // the page alone then
+    }
+    m_marked = {};
+    const std::vector<std::pair<int, int>> marks = viewer::BookmarkMarks(b, text);
+    const QTextCharFormat look = search::SearchStyleFormat(m_state.Settings, modMain::QueryWordCount - 1);
+    for (auto m = marks.rbegin(); m != marks.rend(); ++m)
+        markOnShownPage(p.tab, m->first, m->second, text.mid(m->first, m->second), look);
     focusAfterJump();
     return true;
 }

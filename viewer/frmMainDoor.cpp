@@ -70,6 +70,7 @@ void frmMain::backToAllPages()
 
 bool frmMain::showPageAmongAll(int t, qint64 page)
 {
+    m_marked = {};
     if (m_tabMain->currentIndex() != t)
         m_tabMain->setCurrentIndex(t);
     // As Reset shows a page: all-pages mode, the page among all pages.
@@ -95,6 +96,13 @@ void frmMain::markOnShownPage(int t, int start, int length, const QString& marke
     view->beginStyling();
     view->styleRange(where, length, look);
     view->endStyling();
+    // The marked lines of one jump are kept together (Go To marks a range's last line first).
+    const qint64 page = m_data[t]->recordset().pageNumber();
+    if (m_marked.tab != t || m_marked.page != page || m_marked.from < 0)
+        m_marked = {t, page, where, where, where};
+    m_marked.from = std::min(m_marked.from, where);
+    m_marked.to = std::max(m_marked.to, where);
+    m_marked.caret = where;
     // The marked line at the top of the view.
     view->setSelStart(where);
     QScrollBar* bar = view->verticalScrollBar();
@@ -133,6 +141,8 @@ void frmMain::relayout()
 
 void frmMain::restyle()
 {
+    // The marks of the page go with its styles.
+    m_marked = {};
     FormatText();
     ColorText();
 }

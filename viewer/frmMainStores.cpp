@@ -176,6 +176,9 @@ void frmMain::data_Validate(int)
 
 void frmMain::data_Reposition(int i)
 {
+    // Another page: what was marked on the last one is gone.
+    if (i == m_marked.tab)
+        m_marked = {};
     try {
         // The note store follows the page by its number, whatever became of reading its text.
         QString reason;

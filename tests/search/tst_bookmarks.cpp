@@ -4,15 +4,21 @@
 #include "Dialogs.h"
 #include "LibraryFixture.h"
 #include "NotesExport.h"
+#include "RichTextView.h"
 #include "SearchOpeners.h"
 #include "SettingsStore.h"
 #include "TestSupport.h"
+#include "Twips.h"
 #include "frmBookmarks.h"
+#include "frmFoundVerses.h"
 #include "frmGoTo.h"
 #include "frmMain.h"
+#include "frmQuery.h"
 #include "modMain.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +29,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <memory>
@@ -44,6 +52,9 @@ private slots:
 
     void defaultNames_data();
     void defaultNames();
+    void atTheVerse_data();
+    void atTheVerse();
+    void versesKeptInTheFile();
     void namesReadFromTheFile_data();
     void namesReadFromTheFile();
     void addRenameDeleteAndRestart();
@@ -55,6 +66,7 @@ private slots:
     void theWindowRenamesDeletesAndOpens();
     void keptOverARestartOfTheProgram();
     void aDamagedFileAtStart();
+    void atTheVerseOverARestart();
 
 private:
     QString file() const { return BookmarkStore::defaultFile(); }
@@ -85,12 +97,17 @@ void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QStringList names(const BookmarkStore& s)
+QStringList namesOf(const std::vector<Bookmark>& items)
 {
     QStringList out;
-    for (const Bookmark& b : s.items())
+    for (const Bookmark& b : items)
         out << u"%1 (%2:%3)"_s.arg(b.name).arg(b.collection).arg(b.page);
     return out;
+}
+
+QStringList names(const BookmarkStore& s)
+{
+    return namesOf(s.items());
 }
 
 void deleteUnloaded()
@@ -129,7 +146,7 @@ void TestBookmarks::defaultNames_data()
         << Bible << u"--John\n3:16 For God so loved\n3:17 For"_s << u"John 3:16"_s;
     QTest::newRow("Bible: a page that goes on from an earlier one")
         << Bible << u"4:1 Then\n4:2 And\n--Acts\n1:1 The former"_s << u"4:1"_s;
-    QTest::newRow("Qur'an") << Quran << u"Heading\n\n2:255. Allah\n2:256. There"_s << u"Qur'\u00e1n 2:255"_s;
+    QTest::newRow("Qur'an") << Quran << u"Heading\n\n2:255. Allah\n2:256. There"_s << u"2:255"_s;
     QTest::newRow("another collection") << 0 << u"Some text\n3:16 is no verse here"_s << QString();
     QTest::newRow("a Bible page without a verse") << Bible << u"Preface"_s << QString();
 }
@@ -142,6 +159,101 @@ void TestBookmarks::defaultNames()
     if (name.isEmpty())
         name = modMain::AuthorName[collection] + u", page 57"_s;
     QCOMPARE(viewer::DefaultBookmarkName(collection, 57, text), name);
+}
+
+void TestBookmarks::atTheVerse_data()
+{
+    QTest::addColumn<int>("collection");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("marked"); // the first and last marked verse line, or none
+    QTest::addColumn<QString>("caret");      // the caret at this text, or none
+    QTest::addColumn<int>("selected");       // the selection's length from the caret
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("marks"); // the verse numbers marked when it opens
+    const QString psalms = u"--Psalms\n22:31 They shall come\n\n23:1 The LORD is my shepherd;\nI shall not "
+                           "want.\n23:2 He maketh me\n23:3 He restoreth\n--Proverbs\n1:1 The proverbs"_s;
+    QTest::newRow("nothing to go by: the page's first verse")
+        << Bible << psalms << QStringList{} << QString() << 0 << u"Psalms 22:31"_s << QStringList{u"22:31"_s};
+    QTest::newRow("the verse under the caret")
+        << Bible << psalms << QStringList{} << u"maketh"_s << 0 << u"Psalms 23:2"_s << QStringList{u"23:2"_s};
+    QTest::newRow("a line that goes on with its verse") << Bible << psalms << QStringList{} << u"I shall"_s
+                                                        << 0 << u"Psalms 23:1"_s << QStringList{u"23:1"_s};
+    QTest::newRow("the caret on a blank line: the page's first verse")
+        << Bible << psalms << QStringList{} << u"\n\n23:1"_s << 0 << u"Psalms 22:31"_s
+        << QStringList{u"22:31"_s};
+    QTest::newRow("the first verse selected") << Bible << psalms << QStringList{} << u"He maketh"_s << 30
+                                              << u"Psalms 23:2"_s << QStringList{u"23:2"_s};
+    QTest::newRow("a selection from a book's marker") << Bible << psalms << QStringList{} << u"--Proverbs"_s
+                                                      << 14 << u"Proverbs 1:1"_s << QStringList{u"1:1"_s};
+    QTest::newRow("a range marked") << Bible << psalms << QStringList{u"23:1 "_s, u"23:3 "_s} << u"23:3"_s
+                                    << 0 << u"Psalms 23:1\u20133"_s
+                                    << QStringList{u"23:1"_s, u"23:2"_s, u"23:3"_s};
+    QTest::newRow("a range over a chapter's end")
+        << Bible << psalms << QStringList{u"22:31 "_s, u"23:1 "_s} << QString() << 0
+        << u"Psalms 22:31\u201323:1"_s << QStringList{u"22:31"_s, u"23:1"_s};
+    QTest::newRow("Qur'an") << Quran << u"Surah 2\n2:255. Allah\n2:256. No compulsion"_s
+                            << QStringList{u"2:255."_s, u"2:256."_s} << QString() << 0 << u"2:255\u2013256"_s
+                            << QStringList{u"2:255"_s, u"2:256"_s};
+    QTest::newRow("a page without verses")
+        << 0 << u"Title\n\n3:16 is no verse here"_s << QStringList{} << u"is no"_s << 0
+        << modMain::AuthorName[0] + u", page 57"_s << QStringList{};
+}
+
+void TestBookmarks::atTheVerse()
+{
+    QFETCH(int, collection);
+    QFETCH(QString, text);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, caret);
+    QFETCH(int, selected);
+    QFETCH(QString, name);
+    QFETCH(QStringList, marks);
+    viewer::ReaderAt at;
+    if (!marked.isEmpty()) {
+        at.markFrom = int(text.indexOf(marked.first()));
+        at.markTo = int(text.indexOf(marked.last()));
+    }
+    if (!caret.isEmpty()) {
+        at.selStart = int(text.indexOf(caret));
+        at.selLength = selected;
+    }
+    const Bookmark b = viewer::BookmarkAt(collection, 57, text, at);
+    QCOMPARE(b.name, name);
+    QCOMPARE(b.atVerse, !marks.isEmpty());
+    QStringList got;
+    for (const auto& [position, length] : viewer::BookmarkMarks(b, text))
+        got << text.mid(position, length);
+    QCOMPARE(got, marks);
+}
+
+void TestBookmarks::versesKeptInTheFile()
+{
+    const QString page = u"--Psalms\n23:1 The LORD\n23:2 He maketh\n23:3 He restoreth"_s;
+    viewer::ReaderAt at;
+    at.markFrom = int(page.indexOf(u"23:1"_s));
+    at.markTo = int(page.indexOf(u"23:3"_s));
+    const Bookmark range = viewer::BookmarkAt(Bible, 40, page, at);
+    std::vector<Bookmark> read;
+    QString reason;
+    QVERIFY(viewer::ReadBookmarksText(viewer::BookmarksText({range, {u"page"_s, 2, 9}}).toUtf8(), &read,
+                                      &reason));
+    QCOMPARE(read.size(), std::size_t(2));
+    QVERIFY(read[0].atVerse);
+    QCOMPARE(read[0].book, u"Psalms"_s);
+    QCOMPARE((QList<int>{read[0].chapter, read[0].verse, read[0].endChapter, read[0].endVerse}),
+             (QList<int>{23, 1, 23, 3}));
+    QCOMPARE(int(viewer::BookmarkMarks(read[0], page).size()), 3);
+    QVERIFY(!read[1].atVerse);
+
+    // A file written before verses were kept, and verses that are not whole: their pages.
+    const QByteArray old = R"({"format": "Orvani Search bookmarks", "version": 1, "bookmarks": [
+        {"name": "John 3:6", "collection": 7, "page": 2800},
+        {"name": "odd", "collection": 7, "page": 3, "verses": {"chapter": "three", "verse": 1,
+         "endChapter": 3, "endVerse": 1}}]})";
+    QVERIFY2(viewer::ReadBookmarksText(old, &read, &reason), qPrintable(reason));
+    QCOMPARE(read.size(), std::size_t(2));
+    QCOMPARE(namesOf(read), (QStringList{u"John 3:6 (7:2800)"_s, u"odd (7:3)"_s}));
+    QVERIFY(!read[0].atVerse && !read[1].atVerse);
 }
 
 void TestBookmarks::namesReadFromTheFile_data()
@@ -314,8 +426,8 @@ void TestBookmarks::ctrlDAddsThePageShown()
 
     const auto& items = m_main->bookmarks().items();
     QCOMPARE(items.size(), std::size_t(2));
-    const QString johnName = viewer::FirstVerseReference(
-        Bible, viewer::controls(*m_main).data(Bible).recordset().field(u"holytext"_s).toString());
+    // At the verse Go To marked.
+    const QString johnName = u"John 3:16"_s;
     QCOMPARE(items[0].name, johnName);
     QCOMPARE(items[0].collection, Bible);
     QCOMPARE(items[0].page, johnPage);
@@ -326,7 +438,7 @@ void TestBookmarks::ctrlDAddsThePageShown()
     // Listed in the menu, after its two commands; a listed one opens its page.
     QAction* listed = m_main->findChild<QAction*>(u"mnuBookmark_0"_s);
     QVERIFY(listed);
-    QCOMPARE(listed->text(), u"&1 "_s + johnName);
+    QCOMPARE(listed->text(), u"&1. "_s + johnName);
     listed->trigger();
     QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), Bible);
     QCOMPARE(currentPage(*m_main, Bible), johnPage);
@@ -367,7 +479,7 @@ void TestBookmarks::theWindowRenamesDeletesAndOpens()
     w->cmdBookmarks(frmBookmarks::Rename)->click();
     QCOMPARE(m_main->bookmarks().items()[1].name, u"my place"_s);
     QVERIFY(w->lstBookmarks()->item(1)->text().startsWith(u"my place"_s));
-    QCOMPARE(m_main->findChild<QAction*>(u"mnuBookmark_1"_s)->text(), u"&2 my place"_s);
+    QCOMPARE(m_main->findChild<QAction*>(u"mnuBookmark_1"_s)->text(), u"&2. my place"_s);
     // An empty name is refused.
     w->txtBookmarkName()->setText(u"  "_s);
     w->cmdBookmarks(frmBookmarks::Rename)->click();
@@ -452,6 +564,108 @@ void TestBookmarks::aDamagedFileAtStart()
              qPrintable(asked[0].text));
     QCOMPARE(readAll(file() + u".damaged"_s), QByteArray("not bookmarks"));
     QVERIFY(m_main->bookmarks().items().empty());
+}
+
+void TestBookmarks::atTheVerseOverARestart()
+{
+    m_main = m_lib->openWindow();
+    m_main->show();
+    Dialogs::clearAsked();
+    const auto goTo = [&](const QString& typed) {
+        frmGoTo* g = frmGoTo::Open(m_lib->state());
+        g->txtGoTo()->setText(typed);
+        g->cmdGoTo(frmGoTo::Go)->click();
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().value(0).text));
+        g->cmdGoTo(frmGoTo::Close)->click();
+        deleteUnloaded();
+    };
+    const auto ctrlD = [&] {
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QTest::keyClick(m_main.get(), Qt::Key_D, Qt::ControlModifier);
+    };
+    platform::RichTextView* view = viewer::controls(*m_main).txtholytext(Bible);
+
+    // The verse Go To marked.
+    goTo(u"John 3:16"_s);
+    ctrlD();
+    // A Found Verses row, one that is not its page's first verse.
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Search))->click();
+    frmQuery* q = frmQuery::instance();
+    QVERIFY(q);
+    q->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(Bible));
+    q->txtQuery(0)->setText(u"garden"_s);
+    q->cmdQuery(frmQuery::OK)->click();
+    frmFoundVerses* found = frmFoundVerses::Open(m_lib->state());
+    int row = 0;
+    const auto& rows = found->model().list().rows;
+    while (row < int(rows.size()) &&
+           rows[size_t(row)].verse.reference ==
+               viewer::DefaultBookmarkName(Bible, rows[size_t(row)].page, rows[size_t(row)].pageText))
+        ++row;
+    QVERIFY(row < int(rows.size()));
+    const QString foundName = rows[size_t(row)].verse.reference;
+    QVERIFY(found->ShowVerse(row));
+    found->close();
+    ctrlD();
+    // A selection inside Psalm 23.
+    goTo(u"Ps 23"_s);
+    const int inside = int(view->text().indexOf(u"[Psalms 23:3]"_s));
+    QVERIFY(inside > 0);
+    view->setSelStart(inside + 3);
+    view->setSelLength(6);
+    ctrlD();
+    // A range, kept as a range.
+    goTo(u"Ps 23:2-4"_s);
+    ctrlD();
+    const QStringList expected{u"John 3:16"_s, foundName, u"Psalms 23:3"_s, u"Psalms 23:2\u20134"_s};
+    QStringList got;
+    for (const Bookmark& b : m_main->bookmarks().items())
+        got << b.name;
+    QCOMPARE(got, expected);
+    QCOMPARE(m_main->findChild<QAction*>(u"mnuBookmark_0"_s)->text(), u"&1. John 3:16"_s);
+    const std::vector<Bookmark> kept = m_main->bookmarks().items();
+
+    m_main->Unload(true);
+    m_main.reset();
+    m_main = m_lib->openWindow();
+    m_main->show();
+    Dialogs::clearAsked();
+    view = viewer::controls(*m_main).txtholytext(Bible);
+    const QColor marker = platform::Twips::colorFromBgr(
+        qint64(modMain::ValueNumber(m_lib->state().Settings.QueryColor[modMain::QueryWordCount - 1])));
+    for (int i = 0; i < int(expected.size()); ++i) {
+        QCOMPARE(m_main->bookmarks().items()[size_t(i)].name, expected[i]);
+        // The first from the menu, the others from the bookmarks window.
+        if (i == 0) {
+            m_main->findChild<QAction*>(u"mnuBookmark_0"_s)->trigger();
+        } else {
+            viewer::controls(*m_main).mnuOrganizeBookmarks()->trigger();
+            frmBookmarks* w = frmBookmarks::instance();
+            QVERIFY(w);
+            QVERIFY(w->lstBookmarks()->item(i)->text().startsWith(expected[i] + u"  \u2014  "_s));
+            w->lstBookmarks()->setCurrentRow(i);
+            w->cmdBookmarks(frmBookmarks::Open)->click();
+            deleteUnloaded();
+        }
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), Bible);
+        QCOMPARE(currentPage(*m_main, Bible), int(kept[size_t(i)].page));
+        // Every verse number of it marked in Go To's style, the first at the caret.
+        const QString text = view->text();
+        const auto marks = viewer::BookmarkMarks(kept[size_t(i)], text);
+        QCOMPARE(int(marks.size()), i == 3 ? 3 : 1);
+        const QStringList tags = expected[i] == u"Psalms 23:2\u20134"_s
+                                     ? QStringList{u"23:2"_s, u"23:3"_s, u"23:4"_s}
+                                     : QStringList{expected[i].section(u' ', -1)};
+        for (int k = 0; k < int(marks.size()); ++k) {
+            QCOMPARE(text.mid(marks[size_t(k)].first, marks[size_t(k)].second), tags[k]);
+            QTextCursor c(view->document());
+            c.setPosition(marks[size_t(k)].first + 1);
+            QCOMPARE(c.charFormat().foreground().color(), marker);
+        }
+        QCOMPARE(view->selStart(), marks.front().first);
+    }
 }
 
 QTEST_MAIN(TestBookmarks)

@@ -59,7 +59,7 @@ void TestVerseLines::everyFeatureReadsThePageAlike_data()
         << u"Surah 2\r\n2:255. Allah - there is no deity\r\n2:256.\tThere shall be no compulsion\r\n"_s
         << u"2:255-256"_s
         << QStringList{u"2:255|Allah - there is no deity"_s, u"2:256|There shall be no compulsion"_s}
-        << u"2:255\u20132:256"_s << u"Qur'\u00e1n 2:255\u2013256"_s << u"Qur'\u00e1n 2:255"_s;
+        << u"2:255\u20132:256"_s << u"Qur'\u00e1n 2:255\u2013256"_s << u"2:255"_s;
 }
 
 void TestVerseLines::everyFeatureReadsThePageAlike()
