@@ -1,6 +1,7 @@
 #include "Bookmarks.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
+#include "DesktopColors.h"
 #include "Dialogs.h"
 #include "LibraryFixture.h"
 #include "NotesExport.h"
@@ -8,7 +9,6 @@
 #include "SearchOpeners.h"
 #include "SettingsStore.h"
 #include "TestSupport.h"
-#include "Twips.h"
 #include "frmBookmarks.h"
 #include "frmFoundVerses.h"
 #include "frmGoTo.h"
@@ -17,6 +17,7 @@
 #include "modMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -632,8 +633,10 @@ void TestBookmarks::atTheVerseOverARestart()
     m_main->show();
     Dialogs::clearAsked();
     view = viewer::controls(*m_main).txtholytext(Bible);
-    const QColor marker = platform::Twips::colorFromBgr(
-        qint64(modMain::ValueNumber(m_lib->state().Settings.QueryColor[modMain::QueryWordCount - 1])));
+    // Go To's style as the page draws it.
+    const QColor marker =
+        modMain::SearchWordColor(m_lib->state().Settings, modMain::QueryWordCount - 1,
+                                 modMain::PageBackColor(m_lib->state().Settings, QApplication::palette()));
     for (int i = 0; i < int(expected.size()); ++i) {
         QCOMPARE(m_main->bookmarks().items()[size_t(i)].name, expected[i]);
         // The first from the menu, the others from the bookmarks window.
