@@ -203,8 +203,10 @@ void matchHeld(const FoldedStore::Pages& held, const QueryDialect::CompiledCondi
                 found.push_back(Row{held.rowids[i], held.pages[i]});
         }
     };
-    // Below this many pages a part costs more to hand over than to match here.
-    constexpr size_t PagesPerPart = 2048;
+    // A part is worth handing over only when it is long beside the wait for a thread to wake on
+    // a busy machine (a store ten times the Bible's size was no faster in parts on one): below
+    // twice this many pages everything is matched here.
+    constexpr size_t PagesPerPart = 16384;
     const size_t parts = std::min(WorkerPool::width() * 2, pages.size() / PagesPerPart);
     if (parts <= 1) {
         matchRange(0, pages.size(), out);

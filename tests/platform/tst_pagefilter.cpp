@@ -304,7 +304,7 @@ void TestPageFilter::preparedPageStoreFindsTheSame()
 void TestPageFilter::partsOnThePoolFindTheSame()
 {
     QTemporaryDir dir;
-    const std::vector<RecordStore::Page> pages = mixedPages(12000);
+    const std::vector<RecordStore::Page> pages = mixedPages(40000);
     const QString file = testsupport::writeStore(dir.filePath(u"many.mdb"_s), pages);
     const QStringList conditions = preparedConditions();
     QList<QList<int>> expected;
