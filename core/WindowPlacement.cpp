@@ -5,7 +5,10 @@
 #include "modMain.h"
 
 #include "Twips.h"
+#include "TwipsFit.h"
 
+#include <QSizeF>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -43,6 +46,14 @@ void fitOnScreen(double& start, double& size, double roomStart, double roomSize,
     start = std::clamp(start, roomStart, std::max(roomStart, roomStart + roomSize - size));
 }
 
+// A stored size up to this many times the room is a window of the reader's on a larger screen
+// (or at a smaller scale); beyond it, a size that was never a window.
+constexpr double LargestKeptSize = 4;
+// The size the settings asked for where this screen had no room for it (twips, -1 where it had),
+// and the window's size as it opened.
+const char* const KeptSize = "osearchKeptSize";
+const char* const OpenedSize = "osearchOpenedSize";
+
 // Twips of a pixel measure, kept within a range whose sums still fit a QRect.
 int twipsOf(double pixelsInTwips)
 {
@@ -67,6 +78,26 @@ void RestoreMainWindow(const State& state, QWidget* mainWindow)
     mainWindow->move(Twips::toPixelsX(left), mainWindow->y());
     mainWindow->resize(Twips::toPixelsX(width), mainWindow->height());
     mainWindow->resize(mainWindow->width(), Twips::toPixelsY(height));
+    // A size this screen has no room for (a run at another scale, a smaller screen) is the
+    // reader's still, as long as the reader leaves the window as it opened: it is what is saved.
+    const auto asked = [](double stored, double given, double room) {
+        return stored > given && stored <= LargestKeptSize * room ? stored : -1.0;
+    };
+    const QSizeF kept(asked(a.WindowWidth, width, room.width()),
+                      asked(a.WindowHeight, height, room.height()));
+    mainWindow->setProperty(KeptSize, kept.width() > 0 || kept.height() > 0 ? QVariant(kept) : QVariant());
+    mainWindow->setProperty(OpenedSize, mainWindow->size());
+}
+
+void KeepMainWindowOnScreen(QWidget* mainWindow)
+{
+    if (!mainWindow)
+        return;
+    const bool asOpened = mainWindow->property(OpenedSize).toSize() == mainWindow->size();
+    platform::KeepOnScreen(mainWindow);
+    // Its frame known, the window is shrunk into the screen's room: still as it opened.
+    if (asOpened && mainWindow->property(KeptSize).isValid())
+        mainWindow->setProperty(OpenedSize, mainWindow->size());
 }
 
 QRect WindowTwips(const QWidget* window)
@@ -74,8 +105,17 @@ QRect WindowTwips(const QWidget* window)
     if (!window)
         return {};
     const QPoint position = window->pos();
+    double width = Twips::fromPixelsX(window->width()), height = Twips::fromPixelsY(window->height());
+    const QVariant kept = window->property(KeptSize);
+    if (kept.isValid() && window->property(OpenedSize).toSize() == window->size()) {
+        const QSizeF asked = kept.toSizeF();
+        if (asked.width() > 0)
+            width = asked.width();
+        if (asked.height() > 0)
+            height = asked.height();
+    }
     return QRect(twipsOf(Twips::fromPixelsX(position.x())), twipsOf(Twips::fromPixelsY(position.y())),
-                 twipsOf(Twips::fromPixelsX(window->width())), twipsOf(Twips::fromPixelsY(window->height())));
+                 twipsOf(width), twipsOf(height));
 }
 
 } // namespace modMain

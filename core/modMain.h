@@ -145,8 +145,13 @@ void ShutDown(const State& state, QWidget* mainWindow, const QRect& mainWindowTw
 void ShowProgress(const QString& message, int value);
 void CenterForm(QWidget* form);
 void RestoreMainWindow(const State& state, QWidget* mainWindow);
+// Once the main window is shown with its frame: moved, and shrunk where it must be, so that it
+// lies wholly on the available screen.
+void KeepMainWindowOnScreen(QWidget* mainWindow);
 // A window's position (frame) and size (client area) in twips, the form SaveSettings takes and
-// RestoreMainWindow gives back.
+// RestoreMainWindow gives back. Twips of device-independent pixels (15 a pixel at 96 dpi, at any
+// scale factor); a size the screen had no room for when the window opened stays the one saved
+// while the window keeps the size it opened at.
 QRect WindowTwips(const QWidget* window);
 
 // The six buttons under the tab control, by their index in cmdMain.

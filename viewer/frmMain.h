@@ -159,6 +159,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class viewer::MainWindowControls;
@@ -228,6 +229,7 @@ private:
     QAction* m_mnuZoomOut = nullptr;
     QAction* m_mnuZoomReset = nullptr;
     int m_wheelZoom = 0;
+    bool m_keptOnScreen = false;
 
     void buildBookmarkCommands();
     void loadBookmarks();

@@ -68,6 +68,16 @@ void frmMain::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The frame is known once shown: the status bar is not to fall below the screen's foot.
+    if (!m_keptOnScreen && !isMaximized() && !isFullScreen()) {
+        m_keptOnScreen = true;
+        modMain::KeepMainWindowOnScreen(this);
+    }
+}
+
 void frmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);

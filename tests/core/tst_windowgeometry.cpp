@@ -21,6 +21,7 @@ private slots:
     void cleanup();
     void restoredGeometryStaysOnTheScreen_data();
     void restoredGeometryStaysOnTheScreen();
+    void aRunAtAnotherScaleKeepsTheReadersSize();
     void farAwayWindowIsSavedInRange();
 
 private:
@@ -58,8 +59,9 @@ void tst_WindowGeometry::restoredGeometryStaysOnTheScreen_data()
         << u"3000 1500 9000 6000"_s << QPoint(200, 100) << QSize(600, 400) << QRect(3000, 1500, 9000, 6000);
     QTest::newRow("size near 2^31: the screen")
         << u"0 0 2147483000 2147483647"_s << QPoint(0, 0) << QSize(800, 600) << QRect(0, 0, 12000, 9000);
+    // Wider than this screen, yet a window's size: the reader's, kept while the window is left as it opened.
     QTest::newRow("larger than the screen, off to one side")
-        << u"-4000 500 20000 4000"_s << QPoint(0, 33) << QSize(800, 267) << QRect(0, 495, 12000, 4005);
+        << u"-4000 500 20000 4000"_s << QPoint(0, 33) << QSize(800, 267) << QRect(0, 495, 20000, 4005);
     QTest::newRow("far off to the right and below")
         << u"2000000000 2147483647 9000 6000"_s << QPoint(200, 200) << QSize(600, 400)
         << QRect(3000, 3000, 9000, 6000);
@@ -110,6 +112,36 @@ void tst_WindowGeometry::restoredGeometryStaysOnTheScreen()
     QCOMPARE(SettingsStore::read(u"WindowTop"_s, {}), QString::number(saved.top()));
     QCOMPARE(SettingsStore::read(u"WindowWidth"_s, {}), QString::number(saved.width()));
     QCOMPARE(SettingsStore::read(u"WindowHeight"_s, {}), QString::number(saved.height()));
+}
+
+// A run at QT_SCALE_FACTOR=2 sees a screen of half as many (device-independent) pixels: the window
+// opens as large as that room allows, and the next run at the usual scale opens at the size the
+// reader had, unless the reader changed it meanwhile.
+void tst_WindowGeometry::aRunAtAnotherScaleKeepsTheReadersSize()
+{
+    const QRect usual(0, 0, 1728 * 15, 972 * 15); // nine tenths of 1920 x 1080
+    state().AppState.WindowLeft = usual.left();
+    state().AppState.WindowTop = usual.top();
+    state().AppState.WindowWidth = usual.width();
+    state().AppState.WindowHeight = usual.height();
+    modMain::SetScreenSizeForTesting(960 * 15, 540 * 15); // the same screen at scale 2
+    {
+        QWidget window;
+        modMain::RestoreMainWindow(state(), &window);
+        QCOMPARE(window.size(), QSize(960, 540));
+        QCOMPARE(modMain::WindowTwips(&window), usual);
+        // Moved, it is still the reader's size.
+        window.move(10, 0);
+        QCOMPARE(modMain::WindowTwips(&window).size(), usual.size());
+        // Resized by the reader: that size.
+        window.resize(800, 500);
+        QCOMPARE(modMain::WindowTwips(&window).size(), QSize(12000, 7500));
+    }
+    modMain::SetScreenSizeForTesting(1920 * 15, 1080 * 15);
+    QWidget next;
+    modMain::RestoreMainWindow(state(), &next);
+    QCOMPARE(next.size(), QSize(1728, 972));
+    QCOMPARE(modMain::WindowTwips(&next), usual);
 }
 
 void tst_WindowGeometry::farAwayWindowIsSavedInRange()
