@@ -1,5 +1,6 @@
 #include "RichTextView.h"
 
+#include "Speech.h"
 #include "Twips.h"
 
 #include <QMimeData>
@@ -163,6 +164,7 @@ QString withDisplayBreaks(const QString& text, int limit, std::vector<std::pair<
 
 void RichTextView::setText(const QString& text)
 {
+    const Speech::QuietText quiet(this);
     // Not QTextEdit::setPlainText: that would spread the format at the caret, a highlight
     // perhaps, over the whole new page. One edit, so the page is laid out once.
     // Qt takes "\r\n" for one paragraph end: the places of the breaks are counted the same way.
@@ -426,6 +428,7 @@ void RichTextView::styleRange(int start, int count, const QTextCharFormat& forma
 
 void RichTextView::endStyling()
 {
+    const Speech::QuietText quiet(this);
     if (m_stylingDepth == 0 || --m_stylingDepth > 0)
         return;
     m_formatOnly = true;

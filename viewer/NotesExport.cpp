@@ -30,6 +30,17 @@ QString FirstVerseReference(int collection, const QString& pageText)
     return verses.empty() ? QString() : modMain::VerseName(verses.front());
 }
 
+QString VerseReferenceAt(int collection, const QString& pageText, int position)
+{
+    const std::vector<modMain::VerseLine> verses = modMain::PageVerseLines(collection, pageText);
+    if (verses.empty())
+        return QString();
+    auto at = verses.begin();
+    for (auto v = verses.begin(); v != verses.end() && v->start <= position; ++v)
+        at = v;
+    return verseName(pageText, *at);
+}
+
 QString PageVerseRange(int collection, const QString& pageText)
 {
     const std::vector<modMain::PageLine> verses = modMain::PageVerseLines(collection, pageText);

@@ -18,6 +18,9 @@ namespace viewer {
 // The first verse of a page as a reader writes it: "John 3:16" on a Bible page, "2:255" on a
 // Qur'an page; "" for the other collections and for a page without a verse line.
 QString FirstVerseReference(int collection, const QString& pageText);
+// The reference of the verse whose line holds position (the last verse line starting at or
+// before it), or of the first verse when position lies before all of them; "" without verses.
+QString VerseReferenceAt(int collection, const QString& pageText, int position);
 
 // The verses a page holds, first to last, as a label: "Psalms 22:28–24:3", "Luke 24:50–John 1:4",
 // "2:255–2:260"; one verse alone when the page holds one; "" as FirstVerseReference gives it.

@@ -3,6 +3,7 @@
 #include "DesktopColors.h"
 #include "JetLike.h"
 #include "RichTextView.h"
+#include "Speech.h"
 #include "Twips.h"
 #include "WordSpans.h"
 #include "Zoom.h"
@@ -94,6 +95,7 @@ void ApplyMainStyle(platform::RichTextView& view, const SettingsRecord& settings
     restyleText(view, format);
     // The next page the view is given starts in the same look, free of highlights.
     view.setTextFormat(format);
+    const platform::Speech::QuietText quiet(&view);
     view.setSelStart(0);
 }
 
@@ -118,6 +120,7 @@ void ApplyDeferredMainStyle(platform::RichTextView& view, std::optional<QTextCha
     const QTextCharFormat format = *deferred;
     deferred.reset();
     restyleText(view, format);
+    const platform::Speech::QuietText quiet(&view);
     view.setSelStart(0);
 }
 
@@ -151,11 +154,16 @@ void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[m
 void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[modMain::QueryWordCount],
                           const bool (&whole)[modMain::QueryWordCount], const SettingsRecord& settings)
 {
-    // A view that is not on screen stays off it; one that is comes back with its focus.
-    const bool shown = !view.isHidden();
+    // A view that is not on screen stays off it; one that is comes back. The page the reader
+    // is on keeps its focus, so that a screen reader is not sent to the next control and back.
     const bool focused = view.hasFocus();
+    const bool shown = !view.isHidden() && !focused;
     if (shown)
         view.hide();
+    const bool updates = view.updatesEnabled();
+    if (focused)
+        view.setUpdatesEnabled(false);
+    const platform::Speech::QuietText quiet(&view);
 
     // The page folded once for all seven words; positions are full ints, so a page of any length
     // is highlighted to its end.
@@ -179,11 +187,10 @@ void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[m
     if (lastMatch >= 0)
         view.setSelStart(lastMatch);
 
-    if (shown) {
+    if (shown)
         view.show();
-        if (focused)
-            view.setFocus(Qt::OtherFocusReason);
-    }
+    if (focused)
+        view.setUpdatesEnabled(updates);
 }
 
 } // namespace viewer

@@ -202,8 +202,10 @@ void frmMain::buildControls()
         data->setCaption(modMain::DataCaption[i]);
         // The found pages of a query are counted after its first is shown.
         connect(data, &DataControl::recordCountKnown, this, [this, i] {
-            if (m_tabMain->currentIndex() == i)
+            if (m_tabMain->currentIndex() == i) {
                 showFoundPlace();
+                describePlace();
+            }
         });
         m_data[i] = data;
 

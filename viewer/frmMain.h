@@ -342,6 +342,20 @@ private:
     QLabel* m_statFound = nullptr;
     // "Found page k of N" while the current tab shows found pages; nothing otherwise.
     void showFoundPlace();
+
+    // ---- what a screen reader hears ----
+    // Where the reader is on tab t: "Page n of N, found page k of K, John 3:16".
+    QString placeDescription(int t) const;
+    // The page view's description follows the place once the move under way is over; now: at
+    // once, with lead (a status message) before it.
+    void describePlace();
+    void describePlaceNow(const QString& lead = {});
+    // A status-line message, sent to a screen reader as it appears (an alert; the label's name
+    // changes too).
+    void sayOnStatusLine(const QString& text);
+    void keepFocusOnPage(int previousTab, QWidget* focused);
+    std::array<QString, N> m_markedVerse{}; // the verse marked on the page shown, or ""
+    QTimer* m_describeTimer = nullptr;
     QMenu* m_mnuPopText = nullptr;
     std::array<QAction*, modMain::TextItemCount> m_mnuText{};
 

@@ -108,7 +108,9 @@ void frmMain::AddBookmark()
     BookmarksChanged();
     if (frmBookmarks* w = frmBookmarks::instance())
         w->Refill(int(m_bookmarks->items().size()) - 1);
-    m_statText->setText(u"Bookmark added: "_s + b.name);
+    const QString added = u"Bookmark added: "_s + b.name;
+    sayOnStatusLine(added);
+    describePlaceNow(added);
 }
 
 bool frmMain::OpenBookmark(int i)

@@ -3,7 +3,9 @@
 // in the order the dialogs ran them on its controls before.
 
 #include "DataControl.h"
+#include "NotesExport.h"
 #include "RichTextView.h"
+#include "Speech.h"
 #include "WordSpans.h"
 #include "frmMain.h"
 
@@ -103,7 +105,12 @@ void frmMain::markOnShownPage(int t, int start, int length, const QString& marke
     m_marked.from = std::min(m_marked.from, where);
     m_marked.to = std::max(m_marked.to, where);
     m_marked.caret = where;
+    // The place is said with the first marked verse; the caret's move to it is not.
+    m_markedVerse[t] = viewer::VerseReferenceAt(t, shown, m_marked.from);
+    if (t == currentTab())
+        describePlace();
     // The marked line at the top of the view.
+    const platform::Speech::QuietText quiet(view);
     view->setSelStart(where);
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(bar->value() + view->cursorRect().top());

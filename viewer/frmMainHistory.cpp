@@ -273,10 +273,12 @@ bool frmMain::hintReadOnlyTyping(QObject* watched, QEvent* event)
         if (watched != view && watched != view->viewport())
             continue;
         // The page cannot take text: say so, instead of losing what was typed without a sign.
-        m_statText->setText(NotesHidden
-                                ? u"The page cannot be typed into: \"View Study Note\" opens this page's "
-                                  "note for writing."_s
-                                : u"The page cannot be typed into. Your note goes in the box below it."_s);
+        const QString hint = NotesHidden
+                                 ? u"The page cannot be typed into: \"View Study Note\" opens this page's "
+                                   "note for writing."_s
+                                 : u"The page cannot be typed into. Your note goes in the box below it."_s;
+        sayOnStatusLine(hint);
+        describePlaceNow(hint);
         return true;
     }
     return false;

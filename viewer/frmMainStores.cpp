@@ -186,6 +186,7 @@ void frmMain::data_Reposition(int i)
         // Criteria from a number only: the store's own text never becomes part of a criterion.
         m_note[i]->recordset().findPage(page);
         const bool follows = !m_note[i]->recordset().noMatch();
+        m_markedVerse[i].clear();
         NoteState& st = m_noteState[i];
         st.page = follows ? page : -1;
         QPlainTextEdit* box = m_txtNote[i];
@@ -203,6 +204,8 @@ void frmMain::data_Reposition(int i)
         // the caption keeps its text; the pointer still goes back
     }
     showFoundPlace();
+    if (i == m_tabMain->currentIndex())
+        describePlace();
     SetBusyPointer(false);
     placeChanged();
 }
@@ -250,7 +253,9 @@ void frmMain::onTabChanged(int current)
     m_previousTab = current;
     if (current < 0 || previous == current)
         return;
+    QWidget* focused = QApplication::focusWidget();
     tabMain_Click(previous);
+    keepFocusOnPage(previous, focused);
     placeChanged(true);
 }
 
@@ -278,9 +283,10 @@ void frmMain::tabMain_Click(int p)
     CheckNoteExistance();
 
     t = m_tabMain->currentIndex();
-    m_statText->setText(TabDescription[t]);
+    sayOnStatusLine(TabDescription[t]);
     m_state.RefreshFoundCommands();
     showFoundPlace();
+    describePlace();
     if (!NotesHidden) {
         for (QPlainTextEdit* box : m_txtNote)
             box->hide();

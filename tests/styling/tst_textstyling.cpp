@@ -294,9 +294,11 @@ void TestTextStyling::allWordsEmptyChangesNothing()
 
     VisibilityLog log;
     v.installEventFilter(&log);
+    QVERIFY(v.hasFocus());
     viewer::HighlightSearchWords(v, Words().w, s);
 
-    QCOMPARE(log.events, (QList<QEvent::Type>{QEvent::Hide, QEvent::Show}));
+    // The page the reader is on is restyled in place: hiding it would send its focus away.
+    QCOMPARE(log.events, QList<QEvent::Type>{});
     QVERIFY(v.isVisible());
     for (int pos = 0; pos < v.textLength(); ++pos)
         QVERIFY(formatAt(v, pos) == before[pos]);
