@@ -32,13 +32,13 @@ QString FirstVerseReference(int collection, const QString& pageText)
 
 QString VerseReferenceAt(int collection, const QString& pageText, int position)
 {
-    const std::vector<modMain::VerseLine> verses = modMain::PageVerseLines(collection, pageText);
+    const std::vector<modMain::PageLine> verses = modMain::PageVerseLines(collection, pageText);
     if (verses.empty())
         return QString();
     auto at = verses.begin();
     for (auto v = verses.begin(); v != verses.end() && v->start <= position; ++v)
         at = v;
-    return verseName(pageText, *at);
+    return modMain::VerseName(*at);
 }
 
 QString PageVerseRange(int collection, const QString& pageText)
