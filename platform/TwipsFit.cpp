@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -173,6 +174,29 @@ QRect textRoom(QWidget* w)
     return w->contentsRect();
 }
 
+// The room a style keeps around a button's caption: what it asks for beyond a large caption,
+// where no least size of its own comes in. Invalid for a control of another kind.
+QSize styleMargins(QAbstractButton* b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    QStyle::ContentsType type = QStyle::CT_PushButton;
+    if (qobject_cast<QCheckBox*>(b))
+        type = QStyle::CT_CheckBox;
+    else if (qobject_cast<QRadioButton*>(b))
+        type = QStyle::CT_RadioButton;
+    else if (!qobject_cast<QPushButton*>(b))
+        return {};
+    if (auto* p = qobject_cast<QPushButton*>(b); p && (p->isDefault() || p->autoDefault()))
+        opt.features |= QStyleOptionButton::AutoDefaultButton;
+    constexpr int large = 1000;
+    const QSize text = textSize(b, b->text()) + QSize(large, large);
+    return b->style()->sizeFromContents(type, &opt, text, b) - text;
+}
+
 // What the control needs for its text with its own font, never less than it was placed at: the
 // text's own size and the room around it that the style keeps. Where the text fits, nothing moves.
 QSize needOf(QWidget* w, const QSize& placed)
@@ -184,12 +208,22 @@ QSize needOf(QWidget* w, const QSize& placed)
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->wordWrap())
             return QSize(placed.width(), std::max(placed.height(), label->heightForWidth(placed.width())));
-        return placed.expandedTo(textSize(label, label->text()) + chrome);
+        // A label that names the box beside it keeps a gap to it, so that it does not run into it.
+        const int gap = label->buddy() ? std::max(4, label->fontMetrics().averageCharWidth() / 2) : 0;
+        return placed.expandedTo(textSize(label, label->text()) + chrome + QSize(gap, 0));
     }
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         if (b->text().isEmpty())
             return placed;
-        return placed.expandedTo(textSize(b, b->text()).expandedTo(QSize(0, line)) + chrome);
+        const QSize text = textSize(b, b->text()).expandedTo(QSize(0, line));
+        // The room the style draws around a caption of this size (its margins, the frame, the
+        // indicator), so that no caption touches its frame; the style's least button size is
+        // not asked for, only what the caption needs.
+        // Across: the style's margins; down, the room inside the frame is enough for a line.
+        QSize need = text + chrome;
+        if (const QSize margins = styleMargins(b); margins.isValid())
+            need.setWidth(std::max(need.width(), text.width() + margins.width()));
+        return placed.expandedTo(need);
     }
     if (auto* list = qobject_cast<QComboBox*>(w)) {
         // As high as its font, as wide as its longest entry.

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -250,7 +251,9 @@ private:
 // The suite's font is larger than the default.
 bool largeFont()
 {
-    return qEnvironmentVariableIsSet("OSEARCH_TEST_FONT_SCALE");
+    return qEnvironmentVariableIsSet("OSEARCH_TEST_FONT_SCALE") ||
+           qEnvironmentVariableIsSet("OSEARCH_TEST_FONT_POINTS") ||
+           qEnvironmentVariableIsSet("OSEARCH_TEST_FONT_PIXELS");
 }
 
 // A window that grows lays its controls out again on the next round of events.
@@ -320,7 +323,7 @@ void TestWindowsFit::everyWindowFitsItsText_data()
     QTest::addColumn<QString>("window");
     for (const char* name : {"frmMain", "frmWorking", "frmAbout", "HelpViewer", "frmQuery", "frmVerse",
                              "frmQuran", "frmHolyTextFind", "frmIndex", "frmNoteSearch", "frmOptions",
-                             "frmSearchAll", "frmGoTo", "frmBookmarks"})
+                             "frmSearchAll", "frmGoTo", "frmBookmarks", "frmFoundVerses"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -412,6 +415,41 @@ int main(int argc, char** argv)
         QFont f = QApplication::font();
         f.setPointSizeF(f.pointSizeF() * scale);
         QApplication::setFont(f);
+    }
+    // A desktop's own font size, in points or in pixels, as a desktop setting gives it.
+    const double points = qEnvironmentVariable("OSEARCH_TEST_FONT_POINTS").toDouble(&ok);
+    if (ok && points > 0) {
+        QFont f = QApplication::font();
+        f.setPointSizeF(points);
+        QApplication::setFont(f);
+    }
+    const int pixels = qEnvironmentVariable("OSEARCH_TEST_FONT_PIXELS").toInt(&ok);
+    if (ok && pixels > 0) {
+        QFont f = QApplication::font();
+        f.setPixelSize(pixels);
+        QApplication::setFont(f);
+    }
+    // A dark desktop: Fusion with a dark palette, as a dark theme sets them.
+    if (qEnvironmentVariableIsSet("OSEARCH_TEST_DARK")) {
+        QApplication::setStyle(u"Fusion"_s);
+        QPalette p;
+        p.setColor(QPalette::Window, QColor(45, 45, 45));
+        p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        p.setColor(QPalette::Base, QColor(30, 30, 30));
+        p.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+        p.setColor(QPalette::Text, QColor(230, 230, 230));
+        p.setColor(QPalette::Button, QColor(53, 53, 53));
+        p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        p.setColor(QPalette::BrightText, Qt::red);
+        p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        p.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+        p.setColor(QPalette::ToolTipBase, QColor(53, 53, 53));
+        p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+        p.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+        QApplication::setPalette(p);
     }
     TestWindowsFit suite;
     return QTest::qExec(&suite, argc, argv);

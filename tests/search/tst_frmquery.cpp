@@ -213,6 +213,14 @@ void TestFrmQuery::controlsAtTheirPlaces()
         twips.translate(grown * 15, 0);
     if (name == u"famBooks"_s || name == u"famQuery"_s || name == u"help"_s)
         twips.setWidth(twips.width() + grown * 15);
+    // "Clear Form" gets the style's margins beside its caption where the drawn width leaves it
+    // none; Cancel, after it on its row, moves along by as much.
+    const int clearGrown = d->findChild<QWidget*>(u"cmdQuery_1"_s)->width() - 1095 / 15;
+    QVERIFY(clearGrown >= 0 && clearGrown <= 4);
+    if (name == u"cmdQuery_1"_s)
+        twips.setWidth(twips.width() + clearGrown * 15);
+    if (name == u"cmdQuery_2"_s)
+        twips.translate(clearGrown * 15, 0);
     auto* w = d->findChild<QWidget*>(name);
     QVERIFY2(w, qPrintable(name));
     QCOMPARE(w->parentWidget(), d);
