@@ -21,7 +21,9 @@
 #include "RichTextView.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -136,6 +138,7 @@ int measureWindows(int bibleTimes)
         m.push_back(memoryNow());
         if (frmFoundVerses* f = frmFoundVerses::instance())
             f->cmdFoundVerses(frmFoundVerses::Close)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchsupport::Settle(settle);
         m.push_back(memoryNow());
     }
@@ -144,6 +147,8 @@ int measureWindows(int bibleTimes)
     m.push_back(memoryNow());
     if (frmIndex* f = frmIndex::instance())
         f->CmdIndex(frmIndex::Exit)->click();
+    // Closed windows are deleted later, as the program's own event loop would.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     benchsupport::Settle(settle);
     m.push_back(memoryNow());
     if (frmSearchAll* f = frmSearchAll::Open(session.shared)) {
@@ -153,6 +158,7 @@ int measureWindows(int bibleTimes)
         m.push_back(memoryNow());
         f->cmdSearchAll_Click(frmSearchAll::Close);
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     benchsupport::Settle(settle);
     m.push_back(memoryNow());
     std::printf("win_kb");
