@@ -3,6 +3,7 @@
 #include "CopyReference.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "LastPlaces.h"
 #include "MainWindowApi.h"
 #include "RichTextView.h"
 #include "TextStyling.h"
@@ -308,10 +309,19 @@ QWidget* frmOptions::buildGeneralTab()
     m_helpLines.insert(m_chkCopyReference,
                        u"Text copied from the Bible or the Qur'\u00e1n gets the reference of its verses"_s);
 
+    m_chkReopen = new QCheckBox(u"Reopen &where I left off"_s);
+    m_chkReopen->setObjectName(u"chkReopen"_s);
+    m_chkReopen->setAccessibleName(u"Reopen where I left off"_s);
+    m_chkReopen->setChecked(viewer::ReopenWhereLeftOff());
+    m_chkReopen->installEventFilter(this);
+    m_helpLines.insert(m_chkReopen,
+                       u"The next start shows the tab and the pages shown when the program closed"_s);
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(count);
     layout->addWidget(font);
     layout->addWidget(m_chkCopyReference);
+    layout->addWidget(m_chkReopen);
     layout->addStretch(1);
     return page;
 }
@@ -492,6 +502,7 @@ void frmOptions::cdmOption_Click(int k)
         IgnoringErrors([this] { m_state.setOptionsOpen(false); });
         IgnoringErrors([this] { m_state.Settings = WorkingSettings; });
         IgnoringErrors([this] { viewer::SetCopyWithReference(m_chkCopyReference->isChecked()); });
+        IgnoringErrors([this] { viewer::SetReopenWhereLeftOff(m_chkReopen->isChecked()); });
         if (modMain::MainWindowApi* main = m_state.mainWindow()) {
             IgnoringErrors([main] { main->relayout(); });
             IgnoringErrors([main] { main->restyle(); });

@@ -70,6 +70,7 @@ public:
     QScrollBar* scrIndex() const { return m_scrIndex; }
     // Copy with reference, after the General tab's own controls; applied by OK.
     QCheckBox* chkCopyReference() const { return m_chkCopyReference; }
+    QCheckBox* chkReopen() const { return m_chkReopen; }
     QLabel* lblIndex() const { return m_lblIndex; }
     QLabel* lblIndexFont() const { return m_lblIndexFont; }
     QStatusBar* help() const { return m_help; }
@@ -110,6 +111,7 @@ private:
     QPushButton* m_cmdIndex = nullptr;
     QScrollBar* m_scrIndex = nullptr;
     QCheckBox* m_chkCopyReference = nullptr;
+    QCheckBox* m_chkReopen = nullptr;
     QLabel* m_lblIndex = nullptr;
     QLabel* m_lblIndexFont = nullptr;
     QStatusBar* m_help = nullptr;

@@ -437,6 +437,7 @@ void frmMain::Unload(bool quiet)
     }
     m_unloaded = true;
     m_quietUnload = quiet;
+    keepLastPlaces();
     // Every note the user typed reaches its store file before the program ends.
     for (int i = 0; i < N; ++i) {
         try {

@@ -242,6 +242,10 @@ private:
     bool hintReadOnlyTyping(QObject* watched, QEvent* event);
     void buildHistoryCommands();
     void startHistory();
+    // The tab and pages shown at the last exit shown again (when the Options choice is on), and
+    // kept at this one.
+    void reopenLastPlaces();
+    void keepLastPlaces();
     void placeChanged(bool tabOnly = false);
     void markPlainMove();
     // Records the place of the move just made; now: also within a move's own steps.

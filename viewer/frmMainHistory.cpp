@@ -9,6 +9,7 @@
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
+#include "LastPlaces.h"
 #include "RichTextView.h"
 
 #include <QAction>
@@ -112,6 +113,43 @@ void frmMain::startHistory()
     m_historyStarted = true;
     m_history.record(placeShown(), History::Move::Command);
     updateHistoryCommands();
+}
+
+void frmMain::reopenLastPlaces()
+{
+    if (!viewer::ReopenWhereLeftOff())
+        return;
+    const viewer::LastPlaces last = viewer::ReadLastPlaces();
+    for (int t = 0; t < N; ++t) {
+        if (!m_state.DbLoaded(t) || last.pages[size_t(t)] < 0)
+            continue;
+        try {
+            platform::Recordset& rs = m_data[t]->recordset();
+            rs.findPage(last.pages[size_t(t)]);
+            // A page that is no longer there: the tab's first page.
+            if (rs.noMatch())
+                rs.moveFirst();
+        } catch (const std::exception&) {
+            // the page the start showed stays
+        }
+    }
+    // A store no longer loaded: the start stays the system's.
+    if (last.tab >= 0 && last.tab < N && m_state.DbLoaded(last.tab))
+        m_tabMain->setCurrentIndex(last.tab);
+}
+
+void frmMain::keepLastPlaces()
+{
+    viewer::LastPlaces places;
+    places.tab = m_tabMain->currentIndex();
+    for (int t = 0; t < N; ++t) {
+        try {
+            if (m_state.DbLoaded(t) && m_data[t]->isOpen() && m_data[t]->recordset().hasCurrent())
+                places.pages[size_t(t)] = m_data[t]->recordset().pageNumber();
+        } catch (const std::exception&) {
+        }
+    }
+    viewer::WriteLastPlaces(places);
 }
 
 void frmMain::placeChanged(bool tabOnly)

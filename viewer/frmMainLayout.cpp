@@ -57,6 +57,7 @@ void frmMain::Form_Load()
     // missing: the program cannot run without it and says so now.
     CheckDataBaseExistance();
     if (!m_unloaded) {
+        reopenLastPlaces();
         startHistory();
         loadBookmarks();
     }
