@@ -128,10 +128,20 @@ int VerseAt(int collection, const QString& pageText, int at)
     return -1;
 }
 
+QString ReaderBookName(const QString& storeName)
+{
+    static const QString numerals[3] = {u" I"_s, u" II"_s, u" III"_s};
+    for (int n = 3; n >= 1; --n) {
+        if (storeName.endsWith(numerals[n - 1]) && storeName.size() > numerals[n - 1].size())
+            return QString::number(n) + u' ' + storeName.chopped(numerals[n - 1].size());
+    }
+    return storeName;
+}
+
 QString VerseName(const PageLine& v)
 {
     const QString number = u"%1:%2"_s.arg(v.chapter).arg(v.verse);
-    return v.book.isEmpty() ? number : v.book + u' ' + number;
+    return v.book.isEmpty() ? number : ReaderBookName(v.book) + u' ' + number;
 }
 
 QString VerseRangeName(const PageLine& first, const PageLine& last)

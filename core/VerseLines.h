@@ -42,8 +42,12 @@ std::vector<PageLine> PageVerseLines(int collection, const QString& pageText);
 // index into PageVerseLines' list; -1 where at is on no verse (a marker, a heading, a blank line).
 int VerseAt(int collection, const QString& pageText, int at);
 
-// A verse's reference as every feature writes it: "John 3:16" (the book as the page's marker
-// writes it), "2:255"; "3:16" for a Bible verse above any marker.
+// A Bible book's name as readers write it: the store's "Corinthians II", "John III" as
+// "2 Corinthians", "3 John"; any other name as it is.
+QString ReaderBookName(const QString& storeName);
+
+// A verse's reference as every feature writes it: "John 3:16", "2 Corinthians 8:7" (the book of
+// the page's marker as readers write it), "2:255"; "3:16" for a Bible verse above any marker.
 QString VerseName(const PageLine& verse);
 // From one verse to another as a reader writes it: "John 3:16\u201318", "John 3:35\u20134:2",
 // "Luke 24:53\u2013John 1:4"; one verse alone as VerseName.

@@ -191,6 +191,14 @@ int editDistance(const QString& a, const QString& b)
     return d[std::size_t(n)][std::size_t(m)];
 }
 
+// The catalogue's names as readers write them, for what Go To says.
+QStringList readerNames(QStringList names)
+{
+    for (QString& n : names)
+        n = modMain::ReaderBookName(n);
+    return names;
+}
+
 QString listed(const QStringList& names, const QString& lastJoin)
 {
     if (names.size() <= 1)
@@ -398,11 +406,11 @@ Reference ReadReference(const QString& typed)
     r.book = FindBook(name, &possible);
     if (r.book < 0) {
         if (!possible.isEmpty())
-            r.message =
-                u"\"%1\" could be %2: type more of the name."_s.arg(name, listed(possible, u" or "_s));
+            r.message = u"\"%1\" could be %2: type more of the name."_s.arg(
+                name, listed(readerNames(possible), u" or "_s));
         else
             r.message = u"There is no book \"%1\" in the Bible. The nearest names are %2."_s.arg(
-                name, listed(NearestBooks(name, 3), u" and "_s));
+                name, listed(readerNames(NearestBooks(name, 3)), u" and "_s));
         return r;
     }
     if (!readNumber(m.captured(2), &r.chapter)) {
@@ -512,13 +520,15 @@ Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter
             }
         }
     }
+    // Said with the book as readers write it; the marker as the store writes it.
+    const QString said = modMain::ReaderBookName(name);
     if (!started)
-        f.message = u"%1 is not in the Bible's store: no page holds its marker \"%2\"."_s.arg(name, marker);
+        f.message = u"%1 is not in the Bible's store: no page holds its marker \"%2\"."_s.arg(said, marker);
     else if (verses == 0)
-        f.message = u"%1 has no chapter %2; it has %3."_s.arg(name).arg(chapter).arg(
+        f.message = u"%1 has no chapter %2; it has %3."_s.arg(said).arg(chapter).arg(
             plural(chapters, u"chapter"_s, u"chapters"_s));
     else
-        f.message = u"%1 %2 has no verse %3; the chapter has %4."_s.arg(name).arg(chapter).arg(verse).arg(
+        f.message = u"%1 %2 has no verse %3; the chapter has %4."_s.arg(said).arg(chapter).arg(verse).arg(
             plural(verses, u"verse"_s, u"verses"_s));
     return f;
 }
@@ -574,7 +584,8 @@ QString DescribeReference(const Reference& r)
 {
     switch (r.kind) {
     case Reference::Kind::Bible:
-        return u"%1 %2:%3"_s.arg(BookName(r.book)).arg(r.chapter).arg(r.verse) + rangeText(r);
+        return u"%1 %2:%3"_s.arg(modMain::ReaderBookName(BookName(r.book))).arg(r.chapter).arg(r.verse) +
+               rangeText(r);
     case Reference::Kind::Quran:
         return u"Qur'\u00e1n %1:%2"_s.arg(r.chapter).arg(r.verse) + rangeText(r);
     case Reference::Kind::Page:

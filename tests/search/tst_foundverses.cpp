@@ -255,6 +255,14 @@ struct OurVerse {
     QString book;
 };
 
+// "Corinthians II" as readers write it: "2 Corinthians".
+QString readerName(const QString& book)
+{
+    static const QRegularExpression numbered(u"^(.*) (I{1,3})$"_s);
+    const QRegularExpressionMatch m = numbered.match(book);
+    return m.hasMatch() ? QString::number(m.captured(2).size()) + u' ' + m.captured(1) : book;
+}
+
 // Our own verse split: lines and paragraphs by regular expressions.
 std::vector<OurVerse> ourVerses(const QString& page, int collection, int number)
 {
@@ -271,7 +279,8 @@ std::vector<OurVerse> ourVerses(const QString& page, int collection, int number)
             const QRegularExpressionMatch m =
                 (collection == modMain::BibleCollection ? bible : quran).match(line);
             if (m.hasMatch())
-                out.push_back({book.isEmpty() ? m.captured(1) : book.mid(2).trimmed() + u' ' + m.captured(1),
+                out.push_back({book.isEmpty() ? m.captured(1)
+                                              : readerName(book.mid(2).trimmed()) + u' ' + m.captured(1),
                                line, book});
             else if (!out.empty() && !line.trimmed().isEmpty() && !line.startsWith(u"Surah "_s))
                 out.back().text += u'\n' + line;

@@ -6,6 +6,7 @@
 #include "SearchOpeners.h"
 #include "TestSupport.h"
 #include "Twips.h"
+#include "VerseLines.h"
 #include "frmFoundVerses.h"
 #include "frmHolyTextFind.h"
 #include "frmIndex.h"
@@ -224,8 +225,11 @@ void TestFrmFoundVerses::listsTheFoundVerses()
     QCOMPARE(w->lblCounts()->accessibleName(), w->lblCounts()->text());
     for (const search::FoundVerse& v : list.rows) {
         const QString text = search::VerseText(v);
-        QVERIFY2(text.startsWith(u'[' + v.verse.reference + u']'),
-                 qPrintable(v.verse.reference + u" | "_s + text));
+        // The verse's tag names its book as the store does, the reference as readers write it.
+        QVERIFY2(text.startsWith(u'['), qPrintable(text));
+        const QString tag = text.mid(1, text.indexOf(u']') - 1);
+        const qsizetype blank = tag.lastIndexOf(u' ');
+        QCOMPARE(modMain::ReaderBookName(tag.left(blank)) + tag.mid(blank), v.verse.reference);
         QVERIFY(text.contains(u"peace"_s) || text.contains(u"mercy"_s));
     }
     // A screen reader reads each row: its reference, then its words.

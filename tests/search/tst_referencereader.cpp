@@ -160,7 +160,7 @@ void TestReferenceReader::unknownAndUnclearBooks_data()
     QTest::newRow("several books begin so")
         << u"Jo 3:16"_s << u"\"Jo\" could be Joshua, Job, Joel, Jonah or John: type more of the name."_s;
     QTest::newRow("numbered book without its numeral")
-        << u"Samuel 3:1"_s << u"\"Samuel\" could be Samuel I or Samuel II: type more of the name."_s;
+        << u"Samuel 3:1"_s << u"\"Samuel\" could be 1 Samuel or 2 Samuel: type more of the name."_s;
     QTest::newRow("two numerals") << u"1 Kings II 1:1"_s
                                   << u"There is no book \"1 Kings II\" in the Bible."_s;
     QTest::newRow("no number") << u"hello"_s << u"\"hello\" is not a reference."_s;

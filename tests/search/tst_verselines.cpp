@@ -23,6 +23,8 @@ private slots:
     void initTestCase() { modMain::InitCatalogue(); }
     void everyFeatureReadsThePageAlike_data();
     void everyFeatureReadsThePageAlike();
+    void booksAsReadersWriteThem_data();
+    void booksAsReadersWriteThem();
 };
 
 void TestVerseLines::everyFeatureReadsThePageAlike_data()
@@ -54,6 +56,19 @@ void TestVerseLines::everyFeatureReadsThePageAlike_data()
     QTest::newRow("all three at once")
         << bible << u"-- John \t\r\n3:16\tFor God so loved the world\r\n3:17 \tFor God sent not his Son\r\n"_s
         << u"John 3:16-17"_s << john << u"John 3:16\u20133:17"_s << u"John 3:16\u201317"_s << u"John 3:16"_s;
+    // The store's "Corinthians II" as readers write it, in every feature; Go To reads both.
+    const QStringList cor{u"2 Corinthians 8:7|Therefore, as ye abound in every thing"_s,
+                          u"2 Corinthians 8:8|I speak not by commandment"_s};
+    QTest::newRow("a numbered book")
+        << bible
+        << u"--Corinthians II\n8:7 Therefore, as ye abound in every thing\n8:8 I speak not by commandment"_s
+        << u"2 Cor 8:7-8"_s << cor << u"2 Corinthians 8:7\u20138:8"_s << u"2 Corinthians 8:7\u20138"_s
+        << u"2 Corinthians 8:7"_s;
+    QTest::newRow("a numbered book, typed as the store writes it")
+        << bible
+        << u"--Corinthians II\n8:7 Therefore, as ye abound in every thing\n8:8 I speak not by commandment"_s
+        << u"Corinthians II 8:7-8"_s << cor << u"2 Corinthians 8:7\u20138:8"_s
+        << u"2 Corinthians 8:7\u20138"_s << u"2 Corinthians 8:7"_s;
     QTest::newRow("Qur'an, CR LF line ends")
         << modMain::QuranCollection
         << u"Surah 2\r\n2:255. Allah - there is no deity\r\n2:256.\tThere shall be no compulsion\r\n"_s
@@ -131,6 +146,42 @@ void TestVerseLines::everyFeatureReadsThePageAlike()
         QCOMPARE(marked,
                  (QStringList{first.section(u' ', -1), verses.last().section(u'|', 0, 0).section(u' ', -1)}));
     }
+}
+
+void TestVerseLines::booksAsReadersWriteThem_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("store");  // the catalogue's and the page markers' name
+    QTest::addColumn<QString>("reader"); // as shown and copied
+    QTest::newRow("2 Corinthians") << u"2 Cor 8:7"_s << u"Corinthians II"_s << u"2 Corinthians"_s;
+    QTest::newRow("1 Timothy") << u"Timothy I 1:2"_s << u"Timothy I"_s << u"1 Timothy"_s;
+    QTest::newRow("3 John") << u"3 John 14"_s << u"John III"_s << u"3 John"_s;
+    QTest::newRow("1 Samuel") << u"First Samuel 3:1"_s << u"Samuel I"_s << u"1 Samuel"_s;
+    QTest::newRow("Song of Solomon") << u"Song 2:1"_s << u"Song of Solomon"_s << u"Song of Solomon"_s;
+    QTest::newRow("John") << u"jn 3:16"_s << u"John"_s << u"John"_s;
+}
+
+void TestVerseLines::booksAsReadersWriteThem()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, store);
+    QFETCH(QString, reader);
+    QCOMPARE(modMain::ReaderBookName(store), reader);
+    const search::Reference r = search::ReadReference(typed);
+    QVERIFY2(r.message.isEmpty(), qPrintable(r.message));
+    // Go To finds the book by the catalogue's name and says it as readers write it.
+    QCOMPARE(search::BookName(r.book), store);
+    QVERIFY(search::DescribeReference(r).startsWith(reader + u' '));
+    // Also when the reader types it so.
+    const search::Reference again = search::ReadReference(search::DescribeReference(r));
+    QCOMPARE(again.book, r.book);
+    QCOMPARE(again.chapter, r.chapter);
+    QCOMPARE(again.verse, r.verse);
+    // A verse that is not there is named so too.
+    const std::vector<search::PageText> pages{{1, u"--%1\n1:1 In the"_s.arg(store), {}, false}};
+    const search::Finding f = search::FindBibleVerse(pages, r.book, 99, 1);
+    QVERIFY(!f.found());
+    QVERIFY2(f.message.startsWith(reader + u" has no chapter 99"_s), qPrintable(f.message));
 }
 
 QTEST_APPLESS_MAIN(TestVerseLines)
