@@ -1,6 +1,11 @@
 #include "NoteSearch.h"
 
 #include "DataControl.h"
+#include "SampleMarking.h"
+#include "VerseLines.h"
+#include "modMain.h"
+
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +35,32 @@ std::vector<NoteFound> FindNotes(const QString& storePath, int collection, const
         found.push_back(std::move(n));
     }
     return found;
+}
+
+QString NoteLine(const QString& note, const QString& text)
+{
+    QString n = note;
+    n.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    const QStringList lines = n.split(u'\n');
+    for (const QString& l : lines) {
+        if (l.contains(text, Qt::CaseInsensitive))
+            return l.simplified();
+    }
+    for (const QString& l : lines) {
+        if (!l.trimmed().isEmpty())
+            return l.simplified();
+    }
+    return QString();
+}
+
+QString NoteRow(int collection, const NoteFound& found, const QString& text, bool sample)
+{
+    QString row = modMain::AuthorName[collection] + (sample ? modMain::SampleTextNote() : QString()) +
+                  u", page "_s + QString::number(found.page);
+    const std::vector<modMain::PageLine> verses = modMain::PageVerseLines(collection, found.pageText);
+    if (!verses.empty())
+        row += u", "_s + modMain::VerseName(verses.front());
+    return row + u": "_s + NoteLine(found.note, text);
 }
 
 } // namespace search

@@ -22,4 +22,11 @@ struct NoteFound {
 // the first (NoteCriteria on the store's records). The file is opened read-only and nothing is
 // written. Throws platform::StoreError.
 std::vector<NoteFound> FindNotes(const QString& storePath, int collection, const QString& text);
+
+// The line of a note that holds text (letter case aside), else its first line.
+QString NoteLine(const QString& note, const QString& text);
+// A note found in every collection as the note search lists it: its collection, its page, the
+// page's first verse and the line: "The Bible, page 30, John 3:16: passover kept here"; a store of
+// the builder's stand-in text said as such ("The Zenthar (sample text), page 3: ...").
+QString NoteRow(int collection, const NoteFound& found, const QString& text, bool sample = false);
 } // namespace search

@@ -6,14 +6,18 @@
 #include "DialogParts.h"
 #include "Dialogs.h"
 #include "MainWindowApi.h"
+#include "SampleMarking.h"
 #include "StoreError.h"
 #include "Twips.h"
 #include "modMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +29,10 @@ using platform::Dialogs;
 
 namespace {
 platform::SingleDialog<frmNoteSearch> theDialog;
+
+constexpr int WidthTwips = 4680;
+constexpr int HeightTwips = 1425;       // with the choice of every collection below the text
+constexpr int ListedHeightTwips = 4425; // and the list of the notes found
 } // namespace
 
 frmNoteSearch::frmNoteSearch(modMain::State& state, QWidget* parent)
@@ -38,7 +46,7 @@ frmNoteSearch::frmNoteSearch(modMain::State& state, QWidget* parent)
     setAccessibleName(u"Search Notes"_s);
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
-    setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1125));
+    setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
     buildControls();
     modMain::CenterForm(this);
     theDialog.set(this);
@@ -73,7 +81,24 @@ void frmNoteSearch::buildControls()
         m_cmd[std::size_t(k)] = b;
     }
     m_cmd[Ok]->setDefault(true);
-    setTabOrder(m_txt, m_cmd[Ok]);
+
+    // After the system's own controls: every collection's notes, listed.
+    m_chkAll = new QCheckBox(u"in &every collection"_s, this);
+    m_chkAll->setObjectName(u"chkEveryCollection"_s);
+    m_chkAll->setAccessibleName(u"in every collection"_s);
+    platform::PlaceTwips(m_chkAll, 120, 1005, 3255, 255);
+    m_lstNotes = new QListWidget(this);
+    m_lstNotes->setObjectName(u"lstNotes"_s);
+    m_lstNotes->setAccessibleName(u"Notes found"_s);
+    platform::PlaceTwips(m_lstNotes, 120, 1365, WidthTwips - 240, ListedHeightTwips - 1485);
+    m_lstNotes->installEventFilter(this);
+    m_lstNotes->hide();
+    connect(m_lstNotes, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { OpenListedNote(m_lstNotes->row(item)); });
+
+    setTabOrder(m_txt, m_chkAll);
+    setTabOrder(m_chkAll, m_lstNotes);
+    setTabOrder(m_lstNotes, m_cmd[Ok]);
     setTabOrder(m_cmd[Ok], m_cmd[Cancel]);
     m_txt->setFocus(Qt::OtherFocusReason);
 }
@@ -120,6 +145,10 @@ void frmNoteSearch::press(int k)
         unload();
         return;
     }
+    if (m_chkAll->isChecked()) {
+        listEveryCollection();
+        return;
+    }
     modMain::MainWindowApi* w = m_state.mainWindow();
     const int t = w ? w->currentTab() : -1;
     if (!w || t < 0)
@@ -138,15 +167,7 @@ void frmNoteSearch::press(int k)
         const qlonglong page = notes.field(u"index"_s).toLongLong(&ok);
         if (!ok)
             throw platform::StoreError(u"The page of the note has no page number."_s);
-        platform::Recordset& pages = w->pages(t).recordset();
-        pages.findPage(page);
-        // A page outside the found pages: the tab goes back to all pages, so that the page
-        // shown is the one whose note is shown.
-        if (pages.noMatch() && m_state.FoundMode(t)) {
-            w->backToAllPages();
-            w->pages(t).recordset().findPage(page);
-        }
-        w->focusNote(t);
+        showNote(t, page);
         busy.done();
         unload();
     } catch (const std::exception& e) {
@@ -155,4 +176,99 @@ void frmNoteSearch::press(int k)
         busy.done();
         unload();
     }
+}
+
+void frmNoteSearch::showNote(int t, qint64 page)
+{
+    modMain::MainWindowApi* w = m_state.mainWindow();
+    if (w->currentTab() != t)
+        w->showTab(t);
+    platform::Recordset& pages = w->pages(t).recordset();
+    pages.findPage(page);
+    // A page outside the found pages: the tab goes back to all pages, so that the page
+    // shown is the one whose note is shown.
+    if (pages.noMatch() && m_state.FoundMode(t)) {
+        w->backToAllPages();
+        w->pages(t).recordset().findPage(page);
+    }
+    w->focusNote(t);
+}
+
+void frmNoteSearch::listEveryCollection()
+{
+    modMain::MainWindowApi* w = m_state.mainWindow();
+    if (!w)
+        return;
+    const QString text = m_txt->text();
+    platform::BusyPointer busy;
+    m_listed.clear();
+    m_lstNotes->clear();
+    try {
+        for (int c = 0; c < modMain::CollectionCount; ++c) {
+            if (!m_state.DbLoaded(c))
+                continue;
+            // What the reader has typed into a note box counts too.
+            if (w->notes(c).isOpen())
+                w->notes(c).flushEdits();
+            const QString store = w->pages(c).databaseName();
+            const std::vector<search::NoteFound> found = search::FindNotes(store, c, text);
+            const bool sample = !found.empty() && modMain::StoreHoldsSampleText(store);
+            for (const search::NoteFound& n : found) {
+                m_listed.push_back({c, n.page});
+                m_lstNotes->addItem(search::NoteRow(c, n, text, sample));
+            }
+        }
+    } catch (const std::exception& e) {
+        busy.done();
+        Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
+        return;
+    }
+    busy.done();
+    if (m_listed.empty()) {
+        m_lstNotes->hide();
+        setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
+        Dialogs::message(u"Text not found in your notes in any collection."_s, Dialogs::Icon::Information,
+                         Dialogs::Buttons::Ok, {}, this);
+        return;
+    }
+    setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(ListedHeightTwips));
+    m_lstNotes->show();
+    m_lstNotes->setCurrentRow(0);
+    m_lstNotes->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmNoteSearch::OpenListedNote(int row)
+{
+    modMain::MainWindowApi* w = m_state.mainWindow();
+    if (m_closed || !w || row < 0 || row >= int(m_listed.size()))
+        return false;
+    const Listed l = m_listed[size_t(row)];
+    if (!m_state.DbLoaded(l.collection))
+        return false;
+    platform::BusyPointer busy;
+    try {
+        showNote(l.collection, l.page);
+    } catch (const std::exception& e) {
+        busy.done();
+        Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + platform::describeError(e),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
+        return false;
+    }
+    busy.done();
+    unload();
+    close();
+    return true;
+}
+
+bool frmNoteSearch::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_lstNotes && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            OpenListedNote(m_lstNotes->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }

@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "FreeMemory.h"
 #include "MainWindowApi.h"
+#include "SampleMarking.h"
 #include "SearchStyle.h"
 #include "StoreError.h"
 #include "Twips.h"
@@ -330,7 +331,10 @@ bool frmSearchAll::SearchAllCollections()
         if (m_search.store(c).isEmpty())
             continue;
         auto* item = new QTreeWidgetItem(m_lstResults);
-        item->setText(NameColumn, modMain::AuthorName[c]);
+        // The builder's stand-in text said as such, so that its counts are not read as a real text's.
+        item->setText(NameColumn, modMain::AuthorName[c] + (modMain::StoreHoldsSampleText(m_search.store(c))
+                                                                ? modMain::SampleTextNote()
+                                                                : QString()));
         item->setData(NameColumn, CollectionRole, c);
         item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(VersesColumn, Qt::AlignRight | Qt::AlignVCenter);

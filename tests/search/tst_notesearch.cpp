@@ -1,6 +1,7 @@
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
+#include "SampleMarking.h"
 #include "SearchOpeners.h"
 #include "TestSupport.h"
 #include "frmMain.h"
@@ -9,8 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -62,6 +65,8 @@ private slots:
     void amongTheFoundPages();
     void rejectedCriteria();
     void cancel();
+    void inEveryCollection_data();
+    void inEveryCollection();
 
 private:
     std::unique_ptr<frmMain> openWindow();
@@ -283,6 +288,69 @@ void TestNoteSearch::cancel()
     f->cmdNoteSearch(frmNoteSearch::Cancel)->click();
     QVERIFY(frmNoteSearch::instance() == nullptr);
     QVERIFY(messages().isEmpty());
+}
+
+void TestNoteSearch::inEveryCollection_data()
+{
+    QTest::addColumn<bool>("sample"); // the Zenthar's store holds the builder's stand-in text
+    QTest::newRow("texts") << false;
+    QTest::newRow("the Zenthar's sample text said as such") << true;
+}
+
+void TestNoteSearch::inEveryCollection()
+{
+    QFETCH(bool, sample);
+    constexpr int Bible = modMain::BibleCollection;
+    std::vector<Page> zenthar = pagesWithNotes();
+    if (sample) {
+        for (Page& p : zenthar)
+            p.text = modMain::SampleTextMarking() + u'\n' + p.text;
+    }
+    m_lib->makeStore(0, zenthar);
+    m_lib->makeStore(Bible,
+                     {{1, u"--John\n3:16 For God so loved"_s, QVariant()},
+                      {2, u"--John\n3:17 For God sent"_s, u"no such word"_s},
+                      {3, u"--Acts\n1:1 The former treatise"_s, u"a line first\nthe Passover in Acts"_s}});
+    auto w = m_lib->openWindow();
+    w->show();
+    Dialogs::clearAsked();
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), 0);
+
+    frmNoteSearch* f = openSearch(*w, u"passover"_s);
+    QVERIFY(f);
+    QCOMPARE(f->chkEveryCollection()->accessibleName(), u"in every collection"_s);
+    QVERIFY(!f->chkEveryCollection()->isChecked());
+    QVERIFY(!f->lstNotes()->isVisible());
+    f->chkEveryCollection()->setChecked(true);
+    f->cmdNoteSearch(frmNoteSearch::Ok)->click();
+    QVERIFY(messages().isEmpty());
+    QVERIFY(f->lstNotes()->isVisible());
+    const QString zen = u"The Zenthar"_s + (sample ? u" (sample text)"_s : QString());
+    QStringList rows;
+    for (int i = 0; i < f->lstNotes()->count(); ++i)
+        rows << f->lstNotes()->item(i)->text();
+    QCOMPARE(rows,
+             (QStringList{zen + u", page 2: Remember the Passover"_s, zen + u", page 5: passover again"_s,
+                          u"The Bible, page 3, Acts 1:1: the Passover in Acts"_s}));
+    // Nothing moved yet: the Zenthar is shown still.
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), 0);
+
+    // The Bible's row, by Enter: its page with its note, as the search shows the first.
+    f->lstNotes()->setCurrentRow(2);
+    QTest::keyClick(f->lstNotes(), Qt::Key_Return);
+    QCOMPARE(viewer::controls(*w).tabMain()->currentIndex(), Bible);
+    QCOMPARE(viewer::controls(*w).data(Bible).recordset().field(u"index"_s).toInt(), 3);
+    QCOMPARE(viewer::controls(*w).txtNote(Bible)->toPlainText(), u"a line first\nthe Passover in Acts"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmNoteSearch::instance());
+
+    // A text in no note says so and the dialog stays.
+    f = openSearch(*w, u"Moses"_s);
+    f->chkEveryCollection()->setChecked(true);
+    f->cmdNoteSearch(frmNoteSearch::Ok)->click();
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].text, u"Text not found in your notes in any collection."_s);
+    QCOMPARE(frmNoteSearch::instance(), f);
 }
 
 QTEST_MAIN(TestNoteSearch)

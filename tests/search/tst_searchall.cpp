@@ -5,6 +5,7 @@
 #include "LibraryFixture.h"
 #include "LibrarySearch.h"
 #include "RichTextView.h"
+#include "SampleMarking.h"
 #include "SearchOpeners.h"
 #include "TestSupport.h"
 #include "Twips.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -53,6 +55,7 @@ private slots:
     void aRowWithoutPagesLeavesTheTab();
     void refusedWords();
     void menuItemAndControls();
+    void sampleTextSaidAsSuch();
 
 private:
     std::unique_ptr<testsupport::Library> m_lib;
@@ -420,6 +423,31 @@ void TestSearchAll::menuItemAndControls()
     m_main = m_lib->openWindow();
     QVERIFY(!viewer::controls(*m_main).mnuSearchAll()->isEnabled());
     search::RegisterOpeners(m_lib->state());
+}
+
+void TestSearchAll::sampleTextSaidAsSuch()
+{
+    // The Zenthar's store holds the builder's stand-in text, marked on every page.
+    m_main.reset();
+    std::vector<fixture::Page> pages = fixture::SamplePages(0);
+    for (fixture::Page& p : pages)
+        p.text = modMain::SampleTextMarking() + u'\n' + p.text;
+    m_lib->makeStore(0, pages);
+    m_main = m_lib->openWindow();
+    frmSearchAll* w = frmSearchAll::Open(m_lib->state());
+    fill(*w, {{u"light"_s}, {}});
+    QVERIFY(w->SearchAllCollections());
+    QMap<int, QString> names;
+    for (int i = 0; i < w->lstResults()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = w->lstResults()->topLevelItem(i);
+        names[item->data(0, frmSearchAll::CollectionRole).toInt()] = item->text(frmSearchAll::NameColumn);
+    }
+    QCOMPARE(names.value(0), u"The Zenthar (sample text)"_s);
+    QCOMPARE(names.value(modMain::BibleCollection), modMain::AuthorName[modMain::BibleCollection]);
+    QCOMPARE(names.value(1), modMain::AuthorName[1]);
+    // The tab keeps the system's caption.
+    QCOMPARE(viewer::controls(*m_main).tabMain()->tabText(0), modMain::TabCaption[0]);
+    w->cmdSearchAll_Click(frmSearchAll::Close);
 }
 
 QTEST_MAIN(TestSearchAll)

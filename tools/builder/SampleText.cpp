@@ -1,5 +1,6 @@
 #include "SampleText.h"
 
+#include "SampleMarking.h"
 #include "SwordSource.h"
 
 #include <QRegularExpression>
@@ -136,8 +137,8 @@ QString sentences(Rng& rng, const Vocabulary& v, int count)
 
 QString sampleMarking()
 {
-    return u"[Sample text: a generated stand-in page. The real text of this collection is not part of this "
-           u"build.]"_s;
+    // The reader knows it by this line.
+    return modMain::SampleTextMarking();
 }
 
 std::vector<QString> samplePages(int collection, const QStringList& titles, int pageTotal)
