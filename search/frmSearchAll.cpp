@@ -266,6 +266,7 @@ void frmSearchAll::buildControls()
     m_lstResults->setColumnWidth(CountColumn, platform::Twips::toPixelsX(1200));
     m_lstResults->setColumnWidth(BarColumn, platform::Twips::toPixelsX(1800));
     m_lstResults->setColumnWidth(VersesColumn, platform::Twips::toPixelsX(1200));
+    fitColumns();
     PlaceTwips(m_lstResults, 120, 3420, WidthTwips - 240, 3600);
     m_lstResults->installEventFilter(this);
     m_lstResults->viewport()->installEventFilter(this);
@@ -339,6 +340,7 @@ bool frmSearchAll::SearchAllCollections()
         item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(VersesColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
+    fitColumns();
     int row = 0;
     const QStringList typed(words.begin(), words.end());
     m_results = m_search.run(m_sql, m_words, [this, &row, &typed](search::CollectionResult r) {
@@ -512,4 +514,24 @@ bool frmSearchAll::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void frmSearchAll::fitColumns()
+{
+    // Each column at least as wide as its head's text and the collections' names need at the
+    // font in use, never narrower than drawn.
+    QHeaderView* head = m_lstResults->header();
+    for (int c = 0; c < m_lstResults->columnCount(); ++c) {
+        if (c == head->logicalIndex(head->count() - 1))
+            continue; // the last stretches to the edge
+        int need = head->sectionSizeHint(c);
+        if (c == NameColumn)
+            for (int row = 0; row < m_lstResults->topLevelItemCount(); ++row)
+                need = std::max(
+                    need,
+                    m_lstResults->fontMetrics().horizontalAdvance(m_lstResults->topLevelItem(row)->text(c)) +
+                        4 * m_lstResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin));
+        if (need > m_lstResults->columnWidth(c))
+            m_lstResults->setColumnWidth(c, need);
+    }
 }

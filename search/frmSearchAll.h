@@ -72,6 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void fitColumns();
     modMain::State& m_state;
     void buildControls();
     void setHelp(const QString& text);

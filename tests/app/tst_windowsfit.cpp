@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
@@ -87,6 +88,8 @@ public:
             tabs(t);
         for (auto* v : m_window->findChildren<QAbstractItemView*>())
             rows(v);
+        for (auto* h : m_window->findChildren<QHeaderView*>())
+            heads(h);
         // The navigation bar shortens a caption that does not fit: it shows it whole.
         for (auto* bar : m_window->findChildren<platform::DataControlBar*>()) {
             auto* caption = bar->findChild<QLabel*>(u"caption"_s);
@@ -241,6 +244,24 @@ private:
         const int given = v->visualRect(first).height();
         if (given < v->fontMetrics().height())
             fault(v, u"row %1 high, its font needs %2"_s.arg(given).arg(v->fontMetrics().height()));
+    }
+
+    // A column head shows its whole text, with the style's margins, unless it is the last,
+    // which reaches to the list's edge.
+    void heads(QHeaderView* h)
+    {
+        if (!shownIn(h, m_window) || !h->model())
+            return;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int visual = 0; visual + 1 < h->count(); ++visual) {
+            const int i = h->logicalIndex(visual);
+            if (h->isSectionHidden(i))
+                continue;
+            const QString text = h->model()->headerData(i, h->orientation()).toString();
+            const int need = textSize(h, text).width() + 2 * margin;
+            if (h->sectionSize(i) < need)
+                fault(h, u"head \"%1\" has %2, needs %3"_s.arg(text).arg(h->sectionSize(i)).arg(need));
+        }
     }
 
     QWidget* m_window;
