@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTextBlock>
+#include <memory>
 
 using modMain::QueryWordCount;
 using modMain::SettingsRecord;
@@ -25,7 +26,8 @@ namespace {
 // Fusion's own light palette, and a dark one as dark desktop themes give.
 QPalette lightPalette()
 {
-    return QStyleFactory::create(u"Fusion"_s)->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
+    return fusion->standardPalette();
 }
 
 QPalette darkPalette()
