@@ -224,6 +224,13 @@ void matchHeld(const FoldedStore::Pages& held, const QueryDialect::CompiledCondi
         out.insert(out.end(), f.begin(), f.end());
 }
 
+bool hasOr(const QueryDialect::Condition& c)
+{
+    return c.kind == QueryDialect::Condition::Kind::Or ||
+           std::any_of(c.operands.begin(), c.operands.end(),
+                       [](const QueryDialect::Condition& o) { return hasOr(o); });
+}
+
 // The sketches let through more pages than this: the index is asked first whether any can match,
 // which costs about as much as matching these.
 constexpr size_t AskIndexAbove = 256;
@@ -314,8 +321,10 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
             for (const quint64 bits : candidates)
                 count += size_t(std::popcount(bits));
             // The sketches are a few bits a trigram: a word on no page can still let many pages
-            // through, where the index's answer is exact about the trigrams.
-            if (count > AskIndexAbove && !narrow.isEmpty() && indexRulesOut(db, statements, narrow))
+            // through, where the index's answer is exact about the trigrams. Not for a condition
+            // with an OR: the index's first answer to it costs about as much as the matching.
+            if (count > AskIndexAbove && !narrow.isEmpty() && !hasOr(plan.where()) &&
+                indexRulesOut(db, statements, narrow))
                 return;
             pages.reserve(count);
             for (size_t w = 0; w < candidates.size(); ++w) {
