@@ -536,9 +536,11 @@ Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter
 Finding FindQuranVerse(const std::vector<PageText>& pages, int surah, int verse)
 {
     Finding f;
-    int surahs = 0;
-    int verses = 0;
+    // Only a page that holds "surah:" can hold the verse's line: the others are not read line by line.
+    const QStringMatcher number(u"%1:"_s.arg(surah), Qt::CaseSensitive);
     for (const PageText& p : pages) {
+        if (number.indexIn(p.text) < 0)
+            continue;
         for (const modMain::PageLine& l : modMain::PageVerseLines(modMain::QuranCollection, p.text)) {
             if (l.chapter == surah && l.verse == verse) {
                 f.page = p.index;
@@ -546,6 +548,13 @@ Finding FindQuranVerse(const std::vector<PageText>& pages, int surah, int verse)
                 f.length = l.numberLength;
                 return f;
             }
+        }
+    }
+    // Not there: what there is, for the message.
+    int surahs = 0;
+    int verses = 0;
+    for (const PageText& p : pages) {
+        for (const modMain::PageLine& l : modMain::PageVerseLines(modMain::QuranCollection, p.text)) {
             surahs = std::max(surahs, l.chapter);
             if (l.chapter == surah)
                 verses = std::max(verses, l.verse);
