@@ -1,7 +1,9 @@
 #include "OptionsPreview.h"
 
+#include <QColor>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using modMain::SettingsRecord;
@@ -185,6 +187,22 @@ std::optional<ColorTarget> FontColorTarget(FontTarget target)
         break;
     }
     return std::nullopt;
+}
+
+QString ColorName(const QColor& color)
+{
+    QString nearest;
+    int best = std::numeric_limits<int>::max();
+    for (const QString& name : QColor::colorNames()) {
+        const QColor c = QColor::fromString(name);
+        const int dr = c.red() - color.red(), dg = c.green() - color.green(), db = c.blue() - color.blue();
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best) {
+            best = d;
+            nearest = name;
+        }
+    }
+    return u"%1 (%2)"_s.arg(nearest, color.name());
 }
 
 qint64 ColorOf(const SettingsRecord& s, ColorTarget target)

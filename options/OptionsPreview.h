@@ -6,6 +6,7 @@
 
 #include "modMain.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <array>
@@ -56,6 +57,9 @@ struct ColorTarget {
     int style = 0; // search text style 1 to 7, for Query
 };
 qint64 ColorOf(const modMain::SettingsRecord& s, ColorTarget target);
+// A colour as a screen reader says it: the nearest named colour and the exact value,
+// "navy (#000080)".
+QString ColorName(const QColor& color);
 // The text colour a font button's chooser shows and gives back (the index font has none).
 std::optional<ColorTarget> FontColorTarget(FontTarget target);
 // Any chosen colour is stored, black included.

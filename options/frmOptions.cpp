@@ -118,6 +118,7 @@ void frmOptions::buildControls()
     m_sldHeight = new QSlider(Qt::Vertical, this);
     m_sldHeight->setObjectName(u"sldHeight"_s);
     m_sldHeight->setAccessibleName(u"Study note height"_s);
+    connect(m_sldHeight, &QSlider::valueChanged, this, &frmOptions::describeColors);
     m_sldHeight->setRange(options::NoteHeightMin, options::NoteHeightMax);
     m_sldHeight->setSingleStep(1);
     m_sldHeight->setPageStep(5);
@@ -160,11 +161,11 @@ void frmOptions::buildControls()
     m_helpLines.insert(m_txtNote, u"An example of how the study note text will look"_s);
     m_helpLines.insert(m_txtNote->viewport(), m_helpLines.value(m_txtNote));
 
-    const QString okCancel[2] = {u"Ok"_s, u"Cancel"_s};
+    const QString okCancel[2] = {u"&Ok"_s, u"&Cancel"_s};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(okCancel[k], this);
         b->setObjectName(u"cdmOption_%1"_s.arg(k));
-        b->setAccessibleName(okCancel[k]);
+        b->setAccessibleName(QString(okCancel[k]).remove(u'&'));
         connect(b, &QPushButton::clicked, this, [this, k] { cdmOption_Click(k); });
         m_cdmOption[std::size_t(k)] = b;
     }
@@ -401,6 +402,25 @@ void frmOptions::initialize()
         m_lblIndex->setText(QString::number(m_scrIndex->value()));
     });
     IgnoringErrors([&] { applyIndexFont(); });
+    describeColors();
+}
+
+void frmOptions::describeColors()
+{
+    // Each colour button says the colour it stands for, beside its caption; the slider its unit.
+    const auto say = [this](QPushButton* b, ColorTarget target) {
+        b->setAccessibleDescription(
+            options::ColorName(Twips::colorFromBgr(options::ColorOf(WorkingSettings, target))));
+    };
+    for (int k = 0; k < options::StyleCount; ++k)
+        say(m_cmdQueryColor[std::size_t(k)], ColorTarget{ColorTarget::Query, k + 1});
+    say(m_cmdcolor[0], ColorTarget{ColorTarget::Main, 0});
+    say(m_cmdcolor[1], ColorTarget{ColorTarget::Back, 0});
+    say(m_cmdNote[1], ColorTarget{ColorTarget::Note, 0});
+    say(m_cmdNote[2], ColorTarget{ColorTarget::NoteBack, 0});
+    // The slider's value is the page's share of the height in per cent; the note takes the rest.
+    m_sldHeight->setAccessibleDescription(
+        tr("%1 per cent of the height for the page, the rest for the study note").arg(m_sldHeight->value()));
 }
 
 void frmOptions::applyIndexFont()

@@ -44,6 +44,7 @@ public:
 
     // Redraws the preview and the samples from the working copy.
     void initialize();
+    void describeColors();
 
     modMain::SettingsRecord WorkingSettings;
 

@@ -96,8 +96,8 @@ void frmQuran::buildControls()
     const auto combo = [this](const QString& name, const QString& accessible, const QString& helpLine) {
         auto* c = new QComboBox;
         c->setObjectName(name);
-        c->setAccessibleName(accessible);
         c->setEditable(true);
+        platform::NameComboBox(c, accessible);
         // A typed number is used as typed, not added to the list.
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMaxVisibleItems(15);
@@ -117,12 +117,12 @@ void frmQuran::buildControls()
     (new QVBoxLayout(m_fraVerse))->addWidget(m_cboVerse);
     PlaceTwipsSized(m_fraVerse, 1965, 0, 1845, 780);
 
-    const QString buttons[2] = {u"OK"_s, u"Cancel"_s};
+    const QString buttons[2] = {u"&OK"_s, u"&Cancel"_s};
     const QString buttonHelp[2] = {u"Uses settings"_s, u"Cancels operation"_s};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(buttons[k], this);
         b->setObjectName(u"cmdQuran_%1"_s.arg(k));
-        b->setAccessibleName(buttons[k]);
+        b->setAccessibleName(QString(buttons[k]).remove(u'&'));
         b->installEventFilter(this);
         m_helpLines.insert(b, buttonHelp[k]);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdQuran_Click(k); });

@@ -4,9 +4,11 @@
 #include "TwipsFit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -93,6 +95,25 @@ private:
 };
 
 } // namespace
+
+void NameComboBox(QComboBox* box, const QString& name)
+{
+    box->setAccessibleName(name);
+    if (box->isEditable() && box->lineEdit()) {
+        box->lineEdit()->setAccessibleName(name);
+        return;
+    }
+    // Named again (a caption that follows the collection): the same label takes the new name.
+    const QString labelName = box->objectName() + u"Label"_s;
+    auto* label = box->parentWidget() ? box->parentWidget()->findChild<QLabel*>(labelName) : nullptr;
+    if (!label) {
+        label = new QLabel(box->parentWidget());
+        label->setObjectName(labelName);
+        label->setBuddy(box);
+        label->hide();
+    }
+    label->setText(name);
+}
 
 void KeepInFront(QDialog* dialog, std::function<bool()> going, std::function<QWidget*()> mainWindow)
 {

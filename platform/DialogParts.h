@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 
+class QComboBox;
 class QDialog;
 class QLabel;
 class QStatusBar;
@@ -80,6 +81,11 @@ struct HelpLine {
 };
 HelpLine AddHelpLine(QWidget* dialog, const QString& objectName, const QString& accessibleName,
                      const QString& text = {});
+
+// Names a combo box for screen readers. On Linux its own name is its current text and it is
+// named by the label that stands for it: a label that is not shown does so where none is drawn.
+// An editable one's typing box, which takes the focus, is named too.
+void NameComboBox(QComboBox* box, const QString& name);
 
 // Brings the dialog back in front once another window of the program has taken the focus
 // from it. A modal window (a message box) is left on top, and nothing happens while going()

@@ -3,9 +3,14 @@
 #include "DialogParts.h"
 #include "Files.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -18,9 +23,43 @@ namespace platform {
 
 namespace {
 // A help window opened without an owner.
-QPointer<QTextBrowser> ownerless;
+QPointer<QDialog> ownerless;
 
 const QString WindowName = u"HelpViewer"_s;
+
+QDialog* helpWindow(QWidget* owner)
+{
+    if (!owner)
+        return ownerless.data();
+    return owner->findChild<QDialog*>(WindowName, Qt::FindDirectChildrenOnly);
+}
+
+// A window of its own with a title, the browser taking the focus, Escape and Close closing it.
+QDialog* makeWindow(QWidget* owner)
+{
+    auto* w = new QDialog(owner, Qt::Window);
+    w->setObjectName(WindowName);
+    w->setWindowTitle(QCoreApplication::translate("HelpViewer", "Orvani Search Help"));
+    w->setAccessibleName(w->windowTitle());
+    w->setModal(false);
+    auto* layout = new QVBoxLayout(w);
+    auto* browser = new QTextBrowser(w);
+    browser->setObjectName(u"helpBrowser"_s);
+    browser->setAccessibleName(QCoreApplication::translate("HelpViewer", "Help text"));
+    browser->setOpenExternalLinks(true);
+    layout->addWidget(browser);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, w);
+    buttons->setObjectName(u"helpButtons"_s);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, w, &QDialog::reject);
+    layout->addWidget(buttons);
+    w->setFocusProxy(browser);
+    w->resize(720, 640);
+    if (!owner) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        ownerless = w;
+    }
+    return w;
+}
 } // namespace
 
 QUrl HelpViewer::builtInCopy()
@@ -39,42 +78,32 @@ QUrl HelpViewer::resolve(const QString& helpFile)
 
 QTextBrowser* HelpViewer::window(QWidget* owner)
 {
-    if (!owner)
-        return ownerless.data();
-    return owner->findChild<QTextBrowser*>(WindowName, Qt::FindDirectChildrenOnly);
+    QDialog* w = helpWindow(owner);
+    return w ? w->findChild<QTextBrowser*>(u"helpBrowser"_s) : nullptr;
 }
 
 void HelpViewer::showContents(QWidget* owner, const QString& helpFile)
 {
-    QTextBrowser* browser = window(owner);
-    if (!browser) {
-        browser = new QTextBrowser(owner);
-        browser->setWindowFlags(Qt::Window);
-        browser->setObjectName(WindowName);
-        browser->setAccessibleName(u"Help"_s);
-        browser->setWindowTitle(u"Orvani Search Help"_s);
-        browser->setOpenExternalLinks(true);
-        browser->resize(720, 640);
-        if (!owner) {
-            browser->setAttribute(Qt::WA_DeleteOnClose);
-            ownerless = browser;
-        }
-    }
+    QDialog* w = helpWindow(owner);
+    if (!w)
+        w = makeWindow(owner);
+    QTextBrowser* browser = w->findChild<QTextBrowser*>(u"helpBrowser"_s);
     browser->setSource(resolve(helpFile));
-    browser->show();
-    KeepOnScreen(browser);
-    browser->raise();
-    browser->activateWindow();
+    w->show();
+    KeepOnScreen(w);
+    w->raise();
+    w->activateWindow();
+    browser->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void HelpViewer::quit(QWidget* owner)
 {
-    QTextBrowser* browser = window(owner);
-    if (!browser)
+    QDialog* w = helpWindow(owner);
+    if (!w)
         return;
-    browser->close();
+    w->close();
     if (owner)
-        delete browser;
+        delete w;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The help window: shows the HTML help document in a browser window owned by the main window.
+// The help window: a window of its own owned by the main window, with its title, the HTML help
+// document in a browser that takes the focus, and Close (Escape) to close it.
 // A help file name that names no file falls back to the copy built into the program.
 
 #include <QString>

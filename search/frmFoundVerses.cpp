@@ -195,7 +195,7 @@ constexpr int MarkerStyle = modMain::QueryWordCount - 1;
 namespace {
 platform::SingleDialog<frmFoundVerses> theWindow;
 const QString Caption = u"Found Verses"_s;
-const QString ButtonCaptions[3] = {u"&Show Page"_s, u"&Copy"_s, u"Close"_s};
+const QString ButtonCaptions[3] = {u"&Show Page"_s, u"&Copy"_s, u"C&lose"_s};
 const QString ApartCaption = u"&Also list pages whose words are in different verses"_s;
 const QString ApartKey = u"FoundVersesApart"_s;
 } // namespace

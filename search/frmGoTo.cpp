@@ -33,7 +33,7 @@ platform::SingleDialog<frmGoTo> theDialog;
 
 const QString Caption = u"Go To Reference"_s;
 const QString BoxHelp = u"Type a Bible or Qur'\u00e1n reference, or a page number"_s;
-const QString ButtonCaptions[2] = {u"&Go"_s, u"Close"_s};
+const QString ButtonCaptions[2] = {u"&Go"_s, u"&Close"_s};
 const QString ButtonHelp[2] = {u"Shows the page that holds the reference"_s, u"Closes this window"_s};
 // The find text's style, the last of the seven.
 constexpr int MarkerStyle = modMain::QueryWordCount - 1;

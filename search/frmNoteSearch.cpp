@@ -71,7 +71,7 @@ void frmNoteSearch::buildControls()
     platform::PlaceTwips(m_txt, 120, 600, 3255, 285);
     m_lbl->setBuddy(m_txt);
 
-    const QString captions[2] = {u"Ok"_s, u"Cancel"_s};
+    const QString captions[2] = {u"&Ok"_s, u"&Cancel"_s};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(captions[k], this);
         b->setObjectName(u"cmdNoteSearch_%1"_s.arg(k));
@@ -170,6 +170,7 @@ void frmNoteSearch::press(int k)
         showNote(t, page);
         busy.done();
         unload();
+        w->focusNote(t);
     } catch (const std::exception& e) {
         Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + platform::describeError(e),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);

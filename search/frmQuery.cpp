@@ -40,7 +40,7 @@ const QString InitialHelp = u"Search current Database"_s;
 const QString WordHelp = u"Enter the text here to search for"_s;
 const QString ButtonHelp[4] = {u"Starts the search"_s, u"Clears all text from this form"_s,
                                u"Cancels search"_s, u"Advanced search techniques for selected texts"_s};
-const QString ButtonCaptions[4] = {u"OK"_s, u"Clear Form"_s, u"Cancel"_s, u"Advanced"_s};
+const QString ButtonCaptions[4] = {u"&OK"_s, u"C&lear Form"_s, u"&Cancel"_s, u"&Advanced"_s};
 const QString BooksCaption = u"Search only these works from "_s;
 const QString DialogCaption = u"Query the Writings of: "_s;
 
@@ -120,6 +120,7 @@ frmQuery::frmQuery(modMain::State& state, QWidget* parent)
     setAccessibleName(windowTitle());
     m_famBooks->setTitle(BooksCaption + name);
     m_famBooks->setAccessibleName(m_famBooks->title());
+    platform::NameComboBox(m_cboBooks, m_famBooks->title());
     SetupQueryForm();
     // The set-up's author change wrote its line; the dialog opens with its own.
     setHelp(InitialHelp);
@@ -147,13 +148,13 @@ void frmQuery::buildControls()
 
     m_cboBooks = new QComboBox(this);
     m_cboBooks->setObjectName(u"cboBooks"_s);
-    m_cboBooks->setAccessibleName(u"Works"_s);
     PlaceTwips(m_cboBooks, 240, 480, 3135, 315);
+    platform::NameComboBox(m_cboBooks, BooksCaption.trimmed());
 
     m_cboAuthor = new QComboBox(this);
     m_cboAuthor->setObjectName(u"cboAuthor"_s);
-    m_cboAuthor->setAccessibleName(u"Author to Search"_s);
     PlaceTwips(m_cboAuthor, 3960, 480, 1935, 315);
+    platform::NameComboBox(m_cboAuthor, u"Author to Search"_s);
     connect(m_cboAuthor, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_settingUp)
             cboAuthor_Click();
@@ -171,8 +172,8 @@ void frmQuery::buildControls()
         // Connector i - 1 stands beside word i and joins it to what comes before.
         auto* join = new QComboBox(this);
         join->setObjectName(u"cboAndOr_%1"_s.arg(i - 1));
-        join->setAccessibleName(u"Connector %1"_s.arg(i));
         PlaceTwips(join, 240, WordTops[i], 855, 315);
+        platform::NameComboBox(join, u"Connector %1"_s.arg(i));
         m_cboAndOr[std::size_t(i - 1)] = join;
     }
 
@@ -209,6 +210,9 @@ void frmQuery::buildControls()
         QWidget::setTabOrder(m_cboAndOr[std::size_t(i - 1)], m_txtQuery[std::size_t(i)]);
         last = m_txtQuery[std::size_t(i)];
     }
+    // The box below the words comes after them, as it stands.
+    QWidget::setTabOrder(last, m_chkWholeWord);
+    last = m_chkWholeWord;
     for (const int k : {int(OK), int(Advanced), int(ClearForm), int(Cancel)}) {
         QWidget::setTabOrder(last, m_cmdQuery[std::size_t(k)]);
         last = m_cmdQuery[std::size_t(k)];

@@ -43,7 +43,7 @@ platform::SingleDialog<frmSearchAll> theDialog;
 
 const QString Caption = u"Search All Collections"_s;
 const QString WordHelp = u"Enter the text here to search for"_s;
-const QString ButtonCaptions[2] = {u"&Search"_s, u"Close"_s};
+const QString ButtonCaptions[2] = {u"&Search"_s, u"&Close"_s};
 const QString ButtonHelp[2] = {u"Searches every collection"_s, u"Closes this window"_s};
 const QString ListHelp = u"Double-click a collection, or press Enter, to show its found pages"_s;
 
@@ -218,7 +218,7 @@ void frmSearchAll::buildControls()
         // Connector i - 1 stands beside word i and joins it to what comes before.
         auto* join = new QComboBox(this);
         join->setObjectName(u"cboAndOr_%1"_s.arg(i - 1));
-        join->setAccessibleName(u"Connector %1"_s.arg(i));
+        platform::NameComboBox(join, u"Connector %1"_s.arg(i));
         join->addItems({u"AND"_s, u"OR"_s});
         join->setCurrentIndex(1);
         PlaceTwips(join, 240, WordTops[i], 855, 315);

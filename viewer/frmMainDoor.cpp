@@ -138,6 +138,7 @@ void frmMain::focusNote(int t)
 {
     if (NotesHidden)
         m_cmdMain[at(MainButton::StudyNote)]->click();
+    activateWindow();
     m_txtNote[t]->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,12 +8,19 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSlider>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <memory>
 
@@ -27,6 +34,24 @@ QString spoken(QWidget* w)
 {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     return a ? a->text(QAccessible::Name) + u'\n' + a->text(QAccessible::Value) : QString();
+}
+
+// The name a Linux screen reader gives a control: a combo box's own name is its current text
+// there, so it is named by the label that stands for it (its typing box, when editable).
+QString nameOf(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return QString();
+    if (auto* box = qobject_cast<QComboBox*>(w)) {
+        if (box->isEditable())
+            return box->lineEdit()->accessibleName();
+        for (const auto& [label, relation] : a->relations(QAccessible::Label))
+            if (!label->text(QAccessible::Name).isEmpty())
+                return label->text(QAccessible::Name);
+        return QString();
+    }
+    return a->text(QAccessible::Name);
 }
 
 // Every visible label, status line and frame title of a window, with what a reader says of it.
@@ -60,6 +85,9 @@ private slots:
     void cleanup();
     void captionsSpeakWhatTheyShow_data();
     void captionsSpeakWhatTheyShow();
+    void everyControlSaysWhatItIs_data();
+    void everyControlSaysWhatItIs();
+    void helpIsAWindow();
 
 private:
     std::unique_ptr<testsupport::Library> m_lib;
@@ -125,6 +153,92 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
     }
     if (window == u"frmWorking"_s)
         modMain::UnloadWorking();
+}
+
+void TestEveryWindow::everyControlSaysWhatItIs_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* name :
+         {"frmQuery", "frmQuran", "frmOptions", "frmNoteSearch", "frmGoTo", "frmSearchAll"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestEveryWindow::everyControlSaysWhatItIs()
+{
+    QFETCH(QString, window);
+    m_lib->makeStore(0, testsupport::standardPages(0));
+    m_lib->makeStore(modMain::QuranCollection, {{1, u"1:1. In the name of God"_s, QVariant()}});
+    auto w = m_lib->openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(testsupport::openAsUser(*w, *m_lib, window));
+    QWidget* shown = nullptr;
+    QTRY_VERIFY((shown = testsupport::shownWindow(window)) != nullptr);
+    QApplication::processEvents();
+
+    QStringList unnamed;
+    for (QWidget* c : shown->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(shown) || !(c->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(c) ||
+            qobject_cast<QLineEdit*>(c->parentWidget()) || qobject_cast<QComboBox*>(c->parentWidget()))
+            continue;
+        if (nameOf(c).isEmpty())
+            unnamed << c->objectName() + u" ("_s + QString::fromLatin1(c->metaObject()->className()) + u')';
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+
+    // Every push button has a letter of its own for the keyboard.
+    QSet<QChar> letters;
+    for (QPushButton* b : shown->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(shown) || b->parentWidget() != shown)
+            continue;
+        const qsizetype at = b->text().indexOf(u'&');
+        QVERIFY2(at >= 0 && at + 1 < b->text().size(), qPrintable(b->text()));
+        const QChar letter = b->text().at(at + 1).toLower();
+        QVERIFY2(!letters.contains(letter), qPrintable(b->text()));
+        letters.insert(letter);
+    }
+
+    if (window == u"frmQuery"_s) {
+        for (int i = 0; i < 6; ++i) {
+            auto* join = shown->findChild<QComboBox*>(u"cboAndOr_%1"_s.arg(i));
+            QCOMPARE(nameOf(join), u"Connector %1"_s.arg(i + 1));
+            QVERIFY(QStringList({u"AND"_s, u"OR"_s})
+                        .contains(QAccessible::queryAccessibleInterface(join)->text(QAccessible::Value)));
+        }
+        QCOMPARE(nameOf(shown->findChild<QComboBox*>(u"cboAuthor"_s)), u"Author to Search"_s);
+        QVERIFY(nameOf(shown->findChild<QComboBox*>(u"cboBooks"_s)).startsWith(u"Search only these works"_s));
+    } else if (window == u"frmQuran"_s) {
+        QCOMPARE(nameOf(shown->findChild<QComboBox*>(u"cboSurah"_s)), u"Sur\u00e1h"_s);
+        QCOMPARE(nameOf(shown->findChild<QComboBox*>(u"cboVerse"_s)), u"Verse"_s);
+    } else if (window == u"frmOptions"_s) {
+        auto* color = shown->findChild<QPushButton*>(u"cmdQueryColor_0"_s);
+        QVERIFY2(QRegularExpression(u"^[a-z]+ \\(#[0-9a-f]{6}\\)$"_s)
+                     .match(color->accessibleDescription())
+                     .hasMatch(),
+                 qPrintable(color->accessibleDescription()));
+        auto* slider = shown->findChild<QSlider*>(u"sldHeight"_s);
+        QVERIFY2(
+            slider->accessibleDescription().startsWith(QString::number(slider->value()) + u" per cent"_s),
+            qPrintable(slider->accessibleDescription()));
+    }
+}
+
+void TestEveryWindow::helpIsAWindow()
+{
+    m_lib->makeStore(0, testsupport::standardPages(0));
+    auto w = m_lib->openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(testsupport::openAsUser(*w, *m_lib, u"HelpViewer"_s));
+    QWidget* help = nullptr;
+    QTRY_VERIFY((help = testsupport::shownWindow(u"HelpViewer"_s)) != nullptr);
+    QVERIFY(help->isWindow());
+    QCOMPARE(QAccessible::queryAccessibleInterface(help)->role(), QAccessible::Dialog);
+    QCOMPARE(QAccessible::queryAccessibleInterface(help)->text(QAccessible::Name), u"Orvani Search Help"_s);
+    QTRY_VERIFY(QTest::qWaitForWindowActive(help));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(help->findChild<QTextBrowser*>()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
 }
 
 QTEST_MAIN(TestEveryWindow)

@@ -505,7 +505,7 @@ void TestLookups::quranOpensWithItsLists()
     QCOMPARE(d->cboVerse()->itemText(285), u"286"_s);
     QCOMPARE(d->cboSurah()->currentText(), u"1"_s);
     QCOMPARE(d->cboVerse()->currentText(), u"1"_s);
-    QCOMPARE(d->cmdQuran(frmQuran::OK)->text(), u"OK"_s);
+    QCOMPARE(d->cmdQuran(frmQuran::OK)->text(), u"&OK"_s);
     QCOMPARE(d->findChild<QPushButton*>(u"cmdQuran_0"_s), d->cmdQuran(frmQuran::OK));
     QVERIFY(d->cmdQuran(frmQuran::OK)->isDefault());
 

@@ -402,7 +402,7 @@ void TestOptions::controlsNamed()
         QVERIFY2(w, n.object);
         QCOMPARE(w->accessibleName(), n.accessible);
         if (auto* b = qobject_cast<QPushButton*>(w))
-            QCOMPARE(b->text(), n.accessible);
+            QCOMPARE(QString(b->text()).remove(u'&'), n.accessible); // the caption with its letter
     }
     QCOMPARE(d->famExample()->title(), u"Preview"_s);
     QVERIFY(d->cdmOption(frmOptions::Ok)->isDefault());

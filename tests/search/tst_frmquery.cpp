@@ -251,8 +251,10 @@ void TestFrmQuery::captionsNamesAndStart()
     QCOMPARE(d->parentWidget(), m_main.get());
 
     const QString buttons[4] = {u"OK"_s, u"Clear Form"_s, u"Cancel"_s, u"Advanced"_s};
+    // Each with a letter of its own for the keyboard.
+    const QString captions[4] = {u"&OK"_s, u"C&lear Form"_s, u"&Cancel"_s, u"&Advanced"_s};
     for (int k = 0; k < 4; ++k) {
-        QCOMPARE(d->cmdQuery(k)->text(), buttons[k]);
+        QCOMPARE(d->cmdQuery(k)->text(), captions[k]);
         QCOMPARE(d->cmdQuery(k)->accessibleName(), buttons[k]);
         QCOMPARE(d->cmdQuery(k)->objectName(), u"cmdQuery_%1"_s.arg(k));
     }
@@ -271,7 +273,8 @@ void TestFrmQuery::captionsNamesAndStart()
         // Connector i stands level with word i + 1.
         QCOMPARE(join->y(), d->txtQuery(i + 1)->y());
     }
-    QCOMPARE(d->cboBooks()->accessibleName(), u"Works"_s);
+    // Named by the frame that stands for it, with its collection.
+    QCOMPARE(d->cboBooks()->accessibleName(), d->famBooks()->title());
     QCOMPARE(d->cboAuthor()->accessibleName(), u"Author to Search"_s);
     QVERIFY(!d->cboBooks()->isEditable());
     QVERIFY(!d->cboAuthor()->isEditable());
