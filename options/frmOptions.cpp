@@ -1,5 +1,7 @@
 #include "frmOptions.h"
 
+#include "DesktopColors.h"
+
 #include "CopyReference.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
@@ -365,7 +367,9 @@ void frmOptions::initialize()
             continue;
         }
         IgnoringErrors([&] {
-            v.setSelColor(options::BgrOf(s.QueryColor[i]));
+            // As the page draws it: a default style readable on the desktop's page.
+            v.setSelColor(Twips::bgrFromColor(
+                modMain::SearchWordColor(s, i, modMain::PageBackColor(s, QApplication::palette()))));
             if (!s.QueryFont[i].isEmpty())
                 v.setSelFontName(s.QueryFont[i]);
             v.setSelFontSize(s.QueryFontSize[i]);

@@ -1,3 +1,4 @@
+#include "DesktopColors.h"
 #include "Dialogs.h"
 #include "OptionsOpeners.h"
 #include "OptionsPreview.h"
@@ -786,8 +787,10 @@ void TestOptions::previewTextBad()
     }
     // The words that were there got their styles all the same, and the rest ran on.
     QVERIFY(d->txtPreview()->isVisible());
+    // (style one in its colour as the page draws it: the default red, readable on the page)
+    const modMain::SettingsRecord& s = d->WorkingSettings;
     QCOMPARE(formatAt(d->txtPreview()->document(), 12).foreground().color(),
-             Twips::colorFromBgr(options::BgrOf(d->WorkingSettings.QueryColor[0])));
+             modMain::SearchWordColor(s, 0, modMain::PageBackColor(s, QApplication::palette())));
 }
 
 void TestOptions::okRelaysTheMainWindow()
