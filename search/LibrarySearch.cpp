@@ -133,10 +133,11 @@ void LibrarySearch::prepare()
             continue;
         m_prepared[std::size_t(c)] = true;
         try {
-            // A pattern the search index cannot narrow makes the page store read and fold every
-            // page once; it keeps them for the queries after it.
-            data->setRecordSource(u"SELECT holytext, index FROM holytext WHERE holytext like \"*\""_s);
+            // The page store reads and folds every page once, on a thread of its own, and keeps
+            // them for the queries after it; a query that comes first goes to the index and the file.
+            data->setRecordSource(u"holytext"_s);
             data->refresh();
+            data->preparePagesInBackground();
         } catch (const platform::StoreError&) {
             // the query itself will say what is wrong with the store
         }
