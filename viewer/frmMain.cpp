@@ -308,29 +308,29 @@ void frmMain::buildMenus()
     const QKeySequence none;
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
 
-    fill(u"&File"_s, u"mnuFile"_s,
-         {{u"&Print"_s, ctrl(Qt::Key_P)},
+    fill(tr("&File"), u"mnuFile"_s,
+         {{tr("&Print"), ctrl(Qt::Key_P)},
           {u"-"_s, none},
-          {u"&Export to Text File"_s, none},
+          {tr("&Export to Text File"), none},
           {u"-"_s, none},
-          {u"E&xit"_s, ctrl(Qt::Key_X)}},
+          {tr("E&xit"), ctrl(Qt::Key_X)}},
          m_mnuFile.data());
-    fill(u"&Edit"_s, u"mnuEdit"_s, {{u"&Copy"_s, ctrl(Qt::Key_C)}}, m_mnuEdit.data());
-    fill(u"&Search"_s, u"mnuSearch"_s,
-         {{u"&Search (Query) for many pages"_s, ctrl(Qt::Key_S)},
-          {u"Find P&revious"_s, ctrl(Qt::Key_R)},
-          {u"Find &Next"_s, ctrl(Qt::Key_N)},
-          {u"Show &All Adjacent Pages"_s, ctrl(Qt::Key_A)},
+    fill(tr("&Edit"), u"mnuEdit"_s, {{tr("&Copy"), ctrl(Qt::Key_C)}}, m_mnuEdit.data());
+    fill(tr("&Search"), u"mnuSearch"_s,
+         {{tr("&Search (Query) for many pages"), ctrl(Qt::Key_S)},
+          {tr("Find P&revious"), ctrl(Qt::Key_R)},
+          {tr("Find &Next"), ctrl(Qt::Key_N)},
+          {tr("Show &All Adjacent Pages"), ctrl(Qt::Key_A)},
           {u"-"_s, none},
-          {u"&Find text on current page only"_s, none},
-          {u"&Find text on any one page"_s, ctrl(Qt::Key_F)},
+          {tr("&Find text on current page only"), none},
+          {tr("&Find text on any one page"), ctrl(Qt::Key_F)},
           {u"-"_s, none},
-          {u"Find text in your &notes"_s, ctrl(Qt::Key_Y)}},
+          {tr("Find text in your &notes"), ctrl(Qt::Key_Y)}},
          m_mnuSearch.data());
-    fill(u"&Tools"_s, u"mnuTool"_s,
-         {{u"Make &Index"_s, ctrl(Qt::Key_I)}, {u"&Options (Color/Size etc..)"_s, ctrl(Qt::Key_O)}},
+    fill(tr("&Tools"), u"mnuTool"_s,
+         {{tr("Make &Index"), ctrl(Qt::Key_I)}, {tr("&Options (Color/Size etc..)"), ctrl(Qt::Key_O)}},
          m_mnuTool.data());
-    fill(u"&Help"_s, u"mnuHelp"_s, {{u"&Contents"_s, none}, {u"-"_s, none}, {u"&About"_s, none}},
+    fill(tr("&Help"), u"mnuHelp"_s, {{tr("&Contents"), none}, {u"-"_s, none}, {tr("&About"), none}},
          m_mnuHelp.data());
     buildHistoryCommands();
     buildBookmarkCommands();

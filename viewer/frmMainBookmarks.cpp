@@ -27,12 +27,12 @@ constexpr int MenuListed = 20;
 void frmMain::buildBookmarkCommands()
 {
     m_bookmarks = std::make_unique<viewer::BookmarkStore>();
-    m_mnuBookmarks = menuBar()->addMenu(u"&Bookmarks"_s);
+    m_mnuBookmarks = menuBar()->addMenu(tr("&Bookmarks"));
     m_mnuBookmarks->setObjectName(u"mnuBookmarksMenu"_s);
-    m_mnuAddBookmark = addCommand(m_mnuBookmarks, u"&Add Bookmark"_s, u"mnuAddBookmark"_s,
+    m_mnuAddBookmark = addCommand(m_mnuBookmarks, tr("&Add Bookmark"), u"mnuAddBookmark"_s,
                                   QKeySequence(Qt::CTRL | Qt::Key_D));
     m_mnuOrganizeBookmarks =
-        addCommand(m_mnuBookmarks, u"&Organize Bookmarks\u2026"_s, u"mnuOrganizeBookmarks"_s,
+        addCommand(m_mnuBookmarks, tr("&Organize Bookmarks\u2026"), u"mnuOrganizeBookmarks"_s,
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     connect(m_mnuAddBookmark, &QAction::triggered, this, &frmMain::AddBookmark);
     connect(m_mnuOrganizeBookmarks, &QAction::triggered, this, [this] {
@@ -108,7 +108,7 @@ void frmMain::AddBookmark()
     BookmarksChanged();
     if (frmBookmarks* w = frmBookmarks::instance())
         w->Refill(int(m_bookmarks->items().size()) - 1);
-    const QString added = u"Bookmark added: "_s + b.name;
+    const QString added = tr("Bookmark added: %1").arg(b.name);
     sayOnStatusLine(added);
     describePlaceNow(added);
 }

@@ -195,18 +195,18 @@ void frmMain::buildLibraryCommands()
     QMenu* search = menuBar()->findChild<QMenu*>(u"mnuSearchMenu"_s);
     QMenu* file = menuBar()->findChild<QMenu*>(u"mnuFileMenu"_s);
     search->addSeparator()->setObjectName(u"mnuSearchLibrary"_s);
-    m_mnuSearchAll = addCommand(search, u"Search All &Collections\u2026"_s, u"mnuSearchAll"_s,
+    m_mnuSearchAll = addCommand(search, tr("Search All &Collections\u2026"), u"mnuSearchAll"_s,
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(m_mnuSearchAll, &QAction::triggered, this, [this] { m_state.open(Form::SearchAll); });
     m_mnuGoTo =
-        addCommand(search, u"&Go To Reference\u2026"_s, u"mnuGoTo"_s, QKeySequence(Qt::CTRL | Qt::Key_G));
+        addCommand(search, tr("&Go To Reference\u2026"), u"mnuGoTo"_s, QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(m_mnuGoTo, &QAction::triggered, this, [this] { m_state.open(Form::GoTo); });
-    m_mnuFoundVerses = addCommand(search, u"Found &Verses\u2026"_s, u"mnuFoundVerses"_s,
+    m_mnuFoundVerses = addCommand(search, tr("Found &Verses\u2026"), u"mnuFoundVerses"_s,
                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     connect(m_mnuFoundVerses, &QAction::triggered, this, [this] { m_state.open(Form::FoundVerses); });
 
     // Before the separator above Exit.
-    m_mnuExportNotes = new QAction(u"Export Study &Notes\u2026"_s, file);
+    m_mnuExportNotes = new QAction(tr("Export Study &Notes\u2026"), file);
     m_mnuExportNotes->setObjectName(u"mnuExportNotes"_s);
     file->insertAction(m_mnuFile[at(modMain::FileItem::Exit) - 1], m_mnuExportNotes);
     connect(m_mnuExportNotes, &QAction::triggered, this,

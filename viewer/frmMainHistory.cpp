@@ -61,10 +61,10 @@ private:
 void frmMain::buildHistoryCommands()
 {
     // After the system's own menus, which keep their items and order.
-    QMenu* go = menuBar()->addMenu(u"&Go"_s);
+    QMenu* go = menuBar()->addMenu(tr("&Go"));
     go->setObjectName(u"mnuGoMenu"_s);
-    m_mnuBack = addCommand(go, u"&Back"_s, u"mnuBack"_s, QKeySequence(Qt::ALT | Qt::Key_Left));
-    m_mnuForward = addCommand(go, u"&Forward"_s, u"mnuForward"_s, QKeySequence(Qt::ALT | Qt::Key_Right));
+    m_mnuBack = addCommand(go, tr("&Back"), u"mnuBack"_s, QKeySequence(Qt::ALT | Qt::Key_Left));
+    m_mnuForward = addCommand(go, tr("&Forward"), u"mnuForward"_s, QKeySequence(Qt::ALT | Qt::Key_Right));
     connect(m_mnuBack, &QAction::triggered, this, &frmMain::GoBack);
     connect(m_mnuForward, &QAction::triggered, this, &frmMain::GoForward);
 

@@ -16,15 +16,15 @@ using namespace Qt::StringLiterals;
 void frmMain::buildZoomCommands()
 {
     // A menu of its own after the system's, before Help.
-    QMenu* view = menuBar()->addMenu(u"&View"_s);
+    QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(u"mnuViewMenu"_s);
-    m_mnuZoomIn = addCommand(view, u"Zoom &In"_s, u"mnuZoomIn"_s, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    m_mnuZoomIn = addCommand(view, tr("Zoom &In"), u"mnuZoomIn"_s, QKeySequence(Qt::CTRL | Qt::Key_Plus));
     // Ctrl with the key that has + on it, whether or not Shift is down.
     m_mnuZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
-    m_mnuZoomOut = addCommand(view, u"Zoom &Out"_s, u"mnuZoomOut"_s, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    m_mnuZoomOut = addCommand(view, tr("Zoom &Out"), u"mnuZoomOut"_s, QKeySequence(Qt::CTRL | Qt::Key_Minus));
     m_mnuZoomReset =
-        addCommand(view, u"&Actual Size"_s, u"mnuZoomReset"_s, QKeySequence(Qt::CTRL | Qt::Key_0));
+        addCommand(view, tr("&Actual Size"), u"mnuZoomReset"_s, QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(m_mnuZoomIn, &QAction::triggered, this, [this] { setZoomStep(zoomStep() + 1); });
     connect(m_mnuZoomOut, &QAction::triggered, this, [this] { setZoomStep(zoomStep() - 1); });
     connect(m_mnuZoomReset, &QAction::triggered, this, [this] { setZoomStep(0); });

@@ -26,6 +26,10 @@ QProcessEnvironment bareEnvironment(const QString& home)
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     env.insert(u"HOME"_s, home);
+    // English, whatever the machine's own locale: the answers are read as English.
+    env.insert(u"LANG"_s, u"C"_s);
+    env.insert(u"LC_ALL"_s, u"C"_s);
+    env.remove(u"LANGUAGE"_s);
     env.insert(u"XDG_CONFIG_HOME"_s, home + u"/config"_s);
     env.insert(u"XDG_DATA_HOME"_s, home + u"/data"_s);
     return env;
@@ -77,6 +81,8 @@ private slots:
     void answersOnTheTerminalWithoutAWindow_data();
     void answersOnTheTerminalWithoutAWindow();
     void terminationSignalSavesTheSettings();
+    void unknownOptionSaysSo_data();
+    void unknownOptionSaysSo();
     void terminationSignalDuringStartUp_data();
     void terminationSignalDuringStartUp();
 };
@@ -89,6 +95,37 @@ void TestProgram::answersOnTheTerminalWithoutAWindow_data()
     QTest::newRow("-v") << u"-v"_s << u"osearch " OSEARCH_VERSION_TEXT ""_s;
     QTest::newRow("--help") << u"--help"_s << u"Usage: "_s;
     QTest::newRow("-h") << u"-h"_s << u"--version"_s;
+    // Qt's own options are Qt's: "-reverse" is not -r -e -v....
+    QTest::newRow("-reverse --help") << u"-reverse --help"_s << u"Usage: "_s;
+    QTest::newRow("-stylesheet=x.qss -platform offscreen -h")
+        << u"-stylesheet=x.qss -platform offscreen -h"_s << u"Usage: "_s;
+}
+
+void TestProgram::unknownOptionSaysSo_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("unknown");
+    QTest::newRow("--bogus") << u"--bogus"_s << u"bogus"_s;
+    QTest::newRow("-bogus") << u"-bogus"_s << u"bogus"_s;
+    QTest::newRow("-reverse -x") << u"-reverse -x"_s << u"x"_s;
+}
+
+void TestProgram::unknownOptionSaysSo()
+{
+    // Without a display: the option is named on the terminal, before any window system.
+    QFETCH(QString, options);
+    QFETCH(QString, unknown);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess p;
+    p.setProcessEnvironment(bareEnvironment(home.path()));
+    p.start(program(), options.split(u' '));
+    QVERIFY(p.waitForFinished(20000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains(u"Unknown option '%1'"_s.arg(unknown)), qPrintable(err));
+    QVERIFY(!QDir(home.path() + u"/config"_s).exists());
 }
 
 void TestProgram::answersOnTheTerminalWithoutAWindow()
@@ -99,7 +136,7 @@ void TestProgram::answersOnTheTerminalWithoutAWindow()
     QVERIFY(home.isValid());
     QProcess p;
     p.setProcessEnvironment(bareEnvironment(home.path()));
-    p.start(program(), {option});
+    p.start(program(), option.split(u' '));
     QVERIFY(p.waitForFinished(20000));
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
