@@ -10,8 +10,10 @@
 #include "JetLike.h"
 #include "Layout.h"
 #include "MainWindowApi.h"
+#include "SearchStyle.h"
 #include "StoreError.h"
 #include "Twips.h"
+#include "VerseLines.h"
 #include "frmWorking.h"
 
 #include <QApplication>
@@ -312,6 +314,7 @@ void frmIndex::GetData()
 
     m_lstIndex->clear();
     m_indexPages.clear();
+    m_indexStarts.clear();
     m_txtIndex->hide();
     const int limit = search::IndexItemLimit(m_state.Settings.NumIndexItems);
     const double total = modMain::NumericValue(modMain::PageTotal[m_t]);
@@ -332,6 +335,7 @@ void frmIndex::GetData()
                 search::IndexLineStart(page, m_state.SearchWord(), m_state.SearchWordWhole());
             if (at >= 0) {
                 m_indexPages.append(rs.field(u"index"_s).toInt());
+                m_indexStarts.append(int(at));
                 m_lstIndex->addItem(page.mid(at));
                 ++count;
             }
@@ -407,6 +411,15 @@ void frmIndex::goToSelectedPage()
         w->showAfterIndex();
         QCoreApplication::processEvents();
         w->restyle();
+        // The verse of the line's first search word marked as Go To marks it: the verse a
+        // bookmark made now keeps.
+        const QString text = w->pages(m_t).recordset().field(u"holytext"_s).toString();
+        const int verse = modMain::VerseAt(m_t, text, m_indexStarts.value(row, -1));
+        if (verse >= 0) {
+            const modMain::PageLine l = modMain::PageVerseLines(m_t, text)[size_t(verse)];
+            w->markOnShownPage(m_t, l.start, l.numberLength, text.mid(l.start, l.numberLength),
+                               search::SearchStyleFormat(m_state.Settings, modMain::QueryWordCount - 1));
+        }
         // Hidden now, unloaded once the handler is done: the events let run here must not
         // delete the window under it.
         markLeft();

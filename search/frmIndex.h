@@ -106,6 +106,7 @@ private:
     QLabel* m_statText = nullptr;
     QLabel* m_lblCounts = nullptr;
     QList<int> m_indexPages;
+    QList<int> m_indexStarts; // where each line starts on its page: its first search word
     int m_t = 0;
     bool m_left = false;
 };

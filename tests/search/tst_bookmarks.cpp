@@ -9,9 +9,11 @@
 #include "SearchOpeners.h"
 #include "SettingsStore.h"
 #include "TestSupport.h"
+#include "VerseLines.h"
 #include "frmBookmarks.h"
 #include "frmFoundVerses.h"
 #include "frmGoTo.h"
+#include "frmIndex.h"
 #include "frmMain.h"
 #include "frmQuery.h"
 #include "modMain.h"
@@ -68,6 +70,7 @@ private slots:
     void keptOverARestartOfTheProgram();
     void aDamagedFileAtStart();
     void atTheVerseOverARestart();
+    void atTheVerseTheIndexMarked();
 
 private:
     QString file() const { return BookmarkStore::defaultFile(); }
@@ -669,6 +672,47 @@ void TestBookmarks::atTheVerseOverARestart()
         }
         QCOMPARE(view->selStart(), marks.front().first);
     }
+}
+
+void TestBookmarks::atTheVerseTheIndexMarked()
+{
+    m_main = m_lib->openWindow();
+    m_main->show();
+    Dialogs::clearAsked();
+    viewer::controls(*m_main).cmdMain(modMain::at(modMain::MainButton::Search))->click();
+    frmQuery* q = frmQuery::instance();
+    QVERIFY(q);
+    q->cboAuthor()->setCurrentIndex(m_lib->state().AuthorComboPos(Bible));
+    q->txtQuery(0)->setText(u"garden"_s);
+    q->cmdQuery(frmQuery::OK)->click();
+    frmIndex* index = frmIndex::Open(m_lib->state());
+    QVERIFY(index);
+    // A line whose first search word is not in its page's first verse; the verse is the one
+    // whose fixture tag stands before the word.
+    const std::vector<fixture::Page> pages = fixture::BiblePages();
+    const auto tagBefore = [](const QString& text, qsizetype at) {
+        const QString tag = text.mid(text.lastIndexOf(u'[', at) + 1).section(u']', 0, 0);
+        const qsizetype blank = tag.lastIndexOf(u' ');
+        return modMain::ReaderBookName(tag.left(blank)) + tag.mid(blank);
+    };
+    int row = 0;
+    QString expected;
+    for (; row < index->lstIndex()->count(); ++row) {
+        const QString& text = pages[size_t(index->IndexPages()[row] - 1)].text;
+        const qsizetype at = text.indexOf(index->lstIndex()->item(row)->text().left(40));
+        QVERIFY(at > 0);
+        expected = tagBefore(text, at);
+        if (expected != tagBefore(text, text.indexOf(u']')))
+            break;
+    }
+    QVERIFY(row < index->lstIndex()->count());
+    index->lstIndex()->setCurrentRow(row);
+    index->lstIndex()->item(row)->setSelected(true);
+    index->CmdIndex_Click(frmIndex::GoTo);
+    deleteUnloaded();
+    QVERIFY(messages().isEmpty());
+    viewer::controls(*m_main).mnuAddBookmark()->trigger();
+    QCOMPARE(m_main->bookmarks().items().back().name, expected);
 }
 
 QTEST_MAIN(TestBookmarks)
