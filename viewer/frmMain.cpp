@@ -9,6 +9,7 @@
 #include "DataControlBar.h"
 #include "Dialogs.h"
 #include "HelpViewer.h"
+#include "ParagraphDirection.h"
 #include "RichTextView.h"
 #include "TabRelayout.h"
 #include "Twips.h"
@@ -191,6 +192,7 @@ void frmMain::buildControls()
         noteBox->setAccessibleName(modMain::AuthorName[i] + u" study note"_s);
         noteBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         noteBox->setTabChangesFocus(true);
+        platform::AlignParagraphsByScript(noteBox);
         noteBox->hide();
         m_txtNote[i] = noteBox;
 

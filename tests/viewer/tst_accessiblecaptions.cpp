@@ -1,13 +1,17 @@
 #include "DataControlBar.h"
+#include "RichTextView.h"
 #include "TestSupport.h"
 #include "frmMain.h"
 #include "modMain.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <memory>
@@ -32,6 +36,7 @@ private slots:
     void init();
     void cleanup();
     void labelsSpeakWhatTheyShow();
+    void rightToLeftParagraphsOnTheRight();
 
 private:
     void checkEveryLabel(frmMain* w);
@@ -85,6 +90,34 @@ void TestAccessibleCaptions::labelsSpeakWhatTheyShow()
     QVERIFY2(spoken(w->findChild<QLabel*>(u"statMainText"_s)).contains(modMain::TabDescription[1]),
              qPrintable(spoken(w->findChild<QLabel*>(u"statMainText"_s))));
     checkEveryLabel(w.get());
+}
+
+void TestAccessibleCaptions::rightToLeftParagraphsOnTheRight()
+{
+    // A note and a page with an English paragraph and an Arabic one: each as its script reads.
+    m_lib->makeStore(0, {{1, u"In the beginning\n\u0641\u064a \u0627\u0644\u0628\u062f\u0621"_s, QVariant()}},
+                     {}, {}, false);
+    auto w = m_lib->openWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QPlainTextEdit* note = viewer::controls(*w).txtNote(0);
+    note->show();
+    note->setPlainText(u"A note in English\n\u0645\u0644\u0627\u062d\u0638\u0629"_s);
+    note->viewport()->repaint();
+    const QTextBlock english = note->document()->firstBlock();
+    const QTextBlock arabic = english.next();
+    const qreal room = note->viewport()->width();
+    QVERIFY(english.layout()->lineAt(0).naturalTextRect().left() < room / 4);
+    QVERIFY2(arabic.layout()->lineAt(0).naturalTextRect().right() > room * 3 / 4,
+             qPrintable(QString::number(arabic.layout()->lineAt(0).naturalTextRect().right())));
+    QVERIFY(arabic.layout()->lineAt(0).naturalTextRect().left() > room / 2);
+
+    platform::RichTextView* page = viewer::controls(*w).txtholytext(0);
+    page->viewport()->repaint();
+    const QTextBlock pageArabic = page->document()->firstBlock().next();
+    QVERIFY(pageArabic.isValid());
+    QVERIFY2(pageArabic.layout()->lineAt(0).naturalTextRect().left() > page->viewport()->width() / 2,
+             qPrintable(QString::number(pageArabic.layout()->lineAt(0).naturalTextRect().left())));
 }
 
 QTEST_MAIN(TestAccessibleCaptions)
