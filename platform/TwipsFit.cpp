@@ -247,6 +247,8 @@ QSize needOf(QWidget* w, const QSize& placed)
         // the right as on the left; what a layout in it holds.
         QStyleOptionGroupBox opt;
         opt.initFrom(frame);
+        // Measured left to right: mirrored, the title would stand at the far end of this width.
+        opt.direction = Qt::LeftToRight;
         opt.rect.setWidth(1 << 14);
         opt.text = frame->title();
         opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
@@ -460,6 +462,9 @@ QSize fitChildren(QWidget* parent, const QList<QWidget*>& children, const QSize&
             r.moveTop(std::max(r.top(), height - toBottom - r.height()));
         if (!growRightward)
             r.moveLeft(design.width() - rightOf(r));
+        // Right to left, the design is read in a mirror: what stood on the left stands on the right.
+        if (parent->isRightToLeft())
+            r.moveLeft(width - rightOf(r));
         if (r != k.w->geometry())
             k.w->setGeometry(r);
     }

@@ -363,6 +363,13 @@ void TestWindowsFit::everyWindowFitsItsText()
             shown->grab().save(u"%1/%2%3.png"_s.arg(grabs, window, largeFont() ? u"-large"_s : QString())));
 
     QStringList faults = Faults(shown, largeFont()).check();
+    // Right to left the query dialog reads in a mirror: OK on the right, Cancel on the left.
+    if (QApplication::isRightToLeft() && window == u"frmQuery"_s) {
+        const QWidget* ok = shown->findChild<QWidget*>(u"cmdQuery_0"_s);
+        const QWidget* cancel = shown->findChild<QWidget*>(u"cmdQuery_2"_s);
+        if (!ok || !cancel || ok->x() <= cancel->x())
+            faults << u"frmQuery: OK does not stand right of Cancel right to left"_s;
+    }
     // A tab widget shows one page at a time: each is looked at in turn (the main window's, each
     // loaded collection).
     for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
