@@ -1,7 +1,7 @@
+#include "EndOnSignal.h"
 #include "OptionsOpeners.h"
 #include "ProgramIcon.h"
 #include "SearchOpeners.h"
-#include "TerminationSignals.h"
 #include "Translations.h"
 #include "frmMain.h"
 #include "modMain.h"
@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -126,21 +125,9 @@ int main(int argc, char** argv)
         describe(parser);
         parser.process(app);
     }
-    // A logout, a closed terminal or Ctrl+C unloads the window as closing it does. Taken from the
-    // very start, so that one during a slow start-up ends the run the orderly way too: before the
-    // window exists nothing has been changed and the program just ends; during its load the
-    // unload waits until the load is over.
-    frmMain* window = nullptr;
-    bool loading = false;
-    bool endAfterLoad = false;
-    modMain::UnloadOnTerminationSignals([&] {
-        if (!window)
-            std::_Exit(0);
-        if (loading)
-            endAfterLoad = true;
-        else
-            window->Unload(true);
-    });
+    // A logout, a closed terminal or Ctrl+C unloads the window as closing it does, from the very
+    // start (viewer/EndOnSignal.h says how at each point).
+    viewer::EndOnSignal ending;
     // The state the windows share for the run; the openers hand it to the dialogs.
     modMain::State state;
     search::RegisterOpeners(state);
@@ -149,23 +136,17 @@ int main(int argc, char** argv)
         return 0;
 
     frmMain main(state);
-    window = &main;
-    loading = true;
+    ending.loading(&main);
     main.Form_Load();
-    loading = false;
     // The store of the first collection was missing: the window has unloaded already.
     if (main.unloaded())
         return 0;
-    if (endAfterLoad) {
-        main.Unload(true);
+    if (ending.loaded())
         return 0;
-    }
     main.show();
     // Showing it runs its resize handling, which lets pending events run: a signal may have
     // unloaded it there, and the quit that asked for is lost on a loop not yet running.
     if (main.unloaded())
         return 0;
-    const int result = app.exec();
-    modMain::UnloadOnTerminationSignals({});
-    return result;
+    return app.exec();
 }

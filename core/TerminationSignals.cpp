@@ -1,5 +1,7 @@
 #include "TerminationSignals.h"
 
+#include "Dialogs.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -79,6 +81,8 @@ void UnloadOnTerminationSignals(std::function<void()> unload)
         // A second signal, while the unload runs or after, is not put off again.
         setHandlers(SIG_DFL);
         notifier->setEnabled(false);
+        // No message or modal dialog open now or later waits for an answer nobody gives.
+        platform::Dialogs::endAll();
         const std::function<void()> unload = onSignal;
         if (unload)
             unload();

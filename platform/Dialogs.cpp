@@ -2,6 +2,7 @@
 
 #include "Files.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -33,6 +34,7 @@ QList<Dialogs::Asked> askedLog;
 // The message boxes shown now, innermost last (nullptr for one of test mode).
 std::vector<QMessageBox*> openMessages;
 bool messageClosed = false;
+bool endingNow = false;
 std::function<void()> whileOpen;
 
 using Accepts = bool (*)(const QVariant&);
@@ -124,6 +126,21 @@ QMessageBox::StandardButtons qtButtons(Dialogs::Buttons buttons)
     return QMessageBox::Ok;
 }
 
+// What a box's Esc answers.
+int escapeAnswer(Dialogs::Buttons buttons)
+{
+    switch (buttons) {
+    case Dialogs::Buttons::OkCancel:
+    case Dialogs::Buttons::YesNoCancel:
+        return Dialogs::Cancel;
+    case Dialogs::Buttons::YesNo:
+        return Dialogs::No;
+    case Dialogs::Buttons::Ok:
+        break;
+    }
+    return Dialogs::Ok;
+}
+
 int answerOf(int standardButton)
 {
     switch (standardButton) {
@@ -154,6 +171,8 @@ int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QStr
         a.icon = icon;
         a.buttons = buttons;
         askedLog.append(a);
+        if (endingNow)
+            return escapeAnswer(buttons);
         const auto answer = takeAnswer(isNumber);
         if (whileOpen) {
             const std::function<void()> step = std::exchange(whileOpen, {});
@@ -166,6 +185,8 @@ int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QStr
         }
         return answer ? answer->toInt() : Ok;
     }
+    if (endingNow)
+        return escapeAnswer(buttons);
     QMessageBox box(qtIcon(icon), shownTitle(title), text, qtButtons(buttons), parent);
     openMessages.push_back(&box);
     struct Shown {
@@ -184,7 +205,37 @@ int Dialogs::message(const QString& text, Icon icon, Buttons buttons, const QStr
     case Buttons::Ok:
         break;
     }
-    return answerOf(box.exec());
+    const int shownAnswer = answerOf(box.exec());
+    // Closed because the program ends: the answer is the one Esc gives, whatever the box says.
+    return endingNow ? escapeAnswer(buttons) : shownAnswer;
+}
+
+void Dialogs::endAll()
+{
+    endingNow = true;
+    for (QMessageBox* box : openMessages) {
+        if (box)
+            box->reject();
+    }
+    if (!openMessages.empty() && !openMessages.back())
+        messageClosed = true;
+    // File, font, colour and print dialogs, innermost first; each rejected one leaves its loop.
+    for (int k = 0; k < 32; ++k) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            break;
+        dialog->reject();
+    }
+}
+
+bool Dialogs::ending()
+{
+    return endingNow;
+}
+
+void Dialogs::resumeAll()
+{
+    endingNow = false;
 }
 
 int Dialogs::choose(const QString& text, Icon icon, const QStringList& buttons, const QString& title,

@@ -86,6 +86,13 @@ public:
     // Closes the message box that message() shows now, if any, as its Esc would; its caller
     // then decides what the answer is. For an end of the program that cannot wait for a click.
     static void closeOpenMessage();
+    // The program is ending (a logout, SIGTERM): every message and modal dialog open now is
+    // closed as its Esc would close it, and every later message answers at once as its Esc
+    // would (Cancel, No, else Ok) without being shown, so that no nested loop holds the end.
+    static void endAll();
+    static bool ending();
+    // Messages are shown again (for tests, which run one program after another).
+    static void resumeAll();
     // Test mode: step runs once, while the next message is open, as events that arrive while a
     // box is shown run (a signal, a timer); closeOpenMessage() then makes that message answer Cancel.
     static void whileNextMessageIsOpen(std::function<void()> step);

@@ -451,6 +451,10 @@ void frmMain::Unload(bool quiet)
     modMain::ShutDown(m_state, this, geometryTwips());
     hide();
     QCoreApplication::quit();
+    // The end that cannot wait (a logout, SIGTERM): quit asks every window, and a dialog that
+    // keeps itself open would keep the program running; exit leaves every event loop.
+    if (quiet)
+        QCoreApplication::exit(0);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -82,6 +82,7 @@ Library::Library()
 {
     QStandardPaths::setTestModeEnabled(true);
     Dialogs::setTestMode(true);
+    Dialogs::resumeAll(); // a program ended by a signal in the test before
     platform::Twips::setPerPixelForTesting(15, 15);
     modMain::SetScreenSizeForTesting(1024 * 15, 768 * 15);
     m_startFolder = QDir::currentPath();
