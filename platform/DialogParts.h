@@ -63,6 +63,47 @@ private:
     QPointer<T> m_open;
 };
 
+// A dialog's press runs to its end before the dialog can go. A message it opens lets events
+// run, and a screen reader presses buttons whatever the box's modality: a press that comes
+// meanwhile is refused, and a close asked for then waits until the press is over.
+class PressGuard
+{
+public:
+    bool pressing() const { return m_depth > 0; }
+    // Runs press, or refuses it (false) while one runs.
+    template <class F> bool run(F&& press)
+    {
+        if (m_depth > 0)
+            return false;
+        ++m_depth;
+        struct Done {
+            int& depth;
+            ~Done() { --depth; }
+        } done{m_depth};
+        press();
+        return true;
+    }
+    // A close that comes while pressing: true when it must wait, and is then remembered.
+    bool holdClose()
+    {
+        if (m_depth == 0)
+            return false;
+        m_closeWaits = true;
+        return true;
+    }
+    // The close that waited, once; the caller closes the dialog now.
+    bool takeWaitingClose()
+    {
+        const bool waits = m_closeWaits;
+        m_closeWaits = false;
+        return waits;
+    }
+
+private:
+    int m_depth = 0;
+    bool m_closeWaits = false;
+};
+
 // One step of a dialog's work: an error ends this step only, and the next one runs.
 template <class F> void IgnoringErrors(F&& f)
 {

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,9 +185,21 @@ void frmHolyTextFind::cmdHolyTextFind_Click(int k)
 {
     if (m_closed)
         return;
-    press(k);
+    if (!m_press.run([this, k] { press(k); }))
+        return;
+    if (m_press.takeWaitingClose())
+        press(Cancel);
     if (m_closed)
         close();
+}
+
+void frmHolyTextFind::closeEvent(QCloseEvent* event)
+{
+    if (m_press.holdClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void frmHolyTextFind::press(int k)

@@ -4,7 +4,9 @@
 // previous) page of the current collection's page store that holds it. Modeless; it keeps itself
 // in front of the main window until it closes.
 
+#include "DialogParts.h"
 #include "modMain.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -50,9 +52,11 @@ public:
     void cmdHolyTextFind_Click(int k);
 
 protected:
-    void reject() override; // Esc presses Cancel
+    void reject() override;                       // Esc presses Cancel
+    void closeEvent(QCloseEvent* event) override; // waits for a press that runs
 
 private:
+    platform::PressGuard m_press;
     modMain::State& m_state;
     void buildControls();
     void press(int k);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,9 +135,21 @@ void frmNoteSearch::cmdNoteSearch_Click(int k)
 {
     if (m_closed)
         return;
-    press(k);
+    if (!m_press.run([this, k] { press(k); }))
+        return;
+    if (m_press.takeWaitingClose())
+        press(Cancel);
     if (m_closed)
         close();
+}
+
+void frmNoteSearch::closeEvent(QCloseEvent* event)
+{
+    if (m_press.holdClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void frmNoteSearch::press(int k)

@@ -4,8 +4,10 @@
 // a piece of text, shows that page and opens its study note. Modeless; it keeps itself in front
 // of the main window until it closes.
 
+#include "DialogParts.h"
 #include "NoteSearch.h"
 #include "modMain.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -44,9 +46,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-    void reject() override; // Esc presses Cancel
+    void reject() override;                       // Esc presses Cancel
+    void closeEvent(QCloseEvent* event) override; // waits for a press that runs
 
 private:
+    platform::PressGuard m_press;
     modMain::State& m_state;
     void buildControls();
     void press(int k);

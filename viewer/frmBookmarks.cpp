@@ -5,6 +5,7 @@
 #include "DialogParts.h"
 #include "Dialogs.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -141,6 +142,30 @@ void frmBookmarks::Refill(int row)
 }
 
 void frmBookmarks::cmdBookmarks_Click(int k)
+{
+    if (!m_press.run([this, k] { press(k); }))
+        return;
+    if (m_press.takeWaitingClose())
+        close();
+}
+
+void frmBookmarks::closeEvent(QCloseEvent* event)
+{
+    if (m_press.holdClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmBookmarks::reject()
+{
+    if (m_press.holdClose())
+        return;
+    QDialog::reject();
+}
+
+void frmBookmarks::press(int k)
 {
     const int row = m_list->currentRow();
     const int count = int(m_host.store->items().size());

@@ -3,6 +3,8 @@
 // The bookmarks window: the reader's bookmarks in a list, to open, rename and delete. Thin: the
 // bookmarks themselves are the main window's BookmarkStore.
 
+#include "DialogParts.h"
+
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -47,10 +49,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* event) override; // waits for a press that runs
+    void reject() override;                       // Esc: the same, then Close
 
 private:
     void setHelp(const QString& text);
+    void press(int k);
 
+    platform::PressGuard m_press;
     Host m_host;
     QListWidget* m_list = nullptr;
     QLabel* m_lblName = nullptr;
