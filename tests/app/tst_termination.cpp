@@ -21,12 +21,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QToolButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <csignal>
 #include <functional>
