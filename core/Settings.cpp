@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 using platform::SettingsStore;
 using namespace Qt::StringLiterals;
 
@@ -36,6 +39,27 @@ qint16 flag(const char16_t* key, const QString& defaultText)
 qint32 whole(const char16_t* key, const QString& defaultText)
 {
     return WholeNumberReading(read(key, defaultText));
+}
+
+// A stored number as the windows can use it: text that is no number, NaN, or beyond huge gives
+// the default; any other is brought into [low, high].
+double usableNumber(const QString& text, double defaultValue, double low, double high, double huge)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::abs(v) > huge)
+        return defaultValue;
+    return std::clamp(v, low, std::max(low, high));
+}
+
+// A window size: none (0 or less) is no size either, and gives the default.
+qint32 windowSize(const char16_t* key, double defaultSize, double smallest, double screen)
+{
+    const QString text = read(key, QString::number(defaultSize, 'g', 15));
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    const double size = ok && v > 0 ? usableNumber(text, defaultSize, smallest, screen, 1e7) : defaultSize;
+    return qint32(std::llround(size));
 }
 
 const char16_t* const QueryColorDefaults[QueryWordCount] = {u"255", u"16711680", u"4227200", u"65280",
@@ -101,12 +125,13 @@ bool LoadSettings(State& state)
 
     // The defaults are worked out in floating point and go through their text form, as a
     // stored value would.
-    const QString defaultWidth = QString::number(ScreenWidthTwips() * 0.9, 'g', 15);
-    const QString defaultHeight = QString::number(ScreenHeightTwips() * 0.9, 'g', 15);
+    // A size is at least the smallest window that opens and at most the screen.
     a.WindowTop = whole(u"WindowTop", u"0"_s);
-    a.WindowWidth = whole(u"WindowWidth", defaultWidth);
+    a.WindowWidth =
+        windowSize(u"WindowWidth", ScreenWidthTwips() * 0.9, SmallestWindowWidthTwips, ScreenWidthTwips());
     a.WindowLeft = whole(u"WindowLeft", u"0"_s);
-    a.WindowHeight = whole(u"WindowHeight", defaultHeight);
+    a.WindowHeight = windowSize(u"WindowHeight", ScreenHeightTwips() * 0.9, SmallestWindowHeightTwips,
+                                ScreenHeightTwips());
 
     for (int k = 0; k < QueryWordCount; ++k) {
         s.QueryFont[k] = read(indexed(u"QueryFont", k), u"MS Sans Serif"_s);
@@ -134,7 +159,8 @@ bool LoadSettings(State& state)
     s.NoteBold = flag(u"NoteBold", u"-1"_s);
     s.NoteFontSize = read(u"NoteFontSize", u"12"_s);
     s.NoteFontName = read(u"NoteFontName", u"MS Sans Serif"_s);
-    s.NoteHeight = read(u"NoteHeight", u"73"_s);
+    // The note box's share of the page in percent, within the Options slider's range.
+    s.NoteHeight = QString::number(qRound(usableNumber(read(u"NoteHeight", u"73"_s), 73, 5, 90, 1e6)));
 
     s.IndexUnderline = flag(u"IndexUnderline", u"0"_s);
     s.IndexItalic = flag(u"IndexItalic", u"0"_s);

@@ -35,8 +35,8 @@ namespace {
 // a page view, the navigation bar and the button row down. A stored size that read as 0 (not a
 // number, too large, negative) or is just too small opens at this size, not at the 1000 twips to
 // which the window only snaps back when the user shrinks it.
-constexpr double OpeningWidth = 4000;
-constexpr double OpeningHeight = 3000;
+constexpr double OpeningWidth = SmallestWindowWidthTwips;
+constexpr double OpeningHeight = SmallestWindowHeightTwips;
 
 // The settings may hold any whole number: sizes are brought into [minimum, room] and the
 // window onto the room, in floating point, before anything becomes pixels.

@@ -98,6 +98,10 @@ void SetScreenSizeForTesting(double widthTwips, double heightTwips);
 // Where windows may go: the desktop less its panels, in twips (the pinned screen in tests).
 QRectF AvailableScreenTwips();
 
+// The smallest main window that opens, in twips (core/WindowPlacement.cpp says why).
+constexpr double SmallestWindowWidthTwips = 4000;
+constexpr double SmallestWindowHeightTwips = 3000;
+
 // Reads every key with its default, then locates the data folder. False when the user
 // cancelled the search for the data folder: the program must end at once.
 bool LoadSettings(State& state);

@@ -334,9 +334,21 @@ void tst_Settings::badStoredTexts_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("read");
-    QTest::newRow("window size not a number") << u"WindowWidth"_s << u"wide"_s << u"0"_s;
+    // A size that is none gives the default (nine tenths of the 12000 x 9000 twips screen); any
+    // other is at least the smallest window that opens and at most the screen.
+    QTest::newRow("window size not a number") << u"WindowWidth"_s << u"wide"_s << u"10800"_s;
     QTest::newRow("window position with blanks") << u"WindowLeft"_s << u"  450"_s << u"450"_s;
-    QTest::newRow("window size out of range") << u"WindowHeight"_s << u"99999999999"_s << u"0"_s;
+    QTest::newRow("window size out of range") << u"WindowHeight"_s << u"99999999999"_s << u"8100"_s;
+    QTest::newRow("window size 0") << u"WindowWidth"_s << u"0"_s << u"10800"_s;
+    QTest::newRow("window size NaN") << u"WindowHeight"_s << u"nan"_s << u"8100"_s;
+    QTest::newRow("window size 1e308") << u"WindowWidth"_s << u"1e308"_s << u"10800"_s;
+    QTest::newRow("window size too small") << u"WindowWidth"_s << u"100"_s << u"4000"_s;
+    QTest::newRow("window size beyond the screen") << u"WindowHeight"_s << u"500000"_s << u"9000"_s;
+    QTest::newRow("note height above the range") << u"NoteHeight"_s << u"100"_s << u"90"_s;
+    QTest::newRow("note height below the range") << u"NoteHeight"_s << u"-3"_s << u"5"_s;
+    QTest::newRow("note height huge") << u"NoteHeight"_s << u"1e9"_s << u"73"_s;
+    QTest::newRow("note height not a number") << u"NoteHeight"_s << u"tall"_s << u"73"_s;
+    QTest::newRow("note height in the range") << u"NoteHeight"_s << u"42.4"_s << u"42"_s;
     QTest::newRow("flag out of range") << u"MainBold"_s << u"40000"_s << u"0"_s;
     QTest::newRow("flag as a word") << u"NoteBold"_s << u"True"_s << u"0"_s;
     QTest::newRow("value kept as read") << u"MainFontSize"_s << u"large"_s << u"large"_s;
@@ -356,8 +368,13 @@ void tst_Settings::badStoredTexts()
         {u"MainBold"_s, [this] { return QString::number(state().Settings.MainBold); }},
         {u"NoteBold"_s, [this] { return QString::number(state().Settings.NoteBold); }},
         {u"MainFontSize"_s, [this] { return modMain::ValueText(state().Settings.MainFontSize); }},
+        {u"NoteHeight"_s, [this] { return modMain::ValueText(state().Settings.NoteHeight); }},
     };
     QCOMPARE(fields.value(key)(), read);
+    // Written back as read.
+    modMain::SaveSettings(state(), QRect(0, 0, state().AppState.WindowWidth, state().AppState.WindowHeight));
+    if (key == u"NoteHeight"_s || key == u"WindowWidth"_s || key == u"WindowHeight"_s)
+        QCOMPARE(SettingsStore::read(key, {}), read);
 }
 
 void tst_Settings::keysMatchWithoutLetterCase()
