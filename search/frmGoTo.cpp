@@ -200,6 +200,16 @@ bool frmGoTo::GoToReference(const QString& typed)
                                            : search::FindPageNumber(*pages, r.page, modMain::AuthorName[t]);
     if (!f.found())
         return refuse(f.message);
+    // A range is gone to only when its end is there too.
+    if (r.isRange() && r.kind != Reference::Kind::Page) {
+        const int endVerse = r.endVerse > 0 ? r.endVerse : 1;
+        const search::Finding end = r.kind == Reference::Kind::Bible
+                                        ? search::FindBibleVerse(*pages, r.book, r.endChapter, endVerse)
+                                        : search::FindQuranVerse(*pages, r.endChapter, endVerse);
+        if (!end.found())
+            return refuse(u"The range %1 ends where there is nothing: %2"_s.arg(search::DescribeReference(r),
+                                                                                end.message));
+    }
 
     platform::BusyPointer busy;
     bool shown = false;

@@ -5,6 +5,7 @@
 #include "VerseLines.h"
 #include "modMain.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -190,12 +194,30 @@ QString BookmarkWhere(int collection, qint64 page)
     return name + u", page "_s + QString::number(page);
 }
 
+namespace {
+// The id of a bookmark read from a file written before ids were kept, the same in every program
+// that reads that file: from what the file says of it and where.
+QString oldBookmarkId(const QString& name, double collection, double page, qsizetype position)
+{
+    const QByteArray what = u"%1\n%2\n%3\n%4"_s.arg(name).arg(collection).arg(page).arg(position).toUtf8();
+    return u"old-"_s +
+           QString::fromLatin1(QCryptographicHash::hash(what, QCryptographicHash::Sha1).toHex().left(16));
+}
+} // namespace
+
+QString newBookmarkId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 QString BookmarksText(const std::vector<Bookmark>& bookmarks)
 {
     QJsonArray list;
     for (const Bookmark& b : bookmarks) {
         QJsonObject o;
         o[u"name"_s] = b.name;
+        if (!b.id.isEmpty())
+            o[u"id"_s] = b.id;
         o[u"collection"_s] = b.collection;
         // For the reader of the file only; the number decides.
         if (b.collection >= 0 && b.collection < modMain::CollectionCount)
@@ -249,6 +271,10 @@ bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QStri
         b.name = BookmarkName(o.value(u"name"_s).toString(), int(c), qint64(p));
         b.collection = int(c);
         b.page = qint64(p);
+        // One written before ids were kept: the same id in every program that reads it.
+        b.id = o.value(u"id"_s).toString();
+        if (b.id.isEmpty())
+            b.id = oldBookmarkId(o.value(u"name"_s).toString(), c, p, i);
         readVerses(o.value(u"verses"_s), b);
         read.push_back(std::move(b));
     }
@@ -305,28 +331,68 @@ bool BookmarkStore::load(QString* problem)
     return false;
 }
 
-bool BookmarkStore::save(QString* error)
+bool BookmarkStore::save(const Change& change, QString* error)
 {
+    const QString native = QDir::toNativeSeparators(m_fileName);
     if (m_blocked) {
-        *error = u"The bookmarks file %1 is damaged and was left as it is."_s.arg(
-            QDir::toNativeSeparators(m_fileName));
+        *error = u"The bookmarks file %1 is damaged and was left as it is."_s.arg(native);
         return false;
     }
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    // One program at a time reads the file, changes it and writes it back.
+    QLockFile lock(m_fileName + u".lock"_s);
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000)) {
+        *error = u"The bookmarks could not be written to %1: another program holds it."_s.arg(native);
+        return false;
+    }
+    // What the file holds now: another program may have changed it since this one read it.
+    std::vector<Bookmark> now;
+    QFile file(m_fileName);
+    if (file.exists()) {
+        QString reason;
+        if (!file.open(QIODevice::ReadOnly) || !ReadBookmarksText(file.readAll(), &now, &reason)) {
+            *error = u"The bookmarks file %1 could not be read again: %2; it was left as it is."_s.arg(
+                native, reason.isEmpty() ? file.errorString() : reason);
+            return false;
+        }
+    } else {
+        now = m_items;
+    }
+    const auto same = [&change](const Bookmark& b) { return b.id == change.bookmark.id; };
+    const auto it = std::find_if(now.begin(), now.end(), same);
+    switch (change.kind) {
+    case Change::Add:
+        if (it == now.end())
+            now.push_back(change.bookmark);
+        break;
+    case Change::Rename:
+        // Deleted by the other program meanwhile: it stays deleted.
+        if (it != now.end())
+            it->name = change.bookmark.name;
+        break;
+    case Change::Remove:
+        if (it != now.end())
+            now.erase(it);
+        break;
+    }
+    m_items = now;
     // WriteTextFile writes a temporary file and renames it into place.
     const QString reason = WriteTextFile(m_fileName, BookmarksText(m_items));
     if (reason.isEmpty())
         return true;
-    *error =
-        u"The bookmarks could not be written to %1: %2."_s.arg(QDir::toNativeSeparators(m_fileName), reason);
+    *error = u"The bookmarks could not be written to %1: %2."_s.arg(native, reason);
     return false;
 }
 
 bool BookmarkStore::add(const Bookmark& b, QString* error)
 {
-    m_items.push_back(b);
-    m_items.back().name = BookmarkName(b.name, b.collection, b.page);
-    return save(error);
+    Change c{Change::Add, b};
+    c.bookmark.name = BookmarkName(b.name, b.collection, b.page);
+    if (c.bookmark.id.isEmpty())
+        c.bookmark.id = newBookmarkId();
+    m_items.push_back(c.bookmark);
+    return save(c, error);
 }
 
 bool BookmarkStore::rename(int i, const QString& name, QString* error)
@@ -335,15 +401,16 @@ bool BookmarkStore::rename(int i, const QString& name, QString* error)
         return true;
     Bookmark& b = m_items[std::size_t(i)];
     b.name = BookmarkName(name, b.collection, b.page);
-    return save(error);
+    return save({Change::Rename, b}, error);
 }
 
 bool BookmarkStore::remove(int i, QString* error)
 {
     if (i < 0 || i >= int(m_items.size()))
         return true;
+    const Change c{Change::Remove, m_items[std::size_t(i)]};
     m_items.erase(m_items.begin() + i);
-    return save(error);
+    return save(c, error);
 }
 
 } // namespace viewer

@@ -23,6 +23,9 @@ struct Bookmark {
     int verse = 0;
     int endChapter = 0;
     int endVerse = 0;
+    // Who it is when two programs change one file: made once, kept in the file. A bookmark of a
+    // file written before ids were kept gets one when it is read.
+    QString id = QString();
 };
 
 // Where the reader is on the page shown, for a new bookmark: the verse lines marked (by Go To, a
@@ -60,6 +63,8 @@ QString BookmarkName(const QString& name, int collection, qint64 page);
 // The file's text, and the reading of it; a text that is not a bookmarks file gives false with
 // the reason.
 QString BookmarksText(const std::vector<Bookmark>& bookmarks);
+// A fresh id for a bookmark.
+QString newBookmarkId();
 bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QString* reason);
 
 class BookmarkStore
@@ -76,14 +81,19 @@ public:
     bool load(QString* problem);
 
     const std::vector<Bookmark>& items() const { return m_items; }
-    // Each change is written at once; false with *error when the file could not be written
-    // (the change stays for the run).
+    // Each change is written at once, into what the file holds then (another program's bookmarks
+    // added, renamed or deleted since are kept so, and become this store's list); false with
+    // *error when the file could not be written (the change stays for the run).
     bool add(const Bookmark& b, QString* error);
     bool rename(int i, const QString& name, QString* error);
     bool remove(int i, QString* error);
 
 private:
-    bool save(QString* error);
+    struct Change {
+        enum Kind { Add, Rename, Remove } kind;
+        Bookmark bookmark; // Add: the new one; Rename, Remove: its id (and the new name)
+    };
+    bool save(const Change& change, QString* error);
 
     QString m_fileName;
     std::vector<Bookmark> m_items;

@@ -4,8 +4,21 @@
 #include "frmMain.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace viewer {
+
+namespace {
+// The window of the run, for an end through exit(): Qt's X11 connection leaves so when the X
+// server goes away ("The X11 connection broke"), and no unload runs then.
+frmMain* windowAtExit = nullptr;
+
+void keepNotesAtExit()
+{
+    if (frmMain* window = std::exchange(windowAtExit, nullptr))
+        window->keepPendingNotes();
+}
+} // namespace
 
 EndOnSignal::EndOnSignal()
 {
@@ -21,6 +34,8 @@ EndOnSignal::EndOnSignal()
 
 EndOnSignal::~EndOnSignal()
 {
+    if (windowAtExit == m_window)
+        windowAtExit = nullptr;
     modMain::UnloadOnTerminationSignals({});
 }
 
@@ -28,6 +43,16 @@ void EndOnSignal::loading(frmMain* window)
 {
     m_window = window;
     m_loading = true;
+    static const bool registered = std::atexit(keepNotesAtExit) == 0;
+    if (registered)
+        windowAtExit = window;
+}
+
+void EndOnSignal::windowGone()
+{
+    if (windowAtExit == m_window)
+        windowAtExit = nullptr;
+    m_window = nullptr;
 }
 
 bool EndOnSignal::loaded()

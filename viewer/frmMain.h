@@ -92,6 +92,9 @@ public:
     // Runs once, whichever way the window goes. Quiet (the session ends, a signal came): nothing
     // is asked, a note that cannot be saved goes to the recovery file unannounced.
     void Unload(bool quiet = false);
+    // The program ends without an unload (the window system went away: Qt leaves through exit()):
+    // every pending note is written now, to its store or else to the recovery file, asking nothing.
+    void keepPendingNotes();
     bool unloaded() const { return m_unloaded; }
 
     // The window's geometry in twips, as the settings keep it.

@@ -72,6 +72,20 @@ void frmMain::saveNoteNow(int i)
     }
 }
 
+void frmMain::keepPendingNotes()
+{
+    if (m_unloaded)
+        return;
+    m_quietUnload = true;
+    for (int i = 0; i < N; ++i) {
+        try {
+            if (m_note[i]->isOpen())
+                m_note[i]->flushEdits();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 std::optional<QString> frmMain::takeNoteEdit(int i)
 {
     QPlainTextEdit* box = m_txtNote[i];

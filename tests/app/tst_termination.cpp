@@ -17,18 +17,23 @@
 #include "frmQuery.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -56,6 +61,7 @@ private slots:
     void cleanup();
     void signalEndsTheProgram_data();
     void signalEndsTheProgram();
+    void windowSystemGoneKeepsTheNote();
 
 private:
     std::unique_ptr<testsupport::Library> m_lib;
@@ -206,5 +212,60 @@ void TestTermination::signalEndsTheProgram()
     QCOMPARE(platform::SettingsStore::read(u"Path"_s, {}), m_lib->data());
 }
 
-QTEST_MAIN(TestTermination)
+namespace {
+constexpr char ChildVariable[] = "OSEARCH_TEST_GONE_AFTER_TYPING";
+
+// The program as app/main.cpp runs it, a note typed, then the end Qt's X11 connection makes
+// when the X server goes away: exit(1), with no unload. Prints the store's path first.
+int typeAndLoseTheWindowSystem(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    auto lib = new testsupport::Library; // left as it is by exit(), as the program's own state
+    search::RegisterOpeners(lib->state());
+    const QString store = lib->makeStore(0, testsupport::standardPages(0));
+    std::printf("store: %s\n", store.toLocal8Bit().constData());
+    std::fflush(stdout);
+    auto ending = new viewer::EndOnSignal;
+    std::unique_ptr<frmMain> w = lib->openWindow();
+    ending->loading(w.get());
+    if (ending->loaded())
+        return 3;
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return 4;
+    viewer::controls(*w).cmdMain(int(modMain::MainButton::StudyNote))->click();
+    QTest::keyClicks(viewer::controls(*w).txtNote(0), u"typed just before the X server went"_s);
+    w.release();
+    std::exit(1);
+}
+} // namespace
+
+void TestTermination::windowSystemGoneKeepsTheNote()
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ChildVariable), u"1"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(p.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QCOMPARE(p.exitCode(), 1);
+    const qsizetype at = out.indexOf(u"store: "_s);
+    QVERIFY2(at >= 0, qPrintable(out));
+    const QString store = out.mid(at + 7).section(u'\n', 0, 0);
+    const QString note = storedNote(store, 1).value_or(QString());
+    QDir(QFileInfo(QFileInfo(store).absolutePath()).absolutePath())
+        .removeRecursively(); // the child's library
+    QCOMPARE(note, u"typed just before the X server went"_s);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(ChildVariable))
+        return typeAndLoseTheWindowSystem(argc, argv);
+    QApplication app(argc, argv);
+    TestTermination suite;
+    return QTest::qExec(&suite, argc, argv);
+}
 #include "tst_termination.moc"

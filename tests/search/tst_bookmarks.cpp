@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -61,6 +62,7 @@ private slots:
     void namesReadFromTheFile_data();
     void namesReadFromTheFile();
     void addRenameDeleteAndRestart();
+    void twoProgramsShareOneFile();
     void aDamagedFileIsKeptAside_data();
     void aDamagedFileIsKeptAside();
     void aFileThatCannotBeWritten();
@@ -451,6 +453,60 @@ void TestBookmarks::ctrlDAddsThePageShown()
     m_main->GoBack();
     QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 0);
     QCOMPARE(currentPage(*m_main, 0), fixture::SamplePageCount);
+}
+
+// Two programs keep bookmarks in one file: each change goes into what the file holds then, so
+// neither loses what the other added, renamed or deleted.
+void TestBookmarks::twoProgramsShareOneFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(u"bookmarks.json"_s);
+    // A file written before bookmarks had ids.
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"format": "Orvani Search bookmarks", "version": 1,
+                    "bookmarks": [{"name": "old", "collection": 0, "page": 4}]})");
+    }
+    const auto names = [&file] {
+        BookmarkStore now(file);
+        QString problem;
+        if (!now.load(&problem))
+            return QStringList{problem};
+        QStringList out;
+        for (const Bookmark& b : now.items())
+            out << b.name;
+        return out;
+    };
+    QString error;
+    BookmarkStore a(file), b(file);
+    QVERIFY(a.load(&error));
+    QVERIFY(b.load(&error));
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(a.add({u"a%1"_s.arg(k), 0, k + 1}, &error));
+    QVERIFY(b.add({u"b0"_s, 1, 9}, &error));
+    QCOMPARE(names(), (QStringList{u"old"_s, u"a0"_s, u"a1"_s, u"a2"_s, u"b0"_s}));
+    QCOMPARE(b.items().size(), std::size_t(5)); // b lists what a added
+
+    // a renames a1 (its list does not hold b0 yet), b deletes a2 and the old one.
+    QVERIFY(a.rename(2, u"renamed"_s, &error));
+    QVERIFY(b.remove(3, &error));
+    QVERIFY(b.remove(0, &error));
+    QCOMPARE(names(), (QStringList{u"a0"_s, u"renamed"_s, u"b0"_s}));
+    // A rename of one the other deleted leaves it deleted.
+    QCOMPARE(a.items()[3].name, u"a2"_s);
+    QVERIFY(a.rename(3, u"back?"_s, &error));
+    QCOMPARE(names(), (QStringList{u"a0"_s, u"renamed"_s, u"b0"_s}));
+    QCOMPARE(a.items().size(), std::size_t(3));
+    // Both add at once, one after the other: both are kept.
+    QVERIFY(a.add({u"a3"_s, 0, 7}, &error));
+    QVERIFY(b.add({u"b1"_s, 2, 8}, &error));
+    QCOMPARE(names(), (QStringList{u"a0"_s, u"renamed"_s, u"b0"_s, u"a3"_s, u"b1"_s}));
+    // The ids are in the file, the old bookmark's too once it was read and written.
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()).count(u"\"id\""_s), 5);
 }
 
 void TestBookmarks::theWindowRenamesDeletesAndOpens()

@@ -210,6 +210,15 @@ void TestGoTo::saysWhatDoesNotExist_data()
     QTest::newRow("a book of the Bible this store lacks")
         << u"Exodus 3:14"_s
         << u"Exodus is not in the Bible's store: no page holds its marker \"--Exodus\"."_s;
+    QTest::newRow("a range past the last chapter")
+        << u"Gen 1:1-999:999"_s
+        << u"The range Genesis 1:1-999:999 ends where there is nothing: Genesis has no chapter 999; it has 3 chapters."_s;
+    QTest::newRow("a range past the chapter's last verse")
+        << u"Rev 22:2-5"_s
+        << u"The range Revelation 22:2-5 ends where there is nothing: Revelation 22 has no verse 5; the chapter has 3 verses."_s;
+    QTest::newRow("a range past a one-chapter book's last verse")
+        << u"3 John 14-999999999"_s
+        << u"The range John III 1:14-999999999 ends where there is nothing: John III 1 has no verse 999999999; the chapter has 14 verses."_s;
     QTest::newRow("not clear which book")
         << u"Jo 1:1"_s << u"\"Jo\" could be Joshua, Job, Joel, Jonah or John: type more of the name."_s;
 }
