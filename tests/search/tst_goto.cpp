@@ -218,7 +218,7 @@ void TestGoTo::saysWhatDoesNotExist_data()
         << u"The range Revelation 22:2-5 ends where there is nothing: Revelation 22 has no verse 5; the chapter has 3 verses."_s;
     QTest::newRow("a range past a one-chapter book's last verse")
         << u"3 John 14-999999999"_s
-        << u"The range John III 1:14-999999999 ends where there is nothing: John III 1 has no verse 999999999; the chapter has 14 verses."_s;
+        << u"The range 3 John 1:14-999999999 ends where there is nothing: 3 John 1 has no verse 999999999; the chapter has 14 verses."_s;
     QTest::newRow("not clear which book")
         << u"Jo 1:1"_s << u"\"Jo\" could be Joshua, Job, Joel, Jonah or John: type more of the name."_s;
 }
