@@ -5,6 +5,7 @@
 // (State::mainWindow()), so that no dialog drives the main window's controls or layout steps.
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -46,6 +47,9 @@ public:
     // the top of the view; when the view's text differs there, the marker text is looked for.
     virtual void markOnShownPage(int t, int start, int length, const QString& marker,
                                  const QTextCharFormat& look) = 0;
+    // Where the last mark on tab t's page stands on the screen: its line across the page view,
+    // in global pixels; empty when nothing is marked there or the tab is not shown.
+    virtual QRect markedArea(int t) const = 0;
     // The text selected on the page shown of tab t, as the highlighting finds it (' for ’; whole
     // words only when asked); false when it is not there.
     virtual bool findOnShownPage(int t, const QString& text, bool wholeWords = false) = 0;

@@ -94,6 +94,20 @@ QRect FoundVersesPlace(const QRect& mainFrame, const QSize& size, const QRect& s
     return QRect(std::clamp(left, screen.left(), screen.right() + 1 - width), top, width, height);
 }
 
+QRect FoundVersesClearOf(const QRect& frame, const QRect& area, const QRect& screen, int minHeight)
+{
+    if (area.isEmpty() || !frame.intersects(area))
+        return frame;
+    const int above = area.top() - screen.top();
+    const int below = screen.bottom() - area.bottom();
+    const int room = std::max(above, below);
+    if (room < minHeight)
+        return frame;
+    const int height = std::min(frame.height(), room);
+    const int top = below >= above ? area.bottom() + 1 : area.top() - height;
+    return QRect(frame.left(), top, frame.width(), height);
+}
+
 namespace {
 
 // The reference in bold, then the verse on one line with each search word in its own style.
@@ -264,6 +278,23 @@ void frmFoundVerses::placeBesideMainWindow()
     platform::KeepOnScreen(this);
 }
 
+// Beside a main window that fills the screen there is no room: the window then stands over the
+// page, and moves off the verse it has just shown.
+void frmFoundVerses::keepClearOf(const QRect& area)
+{
+    const QScreen* s = screen();
+    if (!s || area.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    const QSize margins = frame.size() - size();
+    const QRect clear = search::FoundVersesClearOf(frame, area, s->availableGeometry(),
+                                                   minimumSizeHint().height() + margins.height());
+    if (clear == frame)
+        return;
+    resize(clear.size() - margins);
+    move(clear.topLeft());
+}
+
 frmFoundVerses::~frmFoundVerses()
 {
     theWindow.forget(this);
@@ -398,9 +429,11 @@ bool frmFoundVerses::ShowVerse(int row)
         while (length < v.verse.length && !v.pageText[v.verse.start + length].isSpace())
             ++length;
     }
-    if (length > 0)
+    if (length > 0) {
         m->markOnShownPage(m_t, v.verse.start, length, v.pageText.mid(v.verse.start, length),
                            search::SearchStyleFormat(m_state.Settings, search::MarkerStyle));
+        keepClearOf(m->markedArea(m_t));
+    }
     return true;
 }
 

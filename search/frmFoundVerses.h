@@ -42,6 +42,10 @@ private:
 // one, as narrow as that room allows; with less than minWidth on both, at the screen's edge over
 // the main window's far side. Always wholly on the screen.
 QRect FoundVersesPlace(const QRect& mainFrame, const QSize& size, const QRect& screen, int minWidth = 320);
+// The window's frame kept clear of an area of the screen (the verse it shows): moved below the
+// area, or above it where there is more room, and cut to that room; as it is when it does not
+// cover the area or neither side has minHeight.
+QRect FoundVersesClearOf(const QRect& frame, const QRect& area, const QRect& screen, int minHeight);
 
 } // namespace search
 
@@ -85,6 +89,7 @@ protected:
 private:
     void buildControls();
     void placeBesideMainWindow();
+    void keepClearOf(const QRect& area);
     // The rows of the list as the choice has them.
     void showRows();
     // Closed: the found rows are freed.

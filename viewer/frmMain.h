@@ -144,6 +144,7 @@ public:
     void queryFoundNothing(int t) override;
     void backToAllPages() override;
     bool showPageAmongAll(int t, qint64 page) override;
+    QRect markedArea(int t) const override;
     void markOnShownPage(int t, int start, int length, const QString& marker,
                          const QTextCharFormat& look) override;
     bool findOnShownPage(int t, const QString& text, bool wholeWords = false) override;

@@ -84,6 +84,20 @@ bool frmMain::showPageAmongAll(int t, qint64 page)
     return !data.recordset().noMatch();
 }
 
+QRect frmMain::markedArea(int t) const
+{
+    if (m_marked.tab != t || m_marked.caret < 0 || t != currentTab())
+        return {};
+    platform::RichTextView* view = txtholytext(t);
+    if (!view->isVisible() || m_marked.caret >= view->document()->characterCount())
+        return {};
+    QTextCursor at(view->document());
+    at.setPosition(m_marked.caret);
+    const QRect line = view->cursorRect(at);
+    const QWidget* port = view->viewport();
+    return QRect(port->mapToGlobal(QPoint(0, line.top())), QSize(port->width(), line.height()));
+}
+
 void frmMain::markOnShownPage(int t, int start, int length, const QString& marker,
                               const QTextCharFormat& look)
 {

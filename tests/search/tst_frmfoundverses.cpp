@@ -56,6 +56,9 @@ private slots:
     void closedLetsGoOfItsRows();
     void placedBesideTheMainWindow_data();
     void placedBesideTheMainWindow();
+    void keptClearOfTheVerse_data();
+    void keptClearOfTheVerse();
+    void keepsOffTheVerseItShows();
     void showsTheVersePage();
     void copiesWithReferences();
     void withoutFoundPages();
@@ -309,6 +312,54 @@ void TestFrmFoundVerses::placedBesideTheMainWindow()
     const QRect place = search::FoundVersesPlace(main, size, screen);
     QCOMPARE(place, expected);
     QVERIFY(screen.contains(place));
+}
+
+void TestFrmFoundVerses::keptClearOfTheVerse_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("verse");
+    QTest::addColumn<QRect>("expected"); // on a screen of 1920 x 1080, at least 200 high
+    QTest::newRow("not covered: left as it is")
+        << QRect(1200, 54, 720, 420) << QRect(100, 600, 1100, 20) << QRect(1200, 54, 720, 420);
+    QTest::newRow("covered near the top: moved below it")
+        << QRect(1200, 54, 720, 420) << QRect(100, 200, 1700, 20) << QRect(1200, 220, 720, 420);
+    QTest::newRow("covered low down: moved above it")
+        << QRect(1200, 500, 720, 420) << QRect(100, 800, 1700, 20) << QRect(1200, 380, 720, 420);
+    QTest::newRow("taller than the room below: cut to it")
+        << QRect(1200, 54, 720, 900) << QRect(100, 500, 1700, 20) << QRect(1200, 520, 720, 560);
+    QTest::newRow("no side has room: left as it is")
+        << QRect(0, 0, 720, 1080) << QRect(0, 100, 1920, 900) << QRect(0, 0, 720, 1080);
+}
+
+// With no room beside the main window, Found Verses stands over the page: it moves off the verse
+// it has just shown.
+void TestFrmFoundVerses::keptClearOfTheVerse()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, verse);
+    QFETCH(QRect, expected);
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect clear = search::FoundVersesClearOf(frame, verse, screen, 200);
+    QCOMPARE(clear, expected);
+    QVERIFY(screen.contains(clear));
+}
+
+// Over a main window that fills the screen, a row shown leaves its verse in sight.
+void TestFrmFoundVerses::keepsOffTheVerseItShows()
+{
+    runQuery(Bible, {u"light"_s}, false);
+    m_main->setGeometry(m_main->screen()->availableGeometry());
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    frmFoundVerses* w = frmFoundVerses::Open(state());
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const int row = int(w->model().list().rows.size()) - 2;
+    w->lstVerses()->setCurrentIndex(w->model().index(row));
+    QTest::keyClick(w->lstVerses(), Qt::Key_Return);
+    const QRect marked = static_cast<modMain::MainWindowApi*>(m_main.get())->markedArea(Bible);
+    QVERIFY(!marked.isEmpty());
+    QVERIFY2(!w->frameGeometry().intersects(marked), "Found Verses covers the verse it shows");
+    QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
 }
 
 void TestFrmFoundVerses::showsTheVersePage()
