@@ -460,24 +460,7 @@ int main(int argc, char** argv)
     // A dark desktop: Fusion with a dark palette, as a dark theme sets them.
     if (qEnvironmentVariableIsSet("OSEARCH_TEST_DARK")) {
         QApplication::setStyle(u"Fusion"_s);
-        QPalette p;
-        p.setColor(QPalette::Window, QColor(45, 45, 45));
-        p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        p.setColor(QPalette::Base, QColor(30, 30, 30));
-        p.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
-        p.setColor(QPalette::Text, QColor(230, 230, 230));
-        p.setColor(QPalette::Button, QColor(53, 53, 53));
-        p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        p.setColor(QPalette::BrightText, Qt::red);
-        p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-        p.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
-        p.setColor(QPalette::ToolTipBase, QColor(53, 53, 53));
-        p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-        p.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
-        p.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
-        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-        QApplication::setPalette(p);
+        QApplication::setPalette(testsupport::darkPalette());
     }
     TestWindowsFit suite;
     return QTest::qExec(&suite, argc, argv);

@@ -5,6 +5,7 @@
 
 #include "DesktopColors.h"
 #include "RichTextView.h"
+#include "TestSupport.h"
 #include "TextStyling.h"
 #include "Twips.h"
 
@@ -32,19 +33,7 @@ QPalette lightPalette()
 
 QPalette darkPalette()
 {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(45, 45, 45));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(30, 30, 30));
-    p.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
-    p.setColor(QPalette::Text, QColor(230, 230, 230));
-    p.setColor(QPalette::Button, QColor(53, 53, 53));
-    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
-    p.setColor(QPalette::ToolTipBase, QColor(53, 53, 53));
-    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    return p;
+    return testsupport::darkPalette();
 }
 
 // The settings a new reader starts with, as the settings file gives them: text.

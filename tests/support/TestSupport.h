@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -97,5 +98,8 @@ protected:
     std::unique_ptr<Library> m_lib;
     QString m_current, m_data, m_fixed;
 };
+
+// A dark desktop's palette, as dark themes give it (used with the Fusion style).
+QPalette darkPalette();
 
 } // namespace testsupport
