@@ -1,6 +1,7 @@
 #include "modMain.h"
 
 #include "Dialogs.h"
+#include "EnglishCounts.h"
 #include "Files.h"
 #include "LibraryFolder.h"
 
@@ -26,6 +27,12 @@ using namespace Qt::StringLiterals;
 namespace modMain {
 
 namespace {
+void englishCounts()
+{
+    InstallEnglishCounts();
+}
+Q_COREAPP_STARTUP_FUNCTION(englishCounts)
+
 using library::isShippedLibrary;
 using library::Probe;
 using library::probeIn;
@@ -134,7 +141,8 @@ Restored copyMissingStores(const QString& from, const QString& to, QString* why)
         if (!copyFile(file, partial, why) || !QFile::rename(partial, target)) {
             QFile::remove(partial);
             if (why->isEmpty())
-                *why = QDir::toNativeSeparators(target) + u": the file could not be put in place"_s;
+                *why = QCoreApplication::translate("DataFolder", "%1: the file could not be put in place")
+                           .arg(QDir::toNativeSeparators(target));
             continue;
         }
         r.copied.append(name);
@@ -164,12 +172,13 @@ bool makeUserCopy(const QString& from, const QString& to, QString* why)
     const QFileInfo place(target);
     const QString parent = place.absolutePath();
     if (place.isSymLink() && !place.exists()) {
-        *why = QDir::toNativeSeparators(target) + u" is a link to "_s +
-               QDir::toNativeSeparators(place.symLinkTarget()) + u", which does not exist"_s;
+        *why = QCoreApplication::translate("DataFolder", "%1 is a link to %2, which does not exist")
+                   .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(place.symLinkTarget()));
         return false;
     }
     if (place.exists() && !place.isDir()) {
-        *why = QDir::toNativeSeparators(target) + u" is a file, not a folder"_s;
+        *why = QCoreApplication::translate("DataFolder", "%1 is a file, not a folder")
+                   .arg(QDir::toNativeSeparators(target));
         return false;
     }
     if (place.isDir() &&
@@ -184,17 +193,18 @@ bool makeUserCopy(const QString& from, const QString& to, QString* why)
         for (const QString& name : copied)
             QFile::remove(QDir(target).filePath(name));
         if (why->isEmpty())
-            *why = u"the library holds no "_s + Probe;
+            *why = QCoreApplication::translate("DataFolder", "the library holds no %1").arg(Probe);
         return false;
     }
     if (!QDir().mkpath(parent) || !Files::canWrite(parent)) {
-        *why = u"the folder "_s + QDir::toNativeSeparators(parent) + u" cannot be written to"_s;
+        *why = QCoreApplication::translate("DataFolder", "the folder %1 cannot be written to")
+                   .arg(QDir::toNativeSeparators(parent));
         return false;
     }
     QTemporaryDir building(parent + u"/."_s + place.fileName() + u"-copy-XXXXXX"_s);
     if (!building.isValid()) {
-        *why = u"the folder "_s + QDir::toNativeSeparators(parent) + u" cannot be written to: "_s +
-               building.errorString();
+        *why = QCoreApplication::translate("DataFolder", "the folder %1 cannot be written to: %2")
+                   .arg(QDir::toNativeSeparators(parent), building.errorString());
         return false;
     }
     QStringList names;
@@ -240,35 +250,40 @@ void useUserCopy(State& state)
         replacedLibrary = found;
         const QStringList restored = copyMissingStores(found, userFolder, &why).missing;
         if (!restored.isEmpty())
-            Dialogs::message(
-                restored.join(u", "_s) + (restored.size() == 1 ? u" was"_s : u" were"_s) +
-                    u" missing from your library in "_s + QDir::toNativeSeparators(userFolder) + u" and "_s +
-                    (restored.size() == 1 ? u"has"_s : u"have"_s) + u" been copied into it again from "_s +
-                    QDir::toNativeSeparators(found) +
-                    u". Study notes kept in a store that went missing are not in the new copy."_s,
-                Dialogs::Icon::Information);
+            Dialogs::message(QCoreApplication::translate(
+                                 "DataFolder",
+                                 "%1 was missing from your library in %2 and has been copied into it again "
+                                 "from %3. Study notes kept in a store that went missing are not "
+                                 "in the new copy.",
+                                 nullptr, int(restored.size()))
+                                 .arg(restored.join(u", "_s), QDir::toNativeSeparators(userFolder),
+                                      QDir::toNativeSeparators(found)),
+                             Dialogs::Icon::Information);
         return;
     }
     if (!makeUserCopy(found, userFolder, &why)) {
         // Never written: every note then fails to be saved and goes to the recovery file.
         state.AppState.DataReadOnly = true;
-        Dialogs::message(u"The Orvani library could not be copied to "_s +
-                             QDir::toNativeSeparators(userFolder) + u": "_s + why +
-                             u".\n\nThe library in "_s + QDir::toNativeSeparators(found) +
-                             u" is opened read-only: study notes cannot be saved in it, and every note you "
-                             "write is kept in the file of unsaved study notes instead."_s,
-                         Dialogs::Icon::Warning);
+        Dialogs::message(
+            QCoreApplication::translate("DataFolder",
+                                        "The Orvani library could not be copied to %1: %2.\n\nThe library in "
+                                        "%3 is opened read-only: study notes cannot be saved in "
+                                        "it, and every note you write is kept in the file of "
+                                        "unsaved study notes instead.")
+                .arg(QDir::toNativeSeparators(userFolder), why, QDir::toNativeSeparators(found)),
+            Dialogs::Icon::Warning);
         return;
     }
     dataPath = userFolder;
     replacedLibrary = found;
     if (shipped && storesWritable(found))
         return;
-    Dialogs::message(
-        u"The Orvani library in "_s + QDir::toNativeSeparators(found) +
-            u" cannot be written to, so study notes could not be saved there. It has been copied to "_s +
-            QDir::toNativeSeparators(userFolder) + u", and that copy will be used from now on."_s,
-        Dialogs::Icon::Information);
+    Dialogs::message(QCoreApplication::translate(
+                         "DataFolder",
+                         "The Orvani library in %1 cannot be written to, so study notes could not be saved "
+                         "there. It has been copied to %2, and that copy will be used from now on.")
+                         .arg(QDir::toNativeSeparators(found), QDir::toNativeSeparators(userFolder)),
+                     Dialogs::Icon::Information);
 }
 } // namespace
 
@@ -287,11 +302,13 @@ bool LocateDataFolder(State& state)
     path = library::searchOrder(path);
 
     if (!probeIn(path)) {
-        const QString chosen = Dialogs::openFileName(u"Locate ANY Orvani Database"_s,
-                                                     u"Databses (*.mdb)|*.mdb"_s, c.openDialogFolder);
+        const QString chosen = Dialogs::openFileName(
+            QCoreApplication::translate("DataFolder", "Locate ANY Orvani Database"),
+            QCoreApplication::translate("DataFolder", "Databses (*.mdb)|*.mdb"), c.openDialogFolder);
         if (chosen.isEmpty()) {
-            Dialogs::message(u"Please make sure that the *.mdb files are located in the Orvani Search folder "
-                             u"(usually C:\\Program Files\\OSearch)."_s,
+            Dialogs::message(QCoreApplication::translate(
+                                 "DataFolder", "Please make sure that the *.mdb files are located in the "
+                                               "Orvani Search folder (usually C:\\Program Files\\OSearch)."),
                              Dialogs::Icon::Critical);
             return false;
         }

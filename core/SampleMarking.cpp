@@ -3,6 +3,8 @@
 #include "RecordStore.h"
 #include "StoreError.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace modMain {
@@ -26,7 +28,7 @@ bool StoreHoldsSampleText(const QString& storePath)
 
 QString SampleTextNote()
 {
-    return u" (sample text)"_s;
+    return QCoreApplication::translate("SampleMarking", " (sample text)");
 }
 
 } // namespace modMain

@@ -33,12 +33,12 @@ frmWorking::frmWorking(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(u"frmWorking"_s);
-    setWindowTitle(u"Working..."_s);
-    setAccessibleName(u"Working..."_s);
+    setWindowTitle(tr("Working..."));
+    setAccessibleName(tr("Working..."));
     setModal(false);
     setFixedSize(Twips::toPixelsX(3765), Twips::toPixelsY(1185));
 
-    lblWorking = new QLabel(u"One Moment Please..."_s, this);
+    lblWorking = new QLabel(tr("One Moment Please..."), this);
     lblWorking->setObjectName(u"lblWorking"_s);
     lblWorking->setGeometry(twipsRect(240, 240, 3375, 375));
     QFont font(u"MS Sans Serif"_s);
@@ -47,7 +47,7 @@ frmWorking::frmWorking(QWidget* parent)
 
     pbWorking = new QProgressBar(this);
     pbWorking->setObjectName(u"pbWorking"_s);
-    pbWorking->setAccessibleName(u"Progress"_s);
+    pbWorking->setAccessibleName(tr("Progress"));
     pbWorking->setGeometry(twipsRect(120, 840, 3495, 255));
     pbWorking->setRange(0, 100);
     pbWorking->setValue(0);

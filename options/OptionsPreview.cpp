@@ -1,6 +1,7 @@
 #include "OptionsPreview.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -108,15 +109,25 @@ Value* colorField(SettingsRecord& s, ColorTarget target)
 
 QString PreviewText()
 {
-    return u"A preview of the font styles and colours of the main text and each of the 7 search text "
-           u"styles. Search text one and search text two and  search text three and  search text four "
-           u"and  search text five and search text six and  search text seven each can look different. "_s;
+    //: The words of each search text style, as PreviewWords gives them, must stand in this text.
+    return QCoreApplication::translate(
+        "OptionsPreview",
+        "A preview of the font styles and colours of the main text and each of the 7 search text "
+        "styles. Search text one and search text two and  search text three and  search text four "
+        "and  search text five and search text six and  search text seven each can look different. ");
 }
 
 const std::array<QString, StyleCount>& PreviewWords()
 {
-    static const std::array<QString, StyleCount> words = {u"one"_s,  u"two"_s, u"three"_s, u"four"_s,
-                                                          u"five"_s, u"six"_s, u"seven"_s};
+    //: The words of the seven search text styles in the preview text.
+    static const std::array<QString, StyleCount> words = {
+        QCoreApplication::translate("OptionsPreview", "one"),
+        QCoreApplication::translate("OptionsPreview", "two"),
+        QCoreApplication::translate("OptionsPreview", "three"),
+        QCoreApplication::translate("OptionsPreview", "four"),
+        QCoreApplication::translate("OptionsPreview", "five"),
+        QCoreApplication::translate("OptionsPreview", "six"),
+        QCoreApplication::translate("OptionsPreview", "seven")};
     return words;
 }
 
@@ -191,18 +202,60 @@ std::optional<ColorTarget> FontColorTarget(FontTarget target)
 
 QString ColorName(const QColor& color)
 {
-    QString nearest;
+    // Words a reader knows and a translator can give, rather than every SVG name
+    // ("darkslategray"): the nearest of them with the exact value beside it.
+    struct Named {
+        const char* name;
+        QRgb rgb;
+    };
+    static const Named named[] = {
+        {QT_TRANSLATE_NOOP("ColorName", "black"), 0x000000},
+        {QT_TRANSLATE_NOOP("ColorName", "white"), 0xffffff},
+        {QT_TRANSLATE_NOOP("ColorName", "grey"), 0x808080},
+        {QT_TRANSLATE_NOOP("ColorName", "silver"), 0xc0c0c0},
+        {QT_TRANSLATE_NOOP("ColorName", "red"), 0xff0000},
+        {QT_TRANSLATE_NOOP("ColorName", "maroon"), 0x800000},
+        {QT_TRANSLATE_NOOP("ColorName", "crimson"), 0xdc143c},
+        {QT_TRANSLATE_NOOP("ColorName", "orange"), 0xffa500},
+        {QT_TRANSLATE_NOOP("ColorName", "coral"), 0xff7f50},
+        {QT_TRANSLATE_NOOP("ColorName", "salmon"), 0xfa8072},
+        {QT_TRANSLATE_NOOP("ColorName", "yellow"), 0xffff00},
+        {QT_TRANSLATE_NOOP("ColorName", "gold"), 0xffd700},
+        {QT_TRANSLATE_NOOP("ColorName", "olive"), 0x808000},
+        {QT_TRANSLATE_NOOP("ColorName", "khaki"), 0xf0e68c},
+        {QT_TRANSLATE_NOOP("ColorName", "lime"), 0x00ff00},
+        {QT_TRANSLATE_NOOP("ColorName", "green"), 0x008000},
+        {QT_TRANSLATE_NOOP("ColorName", "teal"), 0x008080},
+        {QT_TRANSLATE_NOOP("ColorName", "cyan"), 0x00ffff},
+        {QT_TRANSLATE_NOOP("ColorName", "turquoise"), 0x40e0d0},
+        {QT_TRANSLATE_NOOP("ColorName", "blue"), 0x0000ff},
+        {QT_TRANSLATE_NOOP("ColorName", "navy"), 0x000080},
+        {QT_TRANSLATE_NOOP("ColorName", "indigo"), 0x4b0082},
+        {QT_TRANSLATE_NOOP("ColorName", "purple"), 0x800080},
+        {QT_TRANSLATE_NOOP("ColorName", "violet"), 0xee82ee},
+        {QT_TRANSLATE_NOOP("ColorName", "magenta"), 0xff00ff},
+        {QT_TRANSLATE_NOOP("ColorName", "pink"), 0xffc0cb},
+        {QT_TRANSLATE_NOOP("ColorName", "lavender"), 0xe6e6fa},
+        {QT_TRANSLATE_NOOP("ColorName", "brown"), 0xa52a2a},
+        {QT_TRANSLATE_NOOP("ColorName", "chocolate"), 0xd2691e},
+        {QT_TRANSLATE_NOOP("ColorName", "tan"), 0xd2b48c},
+        {QT_TRANSLATE_NOOP("ColorName", "beige"), 0xf5f5dc},
+        {QT_TRANSLATE_NOOP("ColorName", "ivory"), 0xfffff0},
+    };
+    const char* nearest = named[0].name;
     int best = std::numeric_limits<int>::max();
-    for (const QString& name : QColor::colorNames()) {
-        const QColor c = QColor::fromString(name);
-        const int dr = c.red() - color.red(), dg = c.green() - color.green(), db = c.blue() - color.blue();
+    for (const Named& n : named) {
+        const int dr = qRed(n.rgb) - color.red(), dg = qGreen(n.rgb) - color.green(),
+                  db = qBlue(n.rgb) - color.blue();
         const int d = dr * dr + dg * dg + db * db;
         if (d < best) {
             best = d;
-            nearest = name;
+            nearest = n.name;
         }
     }
-    return u"%1 (%2)"_s.arg(nearest, color.name());
+    //: A colour button's description: the colour's name and its value, "navy (#000080)".
+    return QCoreApplication::translate("ColorName", "%1 (%2)")
+        .arg(QCoreApplication::translate("ColorName", nearest), color.name());
 }
 
 qint64 ColorOf(const SettingsRecord& s, ColorTarget target)

@@ -54,8 +54,8 @@ constexpr double StatusHeight = 300;
 frmOptions::frmOptions(modMain::State& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
     setObjectName(u"frmOptions"_s);
-    setWindowTitle(u"Options"_s);
-    setAccessibleName(u"Options"_s);
+    setWindowTitle(tr("Options"));
+    setAccessibleName(tr("Options"));
     // A fixed border with a close box and nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -109,17 +109,17 @@ void frmOptions::buildControls()
 {
     m_tabOptions = new QTabWidget(this);
     m_tabOptions->setObjectName(u"tabOptions"_s);
-    m_tabOptions->setAccessibleName(u"Options"_s);
-    m_tabOptions->addTab(buildMainTextTab(), u"Main Text"_s);
-    m_tabOptions->addTab(buildSearchTextTab(), u"Search Text"_s);
-    m_tabOptions->addTab(buildStudyNotesTab(), u"Study Notes"_s);
-    m_tabOptions->addTab(buildGeneralTab(), u"General"_s);
+    m_tabOptions->setAccessibleName(tr("Options"));
+    m_tabOptions->addTab(buildMainTextTab(), tr("Main Text"));
+    m_tabOptions->addTab(buildSearchTextTab(), tr("Search Text"));
+    m_tabOptions->addTab(buildStudyNotesTab(), tr("Study Notes"));
+    m_tabOptions->addTab(buildGeneralTab(), tr("General"));
     m_tabOptions->setCurrentIndex(SearchTextTab);
     PlaceTwipsSized(m_tabOptions, 120, 120, 4335, 5535);
 
     m_sldHeight = new QSlider(Qt::Vertical, this);
     m_sldHeight->setObjectName(u"sldHeight"_s);
-    m_sldHeight->setAccessibleName(u"Study note height"_s);
+    m_sldHeight->setAccessibleName(tr("Study note height"));
     connect(m_sldHeight, &QSlider::valueChanged, this, &frmOptions::describeColors);
     m_sldHeight->setRange(options::NoteHeightMin, options::NoteHeightMax);
     m_sldHeight->setSingleStep(1);
@@ -131,39 +131,39 @@ void frmOptions::buildControls()
     m_sldHeight->setTickInterval(5);
     m_sldHeight->setMouseTracking(true);
     m_sldHeight->installEventFilter(this);
-    m_helpLines.insert(m_sldHeight, u"Sets height of study note"_s);
+    m_helpLines.insert(m_sldHeight, tr("Sets height of study note"));
     PlaceTwipsSized(m_sldHeight, 4560, 480, 375, 4335);
     // The store comes before the redraw, which sets the slider from the stored value.
     connect(m_sldHeight, &QSlider::sliderMoved, this,
             [this](int value) { WorkingSettings.NoteHeight = value; });
     connect(m_sldHeight, &QSlider::valueChanged, this, &frmOptions::sldHeight_Change);
 
-    m_famExample = new QGroupBox(u"Preview"_s, this);
+    m_famExample = new QGroupBox(tr("Preview"), this);
     m_famExample->setObjectName(u"famExample"_s);
     PlaceTwipsSized(m_famExample, 5010, 120, FrameWidth, FrameHeight);
 
     m_txtPreview = new platform::RichTextView(m_famExample);
     m_txtPreview->setObjectName(u"txtPreview"_s);
-    m_txtPreview->setAccessibleName(u"Main text preview"_s);
+    m_txtPreview->setAccessibleName(tr("Main text preview"));
     m_txtPreview->setText(options::PreviewText());
     m_txtPreview->installEventFilter(this);
-    m_helpLines.insert(m_txtPreview, u"An example of how the main text will look"_s);
+    m_helpLines.insert(m_txtPreview, tr("An example of how the main text will look"));
     connect(m_txtPreview, &platform::RichTextView::mousePressed, this,
             [this] { setHelp(m_helpLines.value(m_txtPreview)); });
 
-    m_txtNote = new QPlainTextEdit(u"Your study note text."_s, m_famExample);
+    m_txtNote = new QPlainTextEdit(tr("Your study note text."), m_famExample);
     m_txtNote->setObjectName(u"txtNote"_s);
-    m_txtNote->setAccessibleName(u"Study note preview"_s);
+    m_txtNote->setAccessibleName(tr("Study note preview"));
     m_txtNote->setReadOnly(true);
     m_txtNote->setTabChangesFocus(true);
     m_txtNote->setMouseTracking(true);
     m_txtNote->viewport()->setMouseTracking(true);
     m_txtNote->installEventFilter(this);
     m_txtNote->viewport()->installEventFilter(this);
-    m_helpLines.insert(m_txtNote, u"An example of how the study note text will look"_s);
+    m_helpLines.insert(m_txtNote, tr("An example of how the study note text will look"));
     m_helpLines.insert(m_txtNote->viewport(), m_helpLines.value(m_txtNote));
 
-    const QString okCancel[2] = {u"&Ok"_s, u"&Cancel"_s};
+    const QString okCancel[2] = {tr("&Ok"), tr("&Cancel")};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(okCancel[k], this);
         b->setObjectName(u"cdmOption_%1"_s.arg(k));
@@ -176,7 +176,7 @@ void frmOptions::buildControls()
     PlaceTwipsSized(m_cdmOption[Ok], 5010, 5385, 1215, 375);
     PlaceTwipsSized(m_cdmOption[Cancel], 5010 + FrameWidth - 1215, 5385, 1215, 375);
 
-    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, tr("Help"));
     m_help = help.bar;
     m_helpText = help.text;
     PlaceTwipsSized(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);
@@ -191,17 +191,17 @@ void frmOptions::buildControls()
 QWidget* frmOptions::buildMainTextTab()
 {
     auto* page = new QWidget;
-    auto* font = new QGroupBox(u"Font Style"_s);
+    auto* font = new QGroupBox(tr("Font Style"));
     auto* fontLayout = new QVBoxLayout(font);
-    m_cmdFontStyle[0] = makeButton(u"Text Style"_s, u"cmdFontStyle_0"_s, u"Change search font settings"_s);
+    m_cmdFontStyle[0] = makeButton(tr("Text Style"), u"cmdFontStyle_0"_s, tr("Change search font settings"));
     connect(m_cmdFontStyle[0], &QPushButton::clicked, this, [this] { cmdFontStyle_Click(0); });
     fontLayout->addWidget(m_cmdFontStyle[0]);
 
-    auto* color = new QGroupBox(u"Advanced Color Selection"_s);
+    auto* color = new QGroupBox(tr("Advanced Color Selection"));
     auto* colorLayout = new QVBoxLayout(color);
-    const QString captions[2] = {u"Text Color"_s, u"Background Color"_s};
-    const QString helpLines[2] = {u"Change main font color settings"_s,
-                                  u"Change main font background color settings"_s};
+    const QString captions[2] = {tr("Text Color"), tr("Background Color")};
+    const QString helpLines[2] = {tr("Change main font color settings"),
+                                  tr("Change main font background color settings")};
     for (int k = 0; k < 2; ++k) {
         m_cmdcolor[std::size_t(k)] = makeButton(captions[k], u"cmdcolor_%1"_s.arg(k), helpLines[k]);
         connect(m_cmdcolor[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdcolor_Click(k); });
@@ -218,15 +218,15 @@ QWidget* frmOptions::buildMainTextTab()
 QWidget* frmOptions::buildSearchTextTab()
 {
     auto* page = new QWidget;
-    auto* frame = new QGroupBox(u"Font Style"_s);
+    auto* frame = new QGroupBox(tr("Font Style"));
     auto* grid = new QGridLayout(frame);
     for (int k = 1; k <= options::StyleCount; ++k) {
-        QPushButton* style = makeButton(u"Text Style %1"_s.arg(k), u"cmdFontStyle_%1"_s.arg(k),
-                                        u"Change search font settings"_s);
+        QPushButton* style = makeButton(tr("Text Style %1").arg(k), u"cmdFontStyle_%1"_s.arg(k),
+                                        tr("Change search font settings"));
         connect(style, &QPushButton::clicked, this, [this, k] { cmdFontStyle_Click(k); });
         m_cmdFontStyle[std::size_t(k)] = style;
-        QPushButton* color = makeButton(u"Text Color %1"_s.arg(k), u"cmdQueryColor_%1"_s.arg(k - 1),
-                                        u"Change search font color settings"_s);
+        QPushButton* color = makeButton(tr("Text Color %1").arg(k), u"cmdQueryColor_%1"_s.arg(k - 1),
+                                        tr("Change search font color settings"));
         connect(color, &QPushButton::clicked, this, [this, k] { cmdQueryColor_Click(k - 1); });
         m_cmdQueryColor[std::size_t(k - 1)] = color;
         grid->addWidget(style, k - 1, 0);
@@ -241,16 +241,16 @@ QWidget* frmOptions::buildSearchTextTab()
 QWidget* frmOptions::buildStudyNotesTab()
 {
     auto* page = new QWidget;
-    auto* font = new QGroupBox(u"Font Style"_s);
+    auto* font = new QGroupBox(tr("Font Style"));
     auto* fontLayout = new QVBoxLayout(font);
-    m_cmdNote[0] = makeButton(u"Text Style"_s, u"cmdNote_0"_s, u"Change study note font settings"_s);
+    m_cmdNote[0] = makeButton(tr("Text Style"), u"cmdNote_0"_s, tr("Change study note font settings"));
     fontLayout->addWidget(m_cmdNote[0]);
 
-    auto* color = new QGroupBox(u"Advanced Color Selection"_s);
+    auto* color = new QGroupBox(tr("Advanced Color Selection"));
     auto* colorLayout = new QVBoxLayout(color);
-    m_cmdNote[1] = makeButton(u"Text Color"_s, u"cmdNote_1"_s, u"Change studt note font color settings"_s);
+    m_cmdNote[1] = makeButton(tr("Text Color"), u"cmdNote_1"_s, tr("Change studt note font color settings"));
     m_cmdNote[2] =
-        makeButton(u"Background Color"_s, u"cmdNote_2"_s, u"Change studt note font color settings"_s);
+        makeButton(tr("Background Color"), u"cmdNote_2"_s, tr("Change studt note font color settings"));
     colorLayout->addWidget(m_cmdNote[1]);
     colorLayout->addWidget(m_cmdNote[2]);
     for (int k = 0; k < 3; ++k)
@@ -266,11 +266,11 @@ QWidget* frmOptions::buildStudyNotesTab()
 QWidget* frmOptions::buildGeneralTab()
 {
     auto* page = new QWidget;
-    auto* count = new QGroupBox(u"Max Number of Pages to Index"_s);
+    auto* count = new QGroupBox(tr("Max Number of Pages to Index"));
     auto* countLayout = new QGridLayout(count);
     m_scrIndex = new QScrollBar(Qt::Horizontal);
     m_scrIndex->setObjectName(u"scrIndex"_s);
-    m_scrIndex->setAccessibleName(u"Max Number of Pages to Index"_s);
+    m_scrIndex->setAccessibleName(tr("Max Number of Pages to Index"));
     m_scrIndex->setRange(options::IndexItemsMin, options::IndexItemsMax);
     m_scrIndex->setSingleStep(1);
     m_scrIndex->setPageStep(5);
@@ -278,7 +278,7 @@ QWidget* frmOptions::buildGeneralTab()
     m_lblIndex = new QLabel;
     m_lblIndex->setObjectName(u"lblIndex"_s);
     m_lblIndex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* pagesLabel = new QLabel(u"pages will be in the index when you ask for it."_s);
+    auto* pagesLabel = new QLabel(tr("pages will be in the index when you ask for it."));
     pagesLabel->setWordWrap(true);
     countLayout->addWidget(m_scrIndex, 0, 0, 1, 2);
     countLayout->addWidget(m_lblIndex, 1, 0);
@@ -291,11 +291,11 @@ QWidget* frmOptions::buildGeneralTab()
     connect(m_scrIndex, &QScrollBar::sliderMoved, this, store);
     connect(m_scrIndex, &QScrollBar::valueChanged, this, &frmOptions::scrIndex_Change);
 
-    auto* font = new QGroupBox(u"Font Style of Index"_s);
+    auto* font = new QGroupBox(tr("Font Style of Index"));
     auto* fontLayout = new QVBoxLayout(font);
-    m_cmdIndex = makeButton(u"Font"_s, u"cmdIndex"_s, u"Changes index font settings"_s);
+    m_cmdIndex = makeButton(tr("Font"), u"cmdIndex"_s, tr("Changes index font settings"));
     connect(m_cmdIndex, &QPushButton::clicked, this, &frmOptions::cmdIndex_Click);
-    m_lblIndexFont = new QLabel(u"Example Text"_s);
+    m_lblIndexFont = new QLabel(tr("Example Text"));
     m_lblIndexFont->setObjectName(u"lblIndexFont"_s);
     m_lblIndexFont->setAlignment(Qt::AlignCenter);
     m_lblIndexFont->setWordWrap(true);
@@ -304,21 +304,21 @@ QWidget* frmOptions::buildGeneralTab()
     fontLayout->addWidget(m_lblIndexFont, 1);
 
     // After the system's own controls of the tab: off unless the reader turns it on.
-    m_chkCopyReference = new QCheckBox(u"Copy with &reference"_s);
+    m_chkCopyReference = new QCheckBox(tr("Copy with &reference"));
     m_chkCopyReference->setObjectName(u"chkCopyReference"_s);
-    m_chkCopyReference->setAccessibleName(u"Copy with reference"_s);
+    m_chkCopyReference->setAccessibleName(tr("Copy with reference"));
     m_chkCopyReference->setChecked(viewer::CopyWithReference());
     m_chkCopyReference->installEventFilter(this);
     m_helpLines.insert(m_chkCopyReference,
-                       u"Text copied from the Bible or the Qur'\u00e1n gets the reference of its verses"_s);
+                       tr("Text copied from the Bible or the Qur'án gets the reference of its verses"));
 
-    m_chkReopen = new QCheckBox(u"Reopen &where I left off"_s);
+    m_chkReopen = new QCheckBox(tr("Reopen &where I left off"));
     m_chkReopen->setObjectName(u"chkReopen"_s);
-    m_chkReopen->setAccessibleName(u"Reopen where I left off"_s);
+    m_chkReopen->setAccessibleName(tr("Reopen where I left off"));
     m_chkReopen->setChecked(viewer::ReopenWhereLeftOff());
     m_chkReopen->installEventFilter(this);
     m_helpLines.insert(m_chkReopen,
-                       u"The next start shows the tab and the pages shown when the program closed"_s);
+                       tr("The next start shows the tab and the pages shown when the program closed"));
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(count);
@@ -363,7 +363,7 @@ void frmOptions::initialize()
         int at = -1;
         IgnoringErrors([&] { at = v.find(options::PreviewWords()[i], 0, v.textLength(), 0); });
         if (at < 0) {
-            Dialogs::message(u"preview text bad"_s, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
+            Dialogs::message(tr("preview text bad"), Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
             continue;
         }
         IgnoringErrors([&] {
@@ -467,7 +467,7 @@ void frmOptions::chooseColor(ColorTarget target)
 void frmOptions::cmdFontStyle_Click(int k)
 {
     if (k == 0) {
-        setHelp(u"Change main font settings"_s);
+        setHelp(tr("Change main font settings"));
         chooseFont(FontTarget{FontTarget::Main, 0});
     } else if (k >= 1 && k <= options::StyleCount) {
         chooseFont(FontTarget{FontTarget::Query, k});
@@ -517,7 +517,7 @@ void frmOptions::scrIndex_Change(int value)
 {
     WorkingSettings.NumIndexItems = value;
     m_lblIndex->setText(QString::number(value));
-    setHelp(u"Sets how many pages will be indexed when index is chosen"_s);
+    setHelp(tr("Sets how many pages will be indexed when index is chosen"));
 }
 
 void frmOptions::cdmOption_Click(int k)

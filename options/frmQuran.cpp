@@ -39,7 +39,7 @@ frmQuran::frmQuran(modMain::State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setObjectName(u"frmQuran"_s);
-    setWindowTitle(u"Special Qur'\u00e1n Search"_s);
+    setWindowTitle(tr("Special Qur'án Search"));
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -105,20 +105,20 @@ void frmQuran::buildControls()
         m_helpLines.insert(c, helpLine);
         return c;
     };
-    m_fraQuran = new QGroupBox(u"Sur\u00e1h"_s, this);
+    m_fraQuran = new QGroupBox(tr("Suráh"), this);
     m_fraQuran->setObjectName(u"fraQuran"_s);
-    m_cboSurah = combo(u"cboSurah"_s, u"Sur\u00e1h"_s, u"Selects the Surah to look for"_s);
+    m_cboSurah = combo(u"cboSurah"_s, tr("Suráh"), tr("Selects the Surah to look for"));
     (new QVBoxLayout(m_fraQuran))->addWidget(m_cboSurah);
     PlaceTwipsSized(m_fraQuran, 60, 0, 1845, 780);
 
-    m_fraVerse = new QGroupBox(u"Verse"_s, this);
+    m_fraVerse = new QGroupBox(tr("Verse"), this);
     m_fraVerse->setObjectName(u"fraVerse"_s);
-    m_cboVerse = combo(u"cboVerse"_s, u"Verse"_s, u"Selects the Verse to look for"_s);
+    m_cboVerse = combo(u"cboVerse"_s, tr("Verse"), tr("Selects the Verse to look for"));
     (new QVBoxLayout(m_fraVerse))->addWidget(m_cboVerse);
     PlaceTwipsSized(m_fraVerse, 1965, 0, 1845, 780);
 
-    const QString buttons[2] = {u"&OK"_s, u"&Cancel"_s};
-    const QString buttonHelp[2] = {u"Uses settings"_s, u"Cancels operation"_s};
+    const QString buttons[2] = {tr("&OK"), tr("&Cancel")};
+    const QString buttonHelp[2] = {tr("Uses settings"), tr("Cancels operation")};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(buttons[k], this);
         b->setObjectName(u"cmdQuran_%1"_s.arg(k));
@@ -133,7 +133,7 @@ void frmQuran::buildControls()
     PlaceTwipsSized(m_cmdQuran[OK], 60, 870, 1845, 375);
     PlaceTwipsSized(m_cmdQuran[Cancel], 1965, 870, 1845, 375);
 
-    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, tr("Help"));
     m_help = help.bar;
     m_helpText = help.text;
     PlaceTwipsSized(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);

@@ -65,7 +65,7 @@ frmVerse::frmVerse(modMain::State& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setObjectName(u"frmVerse"_s);
-    setWindowTitle(u"Find Book, Chapter and Verse"_s);
+    setWindowTitle(tr("Find Book, Chapter and Verse"));
     setAccessibleName(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -116,17 +116,17 @@ frmVerse* frmVerse::Open(modMain::State& state)
 
 void frmVerse::buildControls()
 {
-    m_fraBible = new QGroupBox(u"Select Book Chapter and Verse"_s, this);
+    m_fraBible = new QGroupBox(tr("Select Book Chapter and Verse"), this);
     m_fraBible->setObjectName(u"fraBible"_s);
     PlaceTwipsSized(m_fraBible, 60, 60, FormWidth - 120, FormHeight - StatusHeight - 120);
 
-    const QString testaments[2] = {u"Old Testament"_s, u"New Testament"_s};
+    const QString testaments[2] = {tr("Old Testament"), tr("New Testament")};
     for (int k = 0; k < 2; ++k) {
         auto* o = new QRadioButton(testaments[k], m_fraBible);
         o->setObjectName(u"optVerse_%1"_s.arg(k));
         o->setAccessibleName(testaments[k]);
         o->installEventFilter(this);
-        m_helpLines.insert(o, u"Select the New or Old Testament"_s);
+        m_helpLines.insert(o, tr("Select the New or Old Testament"));
         // Whatever turns it on, a click, the keyboard or a screen reader's toggle, lists its books.
         connect(o, &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
@@ -139,13 +139,13 @@ void frmVerse::buildControls()
 
     m_OldBook = new QComboBox(m_fraBible);
     m_OldBook->setObjectName(u"OldBook"_s);
-    m_OldBook->setAccessibleName(u"Book"_s);
+    m_OldBook->setAccessibleName(tr("Book"));
     m_OldBook->setEditable(false);
     PlaceTwipsSized(m_OldBook, 120, 660, 2880, 360);
 
-    const QString captions[2] = {u"Chapter"_s, u"Verse"_s};
+    const QString captions[2] = {tr("Chapter"), tr("Verse")};
     const QString names[2] = {u"txtOldChapter"_s, u"txtOldVerse"_s};
-    const QString helpLines[2] = {u"Enter a Chapter number"_s, u"Enter a Verse number"_s};
+    const QString helpLines[2] = {tr("Enter a Chapter number"), tr("Enter a Verse number")};
     QFont boxFont(u"MS Sans Serif"_s);
     boxFont.setPointSizeF(13.5);
     boxFont.setBold(true);
@@ -158,7 +158,7 @@ void frmVerse::buildControls()
 
         auto* scr = new QScrollBar(Qt::Vertical, m_fraBible);
         scr->setObjectName(u"scrVerse_%1"_s.arg(k));
-        scr->setAccessibleName(captions[k] + u" number"_s);
+        scr->setAccessibleName(tr("%1 number").arg(captions[k]));
         // 1 at the top: the lower arrow raises the number.
         scr->setRange(options::ReferenceMin, options::ReferenceMax);
         scr->setSingleStep(1);
@@ -188,8 +188,8 @@ void frmVerse::buildControls()
         connect(scr, &QScrollBar::sliderMoved, this, toBox);
     }
 
-    const QString buttons[2] = {u"Ok"_s, u"Cancel"_s};
-    const QString buttonHelp[2] = {u"Uses settings"_s, u"Cancels operation"_s};
+    const QString buttons[2] = {tr("Ok"), tr("Cancel")};
+    const QString buttonHelp[2] = {tr("Uses settings"), tr("Cancels operation")};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(buttons[k], m_fraBible);
         b->setObjectName(u"cmdChoice_%1"_s.arg(k));
@@ -204,7 +204,7 @@ void frmVerse::buildControls()
     PlaceTwipsSized(m_cmdChoice[Ok], 120, 2160, 1320, 375);
     PlaceTwipsSized(m_cmdChoice[Cancel], 1620, 2160, 1380, 375);
 
-    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Help"_s);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, tr("Help"));
     m_help = help.bar;
     m_helpText = help.text;
     PlaceTwipsSized(m_help, 0, FormHeight - StatusHeight, FormWidth, StatusHeight);

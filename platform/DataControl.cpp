@@ -7,6 +7,7 @@
 #include "SqliteDb.h"
 #include "StoreCaches.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
@@ -39,7 +40,7 @@ struct Binding {
 
 QString noCurrentRecord()
 {
-    return u"No current record."_s;
+    return QCoreApplication::translate("DataControl", "No current record.");
 }
 
 int slot(Column c)
@@ -302,7 +303,8 @@ Recordset& DataControl::recordset()
 void DataControl::refresh()
 {
     if (d->databaseName.isEmpty())
-        throw StoreError(u"No store file is set for this data control."_s);
+        throw StoreError(
+            QCoreApplication::translate("DataControl", "No store file is set for this data control."));
     // Everything that can fail comes first, so a rejected text leaves the record set as it was.
     const std::shared_ptr<const Prepared> source =
         d->source && d->source->text == d->recordSource && d->source->wholeWords == d->wholeWords
@@ -437,12 +439,16 @@ void DataControl::flushEdits()
         if (!edit)
             continue;
         const Row row = d->rows[size_t(d->pos)];
-        const QString failure = u"The %1 of page %2 could not be saved in the store file %3: %4"_s;
-        const QString what = b.column == Column::Note ? u"study note"_s : QueryDialect::columnName(b.column);
+        const QString failure = QCoreApplication::translate(
+            "DataControl", "The %1 of page %2 could not be saved in the store file %3: %4");
+        const QString what = b.column == Column::Note
+                                 ? QCoreApplication::translate("DataControl", "study note")
+                                 : QueryDialect::columnName(b.column);
         const QString file = QDir::toNativeSeparators(d->openPath);
         if (d->db->isReadOnly()) {
-            emit writeFailed(failure.arg(what).arg(row.page).arg(file, u"the file is read-only."_s), row.page,
-                             *edit);
+            emit writeFailed(failure.arg(what).arg(row.page).arg(
+                                 file, QCoreApplication::translate("DataControl", "the file is read-only.")),
+                             row.page, *edit);
             continue;
         }
         try {
@@ -461,9 +467,10 @@ void DataControl::flushEdits()
             stmt->step();
             d->loaded = false;
             if (d->db->changes() == 0)
-                emit writeFailed(
-                    failure.arg(what).arg(row.page).arg(file, u"the page is no longer in the file."_s),
-                    row.page, *edit);
+                emit writeFailed(failure.arg(what).arg(row.page).arg(
+                                     file, QCoreApplication::translate("DataControl",
+                                                                       "the page is no longer in the file.")),
+                                 row.page, *edit);
             else if (d->notes && b.column == Column::Note)
                 d->notes->noteWritten(*d->db, row, *edit);
         } catch (const StoreError& e) {
@@ -617,7 +624,8 @@ bool Recordset::noMatch() const
 void DataControl::find(const QString& criteria, qsizetype from, int step, bool wholeWords)
 {
     if (!d->db)
-        throw StoreError(u"The data control has no open store; refresh it first."_s);
+        throw StoreError(QCoreApplication::translate(
+            "DataControl", "The data control has no open store; refresh it first."));
     matchAllFound();
     // Kept alive here: a Validate handler of the move may run another find. An "index = n"
     // needs no plan: it is a binary search over the record set, and it changes from find to
@@ -682,9 +690,11 @@ QVariant Recordset::field(const QString& name) const
         Statement::Reset r(*d.fetch);
         d.fetch->bindInt(1, d.rows[size_t(d.pos)].rowid);
         if (!d.fetch->step())
-            throw StoreError(u"The record of page %1 has been deleted from the store file %2."_s
-                                 .arg(d.rows[size_t(d.pos)].page)
-                                 .arg(QDir::toNativeSeparators(d.openPath)));
+            throw StoreError(
+                QCoreApplication::translate("DataControl",
+                                            "The record of page %1 has been deleted from the store file %2.")
+                    .arg(d.rows[size_t(d.pos)].page)
+                    .arg(QDir::toNativeSeparators(d.openPath)));
         // Text columns come back as text whatever SQLite stored; Null stays an invalid QVariant.
         for (const Column col : {Column::Holytext, Column::Note}) {
             const QVariant v = d.fetch->columnValue(col == Column::Holytext ? 0 : 2);

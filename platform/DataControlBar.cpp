@@ -79,10 +79,10 @@ template <typename Move> void guarded(DataControl* control, Move move)
 
 DataControlBar::DataControlBar(DataControl* control, QWidget* parent) : QWidget(parent), m_control(control)
 {
-    m_first = makeButton(this, First, u"First"_s, u"first"_s);
-    m_previous = makeButton(this, Previous, u"Previous"_s, u"previous"_s);
-    m_next = makeButton(this, Next, u"Next"_s, u"next"_s);
-    m_last = makeButton(this, Last, u"Last"_s, u"last"_s);
+    m_first = makeButton(this, First, tr("First"), tr("first"));
+    m_previous = makeButton(this, Previous, tr("Previous"), tr("previous"));
+    m_next = makeButton(this, Next, tr("Next"), tr("next"));
+    m_last = makeButton(this, Last, tr("Last"), tr("last"));
 
     m_caption = new QLabel(this);
     m_caption->setObjectName(u"caption"_s);
@@ -154,12 +154,12 @@ void DataControlBar::setShortcutTexts(const QString& first, const QString& previ
                                       const QString& last)
 {
     const auto tip = [](const QString& name, const QString& keys) {
-        return keys.isEmpty() ? name : name + u" ("_s + keys + u')';
+        return keys.isEmpty() ? name : DataControlBar::tr("%1 (%2)").arg(name, keys);
     };
-    m_first->setToolTip(tip(u"First page"_s, first));
-    m_previous->setToolTip(tip(u"Previous page"_s, previous));
-    m_next->setToolTip(tip(u"Next page"_s, next));
-    m_last->setToolTip(tip(u"Last page"_s, last));
+    m_first->setToolTip(tip(tr("First page"), first));
+    m_previous->setToolTip(tip(tr("Previous page"), previous));
+    m_next->setToolTip(tip(tr("Next page"), next));
+    m_last->setToolTip(tip(tr("Last page"), last));
 }
 
 QSize DataControlBar::sizeHint() const

@@ -1,5 +1,6 @@
 #include "Files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,17 +77,18 @@ QString whyNotReadableFound(const QString& found)
     };
     if (::stat(name.constData(), &st) != 0) {
         if (errno == ELOOP)
-            return u"it is a symbolic link that goes round in a loop"_s;
+            return QCoreApplication::translate("Files", "it is a symbolic link that goes round in a loop");
         struct stat link {
         };
         if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
-            return u"it is a symbolic link to a file that is not there"_s;
+            return QCoreApplication::translate("Files", "it is a symbolic link to a file that is not there");
         return QString::fromLocal8Bit(std::strerror(errno));
     }
     if (S_ISDIR(st.st_mode))
-        return u"it is a folder, not a file"_s;
+        return QCoreApplication::translate("Files", "it is a folder, not a file");
     if (!S_ISREG(st.st_mode))
-        return u"it is not a regular file (a pipe, a device or a socket)"_s;
+        return QCoreApplication::translate("Files",
+                                           "it is not a regular file (a pipe, a device or a socket)");
     const int fd = openRegularFile(found);
     if (fd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));

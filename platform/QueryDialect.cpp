@@ -2,6 +2,8 @@
 
 #include "JetLike.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +39,8 @@ public:
 
     [[noreturn]] void fail(const QString& reason) const
     {
-        throw StoreError(u"Syntax error in %1: %2."_s.arg(m_what, reason));
+        throw StoreError(
+            QCoreApplication::translate("QueryDialect", "Syntax error in %1: %2.").arg(m_what, reason));
     }
 
     std::vector<Token> run()
@@ -89,7 +92,9 @@ public:
                     value += m_text[j++];
                 }
                 if (!closed)
-                    fail(u"the text starting %1 has no closing quote"_s.arg(at(i)));
+                    fail(QCoreApplication::translate("QueryDialect",
+                                                     "the text starting %1 has no closing quote")
+                             .arg(at(i)));
                 t.kind = Tok::String;
                 t.text = value;
                 i = j;
@@ -166,7 +171,7 @@ public:
                 q.where = orExpr();
             }
         } else if (peek().kind == Tok::End) {
-            m_lexer.fail(u"the record source is empty"_s);
+            m_lexer.fail(QCoreApplication::translate("QueryDialect", "the record source is empty"));
         } else {
             table();
             q.columns = {Column::Holytext, Column::Index, Column::Note};
@@ -180,7 +185,7 @@ public:
     Condition criteria()
     {
         if (peek().kind == Tok::End)
-            m_lexer.fail(u"the criteria are empty"_s);
+            m_lexer.fail(QCoreApplication::translate("QueryDialect", "the criteria are empty"));
         Condition c = orExpr();
         expectEnd();
         return c;
@@ -198,7 +203,7 @@ private:
     {
         switch (t.kind) {
         case Tok::End:
-            return u"the end of the text"_s;
+            return QCoreApplication::translate("QueryDialect", "the end of the text");
         case Tok::String:
             return u"the text \"%1\" %2"_s.arg(t.text, at(t.pos));
         default:
@@ -208,7 +213,8 @@ private:
 
     [[noreturn]] void expected(const QString& what) const
     {
-        m_lexer.fail(u"expected %1 but found %2"_s.arg(what, shown(peek())));
+        m_lexer.fail(
+            QCoreApplication::translate("QueryDialect", "expected %1 but found %2").arg(what, shown(peek())));
     }
 
     void expectKeyword(QStringView word)
@@ -228,7 +234,7 @@ private:
     {
         const Token& t = peek();
         if (t.kind != Tok::Name)
-            expected(u"the table name holytext"_s);
+            expected(QCoreApplication::translate("QueryDialect", "the table name holytext"));
         if (t.text.compare(u"holytext", Qt::CaseInsensitive) != 0)
             m_lexer.fail(
                 u"there is no table \"%1\" (%2); the store has only holytext"_s.arg(t.text, at(t.pos)));
@@ -239,7 +245,7 @@ private:
     {
         const Token& t = peek();
         if (t.kind != Tok::Name)
-            expected(u"a column name"_s);
+            expected(QCoreApplication::translate("QueryDialect", "a column name"));
         const auto c = columnFromName(t.text);
         if (!c)
             m_lexer.fail(u"there is no column \"%1\" (%2)"_s.arg(t.text, at(t.pos)));
@@ -275,8 +281,10 @@ private:
             const qsizetype open = peek().pos;
             // Each bracket is a level of recursion here and in everything that walks the condition.
             if (m_depth == MaxNesting)
-                m_lexer.fail(
-                    u"the brackets are nested more than %1 deep (%2)"_s.arg(MaxNesting).arg(at(open)));
+                m_lexer.fail(QCoreApplication::translate("QueryDialect",
+                                                         "the brackets are nested more than %1 deep (%2)")
+                                 .arg(MaxNesting)
+                                 .arg(at(open)));
             ++m_i;
             ++m_depth;
             Condition c = orExpr();
@@ -294,14 +302,14 @@ private:
     {
         const Token& name = peek();
         if (name.kind != Tok::Name || isKeyword(name, u"AND") || isKeyword(name, u"OR"))
-            expected(u"a column name"_s);
+            expected(QCoreApplication::translate("QueryDialect", "a column name"));
         Condition c;
         c.column = column();
         if (isKeyword(peek(), u"LIKE")) {
             ++m_i;
             const Token& lit = peek();
             if (lit.kind != Tok::String)
-                expected(u"a quoted pattern after LIKE"_s);
+                expected(QCoreApplication::translate("QueryDialect", "a quoted pattern after LIKE"));
             auto pattern = std::make_shared<const JetLike::Pattern>(lit.text);
             if (!pattern->isValid())
                 m_lexer.fail(u"the pattern \"%1\" %2 has a \"[\" without \"]\""_s.arg(lit.text, at(lit.pos)));
@@ -317,12 +325,15 @@ private:
             if (num.kind != Tok::Number)
                 expected(u"a whole number after \"=\""_s);
             if (c.column != Column::Index)
-                m_lexer.fail(u"the column %1 holds text and cannot equal the number %2 (%3)"_s.arg(
-                    columnName(c.column), num.text, at(num.pos)));
+                m_lexer.fail(
+                    QCoreApplication::translate(
+                        "QueryDialect", "the column %1 holds text and cannot equal the number %2 (%3)")
+                        .arg(columnName(c.column), num.text, at(num.pos)));
             bool ok = false;
             c.number = num.text.toLongLong(&ok);
             if (!ok)
-                m_lexer.fail(u"the number %1 %2 is too large"_s.arg(num.text, at(num.pos)));
+                m_lexer.fail(QCoreApplication::translate("QueryDialect", "the number %1 %2 is too large")
+                                 .arg(num.text, at(num.pos)));
             c.kind = Condition::Kind::Equals;
             ++m_i;
             return c;
@@ -391,12 +402,12 @@ bool Query::selects(Column c) const
 
 Query parseRecordSource(const QString& text)
 {
-    return Parser(text, u"the query"_s).recordSource();
+    return Parser(text, QCoreApplication::translate("QueryDialect", "the query")).recordSource();
 }
 
 Condition parseCriteria(const QString& text)
 {
-    return Parser(text, u"the criteria"_s).criteria();
+    return Parser(text, QCoreApplication::translate("QueryDialect", "the criteria")).criteria();
 }
 
 void matchWholeWords(Condition& c)

@@ -5,6 +5,7 @@
 #include "SearchIndex.h"
 #include "SqliteDb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,8 @@ Database openForChange(const QString& path, const QString& refused)
 {
     Database db = sqlite::openStore(path, Database::Mode::ReadWrite);
     if (db.isReadOnly())
-        throw StoreError(u"The store file %1 is read-only; %2"_s.arg(nativeName(path), refused));
+        throw StoreError(QCoreApplication::translate("RecordStore", "The store file %1 is read-only; %2")
+                             .arg(nativeName(path), refused));
     return db;
 }
 
@@ -66,7 +68,8 @@ void create(const QString& path)
 {
     for (const QString& f : {path, path + u"-journal"_s, path + u"-wal"_s, path + u"-shm"_s}) {
         if (QFileInfo::exists(f) && !QFile::remove(f))
-            throw StoreError(u"The file %1 could not be replaced."_s.arg(nativeName(f)));
+            throw StoreError(QCoreApplication::translate("RecordStore", "The file %1 could not be replaced.")
+                                 .arg(nativeName(f)));
     }
     Database db(path, Database::Mode::Create);
     db.exec("CREATE TABLE holytext (holytext TEXT, \"index\" INTEGER UNIQUE, note TEXT)");
@@ -74,7 +77,8 @@ void create(const QString& path)
 
 void writePages(const QString& path, const std::vector<Page>& pages)
 {
-    Database db = openForChange(path, u"the pages could not be saved."_s);
+    Database db =
+        openForChange(path, QCoreApplication::translate("RecordStore", "the pages could not be saved."));
     Transaction tx(db);
     // An upsert, not INSERT OR REPLACE: a replace would delete rows without running the
     // triggers that keep the search index in step.
@@ -160,7 +164,8 @@ std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& p
 
 int clearNotes(const QString& path)
 {
-    Database db = openForChange(path, u"its notes could not be cleared."_s);
+    Database db =
+        openForChange(path, QCoreApplication::translate("RecordStore", "its notes could not be cleared."));
     int cleared = 0;
     {
         Transaction tx(db);
@@ -176,7 +181,8 @@ int clearNotes(const QString& path)
 
 void prepareForSearch(const QString& path)
 {
-    Database db = openForChange(path, u"its search index could not be built."_s);
+    Database db = openForChange(
+        path, QCoreApplication::translate("RecordStore", "its search index could not be built."));
     Transaction tx(db);
     SearchIndex::build(db);
     tx.commit();
@@ -191,7 +197,8 @@ QString check(const QString& path)
         if (s.step()) {
             const QString result = s.columnText(0);
             if (result != u"ok"_s)
-                return u"The store file %1 is damaged: %2"_s.arg(nativeName(path), result);
+                return QCoreApplication::translate("RecordStore", "The store file %1 is damaged: %2")
+                    .arg(nativeName(path), result);
         }
         return {};
     } catch (const StoreError& e) {

@@ -2,6 +2,8 @@
 
 #include "JetLike.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -89,7 +91,7 @@ void registerFunctions(Database& db)
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     if (sqlite3_create_function_v2(db.handle(), "osearch_fold", 1, flags, nullptr, foldFunction, nullptr,
                                    nullptr, nullptr) != SQLITE_OK)
-        db.fail(u"The search function could not be registered"_s);
+        db.fail(QCoreApplication::translate("SearchIndex", "The search function could not be registered"));
 }
 
 // The schema is written out here, and only here; detect() reads it back by the same names and

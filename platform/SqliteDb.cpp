@@ -2,6 +2,7 @@
 
 #include "SearchIndex.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,8 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
         break;
     }
     if (mode != Mode::Create && !QFileInfo(path).isFile())
-        throw StoreError(u"The store file %1 was not found."_s.arg(nativeName(path)));
+        throw StoreError(QCoreApplication::translate("SqliteDb", "The store file %1 was not found.")
+                             .arg(nativeName(path)));
 
     const QByteArray name = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
@@ -45,7 +47,8 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw StoreError(u"The store file %1 could not be opened: %2"_s.arg(nativeName(path), message));
+        throw StoreError(QCoreApplication::translate("SqliteDb", "The store file %1 could not be opened: %2")
+                             .arg(nativeName(path), message));
     }
     sqlite3_extended_result_codes(m_db, 1);
     // The page store and the note store share one file: a writer waits briefly for a
@@ -93,18 +96,21 @@ void Database::exec(const char* sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : errorMessage();
         sqlite3_free(err);
-        throw StoreError(u"The store file %1 could not be used: %2"_s.arg(nativeName(m_path), message));
+        throw StoreError(QCoreApplication::translate("SqliteDb", "The store file %1 could not be used: %2")
+                             .arg(nativeName(m_path), message));
     }
 }
 
 QString Database::errorMessage() const
 {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"not open"_s;
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                : QCoreApplication::translate("SqliteDb", "not open");
 }
 
 void Database::fail(const QString& what) const
 {
-    throw StoreError(u"%1 in the store file %2: %3"_s.arg(what, nativeName(m_path), errorMessage()));
+    throw StoreError(QCoreApplication::translate("SqliteDb", "%1 in the store file %2: %3")
+                         .arg(what, nativeName(m_path), errorMessage()));
 }
 
 int Database::changes() const
@@ -141,7 +147,7 @@ Statement::Statement(Database& db, const char* sql) : m_db(&db)
 {
     if (sqlite3_prepare_v3(db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) != SQLITE_OK) {
         m_stmt = nullptr;
-        db.fail(u"A statement could not be prepared"_s);
+        db.fail(QCoreApplication::translate("SqliteDb", "A statement could not be prepared"));
     }
 }
 
@@ -172,19 +178,19 @@ void Statement::bindText(int i, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        m_db->fail(u"A value could not be bound"_s);
+        m_db->fail(QCoreApplication::translate("SqliteDb", "A value could not be bound"));
 }
 
 void Statement::bindInt(int i, qint64 value)
 {
     if (sqlite3_bind_int64(m_stmt, i, value) != SQLITE_OK)
-        m_db->fail(u"A value could not be bound"_s);
+        m_db->fail(QCoreApplication::translate("SqliteDb", "A value could not be bound"));
 }
 
 void Statement::bindNull(int i)
 {
     if (sqlite3_bind_null(m_stmt, i) != SQLITE_OK)
-        m_db->fail(u"A value could not be bound"_s);
+        m_db->fail(QCoreApplication::translate("SqliteDb", "A value could not be bound"));
 }
 
 void Statement::bindVariant(int i, const QVariant& value)
@@ -207,7 +213,8 @@ bool Statement::step()
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db->handle()));
     sqlite3_reset(m_stmt);
     throw StoreError(
-        u"The store file %1 could not be read or written: %2"_s.arg(nativeName(m_db->path()), message));
+        QCoreApplication::translate("SqliteDb", "The store file %1 could not be read or written: %2")
+            .arg(nativeName(m_db->path()), message));
 }
 
 void Statement::reset()
@@ -260,7 +267,8 @@ namespace {
 QString schemaProblem(Database& db)
 {
     if (!db.tableExists("holytext"))
-        return u"The store file %1 has no table holytext."_s.arg(nativeName(db.path()));
+        return QCoreApplication::translate("SqliteDb", "The store file %1 has no table holytext.")
+            .arg(nativeName(db.path()));
     const QStringList have = db.columnsOf("holytext");
     QStringList missing;
     for (const QString& column : {u"holytext"_s, u"index"_s, u"note"_s}) {
@@ -268,8 +276,9 @@ QString schemaProblem(Database& db)
             missing << column;
     }
     if (!missing.isEmpty())
-        return u"The table holytext in the store file %1 lacks the column %2."_s.arg(nativeName(db.path()),
-                                                                                     missing.join(u", "_s));
+        return QCoreApplication::translate("SqliteDb",
+                                           "The table holytext in the store file %1 lacks the column %2.")
+            .arg(nativeName(db.path()), missing.join(u", "_s));
     return {};
 }
 
@@ -284,7 +293,8 @@ Database openStore(const QString& path, Database::Mode mode)
         problem = schemaProblem(db);
     } catch (const StoreError&) {
         throw StoreError(
-            u"The store file %1 is not a usable store: %2"_s.arg(nativeName(path), db.errorMessage()));
+            QCoreApplication::translate("SqliteDb", "The store file %1 is not a usable store: %2")
+                .arg(nativeName(path), db.errorMessage()));
     }
     if (!problem.isEmpty())
         throw StoreError(problem);

@@ -1,10 +1,12 @@
 #include "FoundVerses.h"
 
+#include "EnglishCounts.h"
 #include "JetLike.h"
 #include "QueryDialect.h"
 #include "RecordStore.h"
 #include "VerseLines.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 #include <iterator>
@@ -17,6 +19,12 @@ namespace {
 
 using platform::QueryDialect::Column;
 using platform::QueryDialect::Condition;
+
+void englishCounts()
+{
+    modMain::InstallEnglishCounts();
+}
+Q_COREAPP_STARTUP_FUNCTION(englishCounts)
 
 } // namespace
 
@@ -66,7 +74,8 @@ std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageN
                 while (page[text].isSpace())
                     ++text;
                 ++paragraph;
-                begin(text, u"%1, page %2 \u00b6%3"_s.arg(modMain::AuthorName[collection])
+                begin(text, QCoreApplication::translate("FoundVerses", "%1, page %2 ¶%3")
+                                .arg(modMain::AuthorName[collection])
                                 .arg(pageNumber)
                                 .arg(paragraph));
             }
@@ -90,14 +99,15 @@ FoundVerseList ShownVerses(const FoundVerseList& all, bool apart)
 
 QString VerseCountText(const FoundVerseList& list)
 {
-    const auto counted = [](int n, const QString& one, const QString& many) {
-        return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
-    };
-    QString text = counted(list.verses, u"verse"_s, u"verses"_s) + u" on "_s +
-                   counted(list.pagesWithVerse, u"page"_s, u"pages"_s);
+    QString text =
+        QCoreApplication::translate("FoundVerses", "%1 on %2")
+            .arg(QCoreApplication::translate("FoundVerses", "%n verse(s)", nullptr, list.verses),
+                 QCoreApplication::translate("FoundVerses", "%n page(s)", nullptr, list.pagesWithVerse));
     if (list.pagesWithoutVerse > 0)
-        text += u"; "_s + counted(list.pagesWithoutVerse, u"more page holds"_s, u"more pages hold"_s) +
-                u" the words in different verses"_s;
+        text = QCoreApplication::translate("FoundVerses",
+                                           "%1; %n more page(s) hold(s) the words in different verses",
+                                           nullptr, list.pagesWithoutVerse)
+                   .arg(text);
     return text;
 }
 

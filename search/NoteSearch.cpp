@@ -5,6 +5,7 @@
 #include "VerseLines.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -56,7 +57,7 @@ QString NoteLine(const QString& note, const QString& text)
 QString NoteRow(int collection, const NoteFound& found, const QString& text, bool sample)
 {
     QString row = modMain::AuthorName[collection] + (sample ? modMain::SampleTextNote() : QString()) +
-                  u", page "_s + QString::number(found.page);
+                  QCoreApplication::translate("NoteSearch", ", page %1").arg(found.page);
     const std::vector<modMain::PageLine> verses = modMain::PageVerseLines(collection, found.pageText);
     if (!verses.empty())
         row += u", "_s + modMain::VerseName(verses.front());

@@ -2,6 +2,8 @@
 
 #include "JetLike.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace search {
@@ -27,15 +29,18 @@ QString wordTerm(const QString& word)
 
 QString RefusalMessage()
 {
-    return u"Please enter some text to look for in at least the first text box."_s;
+    return QCoreApplication::translate("QueryBuilder",
+                                       "Please enter some text to look for in at least the first text box.");
 }
 
 QString DescribeRejection(const QString& storeDescription, const QStringList& typed)
 {
     for (const QString& text : typed)
         if (!text.isEmpty() && !platform::JetLike::Pattern(u'*' + text + u'*').isValid())
-            return u"The text \"%1\" has a \"[\" without its \"]\". To look for the character \"[\" itself, "
-                   u"write \"[[]\"."_s.arg(text);
+            return QCoreApplication::translate(
+                       "QueryBuilder", "The text \"%1\" has a \"[\" without its \"]\". To look for the "
+                                       "character \"[\" itself, write \"[[]\".")
+                .arg(text);
     return storeDescription;
 }
 

@@ -1,8 +1,10 @@
 #include "ReferenceReader.h"
 
+#include "EnglishCounts.h"
 #include "VerseLines.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringMatcher>
 #include <algorithm>
@@ -206,10 +208,11 @@ QString listed(const QStringList& names, const QString& lastJoin)
     return names.mid(0, names.size() - 1).join(u", "_s) + lastJoin + names.last();
 }
 
-QString plural(int n, const QString& one, const QString& many)
+void englishCounts()
 {
-    return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
+    modMain::InstallEnglishCounts();
 }
+Q_COREAPP_STARTUP_FUNCTION(englishCounts)
 
 bool readNumber(const QString& digits, int* out)
 {
@@ -220,7 +223,9 @@ bool readNumber(const QString& digits, int* out)
 
 QString tooLarge(const QString& digits)
 {
-    return u"The number %1 is too large to be a chapter, verse or page."_s.arg(digits);
+    return QCoreApplication::translate("ReferenceReader",
+                                       "The number %1 is too large to be a chapter, verse or page.")
+        .arg(digits);
 }
 
 // The end of a typed range, as typed: "18" or "4" and "2".
@@ -257,7 +262,9 @@ Reference withRange(Reference r, bool verseTyped, const RangeEnd& end, const QSt
         r.endVerse = 0;
     }
     if (r.endChapter < r.chapter || (r.endChapter == r.chapter && r.endVerse != 0 && r.endVerse < r.verse)) {
-        const QString message = u"The range \"%1\" ends before it begins."_s.arg(typed.simplified());
+        const QString message =
+            QCoreApplication::translate("ReferenceReader", "The range \"%1\" ends before it begins.")
+                .arg(typed.simplified());
         r = Reference{};
         r.message = message;
         return r;
@@ -348,9 +355,10 @@ Reference ReadReference(const QString& typed)
     Reference r;
     QString s = typed.simplified();
     s.replace(u'\u2019', u'\'').replace(u'\u02bc', u'\'').replace(u'\u2013', u'-').replace(u'\u2014', u'-');
-    const QString forms =
-        u"Type a Bible reference such as \"John 3:16\" or \"1 Cor 13\", a Qur'\u00e1n reference such "
-        "as \"2:255\", or a page such as \"page 57\"."_s;
+    const QString forms = QCoreApplication::translate(
+        "ReferenceReader", "Type a Bible reference such as \"John 3:16\" or \"1 Cor 13\", a "
+                           "Qur'án reference such as \"2:255\", or a page "
+                           "such as \"page 57\".");
     if (s.isEmpty()) {
         r.message = forms;
         return r;
@@ -398,7 +406,8 @@ Reference ReadReference(const QString& typed)
     static const QRegularExpression bible(u"^(\\D.*?|[123]\\s*\\D.*?)\\s*(\\d+)(?:\\s*[:.,]\\s*(\\d+))?$"_s);
     const auto m = bible.match(s);
     if (!m.hasMatch()) {
-        r.message = u"\"%1\" is not a reference. "_s.arg(typed.simplified()) + forms;
+        r.message = QCoreApplication::translate("ReferenceReader", "\"%1\" is not a reference. %2")
+                        .arg(typed.simplified(), forms);
         return r;
     }
     const QString name = m.captured(1).trimmed();
@@ -406,11 +415,16 @@ Reference ReadReference(const QString& typed)
     r.book = FindBook(name, &possible);
     if (r.book < 0) {
         if (!possible.isEmpty())
-            r.message = u"\"%1\" could be %2: type more of the name."_s.arg(
-                name, listed(readerNames(possible), u" or "_s));
+            r.message =
+                QCoreApplication::translate("ReferenceReader", "\"%1\" could be %2: type more of the name.")
+                    .arg(name, listed(readerNames(possible),
+                                      QCoreApplication::translate("ReferenceReader", " or ")));
         else
-            r.message = u"There is no book \"%1\" in the Bible. The nearest names are %2."_s.arg(
-                name, listed(readerNames(NearestBooks(name, 3)), u" and "_s));
+            r.message =
+                QCoreApplication::translate("ReferenceReader",
+                                            "There is no book \"%1\" in the Bible. The nearest names are %2.")
+                    .arg(name, listed(readerNames(NearestBooks(name, 3)),
+                                      QCoreApplication::translate("ReferenceReader", " and ")));
         return r;
     }
     if (!readNumber(m.captured(2), &r.chapter)) {
@@ -523,13 +537,21 @@ Finding FindBibleVerse(const std::vector<PageText>& pages, int book, int chapter
     // Said with the book as readers write it; the marker as the store writes it.
     const QString said = modMain::ReaderBookName(name);
     if (!started)
-        f.message = u"%1 is not in the Bible's store: no page holds its marker \"%2\"."_s.arg(said, marker);
+        f.message = QCoreApplication::translate(
+                        "ReferenceReader", "%1 is not in the Bible's store: no page holds its marker \"%2\".")
+                        .arg(said, marker);
     else if (verses == 0)
-        f.message = u"%1 has no chapter %2; it has %3."_s.arg(said).arg(chapter).arg(
-            plural(chapters, u"chapter"_s, u"chapters"_s));
+        f.message = QCoreApplication::translate(
+                        "ReferenceReader", "%1 has no chapter %2; it has %n chapter(s).", nullptr, chapters)
+                        .arg(said)
+                        .arg(chapter);
     else
-        f.message = u"%1 %2 has no verse %3; the chapter has %4."_s.arg(said).arg(chapter).arg(verse).arg(
-            plural(verses, u"verse"_s, u"verses"_s));
+        f.message = QCoreApplication::translate("ReferenceReader",
+                                                "%1 %2 has no verse %3; the chapter has %n verse(s).",
+                                                nullptr, verses)
+                        .arg(said)
+                        .arg(chapter)
+                        .arg(verse);
     return f;
 }
 
@@ -562,11 +584,15 @@ Finding FindQuranVerse(const std::vector<PageText>& pages, int surah, int verse)
     }
     const QString quran = modMain::AuthorName[modMain::QuranCollection];
     if (verses == 0)
-        f.message = u"%1 has no surah %2; it has %3."_s.arg(quran).arg(surah).arg(
-            plural(surahs, u"surah"_s, u"surahs"_s));
+        f.message = QCoreApplication::translate("ReferenceReader", "%1 has no surah %2; it has %n surah(s).",
+                                                nullptr, surahs)
+                        .arg(quran)
+                        .arg(surah);
     else
-        f.message = u"Surah %1 has no verse %2; it has %3."_s.arg(surah).arg(verse).arg(
-            plural(verses, u"verse"_s, u"verses"_s));
+        f.message = QCoreApplication::translate(
+                        "ReferenceReader", "Surah %1 has no verse %2; it has %n verse(s).", nullptr, verses)
+                        .arg(surah)
+                        .arg(verse);
     return f;
 }
 
@@ -580,12 +606,14 @@ Finding FindPageNumber(const std::vector<PageText>& pages, int page, const QStri
         return f;
     }
     if (pages.empty())
-        f.message = u"%1 has no pages."_s.arg(collectionName);
+        f.message = QCoreApplication::translate("ReferenceReader", "%1 has no pages.").arg(collectionName);
     else
-        f.message = u"%1 has no page %2; its pages run from %3 to %4."_s.arg(collectionName)
-                        .arg(page)
-                        .arg(pages.front().index)
-                        .arg(pages.back().index);
+        f.message =
+            QCoreApplication::translate("ReferenceReader", "%1 has no page %2; its pages run from %3 to %4.")
+                .arg(collectionName)
+                .arg(page)
+                .arg(pages.front().index)
+                .arg(pages.back().index);
     return f;
 }
 
@@ -596,9 +624,10 @@ QString DescribeReference(const Reference& r)
         return u"%1 %2:%3"_s.arg(modMain::ReaderBookName(BookName(r.book))).arg(r.chapter).arg(r.verse) +
                rangeText(r);
     case Reference::Kind::Quran:
-        return u"Qur'\u00e1n %1:%2"_s.arg(r.chapter).arg(r.verse) + rangeText(r);
+        return QCoreApplication::translate("ReferenceReader", "Qur'án %1:%2").arg(r.chapter).arg(r.verse) +
+               rangeText(r);
     case Reference::Kind::Page:
-        return u"page %1"_s.arg(r.page);
+        return QCoreApplication::translate("ReferenceReader", "page %1").arg(r.page);
     case Reference::Kind::Invalid:
         break;
     }

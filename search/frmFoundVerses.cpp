@@ -56,7 +56,7 @@ QVariant FoundVersesModel::data(const QModelIndex& index, int role) const
         return VerseLine(v);
     case Qt::AccessibleTextRole:
         // What a screen reader says of the row: its reference, then its words.
-        return v.alone ? VerseLine(v) : v.verse.reference + u" (some of the words) "_s + VerseText(v);
+        return v.alone ? VerseLine(v) : tr("%1 (some of the words) %2").arg(v.verse.reference, VerseText(v));
     case ReferenceRole:
         return v.verse.reference;
     case TextRole:
@@ -135,7 +135,8 @@ public:
         const bool alone = index.data(FoundVersesModel::AloneRole).toBool();
         const QString reference = index.data(FoundVersesModel::ReferenceRole).toString();
         const QString text = index.data(FoundVersesModel::TextRole).toString();
-        const QString head = reference + (alone ? u"  "_s : u" (some of the words)  "_s);
+        const QString head =
+            alone ? reference + u"  "_s : FoundVersesModel::tr("%1 (some of the words)  ").arg(reference);
         const QString line = head + text;
 
         QList<QTextLayout::FormatRange> formats;
@@ -208,9 +209,21 @@ constexpr int MarkerStyle = modMain::QueryWordCount - 1;
 
 namespace {
 platform::SingleDialog<frmFoundVerses> theWindow;
-const QString Caption = u"Found Verses"_s;
-const QString ButtonCaptions[3] = {u"&Show Page"_s, u"&Copy"_s, u"C&lose"_s};
-const QString ApartCaption = u"&Also list pages whose words are in different verses"_s;
+QString caption()
+{
+    return frmFoundVerses::tr("Found Verses");
+}
+QString buttonCaption(int k)
+{
+    static const char* const captions[3] = {QT_TRANSLATE_NOOP("frmFoundVerses", "&Show Page"),
+                                            QT_TRANSLATE_NOOP("frmFoundVerses", "&Copy"),
+                                            QT_TRANSLATE_NOOP("frmFoundVerses", "C&lose")};
+    return frmFoundVerses::tr(captions[k]);
+}
+QString apartCaption()
+{
+    return frmFoundVerses::tr("&Also list pages whose words are in different verses");
+}
 const QString ApartKey = u"FoundVersesApart"_s;
 } // namespace
 
@@ -252,8 +265,8 @@ frmFoundVerses::frmFoundVerses(modMain::State& state, QWidget* parent)
     setObjectName(u"frmFoundVerses"_s);
     // Closed, it is only hidden: the next opening lists afresh without building the window again.
     setModal(false);
-    setWindowTitle(Caption);
-    setAccessibleName(Caption);
+    setWindowTitle(caption());
+    setAccessibleName(caption());
     buildControls();
     // Closed (Close, Escape or the frame's button), the rows go: the next opening lists afresh.
     connect(this, &QDialog::finished, this, &frmFoundVerses::letGo);
@@ -310,7 +323,7 @@ void frmFoundVerses::buildControls()
     m_model = new search::FoundVersesModel(this);
     m_lstVerses = new QListView(this);
     m_lstVerses->setObjectName(u"lstVerses"_s);
-    m_lstVerses->setAccessibleName(Caption);
+    m_lstVerses->setAccessibleName(caption());
     m_lstVerses->setModel(m_model);
     // One line a row: the view lays out only the rows in sight.
     m_lstVerses->setUniformItemSizes(true);
@@ -322,9 +335,9 @@ void frmFoundVerses::buildControls()
             [this](const QModelIndex& i) { ShowVerse(i.row()); });
     layout->addWidget(m_lstVerses, 1);
 
-    m_chkApart = new QCheckBox(ApartCaption, this);
+    m_chkApart = new QCheckBox(apartCaption(), this);
     m_chkApart->setObjectName(u"chkApart"_s);
-    m_chkApart->setAccessibleName(QString(ApartCaption).remove(u'&'));
+    m_chkApart->setAccessibleName(QString(apartCaption()).remove(u'&'));
     m_chkApart->setChecked(ListApart());
     connect(m_chkApart, &QCheckBox::toggled, this, [this](bool on) {
         SetListApart(on);
@@ -335,9 +348,9 @@ void frmFoundVerses::buildControls()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (int k = 0; k < 3; ++k) {
-        auto* b = new QPushButton(ButtonCaptions[k], this);
+        auto* b = new QPushButton(buttonCaption(k), this);
         b->setObjectName(u"cmdFoundVerses_%1"_s.arg(k));
-        b->setAccessibleName(QString(ButtonCaptions[k]).remove(u'&'));
+        b->setAccessibleName(QString(buttonCaption(k)).remove(u'&'));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdFoundVerses_Click(k); });
         buttons->addWidget(b);
@@ -367,14 +380,14 @@ void frmFoundVerses::ListVerses()
     search::FoundVerseList list;
     QString counts;
     if (m_t < 0 || !m_state.FoundMode(m_t) || !m_state.DbLoaded(m_t)) {
-        counts = u"No found pages: run a query first."_s;
+        counts = tr("No found pages: run a query first.");
     } else {
         const platform::BusyPointer busy;
         try {
             platform::DataControl& data = m->pages(m_t);
             const search::VerseQuery query(data.recordSource(), data.wholeWords(), words);
             list = search::FindVerses(data.databaseName(), m_t, data.recordset().pageNumbers(), query);
-            counts = modMain::AuthorName[m_t] + u": "_s + search::VerseCountText(list);
+            counts = tr("%1: %2").arg(modMain::AuthorName[m_t], search::VerseCountText(list));
         } catch (const std::exception& e) {
             counts = platform::describeError(e);
         }

@@ -31,10 +31,27 @@ using search::Reference;
 namespace {
 platform::SingleDialog<frmGoTo> theDialog;
 
-const QString Caption = u"Go To Reference"_s;
-const QString BoxHelp = u"Type a Bible or Qur'\u00e1n reference, or a page number"_s;
-const QString ButtonCaptions[2] = {u"&Go"_s, u"&Close"_s};
-const QString ButtonHelp[2] = {u"Shows the page that holds the reference"_s, u"Closes this window"_s};
+QString caption()
+{
+    return frmGoTo::tr("Go To Reference");
+}
+QString boxHelp()
+{
+    return frmGoTo::tr("Type a Bible or Qur'án reference, or a page number");
+}
+QString buttonCaptions(int k)
+{
+    static const char* const texts[2] = {QT_TRANSLATE_NOOP("frmGoTo", "&Go"),
+                                         QT_TRANSLATE_NOOP("frmGoTo", "&Close")};
+    return frmGoTo::tr(texts[k]);
+}
+QString buttonHelp(int k)
+{
+    static const char* const texts[2] = {
+        QT_TRANSLATE_NOOP("frmGoTo", "Shows the page that holds the reference"),
+        QT_TRANSLATE_NOOP("frmGoTo", "Closes this window")};
+    return frmGoTo::tr(texts[k]);
+}
 // The find text's style, the last of the seven.
 constexpr int MarkerStyle = modMain::QueryWordCount - 1;
 
@@ -65,8 +82,8 @@ frmGoTo::frmGoTo(modMain::State& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
-    setWindowTitle(Caption);
-    setAccessibleName(Caption);
+    setWindowTitle(caption());
+    setAccessibleName(caption());
     setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
     buildControls();
     modMain::CenterForm(this);
@@ -90,28 +107,28 @@ frmGoTo::~frmGoTo()
 
 void frmGoTo::buildControls()
 {
-    m_lblGoTo = new QLabel(u"&Reference:"_s, this);
+    m_lblGoTo = new QLabel(tr("&Reference:"), this);
     m_lblGoTo->setObjectName(u"lblGoTo"_s);
     m_lblGoTo->setAccessibleName(viewer::WithoutMnemonic(m_lblGoTo->text()));
     PlaceTwips(m_lblGoTo, 120, 150, 4455, 255);
 
     m_txtGoTo = new QLineEdit(this);
     m_txtGoTo->setObjectName(u"txtGoTo"_s);
-    m_txtGoTo->setAccessibleName(u"Reference"_s);
+    m_txtGoTo->setAccessibleName(tr("Reference"));
     PlaceTwips(m_txtGoTo, 120, 450, 4455, 285);
     m_txtGoTo->installEventFilter(this);
     m_lblGoTo->setBuddy(m_txtGoTo);
 
-    const QString examples = u"For example: John 3:16, 1 Cor 13, Ps 23, 2:255, page 57"_s;
+    const QString examples = tr("For example: John 3:16, 1 Cor 13, Ps 23, 2:255, page 57");
     m_lblExamples = new QLabel(examples, this);
     m_lblExamples->setObjectName(u"lblExamples"_s);
     m_lblExamples->setAccessibleName(examples);
     PlaceTwips(m_lblExamples, 120, 1080, WidthTwips - 240, 255);
 
     for (int k = 0; k < 2; ++k) {
-        auto* b = new QPushButton(ButtonCaptions[k], this);
+        auto* b = new QPushButton(buttonCaptions(k), this);
         b->setObjectName(u"cmdGoTo_%1"_s.arg(k));
-        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        b->setAccessibleName(viewer::WithoutMnemonic(buttonCaptions(k)));
         b->setAutoDefault(false);
         PlaceTwips(b, 4800, k == Go ? 120 : 600, 1335, 375);
         b->installEventFilter(this);
@@ -120,7 +137,7 @@ void frmGoTo::buildControls()
     }
     m_cmd[Go]->setDefault(true);
 
-    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Status"_s, BoxHelp);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, tr("Status"), boxHelp());
     m_help = help.bar;
     m_helpLine = help.text;
     PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
@@ -162,7 +179,7 @@ const std::vector<search::PageText>* frmGoTo::pagesOf(int collection, bool repor
     } catch (const platform::StoreError& e) {
         held.reset();
         if (report)
-            Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(),
+            Dialogs::message(tr("Error in Going to a Reference: \n\n%1").arg(e.description()),
                              Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         return nullptr;
     }
@@ -189,8 +206,8 @@ bool frmGoTo::GoToReference(const QString& typed)
     if (t < 0 || t >= modMain::CollectionCount)
         return false;
     if (!m_state.DbLoaded(t))
-        return refuse(u"%1 cannot be shown: its store %2 is not loaded."_s.arg(modMain::AuthorName[t],
-                                                                               modMain::DbFile[t]));
+        return refuse(tr("%1 cannot be shown: its store %2 is not loaded.")
+                          .arg(modMain::AuthorName[t], modMain::DbFile[t]));
     const std::vector<search::PageText>* pages = pagesOf(t);
     if (!pages)
         return false;
@@ -207,8 +224,8 @@ bool frmGoTo::GoToReference(const QString& typed)
                                         ? search::FindBibleVerse(*pages, r.book, r.endChapter, endVerse)
                                         : search::FindQuranVerse(*pages, r.endChapter, endVerse);
         if (!end.found())
-            return refuse(u"The range %1 ends where there is nothing: %2"_s.arg(search::DescribeReference(r),
-                                                                                end.message));
+            return refuse(tr("The range %1 ends where there is nothing: %2")
+                              .arg(search::DescribeReference(r), end.message));
     }
 
     platform::BusyPointer busy;
@@ -217,13 +234,13 @@ bool frmGoTo::GoToReference(const QString& typed)
         shown = m->showPageAmongAll(t, f.page);
     } catch (const platform::StoreError& e) {
         busy.done();
-        Dialogs::message(u"Error in Going to a Reference: "_s + u"\n\n"_s + e.description(),
+        Dialogs::message(tr("Error in Going to a Reference: \n\n%1").arg(e.description()),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         return false;
     }
     if (!shown) {
         busy.done();
-        return refuse(u"%1 has no page %2."_s.arg(modMain::AuthorName[t]).arg(f.page));
+        return refuse(tr("%1 has no page %2.").arg(modMain::AuthorName[t]).arg(f.page));
     }
 
     if (f.length > 0) {
@@ -242,8 +259,7 @@ bool frmGoTo::GoToReference(const QString& typed)
                                style);
     }
     busy.done();
-    setHelp(search::DescribeReference(r) + u" \u2014 "_s + modMain::AuthorName[t] + u", page "_s +
-            QString::number(f.page));
+    setHelp(tr("%1 — %2, page %3").arg(search::DescribeReference(r), modMain::AuthorName[t]).arg(f.page));
     return true;
 }
 
@@ -280,10 +296,10 @@ bool frmGoTo::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::Enter || e->type() == QEvent::FocusIn) {
         if (watched == m_txtGoTo)
-            setHelp(BoxHelp);
+            setHelp(boxHelp());
         for (int k = 0; k < 2; ++k)
             if (watched == m_cmd[std::size_t(k)])
-                setHelp(ButtonHelp[k]);
+                setHelp(buttonHelp(k));
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -36,7 +36,7 @@ QString HolyTextCriteria(const QString& text)
 
 QString NoMorePagesMessage(const QString& text)
 {
-    return u"No more pages found containing the text '"_s + text + u"'"_s;
+    return frmHolyTextFind::tr("No more pages found containing the text '%1'").arg(text);
 }
 
 } // namespace search
@@ -51,7 +51,7 @@ void noteFollowsPage(modMain::MainWindowApi& w, int t)
     bool ok = false;
     const qlonglong page = w.pages(t).recordset().field(u"index"_s).toLongLong(&ok);
     if (!ok)
-        throw platform::StoreError(u"The page has no page number."_s);
+        throw platform::StoreError(frmHolyTextFind::tr("The page has no page number."));
     w.notes(t).recordset().findPage(page);
 }
 } // namespace
@@ -63,8 +63,8 @@ frmHolyTextFind::frmHolyTextFind(modMain::State& state, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(u"frmHolyTextFind"_s);
-    setWindowTitle(u"Find"_s);
-    setAccessibleName(u"Find"_s);
+    setWindowTitle(tr("Find"));
+    setAccessibleName(tr("Find"));
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
     // One line taller than the system's dialog, for the whole-words box under the find text.
@@ -81,12 +81,12 @@ frmHolyTextFind::~frmHolyTextFind()
 
 void frmHolyTextFind::buildControls()
 {
-    const QString options[2] = {u"Search for text on this page only."_s,
-                                u"Search for text on any one page."_s};
+    const QString options[2] = {tr("Search for text on &this page only."),
+                                tr("Search for text on an&y one page.")};
     for (int i = 0; i < 2; ++i) {
         auto* o = new QRadioButton(options[i], this);
         o->setObjectName(u"optFind_%1"_s.arg(i));
-        o->setAccessibleName(options[i]);
+        o->setAccessibleName(viewer::WithoutMnemonic(options[i]));
         platform::PlaceTwips(o, 120, i == 0 ? 0 : 315, 3135, 255);
         connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -98,11 +98,11 @@ void frmHolyTextFind::buildControls()
         QString caption;
         double left, top, width;
     };
-    const ButtonSpec buttons[ButtonCount] = {{u"&Find"_s, 105, 735, 1080},
-                                             {u"&Cancel"_s, 3570, 735, 975},
-                                             {u"&Advanced"_s, 3570, 315, 975},
-                                             {u"Find &Next"_s, 1260, 735, 1080},
-                                             {u"Find &Previous"_s, 2400, 735, 1105}};
+    const ButtonSpec buttons[ButtonCount] = {{tr("&Find"), 105, 735, 1080},
+                                             {tr("&Cancel"), 3570, 735, 975},
+                                             {tr("&Advanced"), 3570, 315, 975},
+                                             {tr("Find &Next"), 1260, 735, 1080},
+                                             {tr("Find &Previous"), 2400, 735, 1105}};
     for (int k = 0; k < ButtonCount; ++k) {
         const ButtonSpec& b = buttons[k];
         auto* button = new QPushButton(b.caption, this);
@@ -114,32 +114,33 @@ void frmHolyTextFind::buildControls()
     }
     m_cmd[Find]->setDefault(true);
 
-    m_lblFindWhat = new QLabel(u"Find What:"_s, this);
+    m_lblFindWhat = new QLabel(tr("Find What:"), this);
     m_lblFindWhat->setObjectName(u"lblFindWhat"_s);
-    m_lblFindWhat->setAccessibleName(u"Find What:"_s);
+    m_lblFindWhat->setAccessibleName(tr("Find What:"));
     platform::PlaceTwips(m_lblFindWhat, 135, 1245, 855, 255);
 
     m_txt = new QLineEdit(this);
     m_txt->setObjectName(u"txtHolytextFind"_s);
-    m_txt->setAccessibleName(u"Find What:"_s);
+    m_txt->setAccessibleName(tr("Find What:"));
     platform::PlaceTwips(m_txt, 960, 1215, 3615, 285);
     m_lblFindWhat->setBuddy(m_txt);
     m_optFind[0]->setChecked(true);
 
-    m_chkWholeWord = new QCheckBox(u"Whole words only ('peace' will not then find 'peaceful')"_s, this);
+    m_chkWholeWord = new QCheckBox(tr("Whole w&ords only ('peace' will not then find 'peaceful')"), this);
     m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
-    m_chkWholeWord->setAccessibleName(m_chkWholeWord->text());
+    m_chkWholeWord->setAccessibleName(viewer::WithoutMnemonic(m_chkWholeWord->text()));
     platform::PlaceTwips(m_chkWholeWord, 135, 1590, 4440, 255);
 
-    // Tab order as the controls stand on the dialog.
+    // The text first (it has the focus), then what qualifies it, then the buttons left to right
+    // and the one that leaves for the query dialog last.
+    setTabOrder(m_txt, m_chkWholeWord);
+    setTabOrder(m_chkWholeWord, m_optFind[0]);
     setTabOrder(m_optFind[0], m_optFind[1]);
-    setTabOrder(m_optFind[1], m_cmd[Advanced]);
-    setTabOrder(m_cmd[Advanced], m_cmd[Find]);
+    setTabOrder(m_optFind[1], m_cmd[Find]);
     setTabOrder(m_cmd[Find], m_cmd[FindNext]);
     setTabOrder(m_cmd[FindNext], m_cmd[FindPrevious]);
     setTabOrder(m_cmd[FindPrevious], m_cmd[Cancel]);
-    setTabOrder(m_cmd[Cancel], m_txt);
-    setTabOrder(m_txt, m_chkWholeWord);
+    setTabOrder(m_cmd[Cancel], m_cmd[Advanced]);
 }
 
 frmHolyTextFind* frmHolyTextFind::instance()
@@ -208,7 +209,7 @@ void frmHolyTextFind::press(int k)
     const QString text = m_txt->text();
     const bool searches = k == Find || k == FindNext || k == FindPrevious;
     if (searches && text.isEmpty()) {
-        Dialogs::message(u"Please enter some text to search for."_s, Dialogs::Icon::Information,
+        Dialogs::message(tr("Please enter some text to search for."), Dialogs::Icon::Information,
                          Dialogs::Buttons::Ok, {}, this);
         m_txt->setFocus(Qt::OtherFocusReason);
         return;
@@ -235,7 +236,7 @@ void frmHolyTextFind::press(int k)
         case Find:
             if (m_optFind[0]->isChecked()) {
                 if (!w->findOnShownPage(t, text, whole)) {
-                    Dialogs::message(u"Text not found on this page"_s, Dialogs::Icon::Information,
+                    Dialogs::message(tr("Text not found on this page"), Dialogs::Icon::Information,
                                      Dialogs::Buttons::Ok, {}, this);
                 } else {
                     unload();
@@ -278,8 +279,8 @@ void frmHolyTextFind::press(int k)
         m_state.setFindWord(m_closed ? QString() : text, whole);
         w->highlightAllWords(t);
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Text Search: "_s + u"\n\n"_s +
-                             search::DescribeRejection(platform::describeError(e), {text}),
+        Dialogs::message(tr("Error in Text Search: \n\n%1")
+                             .arg(search::DescribeRejection(platform::describeError(e), {text})),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         busy.done();
         unload();

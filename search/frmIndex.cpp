@@ -126,8 +126,11 @@ int IndexItemLimit(const modMain::Value& numIndexItems)
 namespace {
 platform::SingleDialog<frmIndex> theDialog;
 
-const QString HelpText =
-    u"Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences."_s;
+QString helpText()
+{
+    return frmIndex::tr(
+        "Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences.");
+}
 
 void placeTwips(QWidget* w, const viewer::TwipsRect& r)
 {
@@ -142,8 +145,8 @@ frmIndex::frmIndex(modMain::State& state, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(u"frmIndex"_s);
-    setWindowTitle(u"Index of Found Items"_s);
-    setAccessibleName(u"Index of Found Items"_s);
+    setWindowTitle(tr("Index of Found Items"));
+    setAccessibleName(tr("Index of Found Items"));
     setModal(false);
     setSizeGripEnabled(false);
     buildControls();
@@ -161,7 +164,7 @@ frmIndex::~frmIndex()
 
 void frmIndex::buildControls()
 {
-    const QString captions[2] = {u"Exit"_s, u"Go To 'This' Page"_s};
+    const QString captions[2] = {tr("Exit"), tr("Go To 'This' Page")};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(captions[k], this);
         b->setObjectName(u"CmdIndex_%1"_s.arg(k));
@@ -176,7 +179,7 @@ void frmIndex::buildControls()
 
     m_lstIndex = new QListWidget(this);
     m_lstIndex->setObjectName(u"lstIndex"_s);
-    m_lstIndex->setAccessibleName(u"Found items"_s);
+    m_lstIndex->setAccessibleName(tr("Found items"));
     m_lstIndex->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstIndex->setUniformItemSizes(true);
     m_lstIndex->setTextElideMode(Qt::ElideRight);
@@ -191,7 +194,7 @@ void frmIndex::buildControls()
 
     m_txtIndex = new QPlainTextEdit(this);
     m_txtIndex->setObjectName(u"txtIndex"_s);
-    m_txtIndex->setAccessibleName(u"Full text of the item"_s);
+    m_txtIndex->setAccessibleName(tr("Full text of the item"));
     m_txtIndex->setReadOnly(true);
     m_txtIndex->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_txtIndex->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -203,7 +206,7 @@ void frmIndex::buildControls()
     m_txtIndex->installEventFilter(this);
     m_txtIndex->hide();
 
-    const platform::HelpLine help = platform::AddHelpLine(this, u"statHelp"_s, u"Help"_s, HelpText);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"statHelp"_s, tr("Help"), helpText());
     m_statHelp = help.bar;
     m_statText = help.text;
 
@@ -308,7 +311,7 @@ void frmIndex::GetData()
 {
     modMain::ShowWorking();
     frmWorking* progress = modMain::WorkingWindow();
-    progress->lblWorking->setText(u"Now building index"_s);
+    progress->lblWorking->setText(tr("Now building index"));
     QCoreApplication::processEvents();
     platform::BusyPointer busy;
 
@@ -326,7 +329,7 @@ void frmIndex::GetData()
     try {
         modMain::MainWindowApi* w = m_state.mainWindow();
         if (!w)
-            throw platform::StoreError(u"The main window is not open."_s);
+            throw platform::StoreError(tr("The main window is not open."));
         platform::Recordset& rs = w->pages(m_t).recordset();
         rs.moveFirst();
         while (!rs.eof()) {
@@ -344,7 +347,7 @@ void frmIndex::GetData()
                 break;
             if (!m_indexPages.isEmpty()) {
                 const int last = m_indexPages.last();
-                progress->lblWorking->setText(u"Adding Item: "_s + QString::number(last));
+                progress->lblWorking->setText(tr("Adding Item: %1").arg(last));
                 if (total > 0)
                     progress->pbWorking->setValue(int(std::clamp(last * 100.0 / total, 0.0, 100.0)));
             }
@@ -366,7 +369,7 @@ void frmIndex::GetData()
         m_lblCounts->setText(counts);
         m_lblCounts->setAccessibleName(counts);
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Index Setup: "_s + u"\n\n"_s + platform::describeError(e),
+        Dialogs::message(tr("Error in Index Setup: \n\n%1").arg(platform::describeError(e)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         // The lines gathered so far stay; the progress window has nothing more to show.
         modMain::UnloadWorking();
@@ -399,14 +402,14 @@ void frmIndex::goToSelectedPage()
 {
     const int row = m_lstIndex->currentRow();
     if (row < 0 || row >= m_indexPages.size() || !m_lstIndex->currentItem()->isSelected()) {
-        Dialogs::message(u"Please click on the page you would like to go to first."_s,
+        Dialogs::message(tr("Please click on the page you would like to go to first."),
                          Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
         return;
     }
     try {
         modMain::MainWindowApi* w = m_state.mainWindow();
         if (!w)
-            throw platform::StoreError(u"The main window is not open."_s);
+            throw platform::StoreError(tr("The main window is not open."));
         w->pages(m_t).recordset().findPage(m_indexPages[row]);
         w->showAfterIndex();
         QCoreApplication::processEvents();
@@ -429,7 +432,7 @@ void frmIndex::goToSelectedPage()
         close();
         w->focusAfterJump();
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + platform::describeError(e),
+        Dialogs::message(tr("Error in Getting Index Item: \n\n%1").arg(platform::describeError(e)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
     }
 }
@@ -458,7 +461,7 @@ void frmIndex::showMainAgain()
         w->restyle();
         w->showTab(m_t);
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Getting Index Item: "_s + u"\n\n"_s + platform::describeError(e),
+        Dialogs::message(tr("Error in Getting Index Item: \n\n%1").arg(platform::describeError(e)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
     }
 }

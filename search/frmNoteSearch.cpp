@@ -43,8 +43,8 @@ frmNoteSearch::frmNoteSearch(modMain::State& state, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(u"frmNoteSearch"_s);
-    setWindowTitle(u"Search Notes"_s);
-    setAccessibleName(u"Search Notes"_s);
+    setWindowTitle(tr("Search Notes"));
+    setAccessibleName(tr("Search Notes"));
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
     setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
@@ -60,7 +60,7 @@ frmNoteSearch::~frmNoteSearch()
 
 void frmNoteSearch::buildControls()
 {
-    const QString prompt = u"Enter text to look for on this database's notes."_s;
+    const QString prompt = tr("Enter text to look for on this database's notes.");
     m_lbl = new QLabel(prompt, this);
     m_lbl->setObjectName(u"lblNoteSearch"_s);
     m_lbl->setAccessibleName(prompt);
@@ -72,7 +72,7 @@ void frmNoteSearch::buildControls()
     platform::PlaceTwips(m_txt, 120, 600, 3255, 285);
     m_lbl->setBuddy(m_txt);
 
-    const QString captions[2] = {u"&Ok"_s, u"&Cancel"_s};
+    const QString captions[2] = {tr("&Ok"), tr("&Cancel")};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(captions[k], this);
         b->setObjectName(u"cmdNoteSearch_%1"_s.arg(k));
@@ -84,13 +84,13 @@ void frmNoteSearch::buildControls()
     m_cmd[Ok]->setDefault(true);
 
     // After the system's own controls: every collection's notes, listed.
-    m_chkAll = new QCheckBox(u"in &every collection"_s, this);
+    m_chkAll = new QCheckBox(tr("in &every collection"), this);
     m_chkAll->setObjectName(u"chkEveryCollection"_s);
-    m_chkAll->setAccessibleName(u"in every collection"_s);
+    m_chkAll->setAccessibleName(tr("in every collection"));
     platform::PlaceTwips(m_chkAll, 120, 1005, 3255, 255);
     m_lstNotes = new QListWidget(this);
     m_lstNotes->setObjectName(u"lstNotes"_s);
-    m_lstNotes->setAccessibleName(u"Notes found"_s);
+    m_lstNotes->setAccessibleName(tr("Notes found"));
     platform::PlaceTwips(m_lstNotes, 120, 1365, WidthTwips - 240, ListedHeightTwips - 1485);
     m_lstNotes->installEventFilter(this);
     m_lstNotes->hide();
@@ -172,20 +172,20 @@ void frmNoteSearch::press(int k)
         notes.findFirst(search::NoteCriteria(m_txt->text()));
         if (notes.noMatch()) {
             busy.done();
-            Dialogs::message(u"Text not found in your notes for this database."_s, Dialogs::Icon::Information,
-                             Dialogs::Buttons::Ok, {}, this);
+            Dialogs::message(tr("Text not found in your notes for this database."),
+                             Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
             return;
         }
         bool ok = false;
         const qlonglong page = notes.field(u"index"_s).toLongLong(&ok);
         if (!ok)
-            throw platform::StoreError(u"The page of the note has no page number."_s);
+            throw platform::StoreError(tr("The page of the note has no page number."));
         showNote(t, page);
         busy.done();
         unload();
         w->focusNote(t);
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + platform::describeError(e),
+        Dialogs::message(tr("Error in Note Search: \n\n%1").arg(platform::describeError(e)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         busy.done();
         unload();
@@ -234,7 +234,7 @@ void frmNoteSearch::listEveryCollection()
         }
     } catch (const std::exception& e) {
         busy.done();
-        Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + platform::describeError(e),
+        Dialogs::message(tr("Error in Note Search: \n\n%1").arg(platform::describeError(e)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         return;
     }
@@ -242,7 +242,7 @@ void frmNoteSearch::listEveryCollection()
     if (m_listed.empty()) {
         m_lstNotes->hide();
         setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
-        Dialogs::message(u"Text not found in your notes in any collection."_s, Dialogs::Icon::Information,
+        Dialogs::message(tr("Text not found in your notes in any collection."), Dialogs::Icon::Information,
                          Dialogs::Buttons::Ok, {}, this);
         return;
     }
@@ -265,7 +265,7 @@ bool frmNoteSearch::OpenListedNote(int row)
         showNote(l.collection, l.page);
     } catch (const std::exception& e) {
         busy.done();
-        Dialogs::message(u"Error in Note Search: "_s + u"\n\n"_s + platform::describeError(e),
+        Dialogs::message(tr("Error in Note Search: \n\n%1").arg(platform::describeError(e)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
         return false;
     }

@@ -36,13 +36,39 @@ using platform::PlaceTwips;
 namespace {
 platform::SingleDialog<frmQuery> theDialog;
 
-const QString InitialHelp = u"Search current Database"_s;
-const QString WordHelp = u"Enter the text here to search for"_s;
-const QString ButtonHelp[4] = {u"Starts the search"_s, u"Clears all text from this form"_s,
-                               u"Cancels search"_s, u"Advanced search techniques for selected texts"_s};
-const QString ButtonCaptions[4] = {u"&OK"_s, u"C&lear Form"_s, u"&Cancel"_s, u"&Advanced"_s};
-const QString BooksCaption = u"Search only these works from "_s;
-const QString DialogCaption = u"Query the Writings of: "_s;
+QString initialHelp()
+{
+    return frmQuery::tr("Search current Database");
+}
+QString wordHelp()
+{
+    return frmQuery::tr("Enter the text here to search for");
+}
+QString buttonHelp(int k)
+{
+    static const char* const texts[4] = {
+        QT_TRANSLATE_NOOP("frmQuery", "Starts the search"),
+        QT_TRANSLATE_NOOP("frmQuery", "Clears all text from this form"),
+        QT_TRANSLATE_NOOP("frmQuery", "Cancels search"),
+        QT_TRANSLATE_NOOP("frmQuery", "Advanced search techniques for selected texts")};
+    return frmQuery::tr(texts[k]);
+}
+QString buttonCaptions(int k)
+{
+    static const char* const texts[4] = {
+        QT_TRANSLATE_NOOP("frmQuery", "&OK"), QT_TRANSLATE_NOOP("frmQuery", "C&lear Form"),
+        QT_TRANSLATE_NOOP("frmQuery", "&Cancel"), QT_TRANSLATE_NOOP("frmQuery", "&Advanced")};
+    return frmQuery::tr(texts[k]);
+}
+// The frame over the works of the collection named; without a name, as its list is named.
+QString booksCaption(const QString& name)
+{
+    return frmQuery::tr("Search only these works from %1").arg(name);
+}
+QString dialogCaption(const QString& name)
+{
+    return frmQuery::tr("Query the Writings of: %1").arg(name);
+}
 
 constexpr int WidthTwips = 6255;
 constexpr int HeightTwips = 5325;
@@ -60,7 +86,7 @@ modMain::MainWindowApi& mainWindow(const modMain::State& state)
 {
     modMain::MainWindowApi* m = state.mainWindow();
     if (!m)
-        throw std::runtime_error("The main window is not open.");
+        throw platform::StoreError(frmQuery::tr("The main window is not open."));
     return *m;
 }
 
@@ -94,7 +120,7 @@ frmQuery* frmQuery::Open(modMain::State& state)
         // Centred once more now that the frame around it is known; the first word box took
         // the focus on the way, which is not the user's move.
         modMain::CenterForm(d);
-        d->setHelp(InitialHelp);
+        d->setHelp(initialHelp());
     }
     d->raise();
     d->activateWindow();
@@ -116,14 +142,14 @@ frmQuery::frmQuery(modMain::State& state, QWidget* parent)
     modMain::CenterForm(this);
     const int t = currentTab();
     const QString name = t >= 0 ? modMain::TabCaption[t] : QString();
-    setWindowTitle(DialogCaption + name);
+    setWindowTitle(dialogCaption(name));
     setAccessibleName(windowTitle());
-    m_famBooks->setTitle(BooksCaption + name);
+    m_famBooks->setTitle(booksCaption(name));
     m_famBooks->setAccessibleName(m_famBooks->title());
     platform::NameComboBox(m_cboBooks, m_famBooks->title());
     SetupQueryForm();
     // The set-up's author change wrote its line; the dialog opens with its own.
-    setHelp(InitialHelp);
+    setHelp(initialHelp());
     m_txtQuery[0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -142,19 +168,19 @@ void frmQuery::buildControls()
         PlaceTwips(f, l, t, w, h);
         return f;
     };
-    m_famBooks = frame(u"famBooks"_s, BooksCaption, 0, 120, 3615, 855);
-    m_famAuthor = frame(u"famAuthor"_s, u"Author to Search"_s, 3720, 120, 2415, 855);
-    m_famQuery = frame(u"famQuery"_s, u"Enter text(s) to search for"_s, 0, 1080, 6135, 3855);
+    m_famBooks = frame(u"famBooks"_s, booksCaption({}), 0, 120, 3615, 855);
+    m_famAuthor = frame(u"famAuthor"_s, tr("Author to Search"), 3720, 120, 2415, 855);
+    m_famQuery = frame(u"famQuery"_s, tr("Enter text(s) to search for"), 0, 1080, 6135, 3855);
 
     m_cboBooks = new QComboBox(this);
     m_cboBooks->setObjectName(u"cboBooks"_s);
     PlaceTwips(m_cboBooks, 240, 480, 3135, 315);
-    platform::NameComboBox(m_cboBooks, BooksCaption.trimmed());
+    platform::NameComboBox(m_cboBooks, booksCaption({}).trimmed());
 
     m_cboAuthor = new QComboBox(this);
     m_cboAuthor->setObjectName(u"cboAuthor"_s);
     PlaceTwips(m_cboAuthor, 3960, 480, 1935, 315);
-    platform::NameComboBox(m_cboAuthor, u"Author to Search"_s);
+    platform::NameComboBox(m_cboAuthor, tr("Author to Search"));
     connect(m_cboAuthor, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_settingUp)
             cboAuthor_Click();
@@ -163,7 +189,7 @@ void frmQuery::buildControls()
     for (int i = 0; i < WordCount; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(u"txtQuery_%1"_s.arg(i));
-        box->setAccessibleName(u"Word %1"_s.arg(i + 1));
+        box->setAccessibleName(tr("Word %1").arg(i + 1));
         PlaceTwips(box, 1200, WordTops[i], 4695, 285);
         box->installEventFilter(this);
         m_txtQuery[std::size_t(i)] = box;
@@ -173,11 +199,11 @@ void frmQuery::buildControls()
         auto* join = new QComboBox(this);
         join->setObjectName(u"cboAndOr_%1"_s.arg(i - 1));
         PlaceTwips(join, 240, WordTops[i], 855, 315);
-        platform::NameComboBox(join, u"Connector %1"_s.arg(i));
+        platform::NameComboBox(join, tr("Connector %1").arg(i));
         m_cboAndOr[std::size_t(i - 1)] = join;
     }
 
-    m_chkWholeWord = new QCheckBox(u"Whole words only ('peace' will not then find 'peaceful')"_s, this);
+    m_chkWholeWord = new QCheckBox(tr("Whole words only ('peace' will not then find 'peaceful')"), this);
     m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
     m_chkWholeWord->setAccessibleName(m_chkWholeWord->text());
     PlaceTwips(m_chkWholeWord, 240, 4080, 4815, 255);
@@ -185,9 +211,9 @@ void frmQuery::buildControls()
 
     // In the order they stand, left to right: OK, Advanced, Clear Form, Cancel.
     for (const int k : {int(OK), int(Advanced), int(ClearForm), int(Cancel)}) {
-        auto* b = new QPushButton(ButtonCaptions[k], this);
+        auto* b = new QPushButton(buttonCaptions(k), this);
         b->setObjectName(u"cmdQuery_%1"_s.arg(k));
-        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        b->setAccessibleName(viewer::WithoutMnemonic(buttonCaptions(k)));
         b->setAutoDefault(false);
         PlaceTwips(b, ButtonLefts[k], 4440, 1095, 375);
         b->installEventFilter(this);
@@ -197,7 +223,7 @@ void frmQuery::buildControls()
     m_cmdQuery[OK]->setDefault(true);
     m_cmdQuery[Advanced]->setEnabled(false);
 
-    m_help = platform::AddHelpLine(this, u"help"_s, u"Status"_s, u"Search current Database"_s).bar;
+    m_help = platform::AddHelpLine(this, u"help"_s, tr("Status"), tr("Search current Database")).bar;
     PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
 
     // The keyboard follows the boxes top to bottom, each connector before its word.
@@ -242,7 +268,7 @@ int frmQuery::currentTab() const
 void frmQuery::fillBooks(int t)
 {
     m_cboBooks->clear();
-    m_cboBooks->addItem(u"Search All Texts"_s);
+    m_cboBooks->addItem(tr("Search All Texts"));
     if (t >= 0 && t < modMain::CollectionCount)
         for (int p = 0; p < modMain::BookListSize; ++p)
             if (modMain::BookList[p][t].size() >= 2)
@@ -331,9 +357,9 @@ void frmQuery::cboAuthor_Click()
         QCoreApplication::processEvents();
     }
     const QString name = m_cboAuthor->currentText();
-    setWindowTitle(DialogCaption + name);
+    setWindowTitle(dialogCaption(name));
     setAccessibleName(windowTitle());
-    m_famBooks->setTitle(BooksCaption + name);
+    m_famBooks->setTitle(booksCaption(name));
     m_famBooks->setAccessibleName(m_famBooks->title());
     SetupOldQueryTexts();
     fillBooks(currentTab());
@@ -341,7 +367,7 @@ void frmQuery::cboAuthor_Click()
     const bool quran = name.contains(u"Qur"_s) && m_state.hasOpener(modMain::Form::Quran);
     const bool bible = name.contains(u"ible"_s) && m_state.hasOpener(modMain::Form::Verse);
     m_cmdQuery[Advanced]->setEnabled(quran || bible);
-    setHelp(u"Chooses which texts to search through"_s);
+    setHelp(tr("Chooses which texts to search through"));
 }
 
 bool frmQuery::MakeSQLString()
@@ -393,16 +419,16 @@ void frmQuery::DisplaySQLResults()
         QCoreApplication::processEvents();
         modMain::ShowWorking();
         QCoreApplication::processEvents();
-        step(u"Setting up Query"_s, 20);
+        step(tr("Setting up Query"), 20);
         mainWindow(m_state); // nothing to search without it
         m_state.SetFoundMode(true);
         RememberOldQuery();
-        step(u"Doing the Search"_s, 30);
+        step(tr("Doing the Search"), 30);
         ExecuteSQL();
-        step(u"Finished"_s, 90);
+        step(tr("Finished"), 90);
         modMain::UnloadWorking();
     } catch (const std::exception& e) {
-        Dialogs::message(u"Error in Displaying Search: "_s + u"\n\n"_s + platform::describeError(e),
+        Dialogs::message(tr("Error in Displaying Search: \n\n%1").arg(platform::describeError(e)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
                          modMain::windowOf(m_state.mainWindow()));
         // The user cannot close the progress window: it goes with the message.
@@ -418,22 +444,22 @@ void frmQuery::ExecuteSQL()
     try {
         modMain::MainWindowApi& m = mainWindow(m_state);
         if (t < 0)
-            throw std::runtime_error("No collection is chosen.");
+            throw platform::StoreError(tr("No collection is chosen."));
         if (m.showFoundPages(t))
             return;
 
-        step(u"No matches found"_s, 50);
-        Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,
+        step(tr("No matches found"), 50);
+        Dialogs::message(tr("No pages contained the text you are looking for."), Dialogs::Icon::Exclamation,
                          Dialogs::Buttons::Ok, {}, m.window());
-        step(u"Restoring settings"_s, 70);
+        step(tr("Restoring settings"), 70);
         m.queryFoundNothing(t);
         platform::SetBusyPointer(false);
     } catch (const std::exception& e) {
         QStringList typed;
         for (const QLineEdit* box : m_txtQuery)
             typed << box->text();
-        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s +
-                             search::DescribeRejection(platform::describeError(e), typed),
+        Dialogs::message(tr("Error in Setting up Search: \n\n%1")
+                             .arg(search::DescribeRejection(platform::describeError(e), typed)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {},
                          modMain::windowOf(m_state.mainWindow()));
         platform::SetBusyPointer(false);
@@ -509,7 +535,7 @@ void frmQuery::comeBackInFront()
     auto* again = new frmQuery(m_state, owner);
     again->show();
     modMain::CenterForm(again);
-    again->setHelp(InitialHelp);
+    again->setHelp(initialHelp());
     again->raise();
     // Taking the activation back from another dialog that keeps itself in front would make
     // the two take it from each other for ever; from the main window it is safe.
@@ -527,12 +553,12 @@ bool frmQuery::eventFilter(QObject* watched, QEvent* e)
         const bool help = enter || (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
         for (int k = 0; k < 4; ++k)
             if (watched == m_cmdQuery[std::size_t(k)] && help)
-                setHelp(ButtonHelp[k]);
+                setHelp(buttonHelp(k));
         for (QLineEdit* box : m_txtQuery) {
             if (watched != box)
                 continue;
             if (help)
-                setHelp(WordHelp);
+                setHelp(wordHelp());
             if (focus) {
                 box->selectAll();
                 // A click places the caret after the focus came: select again once it has.

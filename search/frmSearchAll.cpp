@@ -5,6 +5,7 @@
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "Dialogs.h"
+#include "EnglishCounts.h"
 #include "FreeMemory.h"
 #include "MainWindowApi.h"
 #include "SampleMarking.h"
@@ -41,16 +42,41 @@ using platform::PlaceTwips;
 namespace {
 platform::SingleDialog<frmSearchAll> theDialog;
 
-const QString Caption = u"Search All Collections"_s;
-const QString WordHelp = u"Enter the text here to search for"_s;
-const QString ButtonCaptions[2] = {u"&Search"_s, u"&Close"_s};
-const QString ButtonHelp[2] = {u"Searches every collection"_s, u"Closes this window"_s};
-const QString ListHelp = u"Double-click a collection, or press Enter, to show its found pages"_s;
+QString caption()
+{
+    return frmSearchAll::tr("Search All Collections");
+}
+QString wordHelp()
+{
+    return frmSearchAll::tr("Enter the text here to search for");
+}
+QString buttonCaptions(int k)
+{
+    static const char* const texts[2] = {QT_TRANSLATE_NOOP("frmSearchAll", "&Search"),
+                                         QT_TRANSLATE_NOOP("frmSearchAll", "&Close")};
+    return frmSearchAll::tr(texts[k]);
+}
+QString buttonHelp(int k)
+{
+    static const char* const texts[2] = {QT_TRANSLATE_NOOP("frmSearchAll", "Searches every collection"),
+                                         QT_TRANSLATE_NOOP("frmSearchAll", "Closes this window")};
+    return frmSearchAll::tr(texts[k]);
+}
+QString listHelp()
+{
+    return frmSearchAll::tr("Double-click a collection, or press Enter, to show its found pages");
+}
 
 constexpr int WidthTwips = 12000;
 constexpr int HeightTwips = 7485;
 constexpr int HelpHeightTwips = 345;
 constexpr int WordTops[frmSearchAll::WordCount] = {480, 825, 1170, 1515, 1860, 2205, 2550};
+
+void englishCounts()
+{
+    modMain::InstallEnglishCounts();
+}
+Q_COREAPP_STARTUP_FUNCTION(englishCounts)
 
 void step(const QString& message, int value)
 {
@@ -165,8 +191,8 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
-    setWindowTitle(Caption);
-    setAccessibleName(Caption);
+    setWindowTitle(caption());
+    setAccessibleName(caption());
     setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
     buildControls();
     modMain::CenterForm(this);
@@ -201,7 +227,7 @@ frmSearchAll::~frmSearchAll()
 
 void frmSearchAll::buildControls()
 {
-    m_famQuery = new QGroupBox(u"Enter text(s) to search for"_s, this);
+    m_famQuery = new QGroupBox(tr("Enter text(s) to search for"), this);
     m_famQuery->setObjectName(u"famQuery"_s);
     m_famQuery->setAccessibleName(m_famQuery->title());
     PlaceTwips(m_famQuery, 0, 120, 9495, 2895);
@@ -209,7 +235,7 @@ void frmSearchAll::buildControls()
     for (int i = 0; i < WordCount; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(u"txtQuery_%1"_s.arg(i));
-        box->setAccessibleName(u"Word %1"_s.arg(i + 1));
+        box->setAccessibleName(tr("Word %1").arg(i + 1));
         PlaceTwips(box, 1200, WordTops[i], 8055, 285);
         box->installEventFilter(this);
         m_txtQuery[std::size_t(i)] = box;
@@ -218,7 +244,7 @@ void frmSearchAll::buildControls()
         // Connector i - 1 stands beside word i and joins it to what comes before.
         auto* join = new QComboBox(this);
         join->setObjectName(u"cboAndOr_%1"_s.arg(i - 1));
-        platform::NameComboBox(join, u"Connector %1"_s.arg(i));
+        platform::NameComboBox(join, tr("Connector %1").arg(i));
         join->addItems({u"AND"_s, u"OR"_s});
         join->setCurrentIndex(1);
         PlaceTwips(join, 240, WordTops[i], 855, 315);
@@ -226,9 +252,9 @@ void frmSearchAll::buildControls()
     }
 
     for (int k = 0; k < 2; ++k) {
-        auto* b = new QPushButton(ButtonCaptions[k], this);
+        auto* b = new QPushButton(buttonCaptions(k), this);
         b->setObjectName(u"cmdSearchAll_%1"_s.arg(k));
-        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        b->setAccessibleName(viewer::WithoutMnemonic(buttonCaptions(k)));
         b->setAutoDefault(false);
         PlaceTwips(b, 9720, k == Search ? 240 : 720, 2160, 375);
         b->installEventFilter(this);
@@ -238,12 +264,12 @@ void frmSearchAll::buildControls()
     m_cmd[Search]->setDefault(true);
 
     // Two lines beside the words, under the buttons.
-    m_chkWholeWord = new QCheckBox(u"Whole words only ('peace' will\nnot then find 'peaceful')"_s, this);
+    m_chkWholeWord = new QCheckBox(tr("&Whole words only ('peace' will\nnot then find 'peaceful')"), this);
     m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
-    m_chkWholeWord->setAccessibleName(u"Whole words only ('peace' will not then find 'peaceful')"_s);
+    m_chkWholeWord->setAccessibleName(tr("Whole words only ('peace' will not then find 'peaceful')"));
     PlaceTwips(m_chkWholeWord, 9720, 1200, 2200, 480);
 
-    m_lblResults = new QLabel(u"&Found pages in each collection"_s, this);
+    m_lblResults = new QLabel(tr("&Found pages in each collection"), this);
     m_lblResults->setObjectName(u"lblResults"_s);
     m_lblResults->setAccessibleName(viewer::WithoutMnemonic(m_lblResults->text()));
     PlaceTwips(m_lblResults, 120, 3120, 6000, 255);
@@ -252,8 +278,8 @@ void frmSearchAll::buildControls()
     m_lstResults->setObjectName(u"lstResults"_s);
     m_lstResults->setAccessibleName(viewer::WithoutMnemonic(m_lblResults->text()));
     m_lstResults->setColumnCount(5);
-    m_lstResults->setHeaderLabels(
-        {u"Collection"_s, u"Pages found"_s, u"Share of pages"_s, u"First found page"_s, u"Verses found"_s});
+    m_lstResults->setHeaderLabels({tr("Collection"), tr("Pages found"), tr("Share of pages"),
+                                   tr("First found page"), tr("Verses found")});
     // Shown beside the pages found; last in the columns, so that their numbers stay.
     m_lstResults->header()->moveSection(VersesColumn, BarColumn);
     m_lstResults->setRootIsDecorated(false);
@@ -275,12 +301,13 @@ void frmSearchAll::buildControls()
             [this](QTreeWidgetItem* item) { OpenResult(m_lstResults->indexOfTopLevelItem(item)); });
 
     const platform::HelpLine help =
-        platform::AddHelpLine(this, u"help"_s, u"Status"_s, u"Search every loaded collection"_s);
+        platform::AddHelpLine(this, u"help"_s, tr("Status"), tr("Search every loaded collection"));
     m_help = help.bar;
     m_helpLine = help.text;
     PlaceTwips(m_help, 0, HeightTwips - HelpHeightTwips, WidthTwips, HelpHeightTwips);
 
-    // Top to bottom, each connector before its word, then the buttons and the results.
+    // Top to bottom, each connector before its word, then the buttons and the box under them,
+    // then the results.
     QWidget* last = m_txtQuery[0];
     for (int i = 1; i < WordCount; ++i) {
         QWidget::setTabOrder(last, m_cboAndOr[std::size_t(i - 1)]);
@@ -289,7 +316,8 @@ void frmSearchAll::buildControls()
     }
     QWidget::setTabOrder(last, m_cmd[Search]);
     QWidget::setTabOrder(m_cmd[Search], m_cmd[Close]);
-    QWidget::setTabOrder(m_cmd[Close], m_lstResults);
+    QWidget::setTabOrder(m_cmd[Close], m_chkWholeWord);
+    QWidget::setTabOrder(m_chkWholeWord, m_lstResults);
 }
 
 QString frmSearchAll::helpText() const
@@ -358,8 +386,9 @@ bool frmSearchAll::SearchAllCollections()
     int total = 0;
     for (const search::CollectionResult& r : m_results)
         total += r.count;
-    setHelp(total == 0 ? u"No pages contained the text you are looking for."_s
-                       : u"%1 pages found in all; double-click a collection to show its pages"_s.arg(total));
+    setHelp(total == 0
+                ? tr("No pages contained the text you are looking for.")
+                : tr("%n page(s) found in all; double-click a collection to show its pages", nullptr, total));
     const int search = ++m_searches;
     QTimer::singleShot(0, this, [this, search] {
         if (search == m_searches && !m_closed)
@@ -398,7 +427,7 @@ void frmSearchAll::showResult(int row, const search::CollectionResult& r)
     // The bar is drawn from these; its text is what a screen reader says of it.
     item->setData(BarColumn, CountRole, r.count);
     item->setData(BarColumn, TotalRole, total);
-    item->setData(BarColumn, Qt::AccessibleTextRole, u"%1 of %2 pages"_s.arg(r.count).arg(total));
+    item->setData(BarColumn, Qt::AccessibleTextRole, tr("%1 of %2 pages").arg(r.count).arg(total));
     item->setToolTip(BarColumn, item->data(BarColumn, Qt::AccessibleTextRole).toString());
     const QString context = r.error.isEmpty() ? r.context.text : r.error;
     item->setText(ContextColumn, context);
@@ -417,13 +446,13 @@ void frmSearchAll::OpenResult(int row)
     if (!m)
         return;
     if (!r.error.isEmpty()) {
-        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + r.error, Dialogs::Icon::None,
+        Dialogs::message(tr("Error in Setting up Search: \n\n%1").arg(r.error), Dialogs::Icon::None,
                          Dialogs::Buttons::Ok, {}, this);
         return;
     }
     // Nothing to step through: the tab is left as it is.
     if (r.count == 0) {
-        Dialogs::message(u"No pages contained the text you are looking for."_s, Dialogs::Icon::Exclamation,
+        Dialogs::message(tr("No pages contained the text you are looking for."), Dialogs::Icon::Exclamation,
                          Dialogs::Buttons::Ok, {}, this);
         return;
     }
@@ -441,29 +470,29 @@ void frmSearchAll::OpenResult(int row)
     m_state.setQuery(t, m_sql, m_words, m_wholeWords);
 
     modMain::ShowWorking();
-    step(u"Setting up Query"_s, 20);
+    step(tr("Setting up Query"), 20);
     m_state.SetFoundMode(true);
-    step(u"Doing the Search"_s, 30);
+    step(tr("Doing the Search"), 30);
     try {
         if (!m->showFoundPages(t)) {
             // The store changed since the search: back to all pages, as Reset leaves them.
             modMain::UnloadWorking();
-            Dialogs::message(u"No pages contained the text you are looking for."_s,
+            Dialogs::message(tr("No pages contained the text you are looking for."),
                              Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok, {}, this);
             m->backToAllPages();
             return;
         }
     } catch (const platform::StoreError& e) {
         modMain::UnloadWorking();
-        Dialogs::message(u"Error in Setting up Search: "_s + u"\n\n"_s + e.description(), Dialogs::Icon::None,
+        Dialogs::message(tr("Error in Setting up Search: \n\n%1").arg(e.description()), Dialogs::Icon::None,
                          Dialogs::Buttons::Ok, {}, this);
         platform::SetBusyPointer(false);
         return;
     }
-    step(u"Finished"_s, 90);
+    step(tr("Finished"), 90);
     modMain::UnloadWorking();
     m->restyle();
-    setHelp(u"%1: %2 found pages shown"_s.arg(modMain::AuthorName[t]).arg(r.count));
+    setHelp(tr("%1: %n found page(s) shown", nullptr, r.count).arg(modMain::AuthorName[t]));
     m->focusAfterJump();
 }
 
@@ -493,16 +522,16 @@ bool frmSearchAll::eventFilter(QObject* watched, QEvent* e)
     if (enter || focus) {
         for (int k = 0; k < 2; ++k)
             if (watched == m_cmd[std::size_t(k)])
-                setHelp(ButtonHelp[k]);
+                setHelp(buttonHelp(k));
         for (QLineEdit* box : m_txtQuery) {
             if (watched != box)
                 continue;
-            setHelp(WordHelp);
+            setHelp(wordHelp());
             if (focus)
                 box->selectAll();
         }
         if (watched == m_lstResults || watched == m_lstResults->viewport())
-            setHelp(ListHelp);
+            setHelp(listHelp());
     }
     // Enter on a row opens it; it must not also press the default button.
     if (watched == m_lstResults && e->type() == QEvent::KeyPress) {

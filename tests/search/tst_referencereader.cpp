@@ -443,5 +443,6 @@ void TestReferenceReader::aRangeIsMarkedOnItsPage()
     QCOMPARE(tags, marked);
 }
 
-QTEST_APPLESS_MAIN(TestReferenceReader)
+// With an application: the English forms of the counted messages are installed with it.
+QTEST_GUILESS_MAIN(TestReferenceReader)
 #include "tst_referencereader.moc"
