@@ -4,6 +4,10 @@
 #include "StoreError.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +19,8 @@ QString SampleTextMarking()
            u"build.]"_s;
 }
 
-bool StoreHoldsSampleText(const QString& storePath)
+namespace {
+bool readSampleMarking(const QString& storePath)
 {
     try {
         // The builder numbers its pages from 1 and marks every one.
@@ -24,6 +29,35 @@ bool StoreHoldsSampleText(const QString& storePath)
     } catch (const platform::StoreError&) {
         return false;
     }
+}
+} // namespace
+
+bool StoreHoldsSampleText(const QString& storePath)
+{
+    // Asked for every collection at every search: opening the store each time cost more than the
+    // search itself. The answer is kept while the file stays as it was.
+    struct Known {
+        QDateTime modified;
+        qint64 size = -1;
+        bool sample = false;
+    };
+    static QMutex lock;
+    static QHash<QString, Known> known;
+    const QFileInfo file(storePath);
+    if (!file.exists())
+        return false;
+    const QDateTime modified = file.lastModified();
+    const qint64 size = file.size();
+    {
+        const QMutexLocker locked(&lock);
+        const auto it = known.constFind(storePath);
+        if (it != known.constEnd() && it->modified == modified && it->size == size)
+            return it->sample;
+    }
+    const bool sample = readSampleMarking(storePath);
+    const QMutexLocker locked(&lock);
+    known.insert(storePath, Known{modified, size, sample});
+    return sample;
 }
 
 QString SampleTextNote()
