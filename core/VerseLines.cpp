@@ -2,6 +2,9 @@
 
 #include "modMain.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace modMain {
@@ -138,10 +141,34 @@ QString ReaderBookName(const QString& storeName)
     return storeName;
 }
 
+namespace {
+// The digits of a number that is not negative, written before end; where they begin.
+char16_t* digitsBefore(char16_t* end, int n)
+{
+    do {
+        *--end = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return end;
+}
+} // namespace
+
 QString VerseName(const PageLine& v)
 {
-    const QString number = u"%1:%2"_s.arg(v.chapter).arg(v.verse);
-    return v.book.isEmpty() ? number : ReaderBookName(v.book) + u' ' + number;
+    // Named for every verse of every found page: one string built in place, not formatted.
+    char16_t buffer[2 * MaxDigits + 2];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* from = digitsBefore(end, std::max(v.verse, 0));
+    *--from = u':';
+    from = digitsBefore(from, std::max(v.chapter, 0));
+    const QStringView number(from, end);
+    if (v.book.isEmpty())
+        return number.toString();
+    const QString book = ReaderBookName(v.book);
+    QString name;
+    name.reserve(book.size() + 1 + number.size());
+    name.append(book).append(u' ').append(number);
+    return name;
 }
 
 QString VerseRangeName(const PageLine& first, const PageLine& last)

@@ -19,6 +19,17 @@ QString nativeName(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// Before the first connection: SQLite's count of the memory it holds takes one lock for the whole
+// process at every allocation, which made threads that read stores at once wait on each other.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 Database::Database(const QString& path, Mode mode) : m_path(path)
@@ -40,6 +51,7 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
         throw StoreError(QCoreApplication::translate("SqliteDb", "The store file %1 was not found.")
                              .arg(nativeName(path)));
 
+    configureOnce();
     const QByteArray name = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -5,10 +5,12 @@
 #include "QueryDialect.h"
 #include "RecordStore.h"
 #include "VerseLines.h"
+#include "WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
+#include <exception>
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -111,16 +113,6 @@ QString VerseCountText(const FoundVerseList& list)
     return text;
 }
 
-FoundVerseList FindVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
-                          const VerseQuery& query)
-{
-    const std::vector<QString> texts = platform::RecordStore::readTexts(storePath, pages);
-    FoundVerseList list;
-    for (size_t i = 0; i < pages.size(); ++i)
-        query.addPage(list, texts[i], collection, pages[i]);
-    return list;
-}
-
 QString VerseText(const FoundVerse& v)
 {
     QString text = v.pageText.mid(v.verse.textStart, v.verse.start + v.verse.length - v.verse.textStart);
@@ -134,18 +126,26 @@ QString VerseLine(const FoundVerse& v)
     return v.verse.reference + u' ' + VerseText(v);
 }
 
+// What matching one page at a time needs, kept from page to page: one per thread.
+struct VerseQuery::Scratch {
+    platform::JetLike::FoldedText page, verse, context;
+    std::vector<size_t> lineStart; // in the folded page, one per line and one past the end
+};
+
 struct VerseQuery::Impl {
+    // Read only once made, by every thread that matches pages.
     Condition where;
     bool none = false; // no condition: every page, no verse holds a word
     QSet<QString> wordPatterns;
-    // Kept from page to page.
-    mutable platform::JetLike::FoldedText page, verse, context;
-    mutable std::vector<size_t> lineStart; // in the folded page, one per line and one past the end
+    // For addPage, called on one thread.
+    mutable Scratch scratch;
 
     enum class Test { Alone, AnyWord };
     bool isWord(const Condition& c) const { return wordPatterns.contains(c.pattern); }
-    bool holds(const Condition& c, Test test, qint64 pageNumber) const
+    bool holds(const Condition& c, Test test, qint64 pageNumber, const Scratch& at) const
     {
+        const platform::JetLike::FoldedText& verse = at.verse;
+        const platform::JetLike::FoldedText& context = at.context;
         switch (c.kind) {
         case Condition::Kind::Like: {
             if (c.column != Column::Holytext)
@@ -161,7 +161,7 @@ struct VerseQuery::Impl {
             if (test == Test::AnyWord)
                 break;
             for (const Condition& o : c.operands) {
-                if (!holds(o, test, pageNumber))
+                if (!holds(o, test, pageNumber, at))
                     return false;
             }
             return true;
@@ -170,7 +170,7 @@ struct VerseQuery::Impl {
         }
         // Any word anywhere in the condition, or one operand of an OR.
         for (const Condition& o : c.operands) {
-            if (holds(o, test, pageNumber))
+            if (holds(o, test, pageNumber, at))
                 return true;
         }
         return false;
@@ -210,38 +210,44 @@ VerseQuery& VerseQuery::operator=(VerseQuery&&) noexcept = default;
 
 void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collection, qint64 pageNumber) const
 {
+    addPage(list, page, collection, pageNumber, d->scratch);
+}
+
+void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collection, qint64 pageNumber,
+                         Scratch& at) const
+{
     ++list.pages;
     if (d->none)
         return;
     const std::vector<Verse> verses = SplitVerses(page, collection, pageNumber);
     // The page folded once; fold keeps every line break, so its lines are the page's lines.
-    d->page.setText(page);
-    const std::string_view folded = d->page.bytes();
-    d->lineStart.clear();
-    d->lineStart.push_back(0);
+    at.page.setText(page);
+    const std::string_view folded = at.page.bytes();
+    at.lineStart.clear();
+    at.lineStart.push_back(0);
     for (size_t i = 0; i < folded.size(); ++i) {
         if (folded[i] == '\n')
-            d->lineStart.push_back(i + 1);
+            at.lineStart.push_back(i + 1);
     }
-    d->lineStart.push_back(folded.size() + 1);
+    at.lineStart.push_back(folded.size() + 1);
     const auto lineText = [&](int first, int end) {
-        const size_t from = d->lineStart[size_t(first)];
-        const size_t to = std::max(from, d->lineStart[size_t(end)] - 1);
+        const size_t from = at.lineStart[size_t(first)];
+        const size_t to = std::max(from, at.lineStart[size_t(end)] - 1);
         return folded.substr(from, to - from);
     };
     const bool bible = collection == modMain::BibleCollection;
     if (!bible)
-        d->context.setFolded(folded);
+        at.context.setFolded(folded);
 
     const size_t firstRow = list.rows.size();
     int bookLine = -2;
     for (const Verse& v : verses) {
         if (bible && v.bookLine != bookLine) {
             bookLine = v.bookLine;
-            d->context.setFolded(bookLine >= 0 ? lineText(bookLine, bookLine + 1) : std::string_view());
+            at.context.setFolded(bookLine >= 0 ? lineText(bookLine, bookLine + 1) : std::string_view());
         }
-        d->verse.setFolded(lineText(v.firstLine, v.endLine));
-        if (d->holds(d->where, Impl::Test::Alone, pageNumber))
+        at.verse.setFolded(lineText(v.firstLine, v.endLine));
+        if (d->holds(d->where, Impl::Test::Alone, pageNumber, at))
             list.rows.push_back(FoundVerse{pageNumber, page, v, true});
     }
     if (list.rows.size() > firstRow) {
@@ -251,10 +257,65 @@ void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collecti
     }
     ++list.pagesWithoutVerse;
     for (const Verse& v : verses) {
-        d->verse.setFolded(lineText(v.firstLine, v.endLine));
-        if (d->holds(d->where, Impl::Test::AnyWord, pageNumber))
+        at.verse.setFolded(lineText(v.firstLine, v.endLine));
+        if (d->holds(d->where, Impl::Test::AnyWord, pageNumber, at))
             list.rows.push_back(FoundVerse{pageNumber, page, v, false});
     }
+}
+
+namespace {
+// Pages one part of the work takes at least: its texts read on a connection of its own, split and
+// matched. Smaller parts cost more in waiting for a thread than they save on a busy machine.
+constexpr size_t PagesPerPart = 384;
+} // namespace
+
+FoundVerseList FindVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
+                          const VerseQuery& query)
+{
+    const size_t parts = std::min(platform::WorkerPool::width(), pages.size() / PagesPerPart);
+    if (parts <= 1) {
+        const std::vector<QString> texts = platform::RecordStore::readTexts(storePath, pages);
+        FoundVerseList list;
+        for (size_t i = 0; i < pages.size(); ++i)
+            query.addPage(list, texts[i], collection, pages[i]);
+        return list;
+    }
+    // The pages in runs, one per part, each part its own read-only connection and its own list;
+    // the lists joined in page order give what one walk over the pages gives.
+    std::vector<FoundVerseList> lists(parts);
+    std::vector<std::exception_ptr> errors(parts);
+    platform::WorkerPool::run(parts, [&](size_t k) {
+        const size_t from = pages.size() * k / parts;
+        const size_t to = pages.size() * (k + 1) / parts;
+        try {
+            const std::vector<qint64> run(pages.begin() + qsizetype(from), pages.begin() + qsizetype(to));
+            const std::vector<QString> texts = platform::RecordStore::readTexts(storePath, run);
+            VerseQuery::Scratch scratch;
+            for (size_t i = 0; i < run.size(); ++i)
+                query.addPage(lists[k], texts[i], collection, run[i], scratch);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+    FoundVerseList list = std::move(lists.front());
+    size_t rows = 0;
+    for (const FoundVerseList& l : lists)
+        rows += l.rows.size();
+    list.rows.reserve(rows);
+    for (size_t k = 1; k < parts; ++k) {
+        FoundVerseList& l = lists[k];
+        std::move(l.rows.begin(), l.rows.end(), std::back_inserter(list.rows));
+        list.pages += l.pages;
+        list.verses += l.verses;
+        list.pagesWithVerse += l.pagesWithVerse;
+        list.pagesWithoutVerse += l.pagesWithoutVerse;
+        l = {};
+    }
+    return list;
 }
 
 } // namespace search

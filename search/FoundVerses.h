@@ -76,13 +76,19 @@ public:
     // any of its words (marked not alone). Appended to list, which counts them.
     void addPage(FoundVerseList& list, const QString& page, int collection, qint64 pageNumber) const;
 
+    // The same with values of the caller's own, so that threads can match pages at once.
+    struct Scratch;
+    void addPage(FoundVerseList& list, const QString& page, int collection, qint64 pageNumber,
+                 Scratch& scratch) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
 // The found verses of a collection's found pages (in page order), their texts read from the store
-// file. Throws platform::StoreError.
+// file; many pages are read and matched in parts on the worker pool, each on a read-only connection
+// of its own. Throws platform::StoreError.
 FoundVerseList FindVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
                           const VerseQuery& query);
 

@@ -319,6 +319,11 @@ void TestFoundVerses::againstTheStores_data()
     QTest::newRow("Qur'\u00e1n, whole") << Query{quran, {u"Lord"_s}, {}, {}, true};
     QTest::newRow("paragraphs") << Query{1, {u"hope"_s, u"wisdom"_s}, {u"AND"_s}, {}, false};
     QTest::newRow("paragraphs, whole") << Query{1, {u"grace"_s, u"rest"_s}, {u"OR"_s}, {}, true};
+    // Found on so many pages that they are read and matched in parts on the worker pool.
+    QTest::newRow("nearly every page") << Query{bible, {u"the"_s}, {}, {}, false};
+    QTest::newRow("nearly every page, whole") << Query{bible, {u"the"_s}, {}, {}, true};
+    QTest::newRow("nearly every page, OR") << Query{bible, {u"lord"_s, u"god"_s}, {u"OR"_s}, {}, false};
+    QTest::newRow("paragraphs, nearly every page") << Query{1, {u"the"_s, u"and"_s}, {u"AND"_s}, {}, false};
 }
 
 void TestFoundVerses::againstTheStores()
