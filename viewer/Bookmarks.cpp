@@ -5,6 +5,7 @@
 #include "VerseLines.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -191,7 +192,7 @@ QString BookmarkWhere(int collection, qint64 page)
     const QString name = collection >= 0 && collection < modMain::CollectionCount
                              ? modMain::AuthorName[collection]
                              : QString();
-    return name + u", page "_s + QString::number(page);
+    return QCoreApplication::translate("Bookmarks", "%1, page %2").arg(name).arg(page);
 }
 
 namespace {
@@ -247,13 +248,15 @@ bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QStri
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (doc.isNull()) {
-        *reason = u"it is not readable (%1 at character %2)"_s.arg(error.errorString()).arg(error.offset);
+        *reason = QCoreApplication::translate("Bookmarks", "it is not readable (%1 at character %2)")
+                      .arg(error.errorString())
+                      .arg(error.offset);
         return false;
     }
     const QJsonObject root = doc.object();
     if (!doc.isObject() || root.value(u"format"_s).toString() != Format ||
         !root.value(u"bookmarks"_s).isArray()) {
-        *reason = u"it is not a bookmarks file"_s;
+        *reason = QCoreApplication::translate("Bookmarks", "it is not a bookmarks file");
         return false;
     }
     std::vector<Bookmark> read;
@@ -264,7 +267,7 @@ bool ReadBookmarksText(const QByteArray& text, std::vector<Bookmark>* out, QStri
         const double p = o.value(u"page"_s).toDouble(-1);
         if (!list[i].isObject() || !o.value(u"name"_s).isString() || c != std::floor(c) || c < 0 ||
             c >= modMain::CollectionCount || p != std::floor(p) || p < 0 || p > 1e15) {
-            *reason = u"bookmark %1 is not whole"_s.arg(i + 1);
+            *reason = QCoreApplication::translate("Bookmarks", "bookmark %1 is not whole").arg(i + 1);
             return false;
         }
         Bookmark b;
@@ -321,12 +324,18 @@ bool BookmarkStore::load(QString* problem)
     if (QFile::exists(aside))
         aside = m_fileName + u".damaged-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
     if (QFile::rename(m_fileName, aside)) {
-        *problem = u"The bookmarks file %1 could not be read: %2. It was kept as %3, and the bookmarks "
-                   "start empty."_s.arg(native, reason, QDir::toNativeSeparators(aside));
+        *problem = QCoreApplication::translate(
+                       "Bookmarks",
+                       "The bookmarks file %1 could not be read: %2. It was kept as %3, and the bookmarks "
+                       "start empty.")
+                       .arg(native, reason, QDir::toNativeSeparators(aside));
     } else {
         m_blocked = true;
-        *problem = u"The bookmarks file %1 could not be read: %2. It could not be moved aside either, so "
-                   "no bookmark will be saved over it in this run."_s.arg(native, reason);
+        *problem = QCoreApplication::translate(
+                       "Bookmarks",
+                       "The bookmarks file %1 could not be read: %2. It could not be moved aside either, so "
+                       "no bookmark will be saved over it in this run.")
+                       .arg(native, reason);
     }
     return false;
 }
@@ -335,7 +344,9 @@ bool BookmarkStore::save(const Change& change, QString* error)
 {
     const QString native = QDir::toNativeSeparators(m_fileName);
     if (m_blocked) {
-        *error = u"The bookmarks file %1 is damaged and was left as it is."_s.arg(native);
+        *error = QCoreApplication::translate("Bookmarks",
+                                             "The bookmarks file %1 is damaged and was left as it is.")
+                     .arg(native);
         return false;
     }
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
@@ -343,7 +354,9 @@ bool BookmarkStore::save(const Change& change, QString* error)
     QLockFile lock(m_fileName + u".lock"_s);
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000)) {
-        *error = u"The bookmarks could not be written to %1: another program holds it."_s.arg(native);
+        *error = QCoreApplication::translate(
+                     "Bookmarks", "The bookmarks could not be written to %1: another program holds it.")
+                     .arg(native);
         return false;
     }
     // What the file holds now: another program may have changed it since this one read it.
@@ -352,8 +365,10 @@ bool BookmarkStore::save(const Change& change, QString* error)
     if (file.exists()) {
         QString reason;
         if (!file.open(QIODevice::ReadOnly) || !ReadBookmarksText(file.readAll(), &now, &reason)) {
-            *error = u"The bookmarks file %1 could not be read again: %2; it was left as it is."_s.arg(
-                native, reason.isEmpty() ? file.errorString() : reason);
+            *error =
+                QCoreApplication::translate(
+                    "Bookmarks", "The bookmarks file %1 could not be read again: %2; it was left as it is.")
+                    .arg(native, reason.isEmpty() ? file.errorString() : reason);
             return false;
         }
     } else {
@@ -381,7 +396,8 @@ bool BookmarkStore::save(const Change& change, QString* error)
     const QString reason = WriteTextFile(m_fileName, BookmarksText(m_items));
     if (reason.isEmpty())
         return true;
-    *error = u"The bookmarks could not be written to %1: %2."_s.arg(native, reason);
+    *error = QCoreApplication::translate("Bookmarks", "The bookmarks could not be written to %1: %2.")
+                 .arg(native, reason);
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include "VerseLines.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace viewer {
@@ -46,15 +48,16 @@ QString SelectionReference(int collection, const QString& text, int start, int e
     const modMain::PageLine* last = verseAt(lines, end - 1);
     if (!first)
         return QString();
-    const QString prefix = bible ? QString() : u"Qur'\u00e1n "_s;
-    return prefix + modMain::VerseRangeName(*first, last ? *last : *first);
+    const QString range = modMain::VerseRangeName(*first, last ? *last : *first);
+    return bible ? range : QCoreApplication::translate("CopyReference", "Qur'án %1").arg(range);
 }
 
 QString TextWithReference(const QString& selected, const QString& reference)
 {
     if (reference.isEmpty())
         return selected;
-    return selected + u"\n("_s + reference + u')';
+    //: the text copied, then the reference of its verses
+    return QCoreApplication::translate("CopyReference", "%1\n(%2)").arg(selected, reference);
 }
 
 } // namespace viewer

@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,7 +82,9 @@ double SnapToMinimum(double size)
 QString RepositioningCaption(int i)
 {
     // Str() puts a space where a minus sign would stand
-    return u"Repositioning Text Box "_s + (i < 0 ? QString() : u" "_s) + QString::number(i);
+    const QString number = (i < 0 ? QString() : u" "_s) + QString::number(i);
+    //: a window title while the page views are placed; %1: the view's number after a space
+    return QCoreApplication::translate("Layout", "Repositioning Text Box %1").arg(number);
 }
 
 } // namespace viewer

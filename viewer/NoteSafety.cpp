@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "RecordStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,9 @@ bool KeepInRecoveryFile(const QString& collection, const QString& storeFile, qin
         return false;
     }
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-    QString entry = u"===== %1 · %2, page %3 · %4\n"_s.arg(stamp, collection)
+    //: the head of a note kept in the recovery file: when, the collection, its page, its store file
+    QString entry = QCoreApplication::translate("NoteSafety", "===== %1 · %2, page %3 · %4\n")
+                        .arg(stamp, collection)
                         .arg(page)
                         .arg(QDir::toNativeSeparators(storeFile));
     if (!why.isEmpty())

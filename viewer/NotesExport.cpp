@@ -7,6 +7,7 @@
 #include "VerseLines.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -21,8 +22,21 @@ namespace {
 // The save dialog opens where the last notes went.
 QString lastNotesFolder;
 
-const QString ErrorContext = u"Error in Exporting Study Notes: "_s;
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("NotesExport", text);
+}
+
+const char* const ErrorContext = QT_TRANSLATE_NOOP("NotesExport", "Error in Exporting Study Notes: ");
+const char* const Title = QT_TRANSLATE_NOOP("NotesExport", "Export Study Notes");
 } // namespace
+
+QStringList ExportChoices()
+{
+    return {QCoreApplication::translate("NotesExport", "All Collections"),
+            QCoreApplication::translate("NotesExport", "This Collection"),
+            QCoreApplication::translate("NotesExport", "Cancel")};
+}
 
 QString FirstVerseReference(int collection, const QString& pageText)
 {
@@ -88,9 +102,13 @@ QString NotesText(const std::vector<StudyNote>& notes)
 {
     QString text;
     for (const StudyNote& n : notes) {
-        text += modMain::AuthorName[n.collection] + u", page "_s + QString::number(n.page);
+        //: the head of a note in the exported file: the collection and the page
+        text += QCoreApplication::translate("NotesExport", "%1, page %2")
+                    .arg(modMain::AuthorName[n.collection])
+                    .arg(n.page);
         if (!n.reference.isEmpty())
-            text += u", "_s + n.reference;
+            //: the head of a note, then the verses of its page
+            text += QCoreApplication::translate("NotesExport", ", %1").arg(n.reference);
         text += u'\n' + n.note + u"\n\n"_s;
     }
     return text;
@@ -119,8 +137,10 @@ void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& w)
     if (t < 0 || t >= modMain::CollectionCount)
         return;
     const int choice = Dialogs::choose(
-        u"Export the study notes of every collection, or only the notes of %1?"_s.arg(modMain::AuthorName[t]),
-        Dialogs::Icon::Question, ExportChoices, u"Export Study Notes"_s, parent);
+        QCoreApplication::translate("NotesExport",
+                                    "Export the study notes of every collection, or only the notes of %1?")
+            .arg(modMain::AuthorName[t]),
+        Dialogs::Icon::Question, ExportChoices(), translated(Title), parent);
     if (choice != AllCollections && choice != ThisCollection)
         return;
     const bool all = choice == AllCollections;
@@ -137,20 +157,23 @@ void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& w)
             notes.insert(notes.end(), some.begin(), some.end());
         }
     } catch (const platform::StoreError& e) {
-        Dialogs::message(ErrorContext + u"\n\n"_s + e.description(), Dialogs::Icon::None,
+        Dialogs::message(translated(ErrorContext) + u"\n\n"_s + e.description(), Dialogs::Icon::None,
                          Dialogs::Buttons::Ok, {}, parent);
         return;
     }
     if (notes.empty()) {
-        Dialogs::message(all ? u"There are no study notes to export."_s
-                             : u"There are no study notes to export in %1."_s.arg(modMain::AuthorName[t]),
-                         Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, parent);
+        Dialogs::message(
+            all ? QCoreApplication::translate("NotesExport", "There are no study notes to export.")
+                : QCoreApplication::translate("NotesExport", "There are no study notes to export in %1.")
+                      .arg(modMain::AuthorName[t]),
+            Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, parent);
         return;
     }
 
     const QString folder = lastNotesFolder.isEmpty() ? QDir::homePath() : lastNotesFolder;
-    const QString chosen =
-        Dialogs::saveFileName(u"Export Study Notes"_s, u"Text File (*.txt)|*.txt"_s, folder, parent);
+    const QString chosen = Dialogs::saveFileName(
+        translated(Title), QCoreApplication::translate("NotesExport", "Text File (*.txt)|*.txt"), folder,
+        parent);
     // A cancelled dialog writes nothing and says nothing.
     if (chosen.isEmpty())
         return;
@@ -158,24 +181,28 @@ void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& w)
     // The save dialog asked about the name as typed; the one with ".txt" may be another file.
     if (fileName != chosen && QFileInfo::exists(fileName) &&
         Dialogs::message(
-            u"%1 already exists.\nDo you want to replace it?"_s.arg(QDir::toNativeSeparators(fileName)),
-            Dialogs::Icon::Question, Dialogs::Buttons::YesNo, u"Export Study Notes"_s,
-            parent) != Dialogs::Yes)
+            QCoreApplication::translate("NotesExport", "%1 already exists.\nDo you want to replace it?")
+                .arg(QDir::toNativeSeparators(fileName)),
+            Dialogs::Icon::Question, Dialogs::Buttons::YesNo, translated(Title), parent) != Dialogs::Yes)
         return;
     lastNotesFolder = QFileInfo(fileName).absolutePath();
     const QString reason = WriteTextFile(fileName, NotesText(notes));
     if (!reason.isEmpty()) {
-        Dialogs::message(ErrorContext + u"\n\n"_s +
-                             u"The study notes could not be written to \"%1\": %2."_s.arg(
-                                 QDir::toNativeSeparators(fileName), reason),
+        Dialogs::message(translated(ErrorContext) + u"\n\n"_s +
+                             QCoreApplication::translate(
+                                 "NotesExport", "The study notes could not be written to \"%1\": %2.")
+                                 .arg(QDir::toNativeSeparators(fileName), reason),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, parent);
         return;
     }
     const int count = int(notes.size());
-    Dialogs::message(
-        u"%1 written to \"%2\"."_s.arg(count == 1 ? u"1 study note"_s : u"%1 study notes"_s.arg(count),
-                                       QDir::toNativeSeparators(fileName)),
-        Dialogs::Icon::Information, Dialogs::Buttons::Ok, u"Export Study Notes"_s, parent);
+    // One note has a message of its own, so that the English stays without a translation.
+    const QString written =
+        count == 1
+            ? QCoreApplication::translate("NotesExport", "1 study note written to \"%1\".")
+            : QCoreApplication::translate("NotesExport", "%n study notes written to \"%1\".", nullptr, count);
+    Dialogs::message(written.arg(QDir::toNativeSeparators(fileName)), Dialogs::Icon::Information,
+                     Dialogs::Buttons::Ok, translated(Title), parent);
 }
 
 } // namespace viewer

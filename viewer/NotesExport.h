@@ -48,8 +48,7 @@ QString WriteTextFile(const QString& fileName, const QString& text);
 
 // The buttons of the export's question, in order.
 enum ExportChoice { AllCollections = 0, ThisCollection = 1, CancelExport = 2 };
-inline const QStringList ExportChoices = {QStringLiteral("All Collections"),
-                                          QStringLiteral("This Collection"), QStringLiteral("Cancel")};
+QStringList ExportChoices();
 
 // The File menu's "Export Study Notes": the choice of collections, the save dialog, the file.
 void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& window);

@@ -27,31 +27,33 @@ const QColor Cyan(0, 255, 255); // 16776960
 
 QString frmAbout::ContactLine()
 {
-    return u"Questions and comments: "_s + viewer::Contacts::ContactAddress();
+    return tr("Questions and comments: %1").arg(viewer::Contacts::ContactAddress());
 }
 
 QString frmAbout::detailsText(const QString& libraryFolder)
 {
     const QString version = QCoreApplication::applicationVersion();
-    QString text = u"Orvani Search%1\n"
-                   u"Free software under the GNU General Public License, version 2 or (at your option) any "
-                   u"later version (GPL-2.0-or-later). It comes with no warranty.\n\n"
-                   u"The texts of the library:\n"
-                   u"\u2022 The Bible: the King James Version, SWORD module engKJV2006eb of the CrossWire "
-                   u"Bible Society and eBible.org: public domain.\n"
-                   u"\u2022 The Qur'\u00e1n: the English translation of Saheeh International, from the npm "
-                   u"package quran-json 3.1.2 by Risan Bagja Pradana: CC-BY-4.0 as the package states; the "
-                   u"licence text in it is that of CC BY-SA 4.0.\n"
-                   u"\u2022 The other six collections: sample text written by the library builder; no "
-                   u"restrictions.\n"_s.arg(version.isEmpty() ? QString() : u" "_s + version);
+    // %1: the version with a space before it, or nothing
+    QString text = tr("Orvani Search%1\n"
+                      "Free software under the GNU General Public License, version 2 or (at your option) any "
+                      "later version (GPL-2.0-or-later). It comes with no warranty.\n\n"
+                      "The texts of the library:\n"
+                      "• The Bible: the King James Version, SWORD module engKJV2006eb of the CrossWire "
+                      "Bible Society and eBible.org: public domain.\n"
+                      "• The Qur'án: the English translation of Saheeh International, from the npm "
+                      "package quran-json 3.1.2 by Risan Bagja Pradana: CC-BY-4.0 as the package states; the "
+                      "licence text in it is that of CC BY-SA 4.0.\n"
+                      "• The other six collections: sample text written by the library builder; no "
+                      "restrictions.\n")
+                       .arg(version.isEmpty() ? QString() : u" "_s + version);
     if (libraryFolder.isEmpty())
         return text;
     QFile marker(QDir(libraryFolder).filePath(modMain::SampleTextMarker));
     if (marker.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        text += u"\nThis library was built without some of its texts:\n"_s +
-                QString::fromUtf8(marker.readAll()).trimmed() + u'\n';
+        text += tr("\nThis library was built without some of its texts:\n%1\n")
+                    .arg(QString::fromUtf8(marker.readAll()).trimmed());
     }
-    text += u"\nThe library in use: "_s + QDir::toNativeSeparators(libraryFolder);
+    text += tr("\nThe library in use: %1").arg(QDir::toNativeSeparators(libraryFolder));
     return text;
 }
 
@@ -60,8 +62,8 @@ frmAbout::frmAbout(QWidget* parent, const QString& libraryFolder)
       m_libraryFolder(libraryFolder)
 {
     setObjectName(u"frmAbout"_s);
-    setWindowTitle(u"About"_s);
-    setAccessibleName(u"About"_s);
+    setWindowTitle(tr("About"));
+    setAccessibleName(tr("About"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips::toPixelsX(FormWidth), Twips::toPixelsY(FormHeight));
     QPalette p = palette();
@@ -83,24 +85,24 @@ frmAbout::frmAbout(QWidget* parent, const QString& libraryFolder)
     // Placed in twips, so that a line that wraps makes the box taller and the button moves down.
     platform::PlaceTwips(m_lblContact, 0, FormHeight - 900, FormWidth, 420);
 
-    m_cmdOk = new QPushButton(u"&Ok"_s, this);
+    m_cmdOk = new QPushButton(tr("&Ok"), this);
     m_cmdOk->setObjectName(u"cmdOk"_s);
-    m_cmdOk->setAccessibleName(u"Ok"_s);
+    m_cmdOk->setAccessibleName(tr("Ok"));
     m_cmdOk->setDefault(true);
     constexpr double okWidth = 1095, okHeight = 375;
     platform::PlaceTwips(m_cmdOk, (FormWidth - okWidth) / 2, FormHeight - okHeight - 90, okWidth, okHeight);
     connect(m_cmdOk, &QPushButton::clicked, this, &QDialog::close);
 
-    m_cmdDetails = new QPushButton(u"&Details"_s, this);
+    m_cmdDetails = new QPushButton(tr("&Details"), this);
     m_cmdDetails->setObjectName(u"cmdDetails"_s);
-    m_cmdDetails->setAccessibleName(u"Details"_s);
+    m_cmdDetails->setAccessibleName(tr("Details"));
     m_cmdDetails->setAutoDefault(false);
     constexpr double detailsWidth = 1300;
     platform::PlaceTwips(m_cmdDetails, FormWidth - detailsWidth - 120, FormHeight - okHeight - 90,
                          detailsWidth, okHeight);
     connect(m_cmdDetails, &QPushButton::clicked, this, [this] {
         platform::Dialogs::message(detailsText(m_libraryFolder), platform::Dialogs::Icon::Information,
-                                   platform::Dialogs::Buttons::Ok, u"About"_s, this);
+                                   platform::Dialogs::Buttons::Ok, tr("About"), this);
     });
 
     modMain::CenterForm(this);

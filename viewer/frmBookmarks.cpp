@@ -22,14 +22,19 @@ using platform::Dialogs;
 namespace {
 QPointer<frmBookmarks> theWindow;
 
-const QString Caption = u"Bookmarks"_s;
-const QString ListHelp = u"Your bookmarks: Enter or a double click opens one"_s;
-const QString NameHelp = u"Type a new name, then press Rename"_s;
-const QString ButtonCaptions[frmBookmarks::ButtonCount] = {u"&Open"_s, u"&Rename"_s, u"&Delete"_s,
-                                                           u"Close"_s};
-const QString ButtonHelp[frmBookmarks::ButtonCount] = {
-    u"Shows the page of the bookmark chosen"_s, u"Gives the bookmark chosen the name typed"_s,
-    u"Deletes the bookmark chosen"_s, u"Closes this window"_s};
+// Translated where they are shown: a translation is loaded after these are made.
+const char* const Caption = QT_TRANSLATE_NOOP("frmBookmarks", "Bookmarks");
+const char* const ListHelp =
+    QT_TRANSLATE_NOOP("frmBookmarks", "Your bookmarks: Enter or a double click opens one");
+const char* const NameHelp = QT_TRANSLATE_NOOP("frmBookmarks", "Type a new name, then press Rename");
+const char* const ButtonCaptions[frmBookmarks::ButtonCount] = {
+    QT_TRANSLATE_NOOP("frmBookmarks", "&Open"), QT_TRANSLATE_NOOP("frmBookmarks", "&Rename"),
+    QT_TRANSLATE_NOOP("frmBookmarks", "&Delete"), QT_TRANSLATE_NOOP("frmBookmarks", "Close")};
+const char* const ButtonHelp[frmBookmarks::ButtonCount] = {
+    QT_TRANSLATE_NOOP("frmBookmarks", "Shows the page of the bookmark chosen"),
+    QT_TRANSLATE_NOOP("frmBookmarks", "Gives the bookmark chosen the name typed"),
+    QT_TRANSLATE_NOOP("frmBookmarks", "Deletes the bookmark chosen"),
+    QT_TRANSLATE_NOOP("frmBookmarks", "Closes this window")};
 } // namespace
 
 frmBookmarks* frmBookmarks::instance()
@@ -58,13 +63,13 @@ frmBookmarks::frmBookmarks(Host host, QWidget* parent)
     setObjectName(u"frmBookmarks"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(Caption);
-    setAccessibleName(Caption);
+    setWindowTitle(tr(Caption));
+    setAccessibleName(tr(Caption));
 
     auto* grid = new QGridLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(u"lstBookmarks"_s);
-    m_list->setAccessibleName(u"Bookmarks"_s);
+    m_list->setAccessibleName(tr("Bookmarks"));
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { cmdBookmarks_Click(Open); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -73,11 +78,11 @@ frmBookmarks::frmBookmarks(Host host, QWidget* parent)
     });
     grid->addWidget(m_list, 0, 0, 1, 2);
 
-    m_lblName = new QLabel(u"&Name:"_s, this);
+    m_lblName = new QLabel(tr("&Name:"), this);
     m_lblName->setObjectName(u"lblBookmarkName"_s);
     m_name = new QLineEdit(this);
     m_name->setObjectName(u"txtBookmarkName"_s);
-    m_name->setAccessibleName(u"Name"_s);
+    m_name->setAccessibleName(tr("Name"));
     m_name->installEventFilter(this);
     m_lblName->setBuddy(m_name);
     grid->addWidget(m_lblName, 1, 0);
@@ -85,9 +90,10 @@ frmBookmarks::frmBookmarks(Host host, QWidget* parent)
 
     auto* buttons = new QVBoxLayout;
     for (int k = 0; k < ButtonCount; ++k) {
-        auto* b = new QPushButton(ButtonCaptions[k], this);
+        const QString caption = tr(ButtonCaptions[k]);
+        auto* b = new QPushButton(caption, this);
         b->setObjectName(u"cmdBookmarks_%1"_s.arg(k));
-        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        b->setAccessibleName(viewer::WithoutMnemonic(caption));
         b->setAutoDefault(false);
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdBookmarks_Click(k); });
@@ -98,7 +104,7 @@ frmBookmarks::frmBookmarks(Host host, QWidget* parent)
     m_cmd[Open]->setDefault(true);
     grid->addLayout(buttons, 0, 2, 2, 1);
 
-    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, u"Status"_s, ListHelp);
+    const platform::HelpLine help = platform::AddHelpLine(this, u"help"_s, tr("Status"), tr(ListHelp));
     m_helpLine = help.text;
     grid->addWidget(help.bar, 2, 0, 1, 3);
     resize(480, 300);
@@ -130,7 +136,8 @@ void frmBookmarks::Refill(int row)
     const int keep = row >= 0 ? row : m_list->currentRow();
     m_list->clear();
     for (const viewer::Bookmark& b : m_host.store->items())
-        m_list->addItem(b.name + u"  \u2014  "_s + viewer::BookmarkWhere(b.collection, b.page));
+        //: a bookmark's name, then where it leads
+        m_list->addItem(tr("%1  —  %2").arg(b.name, viewer::BookmarkWhere(b.collection, b.page)));
     const bool any = m_list->count() > 0;
     for (const int k : {Open, Rename, Delete})
         m_cmd[std::size_t(k)]->setEnabled(any);
@@ -138,7 +145,7 @@ void frmBookmarks::Refill(int row)
     if (any)
         m_list->setCurrentRow(std::clamp(keep, 0, m_list->count() - 1));
     else
-        setHelp(u"No bookmarks yet: Ctrl+D in the main window adds one for the page shown"_s);
+        setHelp(tr("No bookmarks yet: Ctrl+D in the main window adds one for the page shown"));
 }
 
 void frmBookmarks::cmdBookmarks_Click(int k)
@@ -174,7 +181,7 @@ void frmBookmarks::press(int k)
         return;
     }
     if (row < 0 || row >= count) {
-        Dialogs::message(u"Please choose a bookmark first."_s, Dialogs::Icon::Information,
+        Dialogs::message(tr("Please choose a bookmark first."), Dialogs::Icon::Information,
                          Dialogs::Buttons::Ok, {}, this);
         return;
     }
@@ -188,7 +195,7 @@ void frmBookmarks::press(int k)
     if (k == Rename) {
         const QString name = m_name->text().simplified();
         if (name.isEmpty()) {
-            Dialogs::message(u"Please type a name for the bookmark."_s, Dialogs::Icon::Information,
+            Dialogs::message(tr("Please type a name for the bookmark."), Dialogs::Icon::Information,
                              Dialogs::Buttons::Ok, {}, this);
             m_name->setFocus(Qt::OtherFocusReason);
             return;
@@ -197,30 +204,30 @@ void frmBookmarks::press(int k)
             Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
         Refill(row);
         m_host.changed();
-        setHelp(u"Renamed: "_s + name);
+        setHelp(tr("Renamed: %1").arg(name));
         return;
     }
     const QString name = m_host.store->items()[std::size_t(row)].name;
-    if (Dialogs::message(u"Delete the bookmark \"%1\"?"_s.arg(name), Dialogs::Icon::Question,
-                         Dialogs::Buttons::YesNo, Caption, this) != Dialogs::Yes)
+    if (Dialogs::message(tr("Delete the bookmark \"%1\"?").arg(name), Dialogs::Icon::Question,
+                         Dialogs::Buttons::YesNo, tr(Caption), this) != Dialogs::Yes)
         return;
     if (!m_host.store->remove(row, &error))
         Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
     Refill(row);
     m_host.changed();
-    setHelp(u"Deleted: "_s + name);
+    setHelp(tr("Deleted: %1").arg(name));
 }
 
 bool frmBookmarks::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn || e->type() == QEvent::Enter) {
         if (watched == m_list)
-            setHelp(ListHelp);
+            setHelp(tr(ListHelp));
         else if (watched == m_name)
-            setHelp(NameHelp);
+            setHelp(tr(NameHelp));
         for (int k = 0; k < ButtonCount; ++k)
             if (watched == m_cmd[std::size_t(k)])
-                setHelp(ButtonHelp[k]);
+                setHelp(tr(ButtonHelp[k]));
     } else if (e->type() == QEvent::KeyPress && watched == m_name) {
         // Enter in the name box renames, as the default button would open instead.
         const int key = static_cast<QKeyEvent*>(e)->key();

@@ -33,6 +33,14 @@ void TestTranslations::germanDesktop()
     QCOMPARE(viewer::controls(*w).mnuBack()->text(), u"&Zurück"_s);
     QCOMPARE(viewer::controls(*w).mnuAddBookmark()->text(), u"Lesezeichen &hinzufügen"_s);
     QCOMPARE(viewer::controls(*w).mnuGoTo()->text(), u"&Gehe zu Stelle\u2026"_s);
+    // A window of the additions, its buttons and its help line
+    viewer::controls(*w).mnuOrganizeBookmarks()->trigger();
+    QWidget* bookmarks = nullptr;
+    QTRY_VERIFY((bookmarks = testsupport::shownWindow(u"frmBookmarks"_s)) != nullptr);
+    QCOMPARE(bookmarks->windowTitle(), u"Lesezeichen"_s);
+    QCOMPARE(bookmarks->findChild<QPushButton*>(u"cmdBookmarks_0"_s)->text(), u"&\u00d6ffnen"_s);
+    QCOMPARE(bookmarks->findChild<QPushButton*>(u"cmdBookmarks_3"_s)->accessibleName(), u"Schlie\u00dfen"_s);
+    bookmarks->close();
 
     QDialogButtonBox box(QDialogButtonBox::Cancel);
     QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove(u'&'), u"Abbrechen"_s);
