@@ -36,6 +36,7 @@ private slots:
     void init();
     void cleanup();
     void labelsSpeakWhatTheyShow();
+    void rightToLeftParagraphsOnTheRight_data();
     void rightToLeftParagraphsOnTheRight();
 
 private:
@@ -92,12 +93,22 @@ void TestAccessibleCaptions::labelsSpeakWhatTheyShow()
     checkEveryLabel(w.get());
 }
 
+void TestAccessibleCaptions::rightToLeftParagraphsOnTheRight_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("window");
+    QTest::newRow("left-to-right window") << Qt::LeftToRight;
+    // as a translation into Arabic or Hebrew sets it: each paragraph still as its own script reads
+    QTest::newRow("right-to-left window") << Qt::RightToLeft;
+}
+
 void TestAccessibleCaptions::rightToLeftParagraphsOnTheRight()
 {
+    QFETCH(Qt::LayoutDirection, window);
     // A note and a page with an English paragraph and an Arabic one: each as its script reads.
     m_lib->makeStore(0, {{1, u"In the beginning\n\u0641\u064a \u0627\u0644\u0628\u062f\u0621"_s, QVariant()}},
                      {}, {}, false);
     auto w = m_lib->openWindow();
+    w->setLayoutDirection(window);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QPlainTextEdit* note = viewer::controls(*w).txtNote(0);
@@ -107,17 +118,27 @@ void TestAccessibleCaptions::rightToLeftParagraphsOnTheRight()
     const QTextBlock english = note->document()->firstBlock();
     const QTextBlock arabic = english.next();
     const qreal room = note->viewport()->width();
-    QVERIFY(english.layout()->lineAt(0).naturalTextRect().left() < room / 4);
+    QVERIFY2(english.layout()->lineAt(0).naturalTextRect().left() < room / 4,
+             qPrintable(QString::number(english.layout()->lineAt(0).naturalTextRect().left())));
     QVERIFY2(arabic.layout()->lineAt(0).naturalTextRect().right() > room * 3 / 4,
              qPrintable(QString::number(arabic.layout()->lineAt(0).naturalTextRect().right())));
     QVERIFY(arabic.layout()->lineAt(0).naturalTextRect().left() > room / 2);
 
     platform::RichTextView* page = viewer::controls(*w).txtholytext(0);
     page->viewport()->repaint();
-    const QTextBlock pageArabic = page->document()->firstBlock().next();
+    const QTextBlock pageEnglish = page->document()->firstBlock();
+    const QTextBlock pageArabic = pageEnglish.next();
     QVERIFY(pageArabic.isValid());
-    QVERIFY2(pageArabic.layout()->lineAt(0).naturalTextRect().left() > page->viewport()->width() / 2,
+    const qreal pageRoom = page->viewport()->width();
+    QVERIFY2(pageEnglish.layout()->lineAt(0).naturalTextRect().left() < pageRoom / 4,
+             qPrintable(QString::number(pageEnglish.layout()->lineAt(0).naturalTextRect().left())));
+    QVERIFY2(pageArabic.layout()->lineAt(0).naturalTextRect().left() > pageRoom / 2,
              qPrintable(QString::number(pageArabic.layout()->lineAt(0).naturalTextRect().left())));
+    // Ordered as the script reads: the first letter of the Arabic paragraph stands at its right end.
+    QCOMPARE(pageArabic.textDirection(), Qt::RightToLeft);
+    QCOMPARE(pageEnglish.textDirection(), Qt::LeftToRight);
+    QCOMPARE(arabic.textDirection(), Qt::RightToLeft);
+    QCOMPARE(english.textDirection(), Qt::LeftToRight);
 }
 
 QTEST_MAIN(TestAccessibleCaptions)
