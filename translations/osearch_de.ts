@@ -45,6 +45,143 @@
     </message>
 </context>
 <context>
+    <name>ColorName</name>
+    <message>
+        <source>black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>white</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>silver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maroon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>crimson</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>orange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>coral</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>salmon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yellow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>olive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>khaki</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>teal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>turquoise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>navy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>indigo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>purple</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>violet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lavender</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>brown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chocolate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>beige</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ivory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A colour button&apos;s description: the colour&apos;s name and its value, &quot;navy (#000080)&quot;.</extracomment>
+        <translation type="unfinished">%1
+(%2) {1 ?} {2)?}</translation>
+    </message>
+</context>
+<context>
     <name>CopyReference</name>
     <message>
         <source>Qur&apos;án %1</source>
@@ -56,6 +193,148 @@
         <extracomment>the text copied, then the reference of its verses</extracomment>
         <translation>%1
 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>DataControl</name>
+    <message>
+        <source>No current record.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No store file is set for this data control.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 of page %2 could not be saved in the store file %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>study note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the page is no longer in the file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data control has no open store; refresh it first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record of page %1 has been deleted from the store file %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataFolder</name>
+    <message>
+        <source>%1: the file could not be put in place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the library holds no %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written to: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 was missing from your library in %2 and has been copied into it again from %3. Study notes kept in a store that went missing are not in the new copy.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The Orvani library could not be copied to %1: %2.
+
+The library in %3 is opened read-only: study notes cannot be saved in it, and every note you write is kept in the file of unsaved study notes instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Orvani library in %1 cannot be written to, so study notes could not be saved there. It has been copied to %2, and that copy will be used from now on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate ANY Orvani Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Databses (*.mdb)|*.mdb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please make sure that the *.mdb files are located in the Orvani Search folder (usually C:\Program Files\OSearch).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>it is a symbolic link that goes round in a loop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to a file that is not there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a pipe, a device or a socket)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FoundVerses</name>
+    <message>
+        <source>%1, page %2 ¶%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n verse(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; %n more page(s) hold(s) the words in different verses</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -85,6 +364,13 @@
         <extracomment>the head of a note kept in the recovery file: when, the collection, its page, its store file</extracomment>
         <translation>===== %1 · %2, Seite %3 · %4
 </translation>
+    </message>
+</context>
+<context>
+    <name>NoteSearch</name>
+    <message>
+        <source>, page %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -145,16 +431,49 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>The study notes could not be written to &quot;%1&quot;: %2.</source>
         <translation>Die Studiennotizen konnten nicht in „%1“ geschrieben werden: %2.</translation>
     </message>
-    <message>
-        <source>1 study note written to &quot;%1&quot;.</source>
-        <translation>1 Studiennotiz in „%1“ geschrieben.</translation>
-    </message>
     <message numerus="yes">
-        <source>%n study notes written to &quot;%1&quot;.</source>
+        <source>%n study note(s) written to &quot;%1&quot;.</source>
         <translation>
             <numerusform>%n Studiennotiz in „%1“ geschrieben.</numerusform>
             <numerusform>%n Studiennotizen in „%1“ geschrieben.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>OptionsPreview</name>
+    <message>
+        <source>A preview of the font styles and colours of the main text and each of the 7 search text styles. Search text one and search text two and  search text three and  search text four and  search text five and search text six and  search text seven each can look different. </source>
+        <extracomment>The words of each search text style, as PreviewWords gives them, must stand in this text.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one</source>
+        <extracomment>The words of the seven search text styles in the preview text.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>two</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>three</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>four</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>five</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>six</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>seven</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -172,6 +491,247 @@ Möchten Sie die Datei ersetzen?</translation>
     <name>QFontDialog</name>
     <message>
         <source>Select Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QueryBuilder</name>
+    <message>
+        <source>Please enter some text to look for in at least the first text box.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text &quot;%1&quot; has a &quot;[&quot; without its &quot;]&quot;. To look for the character &quot;[&quot; itself, write &quot;[[]&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QueryDialect</name>
+    <message>
+        <source>Syntax error in %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the text starting %1 has no closing quote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record source is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the criteria are empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the end of the text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected %1 but found %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the table name holytext</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a column name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the brackets are nested more than %1 deep (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a quoted pattern after LIKE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the column %1 holds text and cannot equal the number %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the number %1 %2 is too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the criteria</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordStore</name>
+    <message>
+        <source>The store file %1 is read-only; %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the pages could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its notes could not be cleared.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its search index could not be built.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The store file %1 is damaged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceReader</name>
+    <message>
+        <source>The number %1 is too large to be a chapter, verse or page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The range &quot;%1&quot; ends before it begins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type a Bible reference such as &quot;John 3:16&quot; or &quot;1 Cor 13&quot;, a Qur&apos;án reference such as &quot;2:255&quot;, or a page such as &quot;page 57&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a reference. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could be %2: type more of the name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no book &quot;%1&quot; in the Bible. The nearest names are %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not in the Bible&apos;s store: no page holds its marker &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has no chapter %2; it has %n chapter(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %2 has no verse %3; the chapter has %n verse(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has no surah %2; it has %n surah(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Surah %1 has no verse %2; it has %n verse(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 has no pages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has no page %2; its pages run from %3 to %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qur&apos;án %1:%2</source>
+        <translation type="unfinished">Koran %1:%2</translation>
+    </message>
+    <message>
+        <source>page %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SampleMarking</name>
+    <message>
+        <source> (sample text)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchIndex</name>
+    <message>
+        <source>The search function could not be registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SqliteDb</name>
+    <message>
+        <source>The store file %1 was not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The store file %1 could not be opened: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The store file %1 could not be used: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in the store file %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A statement could not be prepared</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A value could not be bound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The store file %1 could not be read or written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The store file %1 has no table holytext.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The table holytext in the store file %1 lacks the column %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The store file %1 is not a usable store: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -322,6 +882,226 @@ Die verwendete Bibliothek: %1</translation>
     <message>
         <source>Deleted: %1</source>
         <translation>Gelöscht: %1</translation>
+    </message>
+</context>
+<context>
+    <name>frmFoundVerses</name>
+    <message>
+        <source>Found Verses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Show Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Also list pages whose words are in different verses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No found pages: run a query first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmGoTo</name>
+    <message>
+        <source>Go To Reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type a Bible or Qur&apos;án reference, or a page number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation type="unfinished">&amp;Gehe zu</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows the page that holds the reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closes this window</source>
+        <translation type="unfinished">Schließt dieses Fenster</translation>
+    </message>
+    <message>
+        <source>&amp;Reference:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For example: John 3:16, 1 Cor 13, Ps 23, 2:255, page 57</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">Status</translation>
+    </message>
+    <message>
+        <source>Error in Going to a Reference: 
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be shown: its store %2 is not loaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The range %1 ends where there is nothing: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has no page %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — %2, page %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmHolyTextFind</name>
+    <message>
+        <source>No more pages found containing the text &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page has no page number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search for text on &amp;this page only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search for text on an&amp;y one page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find &amp;Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find What:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whole w&amp;ords only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter some text to search for.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text not found on this page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in Text Search: 
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmIndex</name>
+    <message>
+        <source>Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Index of Found Items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go To &apos;This&apos; Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full text of the item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now building index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The main window is not open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adding Item: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in Index Setup: 
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please click on the page you would like to go to first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in Getting Index Item: 
+
+%1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -480,10 +1260,678 @@ Die verwendete Bibliothek: %1</translation>
     </message>
 </context>
 <context>
+    <name>frmNoteSearch</name>
+    <message>
+        <source>Search Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter text to look for on this database&apos;s notes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished">&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in &amp;every collection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in every collection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text not found in your notes for this database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page of the note has no page number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in Note Search: 
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text not found in your notes in any collection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>frmOptions</name>
     <message>
         <source>%1 per cent of the height for the page, the rest for the study note</source>
         <translation>%1 Prozent der Höhe für die Seite, der Rest für die Studiennotiz</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Study Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Study note height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sets height of study note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main text preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An example of how the main text will look</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your study note text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Study note preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An example of how the study note text will look</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished">&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font Style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text Style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change search font settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced Color Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change main font color settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change main font background color settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text Style %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text Color %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change search font color settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change study note font settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change studt note font color settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max Number of Pages to Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pages will be in the index when you ask for it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font Style of Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes index font settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy with &amp;reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy with reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text copied from the Bible or the Qur&apos;án gets the reference of its verses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reopen &amp;where I left off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reopen where I left off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The next start shows the tab and the pages shown when the program closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>preview text bad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change main font settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sets how many pages will be indexed when index is chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmQuery</name>
+    <message>
+        <source>Search current Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the text here to search for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts the search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clears all text from this form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancels search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced search techniques for selected texts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lear Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search only these works from %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query the Writings of: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The main window is not open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Author to Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter text(s) to search for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Word %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connector %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">Status</translation>
+    </message>
+    <message>
+        <source>Search All Texts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chooses which texts to search through</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting up Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doing the Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in Displaying Search: 
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No collection is chosen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No matches found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No pages contained the text you are looking for.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restoring settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in Setting up Search: 
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmQuran</name>
+    <message>
+        <source>Special Qur&apos;án Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suráh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selects the Surah to look for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selects the Verse to look for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uses settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancels operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmSearchAll</name>
+    <message>
+        <source>Search All Collections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the text here to search for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation type="unfinished">&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searches every collection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closes this window</source>
+        <translation type="unfinished">Schließt dieses Fenster</translation>
+    </message>
+    <message>
+        <source>Double-click a collection, or press Enter, to show its found pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter text(s) to search for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Word %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connector %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Whole words only (&apos;peace&apos; will
+not then find &apos;peaceful&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Found pages in each collection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pages found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share of pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First found page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verses found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">Status</translation>
+    </message>
+    <message>
+        <source>Search every loaded collection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No pages contained the text you are looking for.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page(s) found in all; double-click a collection to show its pages</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in Setting up Search: 
+
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting up Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doing the Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n found page(s) shown</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>frmVerse</name>
+    <message>
+        <source>Find Book, Chapter and Verse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Book Chapter and Verse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Old Testament</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Testament</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the New or Old Testament</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a Chapter number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a Verse number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished">OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Abbrechen</translation>
+    </message>
+    <message>
+        <source>Uses settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancels operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmWorking</name>
+    <message>
+        <source>Working...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One Moment Please...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>platform::DataControlBar</name>
+    <message>
+        <source>First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>last</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished">%1
+(%2) {1 ?} {2)?}</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>search::FoundVersesModel</name>
+    <message>
+        <source>%1 (some of the words) %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (some of the words)  </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

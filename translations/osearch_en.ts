@@ -36,6 +36,16 @@
     </message>
 </context>
 <context>
+    <name>NotesExport</name>
+    <message numerus="yes">
+        <source>%n study note(s) written to &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>%n study note written to &quot;%1&quot;.</numerusform>
+            <numerusform>%n study notes written to &quot;%1&quot;.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ReferenceReader</name>
     <message numerus="yes">
         <source>%1 has no chapter %2; it has %n chapter(s).</source>

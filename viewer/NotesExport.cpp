@@ -2,6 +2,7 @@
 
 #include "DataControl.h"
 #include "Dialogs.h"
+#include "EnglishCounts.h"
 #include "MainWindowApi.h"
 #include "RecordStore.h"
 #include "VerseLines.h"
@@ -29,6 +30,12 @@ QString translated(const char* text)
 
 const char* const ErrorContext = QT_TRANSLATE_NOOP("NotesExport", "Error in Exporting Study Notes: ");
 const char* const Title = QT_TRANSLATE_NOOP("NotesExport", "Export Study Notes");
+// The English forms of "%n study note(s)".
+void englishCounts()
+{
+    modMain::InstallEnglishCounts();
+}
+Q_COREAPP_STARTUP_FUNCTION(englishCounts)
 } // namespace
 
 QStringList ExportChoices()
@@ -196,11 +203,8 @@ void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& w)
         return;
     }
     const int count = int(notes.size());
-    // One note has a message of its own, so that the English stays without a translation.
     const QString written =
-        count == 1
-            ? QCoreApplication::translate("NotesExport", "1 study note written to \"%1\".")
-            : QCoreApplication::translate("NotesExport", "%n study notes written to \"%1\".", nullptr, count);
+        QCoreApplication::translate("NotesExport", "%n study note(s) written to \"%1\".", nullptr, count);
     Dialogs::message(written.arg(QDir::toNativeSeparators(fileName)), Dialogs::Icon::Information,
                      Dialogs::Buttons::Ok, translated(Title), parent);
 }

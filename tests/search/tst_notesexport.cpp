@@ -41,6 +41,7 @@ private slots:
     void fileNames();
     void everyNoteOnce_data();
     void everyNoteOnce();
+    void oneNoteWordedAsOne();
     void cancelledAndEmpty();
     void aFileThatCannotBeWritten();
     void menuItem();
@@ -285,6 +286,19 @@ void TestNotesExport::everyNoteOnce()
     QCOMPARE(messages()[1].text,
              u"%1 already exists.\nDo you want to replace it?"_s.arg(QDir::toNativeSeparators(file)));
     QCOMPARE(readFile(file), text);
+}
+
+void TestNotesExport::oneNoteWordedAsOne()
+{
+    // The Zenthar holds one note: the count is worded for one.
+    viewer::controls(*m_main).tabMain()->setCurrentIndex(0);
+    const QString file = m_lib->root() + u"/one.txt"_s;
+    Dialogs::queueAnswer(viewer::ThisCollection);
+    Dialogs::queueAnswer(file);
+    viewer::controls(*m_main).mnuExportNotes()->trigger();
+    const QList<Dialogs::Asked> asked = Dialogs::asked();
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked[2].text, u"1 study note written to \"%1\"."_s.arg(QDir::toNativeSeparators(file)));
 }
 
 void TestNotesExport::cancelledAndEmpty()
