@@ -1,7 +1,6 @@
 #include "EndOnSignal.h"
 
 #include "TerminationSignals.h"
-#include "frmMain.h"
 
 #include <cstdlib>
 #include <utility>
@@ -11,11 +10,11 @@ namespace viewer {
 namespace {
 // The window of the run, for an end through exit(): Qt's X11 connection leaves so when the X
 // server goes away ("The X11 connection broke"), and no unload runs then.
-frmMain* windowAtExit = nullptr;
+EndOnSignal::Window* windowAtExit = nullptr;
 
 void keepNotesAtExit()
 {
-    if (frmMain* window = std::exchange(windowAtExit, nullptr))
+    if (EndOnSignal::Window* window = std::exchange(windowAtExit, nullptr))
         window->keepPendingNotes();
 }
 } // namespace
@@ -39,7 +38,7 @@ EndOnSignal::~EndOnSignal()
     modMain::UnloadOnTerminationSignals({});
 }
 
-void EndOnSignal::loading(frmMain* window)
+void EndOnSignal::loading(Window* window)
 {
     m_window = window;
     m_loading = true;

@@ -5,27 +5,38 @@
 // once, as closing it does. Any message or modal dialog open then is closed (platform::Dialogs).
 // An end through exit() (the X server gone) writes the window's pending notes first.
 
-class frmMain;
-
 namespace viewer {
 
 class EndOnSignal
 {
 public:
+    // What an end asks of the main window.
+    class Window
+    {
+    public:
+        // The unload as closing the window runs it; quiet: nothing asked.
+        virtual void Unload(bool quiet) = 0;
+        // Every pending note written, asking nothing, without an unload.
+        virtual void keepPendingNotes() = 0;
+
+    protected:
+        ~Window() = default;
+    };
+
     EndOnSignal();
     ~EndOnSignal(); // the signals' defaults back
     EndOnSignal(const EndOnSignal&) = delete;
     EndOnSignal& operator=(const EndOnSignal&) = delete;
 
     // The window exists and its load begins.
-    void loading(frmMain* window);
+    void loading(Window* window);
     // Its load is over; true when a signal came meanwhile, and the window has now unloaded.
     bool loaded();
     // The window is destroyed before this.
     void windowGone();
 
 private:
-    frmMain* m_window = nullptr;
+    Window* m_window = nullptr;
     bool m_loading = false;
     bool m_endAfterLoad = false;
 };

@@ -63,4 +63,23 @@ std::optional<Place> History::forward()
     return at(m_position);
 }
 
+void PendingPlace::moved(bool tabOnly)
+{
+    m_move = tabOnly && (!m_pending || m_move == History::Move::Switch) ? History::Move::Switch
+                                                                        : History::Move::Command;
+    m_pending = true;
+}
+
+void PendingPlace::plainMove()
+{
+    if (m_pending)
+        m_move = History::Move::Plain;
+}
+
+History::Move PendingPlace::take()
+{
+    m_pending = false;
+    return m_move;
+}
+
 } // namespace viewer

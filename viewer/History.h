@@ -70,4 +70,26 @@ private:
     int m_limit;
 };
 
+// The move under way, recorded once the command that makes it is over: what kind of step the
+// moves made since the last one come to.
+class PendingPlace
+{
+public:
+    // A move was made; tabOnly: a change of tab alone. Whatever moves after a page-by-page step
+    // is a command's, unless marked again; a tab change is one alone only while nothing else
+    // moves.
+    void moved(bool tabOnly);
+    // The move was the navigation bar's previous or next page: it joins the run it continues.
+    void plainMove();
+    bool pending() const { return m_pending; }
+    // The kind of step to record; nothing is pending afterwards.
+    History::Move take();
+    // Nothing pending: the place shown was recorded otherwise.
+    void drop() { m_pending = false; }
+
+private:
+    bool m_pending = false;
+    History::Move m_move = History::Move::Command;
+};
+
 } // namespace viewer

@@ -75,6 +75,31 @@ QString KeepBoth(const QString& theirs, const QString& yours)
     return theirs + u"\n\n"_s + yours;
 }
 
+NoteDecision DecideNoteWrite(const QString& arrival, const std::optional<QString>& stored,
+                             const QString& mine, const std::function<NoteAnswer()>& ask)
+{
+    NoteDecision d;
+    d.text = mine;
+    if (!stored || *stored == arrival || *stored == mine)
+        return d;
+    switch (ask()) {
+    case NoteAnswer::Mine:
+        d.leftOut = *stored;
+        d.leftOutWhy = u"the other program's note, replaced by yours"_s;
+        break;
+    case NoteAnswer::Theirs:
+        d.kind = NoteDecision::Kind::KeepTheirs;
+        d.text = *stored;
+        d.leftOut = mine;
+        d.leftOutWhy = u"your note, left out for the other program's"_s;
+        break;
+    case NoteAnswer::Both:
+        d.text = KeepBoth(*stored, mine);
+        break;
+    }
+    return d;
+}
+
 std::optional<QString> ReadStoredNote(const QString& storeFile, qint64 page)
 {
     try {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace viewer {
@@ -18,6 +19,26 @@ bool KeepInRecoveryFile(const QString& collection, const QString& storeFile, qin
 
 // Both notes in one: the other program's first, yours below it.
 QString KeepBoth(const QString& theirs, const QString& yours);
+
+// What the reader chose when another program changed the note they were writing.
+enum class NoteAnswer { Both, Mine, Theirs };
+
+// What becomes of a note typed in the box, given the note as it arrived in the box and as the
+// store holds it now (nullopt: cannot be read).
+struct NoteDecision {
+    enum class Kind {
+        Write,     // the store takes text (the reader's note, or both notes in one)
+        KeepTheirs // nothing is written: the store keeps text, the other program's note
+    };
+    Kind kind = Kind::Write;
+    QString text;
+    std::optional<QString> leftOut; // the note not kept, for the recovery file
+    QString leftOutWhy;
+};
+// Only when the store holds a note that is neither the one that arrived nor the reader's is
+// ask called for the reader's choice.
+NoteDecision DecideNoteWrite(const QString& arrival, const std::optional<QString>& stored,
+                             const QString& mine, const std::function<NoteAnswer()>& ask);
 
 // The note of a page as the store file holds it now ("" for Null); nullopt when the page is not
 // there or the file cannot be read.

@@ -5,11 +5,11 @@
 
 #include "BusyPointer.h"
 #include "Captions.h"
+#include "CollectionTab.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
 #include "HelpViewer.h"
-#include "ParagraphDirection.h"
 #include "RichTextView.h"
 #include "TabRelayout.h"
 #include "Twips.h"
@@ -26,6 +26,8 @@
 #include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using platform::DataControl;
@@ -147,12 +149,35 @@ frmMain::~frmMain()
         m_state.setMainWindow(nullptr);
     // Nobody is asked anything while the window goes.
     m_quietUnload = true;
-    // The data controls write a pending note back from the note boxes when they go, so they
+    // The tabs' stores write a pending note back from the note boxes when they go, so they
     // go while the boxes still exist.
-    for (int i = 0; i < N; ++i) {
-        delete m_note[i];
-        delete m_data[i];
-    }
+    for (viewer::CollectionTab*& t : m_tabs)
+        delete std::exchange(t, nullptr);
+}
+
+platform::RichTextView* frmMain::txtholytext(int i) const
+{
+    return tab(i).pageView();
+}
+
+QPlainTextEdit* frmMain::txtNote(int i) const
+{
+    return tab(i).noteBox();
+}
+
+platform::DataControl& frmMain::data(int i) const
+{
+    return tab(i).pages();
+}
+
+platform::DataControl& frmMain::note(int i) const
+{
+    return tab(i).notes();
+}
+
+platform::DataControlBar* frmMain::dataBar(int i) const
+{
+    return tab(i).bar();
 }
 
 void frmMain::buildControls()
@@ -175,33 +200,15 @@ void frmMain::buildControls()
     // Never lower than the caption's font needs; the layout widens it for its longest caption.
     const int barWidth = Twips::toPixelsX(viewer::DataControlWidth);
     const int barHeight = std::max(Twips::toPixelsY(viewer::DataControlHeight), fontMetrics().height() + 6);
+    viewer::CollectionTab::Frame frame;
+    frame.pageViewsHeld = [this] { return m_pageViewHolds > 0; };
+    frame.quiet = [this] { return m_quietUnload; };
+    frame.unloaded = [this] { return m_unloaded; };
+    frame.askAboutNote = [this](const QString& question) { return askAboutNote(question); };
     for (int i = 0; i < N; ++i) {
-        // The page views, note boxes and navigation bars lie over the tab control itself, so
-        // that their twips are measured from its top left corner as the layout computes them.
-        auto* view = new platform::RichTextView(m_tabMain);
-        view->setObjectName(u"txtholytext_%1"_s.arg(i));
-        view->setAccessibleName(modMain::AuthorName[i] + u" page"_s);
-        view->setReadOnly(true);
-        view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        view->setFocusPolicy(Qt::StrongFocus);
-        view->hide();
-        m_txtholytext[i] = view;
-
-        auto* noteBox = new QPlainTextEdit(m_tabMain);
-        noteBox->setObjectName(u"txtNote_%1"_s.arg(i));
-        noteBox->setAccessibleName(modMain::AuthorName[i] + u" study note"_s);
-        noteBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        noteBox->setTabChangesFocus(true);
-        platform::AlignParagraphsByScript(noteBox);
-        noteBox->hide();
-        m_txtNote[i] = noteBox;
-
-        auto* data = new DataControl(i, this);
-        data->setObjectName(u"data_%1"_s.arg(i));
-        data->setReadOnly(true);
-        data->setReadAheadAfterSearch(true);
-        data->setRecordSource(u"holytext"_s);
-        data->setCaption(modMain::DataCaption[i]);
+        auto* tab = new viewer::CollectionTab(i, m_state, m_tabMain, QSize(barWidth, barHeight), frame, this);
+        m_tabs[std::size_t(i)] = tab;
+        DataControl* data = &tab->pages();
         // The found pages of a query are counted after its first is shown.
         connect(data, &DataControl::recordCountKnown, this, [this, i] {
             if (m_tabMain->currentIndex() == i) {
@@ -209,44 +216,8 @@ void frmMain::buildControls()
                 describePlace();
             }
         });
-        m_data[i] = data;
-
-        auto* note = new DataControl(i, this);
-        note->setObjectName(u"note_%1"_s.arg(i));
-        note->setReadOnly(false);
-        note->setRecordSource(u"holytext"_s);
-        m_note[i] = note;
-
-        auto* bar = new platform::DataControlBar(data, m_tabMain);
-        bar->setObjectName(u"data_%1"_s.arg(i));
-        bar->resize(barWidth, barHeight);
-        bar->hide();
-        m_dataBar[i] = bar;
-
-        data->bind(u"holytext"_s, view, [this, i, view](const QVariant& v) {
-            if (m_pageViewHolds > 0) {
-                m_pageViewStale[i] = true;
-            } else {
-                m_deferredMainStyle[i].reset(); // the new page comes in the main style already
-                view->setText(v.toString());
-            }
-        });
-        note->bind(
-            u"note"_s, noteBox,
-            [this, i, noteBox](const QVariant& v) {
-                noteBox->setPlainText(v.toString());
-                noteBox->document()->setModified(false);
-                noteShown(i);
-            },
-            [this, i]() { return takeNoteEdit(i); });
-        setUpNoteSafety(i);
-
         connect(data, &DataControl::validate, this, [this, i] { data_Validate(i); });
         connect(data, &DataControl::reposition, this, [this, i](int) { data_Reposition(i); });
-        connect(note, &DataControl::writeFailed, this,
-                [this, i](const QString& message, qint64 page, const QString& text) {
-                    noteWriteFailed(i, message, page, text);
-                });
     }
 
     m_pnlPage = new QLabel(m_tabMain);
@@ -362,7 +333,7 @@ void frmMain::buildShortcuts()
             const int t = m_tabMain->currentIndex();
             if (t < 0 || !m_state.DbLoaded(t))
                 return;
-            platform::DataControlBar* bar = m_dataBar[t];
+            platform::DataControlBar* bar = dataBar(t);
             switch (k) {
             case 0:
                 bar->moveFirst();
@@ -383,8 +354,8 @@ void frmMain::buildShortcuts()
         m_navigation[k] = a;
     }
     const auto text = [&keys](int k) { return keys[k].toString(QKeySequence::NativeText); };
-    for (platform::DataControlBar* bar : m_dataBar)
-        bar->setShortcutTexts(text(0), text(1), text(2), text(3));
+    for (viewer::CollectionTab* tab : m_tabs)
+        tab->bar()->setShortcutTexts(text(0), text(1), text(2), text(3));
 }
 
 QString frmMain::foundPlaceText() const
@@ -397,7 +368,7 @@ void frmMain::showFoundPlace()
     const int t = m_tabMain->currentIndex();
     QString text;
     if (t >= 0 && m_state.FoundMode(t) && m_state.DbLoaded(t)) {
-        const platform::Recordset& rs = m_data[t]->recordset();
+        const platform::Recordset& rs = data(t).recordset();
         if (!rs.hasCurrent())
             text.clear();
         else if (!rs.recordCountKnown())
@@ -441,13 +412,8 @@ void frmMain::Unload(bool quiet)
     m_quietUnload = quiet;
     keepLastPlaces();
     // Every note the user typed reaches its store file before the program ends.
-    for (int i = 0; i < N; ++i) {
-        try {
-            if (m_note[i]->isOpen())
-                m_note[i]->close();
-        } catch (const std::exception&) {
-        }
-    }
+    for (viewer::CollectionTab* tab : m_tabs)
+        tab->closeNotes();
     modMain::ShutDown(m_state, this, geometryTwips());
     hide();
     QCoreApplication::quit();

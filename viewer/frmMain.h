@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The main window: one tab per collection with its page view, study-note box and navigation
-// bar; the row of six command buttons; the menu bar; the status bar.
+// The main window: the frame around the collection tabs (viewer::CollectionTab, each with its
+// page view, study-note box, navigation bar and stores): the row of six command buttons, the
+// menu bar, the status bar and the commands.
 
 #include "Bookmarks.h"
+#include "EndOnSignal.h"
 #include "History.h"
 #include "Layout.h"
 #include "MainWindowApi.h"
 #include "modMain.h"
 
 #include <QMainWindow>
-#include <QSet>
 #include <QTextCharFormat>
 #include <array>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QKeySequence;
@@ -28,6 +28,7 @@ class QTabWidget;
 class QTimer;
 
 namespace viewer {
+class CollectionTab;
 class MainWindowControls;
 } // namespace viewer
 
@@ -37,7 +38,7 @@ class DataControlBar;
 class RichTextView;
 } // namespace platform
 
-class frmMain : public QMainWindow, public modMain::MainWindowApi
+class frmMain : public QMainWindow, public modMain::MainWindowApi, public viewer::EndOnSignal::Window
 {
     Q_OBJECT
 public:
@@ -91,10 +92,10 @@ public:
     // The main window's unload: pending notes written, then the shut-down of the program.
     // Runs once, whichever way the window goes. Quiet (the session ends, a signal came): nothing
     // is asked, a note that cannot be saved goes to the recovery file unannounced.
-    void Unload(bool quiet = false);
+    void Unload(bool quiet = false) override;
     // The program ends without an unload (the window system went away: Qt leaves through exit()):
     // every pending note is written now, to its store or else to the recovery file, asking nothing.
-    void keepPendingNotes();
+    void keepPendingNotes() override;
     bool unloaded() const { return m_unloaded; }
 
     // The window's geometry in twips, as the settings keep it.
@@ -138,8 +139,8 @@ public:
     QWidget* window() override { return this; }
     int currentTab() const override;
     void showTab(int t) override;
-    platform::DataControl& pages(int t) override { return *m_data[t]; }
-    platform::DataControl& notes(int t) override { return *m_note[t]; }
+    platform::DataControl& pages(int t) override { return data(t); }
+    platform::DataControl& notes(int t) override { return note(t); }
     bool showFoundPages(int t) override;
     void queryFoundNothing(int t) override;
     void backToAllPages() override;
@@ -170,13 +171,13 @@ private:
     // ---- controls: the window's own; tests and benchmarks reach them through
     // viewer::MainWindowControls, dialogs not at all (they ask through the door) ----
     QTabWidget* tabMain() const { return m_tabMain; }
-    // Not a plain getter: first gives the view the main style FormatText deferred while it was
-    // out of sight, which restyles the whole page.
+    // Collection i's tab, and the system's names of its controls and stores.
+    viewer::CollectionTab& tab(int i) const { return *m_tabs[std::size_t(i)]; }
     platform::RichTextView* txtholytext(int i) const;
-    QPlainTextEdit* txtNote(int i) const { return m_txtNote[i]; }
-    platform::DataControl& data(int i) const { return *m_data[i]; }
-    platform::DataControl& note(int i) const { return *m_note[i]; }
-    platform::DataControlBar* dataBar(int i) const { return m_dataBar[i]; }
+    QPlainTextEdit* txtNote(int i) const;
+    platform::DataControl& data(int i) const;
+    platform::DataControl& note(int i) const;
+    platform::DataControlBar* dataBar(int i) const;
     QLabel* pnlPage() const { return m_pnlPage; }
     QStatusBar* statMain() const { return m_statMain; }
     QPushButton* cmdMain(int k) const { return m_cmdMain[k]; }
@@ -260,64 +261,27 @@ private:
     QAction* m_mnuBack = nullptr;
     QAction* m_mnuForward = nullptr;
     bool m_historyStarted = false;
-    bool m_placePending = false;
-    viewer::History::Move m_pendingMove = viewer::History::Move::Command;
+    viewer::PendingPlace m_pendingPlace;
     bool m_readerActed = false; // a key or mouse button pressed since the last step
     bool m_restoringPlace = false;
     bool m_inPageMove = false; // a page store's validate lets events run
-    // The verse lines marked on the page shown (Go To, a Found Verses row, a bookmark), the
-    // verse a new bookmark keeps while the caret stays where the marking left it.
-    struct MarkedVerses {
-        int tab = -1;
-        qint64 page = -1;
-        int from = -1; // the first marked line's start, and the last's
-        int to = -1;
-        int caret = -1;
-    };
-    MarkedVerses m_marked;
+    // The marks of every tab gone (a restyle, a jump); those of tab `except` kept.
+    void clearMarks(int except = -1);
 
     void data_Validate(int i);
     void data_Reposition(int i);
     void tabMain_Click(int previousTab);
     void onTabChanged(int current);
-    void noteWriteFailed(int i, const QString& message, qint64 page, const QString& note);
 
-    // ---- study notes kept with their pages ----
-    void setUpNoteSafety(int i);
-    void noteShown(int i);
-    std::optional<QString> takeNoteEdit(int i);
-    void saveNoteNow(int i);
-    // The page number of the current record of data(t), also when its record cannot be read
-    // (*reason then says why). Throws without a current record.
-    qint64 pageShown(int t, QString* reason) const;
-    void reportUnreadablePage(int i, qint64 page, const QString& reason);
-    void applyPendingLayout(int i);
-    // Once a tab's page has been painted, its page store reads its collection for the queries
-    // to come, when the program is next idle.
-    void preparePagesWhenIdle(int i);
-    std::array<bool, N> m_pagesPrepareQueued{};
-    struct NoteState {
-        qint64 page = -1;      // the page the note store and box are on; -1 when not that of the page view
-        bool readable = false; // the note of that record could be read
-        QString arrival;       // the note as the store held it when the box showed it
-        QString beforeTaken;   // arrival before the last edit was taken, for a write that fails
-        QSet<qint64> unreadableReported;
-    };
-    std::array<NoteState, N> m_noteState{};
-    std::array<QTimer*, N> m_noteTimer{};
-    std::array<std::optional<double>, N> m_pendingRightMargin{};
-    // The main style that FormatText gave a page view out of sight, for the text it holds.
-    mutable std::array<std::optional<QTextCharFormat>, N> m_deferredMainStyle{};
-    // Why a store that is there could not be bound; "" when it is missing or bound.
-    std::array<QString, N> m_loadFailure{};
+    // ---- study notes kept with their pages (each tab keeps its own) ----
+    // The question about a note another program changed, asked unless the program ends.
+    int askAboutNote(const QString& question);
     bool m_quietUnload = false;
     // The question about a note another program changed is open, inside the write of that note;
     // an unload asked for meanwhile waits until the write is over.
     bool m_askingNote = false;
     bool m_unloadWaits = false;
 
-    QString pageCaption(int t) const;
-    bool offerJetConversion(int i, const QString& path);
     void reportMissingStore(int t);
     void placeTwips(QWidget* w, const viewer::TwipsRect& r);
     viewer::TwipsRect rectTwips(const QWidget* w) const;
@@ -327,11 +291,8 @@ private:
 
     modMain::State& m_state;
     QTabWidget* m_tabMain = nullptr;
-    std::array<platform::RichTextView*, N> m_txtholytext{};
-    std::array<QPlainTextEdit*, N> m_txtNote{};
-    std::array<platform::DataControl*, N> m_data{};
-    std::array<platform::DataControl*, N> m_note{};
-    std::array<platform::DataControlBar*, N> m_dataBar{};
+    // One per collection, deleted before the controls they lie over.
+    std::array<viewer::CollectionTab*, N> m_tabs{};
     QLabel* m_pnlPage = nullptr;
     QStatusBar* m_statMain = nullptr;
     QLabel* m_statText = nullptr;
@@ -352,8 +313,6 @@ private:
     void showFoundPlace();
 
     // ---- what a screen reader hears ----
-    // Where the reader is on tab t: "Page n of N, found page k of K, John 3:16".
-    QString placeDescription(int t) const;
     // The page view's description follows the place once the move under way is over; now: at
     // once, with lead (a status message) before it.
     void describePlace();
@@ -362,7 +321,6 @@ private:
     // changes too).
     void sayOnStatusLine(const QString& text);
     void keepFocusOnPage(int previousTab, QWidget* focused);
-    std::array<QString, N> m_markedVerse{}; // the verse marked on the page shown, or ""
     QTimer* m_describeTimer = nullptr;
     QMenu* m_mnuPopText = nullptr;
     std::array<QAction*, modMain::TextItemCount> m_mnuText{};
@@ -371,8 +329,7 @@ private:
     bool m_unloaded = false;
     bool m_inResize = false;
     int m_pageViewHolds = 0;
-    std::array<bool, N> m_pageViewStale{}; // a record not shown while suspended
-    std::shared_ptr<QPrinter> m_printer;   // made on the first print
+    std::shared_ptr<QPrinter> m_printer; // made on the first print
 };
 
 namespace viewer {

@@ -4,6 +4,7 @@
 
 #include "frmMain.h"
 
+#include "CollectionTab.h"
 #include "DataControl.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
@@ -86,22 +87,13 @@ void frmMain::AddBookmark()
     }
     QString text;
     try {
-        text = m_data[p.tab]->recordset().field(u"holytext"_s).toString();
+        text = data(p.tab).recordset().field(u"holytext"_s).toString();
     } catch (const std::exception&) {
         // named by its collection and page then
     }
     // The verse the reader is at: the one marked while the caret stays where the marking left
     // it, else the caret's or the selection's.
-    const platform::RichTextView* view = m_txtholytext[p.tab];
-    viewer::ReaderAt at;
-    at.selStart = view->selStart();
-    at.selLength = view->selLength();
-    if (m_marked.tab == p.tab && m_marked.page == p.page && at.selLength == 0 &&
-        at.selStart == m_marked.caret) {
-        at.markFrom = m_marked.from;
-        at.markTo = m_marked.to;
-    }
-    const viewer::Bookmark b = viewer::BookmarkAt(p.tab, p.page, text, at);
+    const viewer::Bookmark b = viewer::BookmarkAt(p.tab, p.page, text, tab(p.tab).readerAt(p.page));
     QString error;
     if (!m_bookmarks->add(b, &error))
         Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, u"Bookmarks"_s, this);
@@ -136,11 +128,11 @@ bool frmMain::OpenBookmark(int i)
     // Its verses marked as Go To marks them, the first one's line at the top of the view.
     QString text;
     try {
-        text = m_data[p.tab]->recordset().field(u"holytext"_s).toString();
+        text = data(p.tab).recordset().field(u"holytext"_s).toString();
     } catch (const std::exception&) {
         // the page alone then
     }
-    m_marked = {};
+    clearMarks();
     const std::vector<std::pair<int, int>> marks = viewer::BookmarkMarks(b, text);
     const QTextCharFormat look = search::SearchStyleFormat(m_state.Settings, modMain::QueryWordCount - 1);
     for (auto m = marks.rbegin(); m != marks.rend(); ++m)

@@ -5,6 +5,7 @@
 #include "frmMain.h"
 
 #include "Captions.h"
+#include "CollectionTab.h"
 #include "CopyReference.h"
 #include "DataControl.h"
 #include "Dialogs.h"
@@ -75,11 +76,11 @@ void frmMain::buildPopupMenu()
     }
 
     for (int i = 0; i < N; ++i) {
-        platform::RichTextView* view = m_txtholytext[i];
+        platform::RichTextView* view = txtholytext(i);
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
-        m_txtNote[i]->installEventFilter(this);
-        m_txtNote[i]->viewport()->installEventFilter(this);
+        txtNote(i)->installEventFilter(this);
+        txtNote(i)->viewport()->installEventFilter(this);
         // A Linux desktop opens a context menu from the keyboard too.
         auto* key = new QAction(view);
         key->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
@@ -97,8 +98,8 @@ void frmMain::buildPopupMenu()
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     const auto overPageView = [this, watched] {
-        for (platform::RichTextView* view : m_txtholytext)
-            if (watched == view || watched == view->viewport())
+        for (const viewer::CollectionTab* tab : m_tabs)
+            if (watched == tab->pageView() || watched == tab->pageView()->viewport())
                 return true;
         return false;
     };
@@ -107,7 +108,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         // Ctrl+C is Edit > Copy in the page and in the note box alike: a box's own copy would
         // skip its rules (the page's selection first, a notice when nothing is selected).
         for (int i = 0; i < N; ++i)
-            if (watched == m_txtNote[i] || watched == m_txtholytext[i]) {
+            if (watched == txtNote(i) || watched == txtholytext(i)) {
                 event->ignore();
                 return true;
             }
@@ -116,8 +117,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (event->type() == QEvent::Paint) {
         for (int i = 0; i < N; ++i)
-            if (watched == m_txtholytext[i]->viewport())
-                preparePagesWhenIdle(i);
+            if (watched == txtholytext(i)->viewport())
+                tab(i).preparePagesWhenIdle();
     } else if (event->type() == QEvent::MouseButtonPress && overPageView()) {
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton) {
@@ -245,7 +246,7 @@ void frmMain::ShowFoundPage(bool forward)
     if (t < 0 || !m_state.DbLoaded(t))
         return;
     try {
-        platform::Recordset& rs = m_data[t]->recordset();
+        platform::Recordset& rs = data(t).recordset();
         bool atEnd = false;
         if (!forward) {
             rs.movePrevious();
@@ -273,28 +274,9 @@ void frmMain::ResetToAllPages()
     m_state.SetFoundMode(false);
     if (t < 0)
         return;
-    // Each step runs whatever befell the one before it: without a page to remember the store
-    // still goes back to all pages.
-    QString remembered;
-    try {
-        remembered = m_data[t]->recordset().field(u"index"_s).toString();
-    } catch (const std::exception&) {
-    }
     // The page view is given the page the reset ends on, not the first page on the way there.
     const modMain::PageViewsHeld held(this);
-    try {
-        m_data[t]->setRecordSource(modMain::AllPagesSource);
-        m_data[t]->refresh();
-    } catch (const std::exception&) {
-    }
-    try {
-        bool ok = false;
-        const qlonglong page = remembered.toLongLong(&ok);
-        if (ok)
-            m_data[t]->recordset().findPage(page);
-    } catch (const std::exception&) {
-        // the page store stays where the refresh left it
-    }
+    tab(t).backToAllPages();
 }
 
 void frmMain::ToggleStudyNote()
@@ -306,8 +288,8 @@ void frmMain::ToggleStudyNote()
         NotesHidden = false;
         MainFormResize();
         if (t >= 0 && m_state.DbLoaded(t)) {
-            m_txtNote[t]->show();
-            m_txtNote[t]->setFocus();
+            txtNote(t)->show();
+            txtNote(t)->setFocus();
         }
     } else {
         button->setText(viewer::KeepingMenuLetters(u"View Study &Note"_s, menuBar()->actions()));
@@ -341,8 +323,8 @@ void frmMain::mnuEdit_Click(int k)
     const int t = m_tabMain->currentIndex();
     if (t < 0)
         return;
-    platform::RichTextView* view = txtholytext(t);
-    QPlainTextEdit* noteBox = m_txtNote[t];
+    platform::RichTextView* view = tab(t).styledPageView();
+    QPlainTextEdit* noteBox = txtNote(t);
     const bool pageSelected = view->textCursor().hasSelection();
     if (!pageSelected && !noteBox->textCursor().hasSelection()) {
         Dialogs::message(u"Please highlight some text first."_s, Dialogs::Icon::Information);
@@ -367,7 +349,7 @@ void frmMain::PopupCopy()
     const int t = m_tabMain->currentIndex();
     if (t < 0)
         return;
-    platform::RichTextView* view = txtholytext(t);
+    platform::RichTextView* view = tab(t).styledPageView();
     if (!view->textCursor().hasSelection()) {
         Dialogs::message(u"Please highlight some text first."_s, Dialogs::Icon::Information);
         return;

@@ -6,6 +6,7 @@
 
 #include "frmMain.h"
 
+#include "CollectionTab.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "Dialogs.h"
@@ -73,13 +74,13 @@ void frmMain::buildHistoryCommands()
     m_placeTimer->setInterval(0);
     connect(m_placeTimer, &QTimer::timeout, this, [this] { settlePlace(false); });
     qApp->installEventFilter(new InputWatcher(this, &m_readerActed, [this] {
-        if (m_placePending)
+        if (m_pendingPlace.pending())
             m_placeTimer->start(0);
     }));
 
     // The navigation bar's previous and next page are the page-by-page moves that join.
-    for (platform::DataControlBar* bar : m_dataBar)
-        for (QToolButton* b : {bar->previousButton(), bar->nextButton()})
+    for (const viewer::CollectionTab* tab : m_tabs)
+        for (QToolButton* b : {tab->bar()->previousButton(), tab->bar()->nextButton()})
             connect(b, &QToolButton::clicked, this, &frmMain::markPlainMove);
     updateHistoryCommands();
 }
@@ -92,16 +93,16 @@ Place frmMain::placeShown() const
         return p;
     try {
         QString reason;
-        p.page = pageShown(t, &reason);
+        p.page = tab(t).pageShown(&reason);
     } catch (const std::exception&) {
         return p;
     }
     p.tab = t;
     p.found = m_state.FoundMode(t);
     if (p.found) {
-        p.query = m_data[t]->recordSource();
+        p.query = data(t).recordSource();
         // The page store's own choice: another tab's query since has cleared the shared one.
-        p.wholeWords = m_data[t]->wholeWords();
+        p.wholeWords = data(t).wholeWords();
         for (const QString& w : m_state.SearchWord())
             p.words << w;
     }
@@ -124,7 +125,7 @@ void frmMain::reopenLastPlaces()
         if (!m_state.DbLoaded(t) || last.pages[size_t(t)] < 0)
             continue;
         try {
-            platform::Recordset& rs = m_data[t]->recordset();
+            platform::Recordset& rs = data(t).recordset();
             rs.findPage(last.pages[size_t(t)]);
             // A page that is no longer there: the tab's first page.
             if (rs.noMatch())
@@ -144,8 +145,8 @@ void frmMain::keepLastPlaces()
     places.tab = m_tabMain->currentIndex();
     for (int t = 0; t < N; ++t) {
         try {
-            if (m_state.DbLoaded(t) && m_data[t]->isOpen() && m_data[t]->recordset().hasCurrent())
-                places.pages[size_t(t)] = m_data[t]->recordset().pageNumber();
+            if (m_state.DbLoaded(t) && data(t).isOpen() && data(t).recordset().hasCurrent())
+                places.pages[size_t(t)] = data(t).recordset().pageNumber();
         } catch (const std::exception&) {
         }
     }
@@ -156,25 +157,19 @@ void frmMain::placeChanged(bool tabOnly)
 {
     if (!m_historyStarted || m_restoringPlace || m_unloaded)
         return;
-    // Whatever moves after a page-by-page step is a command's, unless marked again; a tab
-    // change is one alone only while nothing else moves.
-    m_pendingMove = tabOnly && (!m_placePending || m_pendingMove == History::Move::Switch)
-                        ? History::Move::Switch
-                        : History::Move::Command;
-    m_placePending = true;
+    m_pendingPlace.moved(tabOnly);
     if (m_placeTimer && !m_placeTimer->isActive())
         m_placeTimer->start(0);
 }
 
 void frmMain::markPlainMove()
 {
-    if (m_placePending)
-        m_pendingMove = History::Move::Plain;
+    m_pendingPlace.plainMove();
 }
 
 void frmMain::settlePlace(bool now)
 {
-    if (!m_placePending)
+    if (!m_pendingPlace.pending())
         return;
     // Inside a move (its validate lets events run) or a walk over the pages the place is not
     // yet where the command ends.
@@ -186,12 +181,12 @@ void frmMain::settlePlace(bool now)
     // counts once the window is back.
     if (!now && !isVisible())
         return;
-    m_placePending = false;
+    const History::Move how = m_pendingPlace.take();
     m_placeTimer->stop();
     if (m_readerActed)
         m_history.confirm();
     m_readerActed = false;
-    m_history.record(placeShown(), m_pendingMove);
+    m_history.record(placeShown(), how);
     updateHistoryCommands();
 }
 
@@ -247,7 +242,7 @@ bool frmMain::showPlaceQuietly(const Place& p)
     if (m_tabMain->currentIndex() != p.tab)
         m_tabMain->setCurrentIndex(p.tab);
     const int t = p.tab;
-    platform::DataControl& data = *m_data[t];
+    platform::DataControl& data = this->data(t);
     const bool wasFound = m_state.FoundMode(t);
     {
         // The page view is given the page the steps end on, as Reset gives it.
@@ -283,7 +278,7 @@ bool frmMain::showPlaceQuietly(const Place& p)
     ColorText();
     SetBusyPointer(false);
     m_restoringPlace = false;
-    m_placePending = false;
+    m_pendingPlace.drop();
     return shown;
 }
 
@@ -293,9 +288,9 @@ void frmMain::focusAfterJump()
     if (t < 0 || t >= N || !m_state.DbLoaded(t))
         return;
     activateWindow();
-    QWidget* target = m_txtholytext[t];
-    if (!NotesHidden && m_txtNote[t]->isVisible() && m_txtNote[t]->isEnabled())
-        target = m_txtNote[t];
+    QWidget* target = txtholytext(t);
+    if (!NotesHidden && txtNote(t)->isVisible() && txtNote(t)->isEnabled())
+        target = txtNote(t);
     target->setFocus(Qt::OtherFocusReason);
 }
 
@@ -307,7 +302,8 @@ bool frmMain::hintReadOnlyTyping(QObject* watched, QEvent* event)
     if (key->text().isEmpty() || !key->text().at(0).isPrint() ||
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
-    for (platform::RichTextView* view : m_txtholytext) {
+    for (const viewer::CollectionTab* tab : m_tabs) {
+        const platform::RichTextView* view = tab->pageView();
         if (watched != view && watched != view->viewport())
             continue;
         // The page cannot take text: say so, instead of losing what was typed without a sign.

@@ -3,10 +3,10 @@
 
 #include "frmMain.h"
 
+#include "CollectionTab.h"
 #include "DataControl.h"
 #include "DataControlBar.h"
 #include "RichTextView.h"
-#include "TextStyling.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -157,15 +157,15 @@ void frmMain::MainFormResize()
     // The row's height as drawn; it grows below where a caption needs it.
     in.buttonHeight = viewer::LayoutInput().buttonHeight;
     // The navigation bars are as wide as the longest caption of a loaded collection needs.
-    int barWidth = m_dataBar[0]->width();
+    int barWidth = dataBar(0)->width();
     for (int i = 0; i < N; ++i)
         if (m_state.DbLoaded(i))
-            barWidth = std::max(barWidth, m_dataBar[i]->widthForCaption());
-    if (barWidth != m_dataBar[0]->width())
-        for (platform::DataControlBar* bar : m_dataBar)
-            bar->resize(barWidth, bar->height());
-    in.dataWidth = rectTwips(m_dataBar[0]).width;
-    in.dataHeight = rectTwips(m_dataBar[0]).height;
+            barWidth = std::max(barWidth, dataBar(i)->widthForCaption());
+    if (barWidth != dataBar(0)->width())
+        for (viewer::CollectionTab* tab : m_tabs)
+            tab->bar()->resize(barWidth, tab->bar()->height());
+    in.dataWidth = rectTwips(dataBar(0)).width;
+    in.dataHeight = rectTwips(dataBar(0)).height;
     in.noteHeight = modMain::ValueNumber(m_state.Settings.NoteHeight);
     in.notesHidden = NotesHidden;
     if (layout())
@@ -181,7 +181,7 @@ void frmMain::MainFormResize()
             // Only while the page keeps a few lines; a window smaller still keeps the row as
             // drawn, its captions in a smaller type.
             const viewer::MainLayout g = viewer::ComputeMainLayout(grown);
-            if (g.fits && g.page.height >= Twips::fromPixelsY(3 * m_txtholytext[0]->fontMetrics().height())) {
+            if (g.fits && g.page.height >= Twips::fromPixelsY(3 * txtholytext(0)->fontMetrics().height())) {
                 in = grown;
                 l = g;
             }
@@ -197,21 +197,14 @@ void frmMain::MainFormResize()
         for (int i = 0; i < N; ++i) {
             if (!m_state.DbLoaded(i))
                 continue;
-            m_txtNote[i]->hide();
-            m_txtholytext[i]->hide();
+            txtNote(i)->hide();
+            txtholytext(i)->hide();
             setWindowTitle(viewer::RepositioningCaption(i));
-            placeTwips(m_txtholytext[i], l.page);
-            // Wrapping at a new margin lays out the whole page: a view out of sight waits
-            // until its tab is chosen, so that one huge page slows only its own tab.
-            if (i == t) {
-                m_pendingRightMargin[i].reset();
-                m_txtholytext[i]->setRightMargin(l.rightMargin);
-            } else {
-                m_pendingRightMargin[i] = l.rightMargin;
-            }
+            placeTwips(txtholytext(i), l.page);
+            tab(i).setRightMargin(l.rightMargin, i == t);
             MoveDataControl(t);
             if (l.noteShown)
-                placeTwips(m_txtNote[i], l.note);
+                placeTwips(txtNote(i), l.note);
         }
     }
 
@@ -220,71 +213,34 @@ void frmMain::MainFormResize()
     m_tabMain->show();
     // A collection without its store keeps its page view out of sight.
     if (t >= 0 && m_state.DbLoaded(t)) {
-        applyPendingLayout(t);
-        m_txtholytext[t]->show();
+        tab(t).applyPendingLayout();
+        txtholytext(t)->show();
         if (!NotesHidden)
-            m_txtNote[t]->show();
+            txtNote(t)->show();
     }
 
-    const double panelWidth = rectTwips(m_tabMain).width - rectTwips(m_dataBar[0]).width - 500;
+    const double panelWidth = rectTwips(m_tabMain).width - rectTwips(dataBar(0)).width - 500;
     m_pnlPage->resize(qMax(0, Twips::toPixelsX(panelWidth)),
                       std::max(Twips::toPixelsY(viewer::PageCaptionHeight), m_pnlPage->sizeHint().height()));
     SetBusyPointer(false);
-}
-
-void frmMain::applyPendingLayout(int i)
-{
-    if (i < 0 || i >= N)
-        return;
-    if (m_pendingRightMargin[i]) {
-        const double margin = *m_pendingRightMargin[i];
-        m_pendingRightMargin[i].reset();
-        m_txtholytext[i]->setRightMargin(margin);
-    }
-    viewer::ApplyDeferredMainStyle(*m_txtholytext[i], m_deferredMainStyle[i]);
-}
-
-void frmMain::preparePagesWhenIdle(int i)
-{
-    if (m_pagesPrepareQueued[i])
-        return;
-    m_pagesPrepareQueued[i] = true;
-    // Queued behind the paint: the page is on the screen first. The notes are read on a thread
-    // of their own, so that the window answers meanwhile; the page texts only once the
-    // collection is searched (the page store starts that itself), so that a collection only
-    // read costs no folded copy of its pages.
-    QTimer::singleShot(0, this, [this, i] {
-        try {
-            if (m_state.DbLoaded(i) && m_note[i]->isOpen())
-                m_note[i]->preparePagesInBackground();
-        } catch (const std::exception&) {
-            // the first query reads the pages itself, and reports what is wrong with them
-        }
-    });
-}
-
-platform::RichTextView* frmMain::txtholytext(int i) const
-{
-    viewer::ApplyDeferredMainStyle(*m_txtholytext[i], m_deferredMainStyle[i]);
-    return m_txtholytext[i];
 }
 
 void frmMain::MoveDataControl(int n)
 {
     if (n < 0 || n >= N || !m_state.DbLoaded(n))
         return;
-    for (platform::DataControlBar* bar : m_dataBar)
-        bar->hide();
+    for (viewer::CollectionTab* tab : m_tabs)
+        tab->bar()->hide();
 
-    const TwipsRect bar0 = rectTwips(m_dataBar[0]);
+    const TwipsRect bar0 = rectTwips(dataBar(0));
     const TwipsRect place =
         viewer::PlaceDataControl(rectTwips(m_tabMain).height, Twips::perPixelY(), bar0.width, bar0.height);
-    placeTwips(m_dataBar[n], place);
+    placeTwips(dataBar(n), place);
 
     const int t = m_tabMain->currentIndex();
-    const TwipsRect current = (t == n || t < 0) ? place : rectTwips(m_dataBar[t]);
+    const TwipsRect current = (t == n || t < 0) ? place : rectTwips(dataBar(t));
     m_pnlPage->move(Twips::toPixelsX(current.left + current.width + 70), Twips::toPixelsY(current.top));
-    m_dataBar[n]->show();
+    dataBar(n)->show();
 }
 
 void frmMain::ScreenSetup()
@@ -296,19 +252,9 @@ void frmMain::ScreenSetup()
 void frmMain::FormatText()
 {
     QCoreApplication::processEvents();
-    for (int i = 0; i < N; ++i) {
-        if (!m_state.DbLoaded(i))
-            continue;
-        // Restyling a page lays it out whole: a page out of sight waits until it is shown or
-        // looked at (txtholytext), or is given a new page meanwhile.
-        if (m_txtholytext[i]->isHidden()) {
-            viewer::DeferMainStyle(*m_txtholytext[i], m_state.Settings, m_deferredMainStyle[i]);
-        } else {
-            viewer::ApplyDeferredMainStyle(*m_txtholytext[i], m_deferredMainStyle[i]);
-            viewer::ApplyMainStyle(*m_txtholytext[i], m_state.Settings);
-        }
-        viewer::ApplyNoteStyle(*m_txtNote[i], m_state.Settings);
-    }
+    for (int i = 0; i < N; ++i)
+        if (m_state.DbLoaded(i))
+            tab(i).applyStyles(m_state.Settings);
 }
 
 void frmMain::ColorText()
@@ -317,8 +263,7 @@ void frmMain::ColorText()
     if (t < 0 || !m_state.FoundMode(t))
         return;
     SetBusyPointer(true);
-    viewer::HighlightSearchWords(*txtholytext(t), m_state.SearchWord(), m_state.SearchWordWhole(),
-                                 m_state.Settings);
+    tab(t).highlightWords(m_state.SearchWord(), m_state.SearchWordWhole(), m_state.Settings);
     SetBusyPointer(false);
 }
 
@@ -326,18 +271,6 @@ void frmMain::releasePageViews()
 {
     if (m_pageViewHolds == 0 || --m_pageViewHolds > 0)
         return;
-    for (int i = 0; i < N; ++i) {
-        if (!m_pageViewStale[i])
-            continue;
-        m_pageViewStale[i] = false;
-        QString text;
-        try {
-            if (m_data[i]->isOpen() && m_data[i]->recordset().hasCurrent())
-                text = m_data[i]->recordset().field(u"holytext"_s).toString();
-        } catch (const std::exception&) {
-            // shown as empty, as the bound view shows a record it cannot read
-        }
-        m_deferredMainStyle[i].reset(); // the new page comes in the main style already
-        m_txtholytext[i]->setText(text);
-    }
+    for (viewer::CollectionTab* tab : m_tabs)
+        tab->showStaleRecord();
 }

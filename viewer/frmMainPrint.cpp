@@ -3,6 +3,7 @@
 
 #include "frmMain.h"
 
+#include "CollectionTab.h"
 #include "Dialogs.h"
 #include "RichTextView.h"
 
@@ -50,7 +51,7 @@ void frmMain::DoPrint()
     const int t = m_tabMain->currentIndex();
     if (t < 0)
         return;
-    platform::RichTextView* view = txtholytext(t);
+    platform::RichTextView* view = tab(t).styledPageView();
     const bool selection = view->selLength() != 0;
     QPrinter& p = printer();
     p.setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
@@ -99,7 +100,7 @@ void frmMain::ExportText()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         reason = file.errorString();
     } else {
-        const QByteArray bytes = m_txtholytext[t]->text().toUtf8();
+        const QByteArray bytes = txtholytext(t)->text().toUtf8();
         if (file.write(bytes) != bytes.size()) {
             reason = file.errorString();
             file.cancelWriting();

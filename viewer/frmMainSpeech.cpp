@@ -4,8 +4,7 @@
 
 #include "frmMain.h"
 
-#include "DataControl.h"
-#include "NotesExport.h"
+#include "CollectionTab.h"
 #include "RichTextView.h"
 #include "Speech.h"
 
@@ -16,37 +15,6 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-QString frmMain::placeDescription(int t) const
-{
-    if (t < 0 || t >= N || !m_state.DbLoaded(t))
-        return QString();
-    const platform::Recordset& rs = m_data[t]->recordset();
-    if (!rs.hasCurrent())
-        return QString();
-    QString reason;
-    qint64 page = 0;
-    QString text;
-    try {
-        page = pageShown(t, &reason);
-        text = rs.field(u"holytext"_s).toString();
-    } catch (const std::exception&) {
-        if (page <= 0)
-            return QString();
-    }
-    QString d = tr("Page %1 of %2").arg(page).arg(modMain::PageTotal[t]);
-    if (m_state.FoundMode(t)) {
-        if (rs.recordCountKnown())
-            d += tr(", found page %1 of %2").arg(rs.absolutePosition() + 1).arg(rs.recordCount());
-        else
-            d += tr(", found page %1").arg(rs.absolutePosition() + 1);
-    }
-    const QString verse =
-        m_markedVerse[t].isEmpty() ? viewer::FirstVerseReference(t, text) : m_markedVerse[t];
-    if (!verse.isEmpty())
-        d += u", "_s + verse;
-    return d;
-}
 
 void frmMain::describePlace()
 {
@@ -74,14 +42,14 @@ void frmMain::describePlaceNow(const QString& lead)
     const int t = m_tabMain->currentIndex();
     if (t < 0 || t >= N)
         return;
-    QString d = placeDescription(t);
+    QString d = tab(t).placeDescription();
     if (!lead.isEmpty())
         d = d.isEmpty() ? lead : lead + u". "_s + d;
     for (int i = 0; i < N; ++i) {
-        if (i != t && !m_txtholytext[i]->accessibleDescription().isEmpty())
-            m_txtholytext[i]->setAccessibleDescription(QString());
+        if (i != t && !txtholytext(i)->accessibleDescription().isEmpty())
+            txtholytext(i)->setAccessibleDescription(QString());
     }
-    platform::Speech::describe(m_txtholytext[t], d, !lead.isEmpty());
+    platform::Speech::describe(txtholytext(t), d, !lead.isEmpty());
 }
 
 void frmMain::sayOnStatusLine(const QString& text)
@@ -97,13 +65,13 @@ void frmMain::keepFocusOnPage(int previous, QWidget* focused)
         return;
     // The keys that change the tab (Ctrl+Tab) leave the reader on the new tab's page, not on
     // whatever comes next in the focus chain once the old page is hidden.
-    const bool onPage = focused == m_txtholytext[previous] || focused == m_txtNote[previous];
+    const bool onPage = focused == txtholytext(previous) || focused == txtNote(previous);
     if (!onPage || !m_state.DbLoaded(t))
         return;
     describePlaceNow();
-    QWidget* target = m_txtholytext[t];
-    if (focused == m_txtNote[previous] && !NotesHidden && m_txtNote[t]->isEnabled())
-        target = m_txtNote[t];
+    QWidget* target = txtholytext(t);
+    if (focused == txtNote(previous) && !NotesHidden && txtNote(t)->isEnabled())
+        target = txtNote(t);
     if (target->isVisible())
         target->setFocus(Qt::TabFocusReason);
 }

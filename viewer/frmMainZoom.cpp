@@ -67,7 +67,7 @@ bool frmMain::zoomByWheel(QObject* watched, QEvent* event)
         return false;
     bool over = false;
     for (int i = 0; i < N; ++i)
-        over = over || watched == m_txtholytext[i]->viewport() || watched == m_txtNote[i]->viewport();
+        over = over || watched == txtholytext(i)->viewport() || watched == txtNote(i)->viewport();
     if (!over)
         return false;
     // A notch of the wheel is a step; a touchpad's small moves add up to one.

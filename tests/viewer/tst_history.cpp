@@ -15,6 +15,8 @@ private slots:
     void walks_data();
     void walks();
     void keepsTheNewestWithinItsLimit();
+    void pendingMoveComesToOneStep_data();
+    void pendingMoveComesToOneStep();
 };
 
 namespace {
@@ -126,6 +128,53 @@ void TestHistory::keepsTheNewestWithinItsLimit()
     QCOMPARE(entries(h), u"0:3 [0:44] 0:5"_s);
     h.record(Place{}, History::Move::Command); // no place: nothing
     QCOMPARE(entries(h), u"0:3 [0:44] 0:5"_s);
+}
+
+void TestHistory::pendingMoveComesToOneStep_data()
+{
+    // Moves before the place settles: "m" a move, "t" a change of tab alone, "p" the move just
+    // made marked page-by-page. What it is recorded as: "command", "plain", "switch", "-" none.
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("nothing moved") << QString() << u"-"_s;
+    QTest::newRow("a move") << u"m"_s << u"command"_s;
+    QTest::newRow("a page-by-page move") << u"m p"_s << u"plain"_s;
+    QTest::newRow("a mark without a move is none") << u"p"_s << u"-"_s;
+    QTest::newRow("a move after a page-by-page one is a command's") << u"m p m"_s << u"command"_s;
+    QTest::newRow("a tab change alone") << u"t"_s << u"switch"_s;
+    QTest::newRow("tab changes alone") << u"t t"_s << u"switch"_s;
+    QTest::newRow("a move after a tab change") << u"t m"_s << u"command"_s;
+    QTest::newRow("a tab change after a move") << u"m t"_s << u"command"_s;
+    QTest::newRow("a tab change after a page-by-page move") << u"m p t"_s << u"command"_s;
+}
+
+void TestHistory::pendingMoveComesToOneStep()
+{
+    QFETCH(QString, moves);
+    QFETCH(QString, recorded);
+    viewer::PendingPlace pending;
+    for (const QString& m : moves.split(u' ', Qt::SkipEmptyParts)) {
+        if (m == u"p"_s)
+            pending.plainMove();
+        else
+            pending.moved(m == u"t"_s);
+    }
+    QString got = u"-"_s;
+    if (pending.pending()) {
+        switch (pending.take()) {
+        case History::Move::Command:
+            got = u"command"_s;
+            break;
+        case History::Move::Plain:
+            got = u"plain"_s;
+            break;
+        case History::Move::Switch:
+            got = u"switch"_s;
+            break;
+        }
+    }
+    QCOMPARE(got, recorded);
+    QVERIFY(!pending.pending());
 }
 
 QTEST_APPLESS_MAIN(TestHistory)

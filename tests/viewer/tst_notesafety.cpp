@@ -160,6 +160,8 @@ private slots:
     void endWhileAskingKeepsBoth_data();
     void endWhileAskingKeepsBoth();
     void recoveryFileTakesTwoWritersAtOnce();
+    void decidesWhatIsWritten_data();
+    void decidesWhatIsWritten();
 
 private:
     // The window shown with the study notes open.
@@ -188,6 +190,68 @@ void TestNoteSafety::cleanup()
     platform::Files::setReadOnlyFoldersForTesting({});
     m_lib.reset();
     QDir(recoveryFolder()).removeRecursively();
+}
+
+void TestNoteSafety::decidesWhatIsWritten_data()
+{
+    // The note as it arrived in the box, as the store holds it now ("<none>": cannot be read),
+    // the reader's, and the answer given if asked; what is written or kept, and left out.
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("leftOut"); // "<none>": nothing for the recovery file
+    const QString none = u"<none>"_s;
+    QTest::newRow("store unchanged") << u"old"_s << u"old"_s << u"new"_s << u"both"_s << false << u"write"_s
+                                     << u"new"_s << none;
+    QTest::newRow("store unreadable")
+        << u"old"_s << none << u"new"_s << u"both"_s << false << u"write"_s << u"new"_s << none;
+    QTest::newRow("the other program wrote the same")
+        << u"old"_s << u"new"_s << u"new"_s << u"theirs"_s << false << u"write"_s << u"new"_s << none;
+    QTest::newRow("changed meanwhile, both kept") << u"old"_s << u"theirs"_s << u"new"_s << u"both"_s << true
+                                                  << u"write"_s << u"theirs\n\nnew"_s << none;
+    QTest::newRow("changed meanwhile, mine kept")
+        << u"old"_s << u"theirs"_s << u"new"_s << u"mine"_s << true << u"write"_s << u"new"_s << u"theirs"_s;
+    QTest::newRow("changed meanwhile, theirs kept") << u"old"_s << u"theirs"_s << u"new"_s << u"theirs"_s
+                                                    << true << u"keep theirs"_s << u"theirs"_s << u"new"_s;
+    QTest::newRow("cleared meanwhile, mine kept")
+        << u"old"_s << QString() << u"new"_s << u"mine"_s << true << u"write"_s << u"new"_s << QString();
+    QTest::newRow("cleared meanwhile, both kept")
+        << u"old"_s << QString() << u"new"_s << u"both"_s << true << u"write"_s << u"new"_s << none;
+    QTest::newRow("mine cleared, theirs kept") << u"old"_s << u"theirs"_s << QString() << u"theirs"_s << true
+                                               << u"keep theirs"_s << u"theirs"_s << QString();
+}
+
+void TestNoteSafety::decidesWhatIsWritten()
+{
+    QFETCH(QString, arrival);
+    QFETCH(QString, stored);
+    QFETCH(QString, mine);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, leftOut);
+    const QString none = u"<none>"_s;
+    bool wasAsked = false;
+    const viewer::NoteDecision d = viewer::DecideNoteWrite(
+        arrival, stored == none ? std::nullopt : std::optional<QString>(stored), mine, [&] {
+            wasAsked = true;
+            return answer == u"mine"_s     ? viewer::NoteAnswer::Mine
+                   : answer == u"theirs"_s ? viewer::NoteAnswer::Theirs
+                                           : viewer::NoteAnswer::Both;
+        });
+    QCOMPARE(wasAsked, asked);
+    QCOMPARE(d.kind == viewer::NoteDecision::Kind::KeepTheirs ? u"keep theirs"_s : u"write"_s, kind);
+    QCOMPARE(d.text, text);
+    QCOMPARE(d.leftOut.has_value(), leftOut != none);
+    if (d.leftOut) {
+        QCOMPARE(*d.leftOut, leftOut);
+        QVERIFY(!d.leftOutWhy.isEmpty());
+    }
 }
 
 void TestNoteSafety::unreadablePageKeepsNotesOnTheirPages()
