@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -20,7 +19,7 @@ using namespace Qt::StringLiterals;
 using platform::Dialogs;
 
 namespace {
-QPointer<frmBookmarks> theWindow;
+platform::SingleDialog<frmBookmarks> theWindow;
 
 // Translated where they are shown: a translation is loaded after these are made.
 const char* const Caption = QT_TRANSLATE_NOOP("frmBookmarks", "Bookmarks");
@@ -39,18 +38,16 @@ const char* const ButtonHelp[frmBookmarks::ButtonCount] = {
 
 frmBookmarks* frmBookmarks::instance()
 {
-    return theWindow.data();
+    return theWindow.get();
 }
 
 frmBookmarks* frmBookmarks::Show(Host host, QWidget* parent)
 {
-    frmBookmarks* w = theWindow.data();
+    frmBookmarks* w = theWindow.get();
     if (!w)
         w = new frmBookmarks(std::move(host), parent);
     w->Refill(0);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    theWindow.raise(true);
     w->m_list->setFocus(Qt::OtherFocusReason);
     return w;
 }
@@ -59,7 +56,7 @@ frmBookmarks::frmBookmarks(Host host, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_host(std::move(host))
 {
-    theWindow = this;
+    theWindow.set(this);
     setObjectName(u"frmBookmarks"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -117,8 +114,7 @@ frmBookmarks::frmBookmarks(Host host, QWidget* parent)
 
 frmBookmarks::~frmBookmarks()
 {
-    if (theWindow == this)
-        theWindow = nullptr;
+    theWindow.forget(this);
 }
 
 QString frmBookmarks::helpText() const
