@@ -381,6 +381,62 @@ void CollectionTab::backToAllPages()
     }
 }
 
+bool CollectionTab::showPlace(const Place& place, bool wasFound)
+{
+    DataControl& data = *m_data;
+    if (place.found) {
+        if (!wasFound || data.recordSource() != place.query || data.wholeWords() != place.wholeWords) {
+            data.setWholeWords(place.wholeWords);
+            data.setRecordSource(place.query);
+            data.refresh();
+        }
+    } else if (wasFound) {
+        data.setRecordSource(modMain::AllPagesSource);
+        data.refresh();
+    }
+    data.recordset().findPage(place.page);
+    return !data.recordset().noMatch();
+}
+
+void CollectionTab::showPageOrFirst(qint64 page)
+{
+    try {
+        platform::Recordset& rs = m_data->recordset();
+        rs.findPage(page);
+        // A page that is no longer there: the tab's first page.
+        if (rs.noMatch())
+            rs.moveFirst();
+    } catch (const std::exception&) {
+        // the page shown stays
+    }
+}
+
+qint64 CollectionTab::currentPage() const
+{
+    try {
+        if (m_data->isOpen() && m_data->recordset().hasCurrent())
+            return m_data->recordset().pageNumber();
+    } catch (const std::exception&) {
+    }
+    return -1;
+}
+
+bool CollectionTab::stepFoundPage(bool forward)
+{
+    platform::Recordset& rs = m_data->recordset();
+    bool atEnd = false;
+    if (!forward) {
+        rs.movePrevious();
+        if ((atEnd = rs.bof()))
+            rs.moveFirst();
+    } else {
+        rs.moveNext();
+        if ((atEnd = rs.eof()))
+            rs.moveLast();
+    }
+    return atEnd;
+}
+
 void CollectionTab::showStaleRecord()
 {
     if (!m_pageViewStale)

@@ -7,6 +7,7 @@
 // buttons, status bar, the commands) and asks the tab for the rest.
 
 #include "Bookmarks.h"
+#include "History.h"
 #include "modMain.h"
 
 #include <QObject>
@@ -86,6 +87,17 @@ public:
     bool showPageAmongAll(qint64 page);
     // All pages at the page shown (the Reset command); each step runs whatever befell the last.
     void backToAllPages();
+    // The place's mode (its query's found pages, or all pages; the store asked again only when
+    // its mode, query or whole-words choice changes) at its page; false when the page is not
+    // there. A store error throws.
+    bool showPlace(const Place& place, bool wasFound);
+    // Page p, or the first page when it is no longer there; at the start, what went wrong keeps
+    // the page shown.
+    void showPageOrFirst(qint64 page);
+    // The page number of the current record; -1 without one.
+    qint64 currentPage() const;
+    // The next or the previous found page; true at either end, where it stays on the last one.
+    bool stepFoundPage(bool forward);
     // The current record shown again in the page view, when it was not while held.
     void showStaleRecord();
 

@@ -246,18 +246,7 @@ void frmMain::ShowFoundPage(bool forward)
     if (t < 0 || !m_state.DbLoaded(t))
         return;
     try {
-        platform::Recordset& rs = data(t).recordset();
-        bool atEnd = false;
-        if (!forward) {
-            rs.movePrevious();
-            if ((atEnd = rs.bof()))
-                rs.moveFirst();
-        } else {
-            rs.moveNext();
-            if ((atEnd = rs.eof()))
-                rs.moveLast();
-        }
-        if (atEnd) {
+        if (tab(t).stepFoundPage(forward)) {
             FormatText();
             QApplication::beep();
             Dialogs::message(u"There are no more pages containing your query."_s, Dialogs::Icon::Information);

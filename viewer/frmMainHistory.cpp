@@ -124,15 +124,7 @@ void frmMain::reopenLastPlaces()
     for (int t = 0; t < N; ++t) {
         if (!m_state.DbLoaded(t) || last.pages[size_t(t)] < 0)
             continue;
-        try {
-            platform::Recordset& rs = data(t).recordset();
-            rs.findPage(last.pages[size_t(t)]);
-            // A page that is no longer there: the tab's first page.
-            if (rs.noMatch())
-                rs.moveFirst();
-        } catch (const std::exception&) {
-            // the page the start showed stays
-        }
+        tab(t).showPageOrFirst(last.pages[size_t(t)]);
     }
     // A store no longer loaded: the start stays the system's.
     if (last.tab >= 0 && last.tab < N && m_state.DbLoaded(last.tab))
@@ -144,11 +136,8 @@ void frmMain::keepLastPlaces()
     viewer::LastPlaces places;
     places.tab = m_tabMain->currentIndex();
     for (int t = 0; t < N; ++t) {
-        try {
-            if (m_state.DbLoaded(t) && data(t).isOpen() && data(t).recordset().hasCurrent())
-                places.pages[size_t(t)] = data(t).recordset().pageNumber();
-        } catch (const std::exception&) {
-        }
+        if (m_state.DbLoaded(t))
+            places.pages[size_t(t)] = tab(t).currentPage();
     }
     viewer::WriteLastPlaces(places);
 }
@@ -242,7 +231,6 @@ bool frmMain::showPlaceQuietly(const Place& p)
     if (m_tabMain->currentIndex() != p.tab)
         m_tabMain->setCurrentIndex(p.tab);
     const int t = p.tab;
-    platform::DataControl& data = this->data(t);
     const bool wasFound = m_state.FoundMode(t);
     {
         // The page view is given the page the steps end on, as Reset gives it.
@@ -252,23 +240,10 @@ bool frmMain::showPlaceQuietly(const Place& p)
                 modMain::State::Words words;
                 for (int k = 0; k < modMain::QueryWordCount; ++k)
                     words[std::size_t(k)] = p.words.value(k);
-                const bool wasWhole = data.wholeWords();
                 m_state.setQuery(t, p.query, words, p.wholeWords);
-                m_state.SetFoundMode(true);
-                if (!wasFound || data.recordSource() != p.query || wasWhole != p.wholeWords) {
-                    data.setWholeWords(p.wholeWords);
-                    data.setRecordSource(p.query);
-                    data.refresh();
-                }
-            } else {
-                m_state.SetFoundMode(false);
-                if (wasFound) {
-                    data.setRecordSource(modMain::AllPagesSource);
-                    data.refresh();
-                }
             }
-            data.recordset().findPage(p.page);
-            shown = !data.recordset().noMatch();
+            m_state.SetFoundMode(p.found);
+            shown = tab(t).showPlace(p, wasFound);
         } catch (const platform::StoreError& e) {
             platform::Dialogs::message(u"Error in Showing a Page: \n\n"_s + e.description());
         }
