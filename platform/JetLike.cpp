@@ -157,10 +157,12 @@ size_t asciiRunEnd(const unsigned char* b, size_t size, size_t i)
     return i;
 }
 
-// Offset of needle in text, or npos. Pages are searched for every word of a query, so
-// the search compares sixteen places at once on the needle's first, second and last byte;
-// the bytes between are compared where all three agree.
-size_t findBytes(const char* text, size_t n, const char* needle, size_t k)
+// Offset of needle in text where accept(offset) holds, or npos. Pages are searched for every word
+// of a query, so the search compares sixteen places at once on the needle's first, second and last
+// byte; the bytes between are compared where all three agree. accept lets whole words go on past a
+// piece of a longer word without starting the search again.
+template <typename Accept>
+size_t findBytesWhere(const char* text, size_t n, const char* needle, size_t k, Accept accept)
 {
     if (k > n)
         return std::string_view::npos;
@@ -186,19 +188,29 @@ size_t findBytes(const char* text, size_t n, const char* needle, size_t k)
                           _mm_cmpeq_epi8(last, atLast))));
         while (mask) {
             const int bit = std::countr_zero(mask);
-            if (middle(i + size_t(bit)))
+            if (middle(i + size_t(bit)) && accept(i + size_t(bit)))
                 return i + size_t(bit);
             mask &= mask - 1;
         }
     }
     for (; i + k <= n; ++i) {
-        if (text[i] == needle[0] && std::memcmp(text + i, needle, k) == 0)
+        if (text[i] == needle[0] && std::memcmp(text + i, needle, k) == 0 && accept(i))
             return i;
     }
     return std::string_view::npos;
 #else
-    return std::string_view(text, n).find(std::string_view(needle, k));
+    const std::string_view all(text, n), word(needle, k);
+    for (size_t at = all.find(word); at != std::string_view::npos; at = all.find(word, at + 1)) {
+        if (accept(at))
+            return at;
+    }
+    return std::string_view::npos;
 #endif
+}
+
+size_t findBytes(const char* text, size_t n, const char* needle, size_t k)
+{
+    return findBytesWhere(text, n, needle, k, [](size_t) { return true; });
 }
 
 } // namespace
@@ -343,6 +355,20 @@ struct Pattern::Program {
         if (!hasStar) {
             const Segment& s = segments.front();
             const size_t len = s.end - s.begin;
+            if constexpr (sizeof(Char) == 1) {
+                // A word of letters only, the commonest whole-words query: one search over the
+                // bytes that passes over the places where the word is part of a longer one.
+                if (floatStart && len > 0 && s.literalPrefix == len) {
+                    const size_t at =
+                        findBytesWhere(v + from, n - from, prefixes8.data(), len, [&](size_t a) {
+                            a += from;
+                            return edge(a) && (floatEnd ? edge(a + len) : a + len == n);
+                        });
+                    if (at == npos)
+                        return std::nullopt;
+                    return Span{from + at, from + at + len};
+                }
+            }
             for (size_t a = from;; ++a) {
                 if (!floatStart) {
                     if (len > n || !segmentAt(s, v))
