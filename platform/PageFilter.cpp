@@ -3,6 +3,7 @@
 #include "JetLike.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace platform::PageFilter {
 
@@ -18,13 +19,14 @@ inline unsigned bitOf(quint32 trigram)
     return (trigram * 0x9E3779B1u) >> 20;
 }
 
+// Each trigram of the bytes as its 24 bits.
 template <typename Each> void forEachTrigram(const char* data, size_t size, Each each)
 {
     quint32 t = 0;
     for (size_t i = 0; i < size; ++i) {
         t = ((t << 8) | quint8(data[i])) & 0xFFFFFF;
         if (i >= 2)
-            each(bitOf(t));
+            each(t);
     }
 }
 
@@ -51,16 +53,32 @@ void Sketches::build(size_t count, const std::function<std::string_view(size_t)>
     // Sixty-four pages at a time into one word of every row: the trigrams of a page land in a
     // block small enough to stay in the processor's cache, not all over the rows.
     std::vector<quint64> block(bits);
+    // Every trigram of the store, exactly, one bit each of all 2^24 while building.
+    std::vector<quint64> present(size_t(1) << 18);
     for (size_t word = 0; word < m_words; ++word) {
         std::fill(block.begin(), block.end(), 0);
         for (size_t i = word * 64; i < count && i < word * 64 + 64; ++i) {
             const quint64 bit = quint64(1) << (i % 64);
             const std::string_view text = folded(i);
-            forEachTrigram(text.data(), text.size(), [&](unsigned b) { block[b >> m_shift] |= bit; });
+            forEachTrigram(text.data(), text.size(), [&](quint32 t) {
+                block[bitOf(t) >> m_shift] |= bit;
+                present[t >> 6] |= quint64(1) << (t & 63);
+            });
         }
         for (unsigned b = 0; b < bits; ++b)
             m_rows[size_t(b) * m_words + word] = block[b];
     }
+    m_trigrams.clear();
+    for (size_t w = 0; w < present.size(); ++w) {
+        for (quint64 set = present[w]; set; set &= set - 1)
+            m_trigrams.push_back(quint32(w * 64 + size_t(std::countr_zero(set))));
+    }
+    m_trigrams.shrink_to_fit();
+}
+
+bool Sketches::holds(quint32 trigram) const
+{
+    return std::binary_search(m_trigrams.begin(), m_trigrams.end(), trigram);
 }
 
 Filter::Filter(const Condition& c)
@@ -83,15 +101,24 @@ size_t Filter::add(const Condition& c)
             break;
         // A page holding a literal run holds each trigram of its folded UTF-8.
         std::vector<unsigned> bits;
+        std::vector<quint32> trigrams;
         for (const QString& run : p.literalRuns()) {
             const QByteArray utf8 = run.toUtf8();
-            forEachTrigram(utf8.constData(), size_t(utf8.size()), [&bits](unsigned b) { bits.push_back(b); });
+            forEachTrigram(utf8.constData(), size_t(utf8.size()), [&](quint32 t) {
+                bits.push_back(bitOf(t));
+                trigrams.push_back(t);
+            });
         }
-        std::sort(bits.begin(), bits.end());
-        bits.erase(std::unique(bits.begin(), bits.end()), bits.end());
+        const auto distinct = [](auto& v) {
+            std::sort(v.begin(), v.end());
+            v.erase(std::unique(v.begin(), v.end()), v.end());
+        };
+        distinct(bits);
+        distinct(trigrams);
         if (!bits.empty()) {
             m_nodes[at].kind = Kind::Holds;
             m_nodes[at].bits = std::move(bits);
+            m_nodes[at].trigrams = std::move(trigrams);
         }
         break;
     }
@@ -120,9 +147,31 @@ size_t Filter::add(const Condition& c)
     return at;
 }
 
+bool Filter::possible(size_t node, const Sketches& sketches) const
+{
+    const Node& n = m_nodes[node];
+    switch (n.kind) {
+    case Kind::Any:
+        return true;
+    case Kind::Holds:
+        return std::all_of(n.trigrams.begin(), n.trigrams.end(),
+                           [&](quint32 t) { return sketches.holds(t); });
+    case Kind::And:
+        return std::all_of(n.operands.begin(), n.operands.end(),
+                           [&](size_t o) { return possible(o, sketches); });
+    case Kind::Or:
+        return std::any_of(n.operands.begin(), n.operands.end(),
+                           [&](size_t o) { return possible(o, sketches); });
+    }
+    return true;
+}
+
 std::vector<quint64> Filter::candidates(const Sketches& sketches) const
 {
     std::vector<quint64> out(sketches.words());
+    // A trigram on no page of the store: no page at all, without a look at the sketches.
+    if (!possible(0, sketches))
+        return out;
     eval(0, sketches, out.data());
     // No page beyond the last.
     if (const size_t tail = sketches.pageCount() % 64)

@@ -2,9 +2,10 @@
 #pragma once
 // A page store's own quick filter over the pages it holds folded: each page has a sketch of
 // the byte trigrams of its folded text, one bit per trigram hashed, as many bits as the store's
-// pages have bytes on the mean (512 to 4096). A condition is turned into the trigrams every page
-// that meets it must hold (those of each literal run of its patterns, ANDed and ORed as the
-// condition is), so that a page whose sketch lacks one is left out without being matched. Like
+// pages have bytes on the mean (512 to 4096), and the store has the exact set of its trigrams. A
+// condition is turned into the trigrams every page that meets it must hold (those of each literal
+// run of its patterns, ANDed and ORed as the condition is), so that a page whose sketch lacks one
+// is left out without being matched, and every page when the store lacks one. Like
 // the search index it only narrows the pages: the matcher (JetLike) decides every page it lets
 // through.
 
@@ -39,12 +40,15 @@ public:
     size_t words() const { return m_words; }
     // The row of a position among MaxBits.
     const quint64* row(unsigned bit) const { return m_rows.data() + size_t(bit >> m_shift) * m_words; }
+    // Whether any page holds the trigram (its three bytes, the first highest), exactly.
+    bool holds(quint32 trigram) const;
 
 private:
     size_t m_pages = 0;
     size_t m_words = 0;
     unsigned m_shift = 0; // MaxBits >> m_shift bits per page
     std::vector<quint64> m_rows;
+    std::vector<quint32> m_trigrams; // every trigram of the pages, ascending
 };
 
 class Filter
@@ -62,11 +66,14 @@ private:
     enum class Kind { Any, Holds, And, Or };
     struct Node {
         Kind kind = Kind::Any;
-        std::vector<unsigned> bits;   // Holds: every one of these bits
-        std::vector<size_t> operands; // And, Or: indexes of other nodes
+        std::vector<unsigned> bits;    // Holds: every one of these bits
+        std::vector<quint32> trigrams; // Holds: the trigrams they come from
+        std::vector<size_t> operands;  // And, Or: indexes of other nodes
     };
 
     size_t add(const QueryDialect::Condition& c);
+    // False when some trigram the node needs is on no page of the store.
+    bool possible(size_t node, const Sketches& sketches) const;
     void eval(size_t node, const Sketches& sketches, quint64* out) const;
 
     std::vector<Node> m_nodes; // the root first

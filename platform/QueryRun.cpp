@@ -365,6 +365,9 @@ std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex,
                           Statements& statements, Unmatched& rest)
 {
     rest = {};
+    // One lock of the file for the whole query: its counters, the index and the pages read in one
+    // state of it, and no lock taken, file checked and let go for each statement.
+    ReadTransaction t(db);
     std::vector<Row> rows;
     if (where) {
         if (std::optional<std::vector<Row>> first =

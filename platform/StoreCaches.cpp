@@ -4,6 +4,7 @@
 #include "SearchIndex.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace platform {
 
@@ -19,13 +20,16 @@ qint64 readCounter(std::unique_ptr<Statement>& statement, Database& db, bool tex
     return statement->step() ? statement->columnInt(0) : 0;
 }
 
-ReadTransaction::ReadTransaction(Database& db) : m_db(db)
+ReadTransaction::ReadTransaction(Database& db) : m_db(db), m_own(sqlite3_get_autocommit(db.handle()) != 0)
 {
-    m_db.exec("BEGIN");
+    if (m_own)
+        m_db.exec("BEGIN");
 }
 
 ReadTransaction::~ReadTransaction()
 {
+    if (!m_own)
+        return;
     try {
         m_db.exec("COMMIT");
     } catch (const StoreError&) {

@@ -23,7 +23,7 @@ struct Row {
 qint64 readCounter(std::unique_ptr<sqlite::Statement>& statement, sqlite::Database& db, bool textVersion);
 
 // A read of the file that sees one state of it from start to end (a page store's read of all its
-// pages on this thread).
+// pages on this thread). Inside another, it is part of that one.
 class ReadTransaction
 {
 public:
@@ -34,6 +34,7 @@ public:
 
 private:
     sqlite::Database& m_db;
+    bool m_own;
 };
 
 // The folded page texts of a page store, for its queries: a page store is open for the
