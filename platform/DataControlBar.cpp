@@ -23,8 +23,9 @@ namespace {
 enum Arrow { First, Previous, Next, Last };
 
 // The arrows drawn in the button text's colour of the palette in use, so that they stand out on a
-// dark desktop as on a light one (the style's media pixmaps are dark on any).
-QPixmap arrowPixmap(Arrow arrow, const QColor& color)
+// dark desktop as on a light one (the style's media pixmaps are dark on any). Right to left the
+// bar reads in a mirror, and so do its arrows: First points to the right, where the row begins.
+QPixmap arrowPixmap(Arrow arrow, const QColor& color, Qt::LayoutDirection direction)
 {
     constexpr int side = 64;
     QPixmap pm(side, side);
@@ -40,14 +41,18 @@ QPixmap arrowPixmap(Arrow arrow, const QColor& color)
         p.drawRect(QRectF(8, 12, 6, 40));
     else if (arrow == Last)
         p.drawRect(QRectF(50, 12, 6, 40));
-    return pm;
+    p.end();
+    return direction == Qt::RightToLeft ? pm.transformed(QTransform::fromScale(-1, 1)) : pm;
 }
 
-QIcon arrowIcon(Arrow arrow, const QPalette& palette)
+QIcon arrowIcon(Arrow arrow, const QWidget* button)
 {
+    const QPalette& palette = button->palette();
+    const Qt::LayoutDirection direction = button->layoutDirection();
     QIcon icon;
-    icon.addPixmap(arrowPixmap(arrow, palette.color(QPalette::Active, QPalette::ButtonText)), QIcon::Normal);
-    icon.addPixmap(arrowPixmap(arrow, palette.color(QPalette::Disabled, QPalette::ButtonText)),
+    icon.addPixmap(arrowPixmap(arrow, palette.color(QPalette::Active, QPalette::ButtonText), direction),
+                   QIcon::Normal);
+    icon.addPixmap(arrowPixmap(arrow, palette.color(QPalette::Disabled, QPalette::ButtonText), direction),
                    QIcon::Disabled);
     return icon;
 }
@@ -56,7 +61,7 @@ QToolButton* makeButton(QWidget* parent, Arrow arrow, const QString& name, const
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(objectName);
-    b->setIcon(arrowIcon(arrow, b->palette()));
+    b->setIcon(arrowIcon(arrow, b));
     b->setAccessibleName(name);
     b->setToolTip(name);
     b->setAutoRaise(false);
@@ -181,13 +186,13 @@ void DataControlBar::resizeEvent(QResizeEvent* event)
 void DataControlBar::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The desktop's palette changed (a dark theme chosen): the arrows follow it.
+    // The desktop's palette changed (a dark theme chosen), or the direction: the arrows follow it.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange ||
-        event->type() == QEvent::StyleChange) {
+        event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange) {
         const Arrow arrows[4] = {First, Previous, Next, Last};
         QToolButton* buttons[4] = {m_first, m_previous, m_next, m_last};
         for (int k = 0; k < 4; ++k)
-            buttons[k]->setIcon(arrowIcon(arrows[k], buttons[k]->palette()));
+            buttons[k]->setIcon(arrowIcon(arrows[k], buttons[k]));
     }
 }
 
