@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -92,6 +93,9 @@ void frmMain::changeEvent(QEvent* event)
     // reader kept the defaults.
     if (event->type() == QEvent::ApplicationPaletteChange && !MainLoading && !m_unloaded)
         restyle();
+    // Right to left (or back) the window is read in a mirror: everything placed again.
+    if (event->type() == QEvent::LayoutDirectionChange && !MainLoading && !m_unloaded)
+        Form_Resize();
 }
 
 void frmMain::Form_Resize()
@@ -120,9 +124,19 @@ void frmMain::Form_Resize()
     MainFormResize();
 }
 
+namespace {
+// The layout is worked out left to right; in a right-to-left parent each box stands as far from
+// its right edge as it would from its left.
+QRect visualIn(const QWidget* w, const QRect& r)
+{
+    const QWidget* parent = w->parentWidget();
+    return parent ? QStyle::visualRect(parent->layoutDirection(), parent->rect(), r) : r;
+}
+} // namespace
+
 TwipsRect frmMain::rectTwips(const QWidget* w) const
 {
-    const QRect g = w->geometry();
+    const QRect g = visualIn(w, w->geometry());
     return {Twips::fromPixelsX(g.x()), Twips::fromPixelsY(g.y()), Twips::fromPixelsX(g.width()),
             Twips::fromPixelsY(g.height())};
 }
@@ -134,7 +148,7 @@ void frmMain::placeTwips(QWidget* w, const TwipsRect& r)
     const int top = Twips::toPixelsY(r.top);
     const int right = Twips::toPixelsX(r.right());
     const int bottom = Twips::toPixelsY(r.bottom());
-    w->setGeometry(left, top, qMax(0, right - left), qMax(0, bottom - top));
+    w->setGeometry(visualIn(w, QRect(left, top, qMax(0, right - left), qMax(0, bottom - top))));
 }
 
 void frmMain::MainFormResize()
@@ -209,7 +223,7 @@ void frmMain::MainFormResize()
     }
 
     setWindowTitle(caption);
-    m_tabMain->move(0, 0);
+    m_tabMain->setGeometry(visualIn(m_tabMain, QRect(QPoint(0, 0), m_tabMain->size())));
     m_tabMain->show();
     // A collection without its store keeps its page view out of sight.
     if (t >= 0 && m_state.DbLoaded(t)) {
@@ -220,8 +234,11 @@ void frmMain::MainFormResize()
     }
 
     const double panelWidth = rectTwips(m_tabMain).width - rectTwips(dataBar(0)).width - 500;
-    m_pnlPage->resize(qMax(0, Twips::toPixelsX(panelWidth)),
-                      std::max(Twips::toPixelsY(viewer::PageCaptionHeight), m_pnlPage->sizeHint().height()));
+    const QRect panel = visualIn(m_pnlPage, m_pnlPage->geometry());
+    m_pnlPage->setGeometry(
+        visualIn(m_pnlPage, QRect(panel.topLeft(), QSize(qMax(0, Twips::toPixelsX(panelWidth)),
+                                                         std::max(Twips::toPixelsY(viewer::PageCaptionHeight),
+                                                                  m_pnlPage->sizeHint().height())))));
     SetBusyPointer(false);
 }
 
@@ -239,7 +256,8 @@ void frmMain::MoveDataControl(int n)
 
     const int t = m_tabMain->currentIndex();
     const TwipsRect current = (t == n || t < 0) ? place : rectTwips(dataBar(t));
-    m_pnlPage->move(Twips::toPixelsX(current.left + current.width + 70), Twips::toPixelsY(current.top));
+    const QPoint panelAt(Twips::toPixelsX(current.left + current.width + 70), Twips::toPixelsY(current.top));
+    m_pnlPage->setGeometry(visualIn(m_pnlPage, QRect(panelAt, m_pnlPage->size())));
     dataBar(n)->show();
 }
 

@@ -9,6 +9,7 @@
 #include "DataControlBar.h"
 #include "Dialogs.h"
 #include "OptionsOpeners.h"
+#include "RichTextView.h"
 #include "SearchOpeners.h"
 #include "TestSupport.h"
 #include "frmMain.h"
@@ -23,9 +24,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
@@ -284,6 +287,74 @@ void settle()
         QApplication::processEvents();
 }
 
+// Right to left the main window reads in a mirror: each control it places itself (the tab
+// control, the page view, the note box, the navigation bar, its caption, the button row) stands
+// where the left-to-right window has it, mirrored in its parent, and the rows read from the right.
+QStringList mainWindowMirrorFaults(frmMain& w)
+{
+    QStringList out;
+    const auto c = viewer::controls(w);
+    // The study note shown too, so that the note box is placed.
+    QPlainTextEdit* note = c.txtNote(c.tabMain()->currentIndex());
+    if (note->isHidden()) {
+        c.cmdMain(5)->click();
+        settle();
+    }
+    if (note->isHidden())
+        out << u"frmMain: the study note is not shown"_s;
+    const int t = c.tabMain()->currentIndex();
+    QList<QWidget*> placed = {c.tabMain(), c.txtholytext(t), c.txtNote(t), c.dataBar(t)};
+    placed << c.pnlPage();
+    for (int k = 0; k < viewer::ButtonCount; ++k)
+        placed << c.cmdMain(k);
+    const auto geometries = [&placed] {
+        QList<QRect> g;
+        for (const QWidget* p : placed)
+            g << p->geometry();
+        return g;
+    };
+    const QList<QRect> mirrored = geometries();
+    w.setLayoutDirection(Qt::LeftToRight);
+    settle();
+    const QList<QRect> plain = geometries();
+    w.setLayoutDirection(Qt::RightToLeft);
+    settle();
+    if (geometries() != mirrored)
+        out << u"frmMain: placed otherwise after being laid out left to right and back"_s;
+    for (qsizetype k = 0; k < placed.size(); ++k) {
+        const QRect want = QStyle::visualRect(Qt::RightToLeft, placed[k]->parentWidget()->rect(), plain[k]);
+        if (mirrored[k] != want)
+            out << u"frmMain / %1: at %2,%3 right to left, the mirror of %4,%5 is %6,%7"_s
+                       .arg(nameOf(placed[k]))
+                       .arg(mirrored[k].x())
+                       .arg(mirrored[k].y())
+                       .arg(plain[k].x())
+                       .arg(plain[k].y())
+                       .arg(want.x())
+                       .arg(want.y());
+    }
+    for (int k = 0; k + 1 < viewer::ButtonCount; ++k)
+        if (c.cmdMain(k)->x() <= c.cmdMain(k + 1)->x())
+            out << u"frmMain: button %1 does not stand right of button %2"_s.arg(k).arg(k + 1);
+    if (c.dataBar(t)->x() <= c.pnlPage()->x())
+        out << u"frmMain: the navigation bar does not stand right of its page caption"_s;
+    const QList<QToolButton*> moves = c.dataBar(t)->findChildren<QToolButton*>();
+    for (qsizetype k = 0; k + 1 < moves.size(); ++k)
+        if (moves[k]->x() <= moves[k + 1]->x())
+            out << u"frmMain: the navigation bar's %1 does not stand right of its %2"_s.arg(
+                nameOf(moves[k]), nameOf(moves[k + 1]));
+    // Its arrows too: First points to the right, where the row begins, its bar at the right end.
+    if (!moves.isEmpty()) {
+        const QImage first = moves.first()->icon().pixmap(QSize(64, 64), 1.0).toImage();
+        if (first.pixelColor(53, 32).alpha() == 0 || first.pixelColor(10, 32).alpha() != 0)
+            out << u"frmMain: the navigation bar's first arrow does not point to the right"_s;
+    }
+    const QTabBar* bar = c.tabMain()->tabBar();
+    if (bar->count() > 1 && bar->tabRect(0).x() <= bar->tabRect(1).x())
+        out << u"frmMain: the first tab does not stand right of the second"_s;
+    return out;
+}
+
 } // namespace
 
 class TestWindowsFit : public QObject
@@ -370,6 +441,8 @@ void TestWindowsFit::everyWindowFitsItsText()
         if (!ok || !cancel || ok->x() <= cancel->x())
             faults << u"frmQuery: OK does not stand right of Cancel right to left"_s;
     }
+    if (QApplication::isRightToLeft() && shown == w)
+        faults << mainWindowMirrorFaults(*w);
     // A tab widget shows one page at a time: each is looked at in turn (the main window's, each
     // loaded collection).
     for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
