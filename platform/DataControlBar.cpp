@@ -84,10 +84,10 @@ template <typename Move> void guarded(DataControl* control, Move move)
 
 DataControlBar::DataControlBar(DataControl* control, QWidget* parent) : QWidget(parent), m_control(control)
 {
-    m_first = makeButton(this, First, tr("First"), tr("first"));
-    m_previous = makeButton(this, Previous, tr("Previous"), tr("previous"));
-    m_next = makeButton(this, Next, tr("Next"), tr("next"));
-    m_last = makeButton(this, Last, tr("Last"), tr("last"));
+    m_first = makeButton(this, First, tr("First"), u"first"_s);
+    m_previous = makeButton(this, Previous, tr("Previous"), u"previous"_s);
+    m_next = makeButton(this, Next, tr("Next"), u"next"_s);
+    m_last = makeButton(this, Last, tr("Last"), u"last"_s);
 
     m_caption = new QLabel(this);
     m_caption->setObjectName(u"caption"_s);

@@ -3,10 +3,13 @@
 #include "Twips.h"
 #include "TwipsFit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -118,6 +121,68 @@ void NameComboBox(QComboBox* box, const QString& name)
 void KeepInFront(QDialog* dialog, std::function<bool()> going, std::function<QWidget*()> mainWindow)
 {
     new InFront(dialog, std::move(going), std::move(mainWindow));
+}
+
+namespace {
+class MnemonicKeeper : public QObject
+{
+public:
+    explicit MnemonicKeeper(QWidget* dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != m_dialog)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier || key->key() >= Qt::Key_Escape)
+            return false;
+        const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+        QAbstractButton* button = nullptr;
+        QWidget* buddy = nullptr;
+        for (QWidget* c : m_dialog->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(m_dialog) || !c->isEnabled())
+                continue;
+            if (auto* b = qobject_cast<QAbstractButton*>(c);
+                b && QKeySequence::mnemonic(b->text()) == pressed)
+                button = b;
+            else if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy() && l->buddy()->isEnabled() &&
+                                                         QKeySequence::mnemonic(l->text()) == pressed)
+                buddy = l->buddy();
+            if (button || buddy)
+                break;
+        }
+        if (!button && !buddy)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Taken from the shortcuts: the key comes here as a press instead.
+            event->accept();
+            return true;
+        }
+        if (button) {
+            // As the button's own letter does.
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->animateClick();
+        } else {
+            buddy->setFocus(Qt::ShortcutFocusReason);
+        }
+        return true;
+    }
+
+private:
+    QWidget* m_dialog;
+};
+} // namespace
+
+void KeepOwnMnemonics(QWidget* dialog)
+{
+    new MnemonicKeeper(dialog);
 }
 
 } // namespace platform

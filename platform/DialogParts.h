@@ -136,4 +136,10 @@ void NameComboBox(QComboBox* box, const QString& name);
 //  - With mainWindow: raised and given the focus back when that window is the active one.
 void KeepInFront(QDialog* dialog, std::function<bool()> going, std::function<QWidget*()> mainWindow = {});
 
+// A tool window leaves the shortcuts of the window under it working while it is active (Qt's
+// rule for floating tool windows), so Alt+F would open the main window's File menu instead of
+// pressing the dialog's "&Find". The dialog's own letters (its buttons', and its labels' for their
+// buddies) come first while the focus is in it; any other key goes on as before.
+void KeepOwnMnemonics(QWidget* dialog);
+
 } // namespace platform

@@ -23,7 +23,7 @@ struct Token {
 // Messages count characters from 1, as a user reads them.
 QString at(qsizetype pos)
 {
-    return u"at character %1"_s.arg(pos + 1);
+    return QCoreApplication::translate("QueryDialect", "at character %1").arg(pos + 1);
 }
 
 // Numbers are written in ASCII digits; other digits would read as a number that is not there.
@@ -227,7 +227,7 @@ private:
     void expectEnd()
     {
         if (peek().kind != Tok::End)
-            m_lexer.fail(u"unexpected %1"_s.arg(shown(peek())));
+            m_lexer.fail(QCoreApplication::translate("QueryDialect", "unexpected %1").arg(shown(peek())));
     }
 
     void table()

@@ -265,6 +265,7 @@ frmFoundVerses::frmFoundVerses(modMain::State& state, QWidget* parent)
     setObjectName(u"frmFoundVerses"_s);
     // Closed, it is only hidden: the next opening lists afresh without building the window again.
     setModal(false);
+    platform::KeepOwnMnemonics(this);
     setWindowTitle(caption());
     setAccessibleName(caption());
     buildControls();

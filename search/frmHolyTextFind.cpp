@@ -67,6 +67,7 @@ frmHolyTextFind::frmHolyTextFind(modMain::State& state, QWidget* parent)
     setAccessibleName(tr("Find"));
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
+    platform::KeepOwnMnemonics(this);
     // One line taller than the system's dialog, for the whole-words box under the find text.
     setFixedSize(platform::Twips::toPixelsX(4680), platform::Twips::toPixelsY(1605 + WholeWordRowTwips));
     buildControls();
@@ -81,7 +82,7 @@ frmHolyTextFind::~frmHolyTextFind()
 
 void frmHolyTextFind::buildControls()
 {
-    const QString options[2] = {tr("Search for text on &this page only."),
+    const QString options[2] = {tr("Search for text on this page &only."),
                                 tr("Search for text on an&y one page.")};
     for (int i = 0; i < 2; ++i) {
         auto* o = new QRadioButton(options[i], this);
@@ -126,7 +127,7 @@ void frmHolyTextFind::buildControls()
     m_lblFindWhat->setBuddy(m_txt);
     m_optFind[0]->setChecked(true);
 
-    m_chkWholeWord = new QCheckBox(tr("Whole w&ords only ('peace' will not then find 'peaceful')"), this);
+    m_chkWholeWord = new QCheckBox(tr("&Whole words only ('peace' will not then find 'peaceful')"), this);
     m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
     m_chkWholeWord->setAccessibleName(viewer::WithoutMnemonic(m_chkWholeWord->text()));
     platform::PlaceTwips(m_chkWholeWord, 135, 1590, 4440, 255);

@@ -191,6 +191,7 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
+    platform::KeepOwnMnemonics(this);
     setWindowTitle(caption());
     setAccessibleName(caption());
     setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));

@@ -48,137 +48,136 @@
     <name>ColorName</name>
     <message>
         <source>black</source>
-        <translation type="unfinished"></translation>
+        <translation>schwarz</translation>
     </message>
     <message>
         <source>white</source>
-        <translation type="unfinished"></translation>
+        <translation>weiß</translation>
     </message>
     <message>
         <source>grey</source>
-        <translation type="unfinished"></translation>
+        <translation>grau</translation>
     </message>
     <message>
         <source>silver</source>
-        <translation type="unfinished"></translation>
+        <translation>silbern</translation>
     </message>
     <message>
         <source>red</source>
-        <translation type="unfinished"></translation>
+        <translation>rot</translation>
     </message>
     <message>
         <source>maroon</source>
-        <translation type="unfinished"></translation>
+        <translation>kastanienbraun</translation>
     </message>
     <message>
         <source>crimson</source>
-        <translation type="unfinished"></translation>
+        <translation>karmesinrot</translation>
     </message>
     <message>
         <source>orange</source>
-        <translation type="unfinished"></translation>
+        <translation>orange</translation>
     </message>
     <message>
         <source>coral</source>
-        <translation type="unfinished"></translation>
+        <translation>korallenrot</translation>
     </message>
     <message>
         <source>salmon</source>
-        <translation type="unfinished"></translation>
+        <translation>lachsrosa</translation>
     </message>
     <message>
         <source>yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>gelb</translation>
     </message>
     <message>
         <source>gold</source>
-        <translation type="unfinished"></translation>
+        <translation>golden</translation>
     </message>
     <message>
         <source>olive</source>
-        <translation type="unfinished"></translation>
+        <translation>olivgrün</translation>
     </message>
     <message>
         <source>khaki</source>
-        <translation type="unfinished"></translation>
+        <translation>khaki</translation>
     </message>
     <message>
         <source>lime</source>
-        <translation type="unfinished"></translation>
+        <translation>hellgrün</translation>
     </message>
     <message>
         <source>green</source>
-        <translation type="unfinished"></translation>
+        <translation>grün</translation>
     </message>
     <message>
         <source>teal</source>
-        <translation type="unfinished"></translation>
+        <translation>blaugrün</translation>
     </message>
     <message>
         <source>cyan</source>
-        <translation type="unfinished"></translation>
+        <translation>cyan</translation>
     </message>
     <message>
         <source>turquoise</source>
-        <translation type="unfinished"></translation>
+        <translation>türkis</translation>
     </message>
     <message>
         <source>blue</source>
-        <translation type="unfinished"></translation>
+        <translation>blau</translation>
     </message>
     <message>
         <source>navy</source>
-        <translation type="unfinished"></translation>
+        <translation>marineblau</translation>
     </message>
     <message>
         <source>indigo</source>
-        <translation type="unfinished"></translation>
+        <translation>indigo</translation>
     </message>
     <message>
         <source>purple</source>
-        <translation type="unfinished"></translation>
+        <translation>purpur</translation>
     </message>
     <message>
         <source>violet</source>
-        <translation type="unfinished"></translation>
+        <translation>violett</translation>
     </message>
     <message>
         <source>magenta</source>
-        <translation type="unfinished"></translation>
+        <translation>magenta</translation>
     </message>
     <message>
         <source>pink</source>
-        <translation type="unfinished"></translation>
+        <translation>rosa</translation>
     </message>
     <message>
         <source>lavender</source>
-        <translation type="unfinished"></translation>
+        <translation>lavendel</translation>
     </message>
     <message>
         <source>brown</source>
-        <translation type="unfinished"></translation>
+        <translation>braun</translation>
     </message>
     <message>
         <source>chocolate</source>
-        <translation type="unfinished"></translation>
+        <translation>schokoladenbraun</translation>
     </message>
     <message>
         <source>tan</source>
-        <translation type="unfinished"></translation>
+        <translation>hellbraun</translation>
     </message>
     <message>
         <source>beige</source>
-        <translation type="unfinished"></translation>
+        <translation>beige</translation>
     </message>
     <message>
         <source>ivory</source>
-        <translation type="unfinished"></translation>
+        <translation>elfenbein</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
         <extracomment>A colour button&apos;s description: the colour&apos;s name and its value, &quot;navy (#000080)&quot;.</extracomment>
-        <translation type="unfinished">%1
-(%2) {1 ?} {2)?}</translation>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -199,141 +198,143 @@
     <name>DataControl</name>
     <message>
         <source>No current record.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein aktueller Datensatz.</translation>
     </message>
     <message>
         <source>No store file is set for this data control.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für dieses Datensteuerelement ist keine Speicherdatei festgelegt.</translation>
     </message>
     <message>
         <source>The %1 of page %2 could not be saved in the store file %3: %4</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Inhalt „%1“ der Seite %2 konnte nicht in der Speicherdatei %3 gespeichert werden: %4</translation>
     </message>
     <message>
         <source>study note</source>
-        <translation type="unfinished"></translation>
+        <translation>Studiennotiz</translation>
     </message>
     <message>
         <source>the file is read-only.</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datei ist schreibgeschützt.</translation>
     </message>
     <message>
         <source>the page is no longer in the file.</source>
-        <translation type="unfinished"></translation>
+        <translation>die Seite ist nicht mehr in der Datei.</translation>
     </message>
     <message>
         <source>The data control has no open store; refresh it first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Datensteuerelement hat keinen geöffneten Speicher; bitte zuerst aktualisieren.</translation>
     </message>
     <message>
         <source>The record of page %1 has been deleted from the store file %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Datensatz der Seite %1 wurde aus der Speicherdatei %2 gelöscht.</translation>
     </message>
 </context>
 <context>
     <name>DataFolder</name>
     <message>
         <source>%1: the file could not be put in place</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: die Datei konnte nicht an ihren Platz gestellt werden</translation>
     </message>
     <message>
         <source>%1 is a link to %2, which does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist eine Verknüpfung auf %2, das es nicht gibt</translation>
     </message>
     <message>
         <source>%1 is a file, not a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist eine Datei, kein Ordner</translation>
     </message>
     <message>
         <source>the library holds no %1</source>
-        <translation type="unfinished"></translation>
+        <translation>die Bibliothek enthält kein %1</translation>
     </message>
     <message>
         <source>the folder %1 cannot be written to</source>
-        <translation type="unfinished"></translation>
+        <translation>in den Ordner %1 kann nicht geschrieben werden</translation>
     </message>
     <message>
         <source>the folder %1 cannot be written to: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>in den Ordner %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message numerus="yes">
         <source>%1 was missing from your library in %2 and has been copied into it again from %3. Study notes kept in a store that went missing are not in the new copy.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 fehlte in Ihrer Bibliothek in %2 und wurde erneut aus %3 hineinkopiert. Studiennotizen aus einem fehlenden Speicher sind nicht in der neuen Kopie.</numerusform>
+            <numerusform>%1 fehlten in Ihrer Bibliothek in %2 und wurden erneut aus %3 hineinkopiert. Studiennotizen aus einem fehlenden Speicher sind nicht in der neuen Kopie.</numerusform>
         </translation>
     </message>
     <message>
         <source>The Orvani library could not be copied to %1: %2.
 
 The library in %3 is opened read-only: study notes cannot be saved in it, and every note you write is kept in the file of unsaved study notes instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Orvani-Bibliothek konnte nicht nach %1 kopiert werden: %2.
+
+Die Bibliothek in %3 wird schreibgeschützt geöffnet: Studiennotizen können darin nicht gespeichert werden, und jede Notiz, die Sie schreiben, wird stattdessen in der Datei der ungespeicherten Studiennotizen aufbewahrt.</translation>
     </message>
     <message>
         <source>The Orvani library in %1 cannot be written to, so study notes could not be saved there. It has been copied to %2, and that copy will be used from now on.</source>
-        <translation type="unfinished"></translation>
+        <translation>In die Orvani-Bibliothek in %1 kann nicht geschrieben werden, daher konnten dort keine Studiennotizen gespeichert werden. Sie wurde nach %2 kopiert, und diese Kopie wird von nun an verwendet.</translation>
     </message>
     <message>
         <source>Locate ANY Orvani Database</source>
-        <translation type="unfinished"></translation>
+        <translation>IRGENDEINE Orvani-Datenbank suchen</translation>
     </message>
     <message>
         <source>Databses (*.mdb)|*.mdb</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbanken (*.mdb)|*.mdb</translation>
     </message>
     <message>
         <source>Please make sure that the *.mdb files are located in the Orvani Search folder (usually C:\Program Files\OSearch).</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte stellen Sie sicher, dass die *.mdb-Dateien im Ordner von Orvani Search liegen (üblicherweise C:\Program Files\OSearch).</translation>
     </message>
 </context>
 <context>
     <name>Files</name>
     <message>
         <source>it is a symbolic link that goes round in a loop</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist eine symbolische Verknüpfung, die im Kreis führt</translation>
     </message>
     <message>
         <source>it is a symbolic link to a file that is not there</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt</translation>
     </message>
     <message>
         <source>it is a folder, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist ein Ordner, keine Datei</translation>
     </message>
     <message>
         <source>it is not a regular file (a pipe, a device or a socket)</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist keine gewöhnliche Datei (eine Pipe, ein Gerät oder ein Socket)</translation>
     </message>
 </context>
 <context>
     <name>FoundVerses</name>
     <message>
         <source>%1, page %2 ¶%3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, Seite %2 ¶%3</translation>
     </message>
     <message>
         <source>%1 on %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 auf %2</translation>
     </message>
     <message numerus="yes">
         <source>%n verse(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Vers</numerusform>
+            <numerusform>%n Verse</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n page(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Seite</numerusform>
+            <numerusform>%n Seiten</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1; %n more page(s) hold(s) the words in different verses</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1; %n weitere Seite enthält die Wörter in verschiedenen Versen</numerusform>
+            <numerusform>%1; %n weitere Seiten enthalten die Wörter in verschiedenen Versen</numerusform>
         </translation>
     </message>
 </context>
@@ -370,7 +371,7 @@ The library in %3 is opened read-only: study notes cannot be saved in it, and ev
     <name>NoteSearch</name>
     <message>
         <source>, page %1</source>
-        <translation type="unfinished"></translation>
+        <translation>, Seite %1</translation>
     </message>
 </context>
 <context>
@@ -444,36 +445,36 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>A preview of the font styles and colours of the main text and each of the 7 search text styles. Search text one and search text two and  search text three and  search text four and  search text five and search text six and  search text seven each can look different. </source>
         <extracomment>The words of each search text style, as PreviewWords gives them, must stand in this text.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Eine Vorschau der Schriftstile und Farben des Haupttexts und jedes der 7 Suchtextstile. Suchtext eins und Suchtext zwei und  Suchtext drei und  Suchtext vier und  Suchtext fünf und Suchtext sechs und  Suchtext sieben können jeweils anders aussehen. </translation>
     </message>
     <message>
         <source>one</source>
         <extracomment>The words of the seven search text styles in the preview text.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>eins</translation>
     </message>
     <message>
         <source>two</source>
-        <translation type="unfinished"></translation>
+        <translation>zwei</translation>
     </message>
     <message>
         <source>three</source>
-        <translation type="unfinished"></translation>
+        <translation>drei</translation>
     </message>
     <message>
         <source>four</source>
-        <translation type="unfinished"></translation>
+        <translation>vier</translation>
     </message>
     <message>
         <source>five</source>
-        <translation type="unfinished"></translation>
+        <translation>fünf</translation>
     </message>
     <message>
         <source>six</source>
-        <translation type="unfinished"></translation>
+        <translation>sechs</translation>
     </message>
     <message>
         <source>seven</source>
-        <translation type="unfinished"></translation>
+        <translation>sieben</translation>
     </message>
 </context>
 <context>
@@ -498,241 +499,249 @@ Möchten Sie die Datei ersetzen?</translation>
     <name>QueryBuilder</name>
     <message>
         <source>Please enter some text to look for in at least the first text box.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie wenigstens im ersten Textfeld einen Suchtext ein.</translation>
     </message>
     <message>
         <source>The text &quot;%1&quot; has a &quot;[&quot; without its &quot;]&quot;. To look for the character &quot;[&quot; itself, write &quot;[[]&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Text „%1“ hat ein „[“ ohne sein „]“. Um das Zeichen „[“ selbst zu suchen, schreiben Sie „[[]“.</translation>
     </message>
 </context>
 <context>
     <name>QueryDialect</name>
     <message>
         <source>Syntax error in %1: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Syntaxfehler in %1: %2.</translation>
     </message>
     <message>
         <source>the text starting %1 has no closing quote</source>
-        <translation type="unfinished"></translation>
+        <translation>dem Text ab %1 fehlt das schließende Anführungszeichen</translation>
     </message>
     <message>
         <source>the record source is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datensatzquelle ist leer</translation>
     </message>
     <message>
         <source>the criteria are empty</source>
-        <translation type="unfinished"></translation>
+        <translation>die Kriterien sind leer</translation>
     </message>
     <message>
         <source>the end of the text</source>
-        <translation type="unfinished"></translation>
+        <translation>das Ende des Texts</translation>
     </message>
     <message>
         <source>expected %1 but found %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 erwartet, aber %2 gefunden</translation>
     </message>
     <message>
         <source>the table name holytext</source>
-        <translation type="unfinished"></translation>
+        <translation>den Tabellennamen holytext</translation>
     </message>
     <message>
         <source>a column name</source>
-        <translation type="unfinished"></translation>
+        <translation>einen Spaltennamen</translation>
     </message>
     <message>
         <source>the brackets are nested more than %1 deep (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>die Klammern sind tiefer als %1 verschachtelt (%2)</translation>
     </message>
     <message>
         <source>a quoted pattern after LIKE</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Muster in Anführungszeichen nach LIKE</translation>
     </message>
     <message>
         <source>the column %1 holds text and cannot equal the number %2 (%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>die Spalte %1 enthält Text und kann nicht gleich der Zahl %2 sein (%3)</translation>
     </message>
     <message>
         <source>the number %1 %2 is too large</source>
-        <translation type="unfinished"></translation>
+        <translation>die Zahl %1 %2 ist zu groß</translation>
     </message>
     <message>
         <source>the query</source>
-        <translation type="unfinished"></translation>
+        <translation>der Abfrage</translation>
     </message>
     <message>
         <source>the criteria</source>
-        <translation type="unfinished"></translation>
+        <translation>den Kriterien</translation>
+    </message>
+    <message>
+        <source>at character %1</source>
+        <translation>bei Zeichen %1</translation>
+    </message>
+    <message>
+        <source>unexpected %1</source>
+        <translation>unerwartet: %1</translation>
     </message>
 </context>
 <context>
     <name>RecordStore</name>
     <message>
         <source>The store file %1 is read-only; %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei %1 ist schreibgeschützt; %2</translation>
     </message>
     <message>
         <source>The file %1 could not be replaced.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei %1 konnte nicht ersetzt werden.</translation>
     </message>
     <message>
         <source>the pages could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>die Seiten konnten nicht gespeichert werden.</translation>
     </message>
     <message>
         <source>its notes could not be cleared.</source>
-        <translation type="unfinished"></translation>
+        <translation>ihre Notizen konnten nicht gelöscht werden.</translation>
     </message>
     <message>
         <source>its search index could not be built.</source>
-        <translation type="unfinished"></translation>
+        <translation>ihr Suchindex konnte nicht erstellt werden.</translation>
     </message>
     <message>
         <source>The store file %1 is damaged: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei %1 ist beschädigt: %2</translation>
     </message>
 </context>
 <context>
     <name>ReferenceReader</name>
     <message>
         <source>The number %1 is too large to be a chapter, verse or page.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zahl %1 ist zu groß für ein Kapitel, einen Vers oder eine Seite.</translation>
     </message>
     <message>
         <source>The range &quot;%1&quot; ends before it begins.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bereich „%1“ endet, bevor er beginnt.</translation>
     </message>
     <message>
         <source>Type a Bible reference such as &quot;John 3:16&quot; or &quot;1 Cor 13&quot;, a Qur&apos;án reference such as &quot;2:255&quot;, or a page such as &quot;page 57&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie eine Bibelstelle wie „John 3:16“ oder „1 Cor 13“ ein, eine Qur'án-Stelle wie „2:255“ oder eine Seite wie „page 57“.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a reference. %2</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist keine Stellenangabe. %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; could be %2: type more of the name.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ könnte %2 sein: geben Sie mehr vom Namen ein.</translation>
     </message>
     <message>
         <source> or </source>
-        <translation type="unfinished"></translation>
+        <translation> oder </translation>
     </message>
     <message>
         <source>There is no book &quot;%1&quot; in the Bible. The nearest names are %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt kein Buch „%1“ in der Bibel. Die ähnlichsten Namen sind %2.</translation>
     </message>
     <message>
         <source> and </source>
-        <translation type="unfinished"></translation>
+        <translation> und </translation>
     </message>
     <message>
         <source>%1 is not in the Bible&apos;s store: no page holds its marker &quot;%2&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist nicht im Speicher der Bibel: keine Seite enthält seine Marke „%2“.</translation>
     </message>
     <message numerus="yes">
         <source>%1 has no chapter %2; it has %n chapter(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 hat kein Kapitel %2; es hat %n Kapitel.</numerusform>
+            <numerusform>%1 hat kein Kapitel %2; es hat %n Kapitel.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 %2 has no verse %3; the chapter has %n verse(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 %2 hat keinen Vers %3; das Kapitel hat %n Vers.</numerusform>
+            <numerusform>%1 %2 hat keinen Vers %3; das Kapitel hat %n Verse.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 has no surah %2; it has %n surah(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 hat keine Sure %2; er hat %n Sure.</numerusform>
+            <numerusform>%1 hat keine Sure %2; er hat %n Suren.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Surah %1 has no verse %2; it has %n verse(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Sure %1 hat keinen Vers %2; sie hat %n Vers.</numerusform>
+            <numerusform>Sure %1 hat keinen Vers %2; sie hat %n Verse.</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 has no pages.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat keine Seiten.</translation>
     </message>
     <message>
         <source>%1 has no page %2; its pages run from %3 to %4.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat keine Seite %2; die Seiten reichen von %3 bis %4.</translation>
     </message>
     <message>
         <source>Qur&apos;án %1:%2</source>
-        <translation type="unfinished">Koran %1:%2</translation>
+        <translation>Qur'án %1:%2</translation>
     </message>
     <message>
         <source>page %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Seite %1</translation>
     </message>
 </context>
 <context>
     <name>SampleMarking</name>
     <message>
         <source> (sample text)</source>
-        <translation type="unfinished"></translation>
+        <translation> (Beispieltext)</translation>
     </message>
 </context>
 <context>
     <name>SearchIndex</name>
     <message>
         <source>The search function could not be registered</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Suchfunktion konnte nicht angemeldet werden</translation>
     </message>
 </context>
 <context>
     <name>SqliteDb</name>
     <message>
         <source>The store file %1 was not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei %1 wurde nicht gefunden.</translation>
     </message>
     <message>
         <source>The store file %1 could not be opened: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei %1 konnte nicht geöffnet werden: %2</translation>
     </message>
     <message>
         <source>The store file %1 could not be used: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei %1 konnte nicht verwendet werden: %2</translation>
     </message>
     <message>
         <source>not open</source>
-        <translation type="unfinished"></translation>
+        <translation>nicht geöffnet</translation>
     </message>
     <message>
         <source>%1 in the store file %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 in der Speicherdatei %2: %3</translation>
     </message>
     <message>
         <source>A statement could not be prepared</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Anweisung konnte nicht vorbereitet werden</translation>
     </message>
     <message>
         <source>A value could not be bound</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Wert konnte nicht gebunden werden</translation>
     </message>
     <message>
         <source>The store file %1 could not be read or written: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei %1 konnte nicht gelesen oder geschrieben werden: %2</translation>
     </message>
     <message>
         <source>The store file %1 has no table holytext.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei %1 hat keine Tabelle holytext.</translation>
     </message>
     <message>
         <source>The table holytext in the store file %1 lacks the column %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Tabelle holytext in der Speicherdatei %1 fehlt die Spalte %2.</translation>
     </message>
     <message>
         <source>The store file %1 is not a usable store: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei %1 ist kein brauchbarer Speicher: %2</translation>
     </message>
 </context>
 <context>
@@ -888,220 +897,228 @@ Die verwendete Bibliothek: %1</translation>
     <name>frmFoundVerses</name>
     <message>
         <source>Found Verses</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefundene Verse</translation>
     </message>
     <message>
         <source>&amp;Show Page</source>
-        <translation type="unfinished"></translation>
+        <translation>Seite &amp;zeigen</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kopieren</translation>
     </message>
     <message>
         <source>C&amp;lose</source>
-        <translation type="unfinished"></translation>
+        <translation>Sch&amp;ließen</translation>
     </message>
     <message>
         <source>&amp;Also list pages whose words are in different verses</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Auch Seiten aufführen, deren Wörter in verschiedenen Versen stehen</translation>
     </message>
     <message>
         <source>No found pages: run a query first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine gefundenen Seiten: führen Sie zuerst eine Abfrage aus.</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
     <name>frmGoTo</name>
     <message>
         <source>Go To Reference</source>
-        <translation type="unfinished"></translation>
+        <translation>Gehe zu Stelle</translation>
     </message>
     <message>
         <source>Type a Bible or Qur&apos;án reference, or a page number</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie eine Bibel- oder Qur'án-Stelle oder eine Seitenzahl ein</translation>
     </message>
     <message>
         <source>&amp;Go</source>
-        <translation type="unfinished">&amp;Gehe zu</translation>
+        <translation>&amp;Gehe zu</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Sch&amp;ließen</translation>
     </message>
     <message>
         <source>Shows the page that holds the reference</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeigt die Seite, die die Stelle enthält</translation>
     </message>
     <message>
         <source>Closes this window</source>
-        <translation type="unfinished">Schließt dieses Fenster</translation>
+        <translation>Schließt dieses Fenster</translation>
     </message>
     <message>
         <source>&amp;Reference:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Stelle:</translation>
     </message>
     <message>
         <source>Reference</source>
-        <translation type="unfinished"></translation>
+        <translation>Stelle</translation>
     </message>
     <message>
         <source>For example: John 3:16, 1 Cor 13, Ps 23, 2:255, page 57</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Beispiel: John 3:16, 1 Cor 13, Ps 23, 2:255, page 57</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">Status</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Error in Going to a Reference: 
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Gehen zu einer Stelle: 
+
+%1</translation>
     </message>
     <message>
         <source>%1 cannot be shown: its store %2 is not loaded.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht gezeigt werden: sein Speicher %2 ist nicht geladen.</translation>
     </message>
     <message>
         <source>The range %1 ends where there is nothing: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bereich %1 endet, wo nichts ist: %2</translation>
     </message>
     <message>
         <source>%1 has no page %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat keine Seite %2.</translation>
     </message>
     <message>
         <source>%1 — %2, page %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — %2, Seite %3</translation>
     </message>
 </context>
 <context>
     <name>frmHolyTextFind</name>
     <message>
         <source>No more pages found containing the text &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine weiteren Seiten mit dem Text '%1' gefunden</translation>
     </message>
     <message>
         <source>The page has no page number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Seite hat keine Seitenzahl.</translation>
     </message>
     <message>
         <source>Find</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Search for text on &amp;this page only.</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>Search for text on an&amp;y one page.</source>
-        <translation type="unfinished"></translation>
+        <translation>Text auf &amp;irgendeiner Seite suchen.</translation>
     </message>
     <message>
         <source>&amp;Find</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Suchen</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>&amp;Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Erweitert</translation>
     </message>
     <message>
         <source>Find &amp;Next</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Weitersuchen</translation>
     </message>
     <message>
         <source>Find &amp;Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückwärts suchen</translation>
     </message>
     <message>
         <source>Find What:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Whole w&amp;ords only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchen nach:</translation>
     </message>
     <message>
         <source>Please enter some text to search for.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie einen Suchtext ein.</translation>
     </message>
     <message>
         <source>Text not found on this page</source>
-        <translation type="unfinished"></translation>
+        <translation>Text auf dieser Seite nicht gefunden</translation>
     </message>
     <message>
         <source>Error in Text Search: 
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler bei der Textsuche: 
+
+%1</translation>
+    </message>
+    <message>
+        <source>Search for text on this page &amp;only.</source>
+        <translation>Text nur auf &amp;dieser Seite suchen.</translation>
+    </message>
+    <message>
+        <source>&amp;Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
+        <translation>Nur &amp;ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
     </message>
 </context>
 <context>
     <name>frmIndex</name>
     <message>
         <source>Double click on item you wish to see. Choose the TOOLS|OPTIONS menu to change preferences.</source>
-        <translation type="unfinished"></translation>
+        <translation>Doppelklicken Sie auf den Eintrag, den Sie sehen möchten. Wählen Sie das Menü EXTRAS|OPTIONEN, um Einstellungen zu ändern.</translation>
     </message>
     <message>
         <source>Index of Found Items</source>
-        <translation type="unfinished"></translation>
+        <translation>Verzeichnis der gefundenen Einträge</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>Go To &apos;This&apos; Page</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu 'dieser' Seite gehen</translation>
     </message>
     <message>
         <source>Found items</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefundene Einträge</translation>
     </message>
     <message>
         <source>Full text of the item</source>
-        <translation type="unfinished"></translation>
+        <translation>Ganzer Text des Eintrags</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Now building index</source>
-        <translation type="unfinished"></translation>
+        <translation>Verzeichnis wird erstellt</translation>
     </message>
     <message>
         <source>The main window is not open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Hauptfenster ist nicht geöffnet.</translation>
     </message>
     <message>
         <source>Adding Item: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Eintrag wird hinzugefügt: %1</translation>
     </message>
     <message>
         <source>Error in Index Setup: 
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Erstellen des Verzeichnisses: 
+
+%1</translation>
     </message>
     <message>
         <source>Please click on the page you would like to go to first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte klicken Sie zuerst auf die Seite, zu der Sie gehen möchten.</translation>
     </message>
     <message>
         <source>Error in Getting Index Item: 
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Holen des Verzeichniseintrags: 
+
+%1</translation>
     </message>
 </context>
 <context>
@@ -1183,18 +1200,6 @@ Die verwendete Bibliothek: %1</translation>
         <translation>&amp;Originalgröße</translation>
     </message>
     <message>
-        <source>Page %1 of %2</source>
-        <translation>Seite %1 von %2</translation>
-    </message>
-    <message>
-        <source>, found page %1 of %2</source>
-        <translation>, Fundseite %1 von %2</translation>
-    </message>
-    <message>
-        <source>, found page %1</source>
-        <translation>, Fundseite %1</translation>
-    </message>
-    <message>
         <source>Bookmark added: %1</source>
         <translation>Lesezeichen hinzugefügt: %1</translation>
     </message>
@@ -1263,49 +1268,51 @@ Die verwendete Bibliothek: %1</translation>
     <name>frmNoteSearch</name>
     <message>
         <source>Search Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notizen durchsuchen</translation>
     </message>
     <message>
         <source>Enter text to look for on this database&apos;s notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie den Text ein, der in den Notizen dieser Datenbank gesucht werden soll.</translation>
     </message>
     <message>
         <source>&amp;Ok</source>
-        <translation type="unfinished">&amp;OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>in &amp;every collection</source>
-        <translation type="unfinished"></translation>
+        <translation>in &amp;jeder Sammlung</translation>
     </message>
     <message>
         <source>in every collection</source>
-        <translation type="unfinished"></translation>
+        <translation>in jeder Sammlung</translation>
     </message>
     <message>
         <source>Notes found</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefundene Notizen</translation>
     </message>
     <message>
         <source>Text not found in your notes for this database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Text in Ihren Notizen zu dieser Datenbank nicht gefunden.</translation>
     </message>
     <message>
         <source>The page of the note has no page number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Seite der Notiz hat keine Seitenzahl.</translation>
     </message>
     <message>
         <source>Error in Note Search: 
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler bei der Notizsuche: 
+
+%1</translation>
     </message>
     <message>
         <source>Text not found in your notes in any collection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Text in Ihren Notizen in keiner Sammlung gefunden.</translation>
     </message>
 </context>
 <context>
@@ -1316,472 +1323,479 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Optionen</translation>
     </message>
     <message>
         <source>Main Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Haupttext</translation>
     </message>
     <message>
         <source>Search Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchtext</translation>
     </message>
     <message>
         <source>Study Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Studiennotizen</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemein</translation>
     </message>
     <message>
         <source>Study note height</source>
-        <translation type="unfinished"></translation>
+        <translation>Höhe der Studiennotiz</translation>
     </message>
     <message>
         <source>Sets height of study note</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt die Höhe der Studiennotiz fest</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau</translation>
     </message>
     <message>
         <source>Main text preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau des Haupttexts</translation>
     </message>
     <message>
         <source>An example of how the main text will look</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Beispiel, wie der Haupttext aussehen wird</translation>
     </message>
     <message>
         <source>Your study note text.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Text Ihrer Studiennotiz.</translation>
     </message>
     <message>
         <source>Study note preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau der Studiennotiz</translation>
     </message>
     <message>
         <source>An example of how the study note text will look</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Beispiel, wie der Text der Studiennotiz aussehen wird</translation>
     </message>
     <message>
         <source>&amp;Ok</source>
-        <translation type="unfinished">&amp;OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Font Style</source>
-        <translation type="unfinished"></translation>
+        <translation>Schriftstil</translation>
     </message>
     <message>
         <source>Text Style</source>
-        <translation type="unfinished"></translation>
+        <translation>Textstil</translation>
     </message>
     <message>
         <source>Change search font settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrift des Suchtexts ändern</translation>
     </message>
     <message>
         <source>Advanced Color Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Erweiterte Farbauswahl</translation>
     </message>
     <message>
         <source>Text Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Textfarbe</translation>
     </message>
     <message>
         <source>Background Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Hintergrundfarbe</translation>
     </message>
     <message>
         <source>Change main font color settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe der Hauptschrift ändern</translation>
     </message>
     <message>
         <source>Change main font background color settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Hintergrundfarbe der Hauptschrift ändern</translation>
     </message>
     <message>
         <source>Text Style %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Textstil %1</translation>
     </message>
     <message>
         <source>Text Color %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Textfarbe %1</translation>
     </message>
     <message>
         <source>Change search font color settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe der Suchschrift ändern</translation>
     </message>
     <message>
         <source>Change study note font settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrift der Studiennotiz ändern</translation>
     </message>
     <message>
         <source>Change studt note font color settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Schriftfarbe der Studiennotiz ändern</translation>
     </message>
     <message>
         <source>Max Number of Pages to Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Höchstzahl der Seiten im Verzeichnis</translation>
     </message>
     <message>
         <source>pages will be in the index when you ask for it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seiten kommen ins Verzeichnis, wenn Sie es anfordern.</translation>
     </message>
     <message>
         <source>Font Style of Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Schriftstil des Verzeichnisses</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrift</translation>
     </message>
     <message>
         <source>Changes index font settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert die Schrift des Verzeichnisses</translation>
     </message>
     <message>
         <source>Example Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Beispieltext</translation>
     </message>
     <message>
         <source>Copy with &amp;reference</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit &amp;Stellenangabe kopieren</translation>
     </message>
     <message>
         <source>Copy with reference</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Stellenangabe kopieren</translation>
     </message>
     <message>
         <source>Text copied from the Bible or the Qur&apos;án gets the reference of its verses</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus der Bibel oder dem Qur'án kopierter Text erhält die Stellenangabe seiner Verse</translation>
     </message>
     <message>
         <source>Reopen &amp;where I left off</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wieder dort öffnen, wo ich aufgehört habe</translation>
     </message>
     <message>
         <source>Reopen where I left off</source>
-        <translation type="unfinished"></translation>
+        <translation>Wieder dort öffnen, wo ich aufgehört habe</translation>
     </message>
     <message>
         <source>The next start shows the tab and the pages shown when the program closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Der nächste Start zeigt die Registerkarte und die Seiten, die beim Schließen des Programms gezeigt wurden</translation>
     </message>
     <message>
         <source>preview text bad</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschautext fehlerhaft</translation>
     </message>
     <message>
         <source>Change main font settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauptschrift ändern</translation>
     </message>
     <message>
         <source>Sets how many pages will be indexed when index is chosen</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt fest, wie viele Seiten ins Verzeichnis kommen, wenn das Verzeichnis gewählt wird</translation>
     </message>
 </context>
 <context>
     <name>frmQuery</name>
     <message>
         <source>Search current Database</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktuelle Datenbank durchsuchen</translation>
     </message>
     <message>
         <source>Enter the text here to search for</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie hier den Suchtext ein</translation>
     </message>
     <message>
         <source>Starts the search</source>
-        <translation type="unfinished"></translation>
+        <translation>Startet die Suche</translation>
     </message>
     <message>
         <source>Clears all text from this form</source>
-        <translation type="unfinished"></translation>
+        <translation>Leert alle Felder dieses Formulars</translation>
     </message>
     <message>
         <source>Cancels search</source>
-        <translation type="unfinished"></translation>
+        <translation>Bricht die Suche ab</translation>
     </message>
     <message>
         <source>Advanced search techniques for selected texts</source>
-        <translation type="unfinished"></translation>
+        <translation>Erweiterte Suchtechniken für ausgewählte Texte</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>C&amp;lear Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular &amp;leeren</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>&amp;Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Erweitert</translation>
     </message>
     <message>
         <source>Search only these works from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur diese Werke durchsuchen aus: %1</translation>
     </message>
     <message>
         <source>Query the Writings of: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Schriften abfragen von: %1</translation>
     </message>
     <message>
         <source>The main window is not open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Hauptfenster ist nicht geöffnet.</translation>
     </message>
     <message>
         <source>Author to Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu durchsuchender Autor</translation>
     </message>
     <message>
         <source>Enter text(s) to search for</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchtext(e) eingeben</translation>
     </message>
     <message>
         <source>Word %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Wort %1</translation>
     </message>
     <message>
         <source>Connector %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Verknüpfung %1</translation>
     </message>
     <message>
         <source>Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">Status</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Search All Texts</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Texte durchsuchen</translation>
     </message>
     <message>
         <source>Chooses which texts to search through</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählt, welche Texte durchsucht werden</translation>
     </message>
     <message>
         <source>Setting up Query</source>
-        <translation type="unfinished"></translation>
+        <translation>Abfrage wird vorbereitet</translation>
     </message>
     <message>
         <source>Doing the Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche läuft</translation>
     </message>
     <message>
         <source>Finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Fertig</translation>
     </message>
     <message>
         <source>Error in Displaying Search: 
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Anzeigen der Suche: 
+
+%1</translation>
     </message>
     <message>
         <source>No collection is chosen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Sammlung ist gewählt.</translation>
     </message>
     <message>
         <source>No matches found</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Treffer gefunden</translation>
     </message>
     <message>
         <source>No pages contained the text you are looking for.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Seite enthielt den gesuchten Text.</translation>
     </message>
     <message>
         <source>Restoring settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen werden wiederhergestellt</translation>
     </message>
     <message>
         <source>Error in Setting up Search: 
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Vorbereiten der Suche: 
+
+%1</translation>
     </message>
 </context>
 <context>
     <name>frmQuran</name>
     <message>
         <source>Special Qur&apos;án Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Besondere Qur'án-Suche</translation>
     </message>
     <message>
         <source>Suráh</source>
-        <translation type="unfinished"></translation>
+        <translation>Sure</translation>
     </message>
     <message>
         <source>Selects the Surah to look for</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählt die gesuchte Sure</translation>
     </message>
     <message>
         <source>Verse</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers</translation>
     </message>
     <message>
         <source>Selects the Verse to look for</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählt den gesuchten Vers</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>Uses settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Übernimmt die Einstellungen</translation>
     </message>
     <message>
         <source>Cancels operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Bricht den Vorgang ab</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
     <name>frmSearchAll</name>
     <message>
         <source>Search All Collections</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Sammlungen durchsuchen</translation>
     </message>
     <message>
         <source>Enter the text here to search for</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie hier den Suchtext ein</translation>
     </message>
     <message>
         <source>&amp;Search</source>
-        <translation type="unfinished">&amp;Suchen</translation>
+        <translation>&amp;Suchen</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Sch&amp;ließen</translation>
     </message>
     <message>
         <source>Searches every collection</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsucht jede Sammlung</translation>
     </message>
     <message>
         <source>Closes this window</source>
-        <translation type="unfinished">Schließt dieses Fenster</translation>
+        <translation>Schließt dieses Fenster</translation>
     </message>
     <message>
         <source>Double-click a collection, or press Enter, to show its found pages</source>
-        <translation type="unfinished"></translation>
+        <translation>Doppelklicken Sie auf eine Sammlung oder drücken Sie die Eingabetaste, um ihre gefundenen Seiten zu zeigen</translation>
     </message>
     <message>
         <source>Enter text(s) to search for</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchtext(e) eingeben</translation>
     </message>
     <message>
         <source>Word %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Wort %1</translation>
     </message>
     <message>
         <source>Connector %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Verknüpfung %1</translation>
     </message>
     <message>
         <source>&amp;Whole words only (&apos;peace&apos; will
 not then find &apos;peaceful&apos;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur &amp;ganze Wörter ('peace' findet
+dann nicht 'peaceful')</translation>
     </message>
     <message>
         <source>Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
     </message>
     <message>
         <source>&amp;Found pages in each collection</source>
-        <translation type="unfinished"></translation>
+        <translation>Ge&amp;fundene Seiten in jeder Sammlung</translation>
     </message>
     <message>
         <source>Collection</source>
-        <translation type="unfinished"></translation>
+        <translation>Sammlung</translation>
     </message>
     <message>
         <source>Pages found</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefundene Seiten</translation>
     </message>
     <message>
         <source>Share of pages</source>
-        <translation type="unfinished"></translation>
+        <translation>Anteil der Seiten</translation>
     </message>
     <message>
         <source>First found page</source>
-        <translation type="unfinished"></translation>
+        <translation>Erste gefundene Seite</translation>
     </message>
     <message>
         <source>Verses found</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefundene Verse</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">Status</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Search every loaded collection</source>
-        <translation type="unfinished"></translation>
+        <translation>Jede geladene Sammlung durchsuchen</translation>
     </message>
     <message>
         <source>No pages contained the text you are looking for.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Seite enthielt den gesuchten Text.</translation>
     </message>
     <message numerus="yes">
         <source>%n page(s) found in all; double-click a collection to show its pages</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Insgesamt %n Seite gefunden; doppelklicken Sie auf eine Sammlung, um ihre Seiten zu zeigen</numerusform>
+            <numerusform>Insgesamt %n Seiten gefunden; doppelklicken Sie auf eine Sammlung, um ihre Seiten zu zeigen</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 of %2 pages</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 von %2 Seiten</translation>
     </message>
     <message>
         <source>Error in Setting up Search: 
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Vorbereiten der Suche: 
+
+%1</translation>
     </message>
     <message>
         <source>Setting up Query</source>
-        <translation type="unfinished"></translation>
+        <translation>Abfrage wird vorbereitet</translation>
     </message>
     <message>
         <source>Doing the Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche läuft</translation>
     </message>
     <message>
         <source>Finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Fertig</translation>
     </message>
     <message numerus="yes">
         <source>%1: %n found page(s) shown</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: %n gefundene Seite gezeigt</numerusform>
+            <numerusform>%1: %n gefundene Seiten gezeigt</numerusform>
         </translation>
     </message>
 </context>
@@ -1789,149 +1803,147 @@ not then find &apos;peaceful&apos;)</source>
     <name>frmVerse</name>
     <message>
         <source>Find Book, Chapter and Verse</source>
-        <translation type="unfinished"></translation>
+        <translation>Buch, Kapitel und Vers suchen</translation>
     </message>
     <message>
         <source>Select Book Chapter and Verse</source>
-        <translation type="unfinished"></translation>
+        <translation>Buch, Kapitel und Vers wählen</translation>
     </message>
     <message>
         <source>Old Testament</source>
-        <translation type="unfinished"></translation>
+        <translation>Altes Testament</translation>
     </message>
     <message>
         <source>New Testament</source>
-        <translation type="unfinished"></translation>
+        <translation>Neues Testament</translation>
     </message>
     <message>
         <source>Select the New or Old Testament</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie das Neue oder das Alte Testament</translation>
     </message>
     <message>
         <source>Book</source>
-        <translation type="unfinished"></translation>
+        <translation>Buch</translation>
     </message>
     <message>
         <source>Chapter</source>
-        <translation type="unfinished"></translation>
+        <translation>Kapitel</translation>
     </message>
     <message>
         <source>Verse</source>
-        <translation type="unfinished"></translation>
+        <translation>Vers</translation>
     </message>
     <message>
         <source>Enter a Chapter number</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie eine Kapitelnummer ein</translation>
     </message>
     <message>
         <source>Enter a Verse number</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie eine Versnummer ein</translation>
     </message>
     <message>
         <source>%1 number</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (Nummer)</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished">OK</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Uses settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Übernimmt die Einstellungen</translation>
     </message>
     <message>
         <source>Cancels operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Bricht den Vorgang ab</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
     <name>frmWorking</name>
     <message>
         <source>Working...</source>
-        <translation type="unfinished"></translation>
+        <translation>In Arbeit...</translation>
     </message>
     <message>
         <source>One Moment Please...</source>
-        <translation type="unfinished"></translation>
+        <translation>Einen Moment bitte...</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Fortschritt</translation>
     </message>
 </context>
 <context>
     <name>platform::DataControlBar</name>
     <message>
         <source>First</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>first</source>
-        <translation type="unfinished"></translation>
+        <translation>Erste</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorige</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>next</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächste</translation>
     </message>
     <message>
         <source>Last</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>last</source>
-        <translation type="unfinished"></translation>
+        <translation>Letzte</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished">%1
-(%2) {1 ?} {2)?}</translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>First page</source>
-        <translation type="unfinished"></translation>
+        <translation>Erste Seite</translation>
     </message>
     <message>
         <source>Previous page</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorige Seite</translation>
     </message>
     <message>
         <source>Next page</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächste Seite</translation>
     </message>
     <message>
         <source>Last page</source>
-        <translation type="unfinished"></translation>
+        <translation>Letzte Seite</translation>
     </message>
 </context>
 <context>
     <name>search::FoundVersesModel</name>
     <message>
         <source>%1 (some of the words) %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (einige der Wörter) %2</translation>
     </message>
     <message>
         <source>%1 (some of the words)  </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (einige der Wörter)  </translation>
+    </message>
+</context>
+<context>
+    <name>viewer::CollectionTab</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>, found page %1 of %2</source>
+        <translation>, Fundseite %1 von %2</translation>
+    </message>
+    <message>
+        <source>, found page %1</source>
+        <translation>, Fundseite %1</translation>
     </message>
 </context>
 </TS>

@@ -158,8 +158,8 @@ void TestEveryWindow::captionsSpeakWhatTheyShow()
 void TestEveryWindow::everyControlSaysWhatItIs_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* name :
-         {"frmQuery", "frmQuran", "frmOptions", "frmNoteSearch", "frmGoTo", "frmSearchAll"})
+    for (const char* name : {"frmQuery", "frmQuran", "frmOptions", "frmNoteSearch", "frmGoTo", "frmSearchAll",
+                             "frmHolyTextFind"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -103,6 +104,7 @@ private slots:
     void emptyTextAndCancel();
     void rejectedCriteria();
     void advancedOpensTheQueryDialog();
+    void keysFollowTheLayout();
 
 private:
     std::unique_ptr<frmMain> openWindow();
@@ -455,6 +457,43 @@ void TestFind::advancedOpensTheQueryDialog()
     QCOMPARE(m_lib->state().SearchWord()[6], QString());
     QCOMPARE(currentPage(*w), 1);
     search::RegisterOpeners(m_lib->state());
+}
+
+// From the text to find, Tab goes to what qualifies it, then along the buttons; every button has
+// a letter of its own.
+void TestFind::keysFollowTheLayout()
+{
+    auto w = openWindow();
+    frmHolyTextFind* f = openFind(1, QString());
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QCOMPARE(QApplication::focusWidget(), f->txtHolytextFind());
+    // The two options are one stop, as a group of radio buttons is.
+    QStringList order = testsupport::tabOrder(f);
+    QVERIFY2(order.size() > 1 && order[1].startsWith(u"optFind_"_s), qPrintable(order.join(u' ')));
+    order[1] = u"optFind"_s;
+    QCOMPARE(order,
+             QStringList({u"chkWholeWord"_s, u"optFind"_s, u"cmdHolyTextFind_0"_s, u"cmdHolyTextFind_3"_s,
+                          u"cmdHolyTextFind_4"_s, u"cmdHolyTextFind_1"_s, u"cmdHolyTextFind_2"_s}));
+    QVERIFY2(testsupport::buttonsWithoutOwnLetter(f).isEmpty(),
+             qPrintable(testsupport::buttonsWithoutOwnLetter(f).join(u'\n')));
+    // Named without the letter's mark.
+    QCOMPARE(f->optFind(0)->accessibleName(), u"Search for text on this page only."_s);
+    QCOMPARE(f->findChild<QCheckBox*>(u"chkWholeWord"_s)->accessibleName(),
+             u"Whole words only ('peace' will not then find 'peaceful')"_s);
+
+    // The dialog's letters are its own, though the main window has a File menu (Alt+F) and a Tools
+    // menu (Alt+T) and this is a tool window above it.
+    QTest::keyClick(f->windowHandle(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(f->optFind(0)->isChecked());
+    QTest::keyClick(f->windowHandle(), Qt::Key_W, Qt::AltModifier);
+    QTRY_VERIFY(f->findChild<QCheckBox*>(u"chkWholeWord"_s)->isChecked());
+    QVERIFY(!QApplication::activePopupWidget());
+    Dialogs::clearAsked();
+    QTest::keyClick(f->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].text, u"Please enter some text to search for."_s);
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 QTEST_MAIN(TestFind)

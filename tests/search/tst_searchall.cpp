@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,7 @@ private slots:
     void refusedWords();
     void menuItemAndControls();
     void sampleTextSaidAsSuch();
+    void keysFollowTheLayout();
 
 private:
     std::unique_ptr<testsupport::Library> m_lib;
@@ -448,6 +450,40 @@ void TestSearchAll::sampleTextSaidAsSuch()
     // The tab keeps the system's caption.
     QCOMPARE(viewer::controls(*m_main).tabMain()->tabText(0), modMain::TabCaption[0]);
     w->cmdSearchAll_Click(frmSearchAll::Close);
+}
+
+// Tab goes down the words, then to the buttons and the box under them, then to the results; every
+// button has a letter of its own, and the letters are the dialog's though the main window's
+// menus have some of them.
+void TestSearchAll::keysFollowTheLayout()
+{
+    m_main->show();
+    frmSearchAll* w = frmSearchAll::Open(m_lib->state());
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->txtQuery(0));
+    QStringList expected;
+    for (int i = 1; i < frmSearchAll::WordCount; ++i)
+        expected << u"cboAndOr_%1"_s.arg(i - 1) << u"txtQuery_%1"_s.arg(i);
+    expected << u"cmdSearchAll_0"_s << u"cmdSearchAll_1"_s << u"chkWholeWord"_s << u"lstResults"_s;
+    QCOMPARE(testsupport::tabOrder(w), expected);
+    QVERIFY2(testsupport::buttonsWithoutOwnLetter(w).isEmpty(),
+             qPrintable(testsupport::buttonsWithoutOwnLetter(w).join(u'\n')));
+    auto* whole = w->findChild<QCheckBox*>(u"chkWholeWord"_s);
+    QCOMPARE(whole->accessibleName(), u"Whole words only ('peace' will not then find 'peaceful')"_s);
+
+    const bool wasWhole = whole->isChecked();
+    QTest::keyClick(w->windowHandle(), Qt::Key_W, Qt::AltModifier);
+    QTRY_COMPARE(whole->isChecked(), !wasWhole);
+    // The results' label (the main window has a File menu on Alt+F).
+    QTest::keyClick(w->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstResults()));
+    QVERIFY(!QApplication::activePopupWidget());
+    // Search (the main window has a Search menu on Alt+S): nothing typed, so it is refused.
+    for (int i = 0; i < frmSearchAll::WordCount; ++i)
+        w->txtQuery(i)->clear();
+    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(!messages().isEmpty());
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 QTEST_MAIN(TestSearchAll)

@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -23,6 +25,38 @@ QList<Dialogs::Asked> messages()
     for (const Dialogs::Asked& a : Dialogs::asked())
         if (a.kind == u"message"_s || a.kind == u"choice"_s) // a question with named buttons is one too
             out.append(a);
+    return out;
+}
+
+QStringList tabOrder(QWidget* window, int limit)
+{
+    QStringList visited;
+    QWidget* start = window->focusWidget();
+    if (!start)
+        return visited;
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == start)
+            break;
+        visited << now->objectName();
+    }
+    return visited;
+}
+
+QStringList buttonsWithoutOwnLetter(QWidget* window)
+{
+    QStringList out;
+    QSet<QChar> letters;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(window) || b->parentWidget() != window)
+            continue;
+        const qsizetype at = b->text().indexOf(u'&');
+        const QChar letter = at >= 0 && at + 1 < b->text().size() ? b->text().at(at + 1).toLower() : QChar();
+        if (letter.isNull() || letters.contains(letter))
+            out << b->objectName() + u": "_s + b->text();
+        letters.insert(letter);
+    }
     return out;
 }
 

@@ -67,6 +67,14 @@ private:
 // The shown top-level window of that object name, or null.
 QWidget* shownWindow(const QString& name);
 
+// The object names Tab visits in window, from the control that has the focus until the focus
+// comes back to it (at most limit presses).
+QStringList tabOrder(QWidget* window, int limit = 40);
+
+// The window's own buttons (push, check and radio buttons) that have no letter for the keyboard,
+// or one another of them has.
+QStringList buttonsWithoutOwnLetter(QWidget* window);
+
 // Opens the window of that object name over main as the user opens it (frmMain: none); false
 // where a step the user takes is not there. frmIndex is opened over a found-page list of "page".
 bool openAsUser(frmMain& main, Library& lib, const QString& window);
