@@ -188,12 +188,12 @@ void frmVerse::buildControls()
         connect(scr, &QScrollBar::sliderMoved, this, toBox);
     }
 
-    const QString buttons[2] = {tr("Ok"), tr("Cancel")};
+    const QString buttons[2] = {tr("&Ok"), tr("&Cancel")};
     const QString buttonHelp[2] = {tr("Uses settings"), tr("Cancels operation")};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(buttons[k], m_fraBible);
         b->setObjectName(u"cmdChoice_%1"_s.arg(k));
-        b->setAccessibleName(buttons[k]);
+        b->setAccessibleName(QString(buttons[k]).remove(u'&'));
         b->installEventFilter(this);
         m_helpLines.insert(b, buttonHelp[k]);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdChoice_Click(k); });

@@ -164,7 +164,7 @@ frmIndex::~frmIndex()
 
 void frmIndex::buildControls()
 {
-    const QString captions[2] = {tr("Exit"), tr("Go To 'This' Page")};
+    const QString captions[2] = {tr("E&xit"), tr("&Go To 'This' Page")};
     for (int k = 0; k < 2; ++k) {
         auto* b = new QPushButton(captions[k], this);
         b->setObjectName(u"CmdIndex_%1"_s.arg(k));

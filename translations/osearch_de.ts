@@ -612,7 +612,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Type a Bible reference such as &quot;John 3:16&quot; or &quot;1 Cor 13&quot;, a Qur&apos;án reference such as &quot;2:255&quot;, or a page such as &quot;page 57&quot;.</source>
-        <translation>Geben Sie eine Bibelstelle wie „John 3:16“ oder „1 Cor 13“ ein, eine Qur&apos;án-Stelle wie „2:255“ oder eine Seite wie „page 57“.</translation>
+        <translation>Geben Sie eine Bibelstelle wie „John 3:16“ oder „1 Cor 13“ ein, eine Qur'án-Stelle wie „2:255“ oder eine Seite wie „page 57“.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a reference. %2</source>
@@ -676,7 +676,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Qur&apos;án %1:%2</source>
-        <translation>Qur&apos;án %1:%2</translation>
+        <translation>Qur'án %1:%2</translation>
     </message>
     <message>
         <source>page %1</source>
@@ -932,7 +932,7 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>Type a Bible or Qur&apos;án reference, or a page number</source>
-        <translation>Geben Sie eine Bibel- oder Qur&apos;án-Stelle oder eine Seitenzahl ein</translation>
+        <translation>Geben Sie eine Bibel- oder Qur'án-Stelle oder eine Seitenzahl ein</translation>
     </message>
     <message>
         <source>&amp;Go</source>
@@ -995,7 +995,7 @@ Die verwendete Bibliothek: %1</translation>
     <name>frmHolyTextFind</name>
     <message>
         <source>No more pages found containing the text &apos;%1&apos;</source>
-        <translation>Keine weiteren Seiten mit dem Text &apos;%1&apos; gefunden</translation>
+        <translation>Keine weiteren Seiten mit dem Text '%1' gefunden</translation>
     </message>
     <message>
         <source>The page has no page number.</source>
@@ -1055,7 +1055,7 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>&amp;Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation>Nur &amp;ganze Wörter (&apos;peace&apos; findet dann nicht &apos;peaceful&apos;)</translation>
+        <translation>Nur &amp;ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
     </message>
 </context>
 <context>
@@ -1067,14 +1067,6 @@ Die verwendete Bibliothek: %1</translation>
     <message>
         <source>Index of Found Items</source>
         <translation>Verzeichnis der gefundenen Einträge</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Go To &apos;This&apos; Page</source>
-        <translation>Zu &apos;dieser&apos; Seite gehen</translation>
     </message>
     <message>
         <source>Found items</source>
@@ -1119,6 +1111,14 @@ Die verwendete Bibliothek: %1</translation>
         <translation>Fehler beim Holen des Verzeichniseintrags: 
 
 %1</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Go To &apos;This&apos; Page</source>
+        <translation>&amp;Zu 'dieser' Seite gehen</translation>
     </message>
 </context>
 <context>
@@ -1471,7 +1471,7 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>Text copied from the Bible or the Qur&apos;án gets the reference of its verses</source>
-        <translation>Aus der Bibel oder dem Qur&apos;án kopierter Text erhält die Stellenangabe seiner Verse</translation>
+        <translation>Aus der Bibel oder dem Qur'án kopierter Text erhält die Stellenangabe seiner Verse</translation>
     </message>
     <message>
         <source>Reopen &amp;where I left off</source>
@@ -1570,7 +1570,7 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation>Nur ganze Wörter (&apos;peace&apos; findet dann nicht &apos;peaceful&apos;)</translation>
+        <translation>Nur ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
     </message>
     <message>
         <source>Status</source>
@@ -1633,7 +1633,7 @@ Die verwendete Bibliothek: %1</translation>
     <name>frmQuran</name>
     <message>
         <source>Special Qur&apos;án Search</source>
-        <translation>Besondere Qur&apos;án-Suche</translation>
+        <translation>Besondere Qur'án-Suche</translation>
     </message>
     <message>
         <source>Suráh</source>
@@ -1717,12 +1717,12 @@ Die verwendete Bibliothek: %1</translation>
     <message>
         <source>&amp;Whole words only (&apos;peace&apos; will
 not then find &apos;peaceful&apos;)</source>
-        <translation>Nur &amp;ganze Wörter (&apos;peace&apos; findet
-dann nicht &apos;peaceful&apos;)</translation>
+        <translation>Nur &amp;ganze Wörter ('peace' findet
+dann nicht 'peaceful')</translation>
     </message>
     <message>
         <source>Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation>Nur ganze Wörter (&apos;peace&apos; findet dann nicht &apos;peaceful&apos;)</translation>
+        <translation>Nur ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
     </message>
     <message>
         <source>&amp;Found pages in each collection</source>
@@ -1846,14 +1846,6 @@ dann nicht &apos;peaceful&apos;)</translation>
         <translation>%1 (Nummer)</translation>
     </message>
     <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
         <source>Uses settings</source>
         <translation>Übernimmt die Einstellungen</translation>
     </message>
@@ -1864,6 +1856,14 @@ dann nicht &apos;peaceful&apos;)</translation>
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>

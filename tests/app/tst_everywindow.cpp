@@ -159,7 +159,7 @@ void TestEveryWindow::everyControlSaysWhatItIs_data()
 {
     QTest::addColumn<QString>("window");
     for (const char* name : {"frmQuery", "frmQuran", "frmOptions", "frmNoteSearch", "frmGoTo", "frmSearchAll",
-                             "frmHolyTextFind"})
+                             "frmHolyTextFind", "frmVerse", "frmIndex"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -167,6 +167,7 @@ void TestEveryWindow::everyControlSaysWhatItIs()
 {
     QFETCH(QString, window);
     m_lib->makeStore(0, testsupport::standardPages(0));
+    m_lib->makeStore(modMain::BibleCollection, {{1, u"--Genesis 1:1 In the beginning"_s, QVariant()}});
     m_lib->makeStore(modMain::QuranCollection, {{1, u"1:1. In the name of God"_s, QVariant()}});
     auto w = m_lib->openWindow();
     w->show();
