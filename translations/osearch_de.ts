@@ -366,6 +366,14 @@ Die Bibliothek in %3 wird schreibgeschützt geöffnet: Studiennotizen können da
         <translation>===== %1 · %2, Seite %3 · %4
 </translation>
     </message>
+    <message>
+        <source>the other program&apos;s note, replaced by yours</source>
+        <translation>die Notiz des anderen Programms, durch Ihre ersetzt</translation>
+    </message>
+    <message>
+        <source>your note, left out for the other program&apos;s</source>
+        <translation>Ihre Notiz, zugunsten der des anderen Programms weggelassen</translation>
+    </message>
 </context>
 <context>
     <name>NoteSearch</name>
@@ -376,10 +384,6 @@ Die Bibliothek in %3 wird schreibgeschützt geöffnet: Studiennotizen können da
 </context>
 <context>
     <name>NotesExport</name>
-    <message>
-        <source>Error in Exporting Study Notes: </source>
-        <translation>Fehler beim Exportieren der Studiennotizen: </translation>
-    </message>
     <message>
         <source>Export Study Notes</source>
         <translation>Studiennotizen exportieren</translation>
@@ -428,16 +432,28 @@ Do you want to replace it?</source>
         <translation>%1 ist bereits vorhanden.
 Möchten Sie die Datei ersetzen?</translation>
     </message>
-    <message>
-        <source>The study notes could not be written to &quot;%1&quot;: %2.</source>
-        <translation>Die Studiennotizen konnten nicht in „%1“ geschrieben werden: %2.</translation>
-    </message>
     <message numerus="yes">
         <source>%n study note(s) written to &quot;%1&quot;.</source>
         <translation>
             <numerusform>%n Studiennotiz in „%1“ geschrieben.</numerusform>
             <numerusform>%n Studiennotizen in „%1“ geschrieben.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Error in Exporting Study Notes: 
+
+%1</source>
+        <translation>Fehler beim Exportieren der Studiennotizen: 
+
+%1</translation>
+    </message>
+    <message>
+        <source>Error in Exporting Study Notes: 
+
+The study notes could not be written to &quot;%1&quot;: %2.</source>
+        <translation>Fehler beim Exportieren der Studiennotizen: 
+
+Die Studiennotizen konnten nicht in „%1“ geschrieben werden: %2.</translation>
     </message>
 </context>
 <context>
@@ -1205,63 +1221,302 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>&amp;Print</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Drucken</translation>
     </message>
     <message>
         <source>&amp;Export to Text File</source>
-        <translation type="unfinished"></translation>
+        <translation>In Textdatei &amp;exportieren</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished">&amp;Kopieren</translation>
+        <translation>&amp;Kopieren</translation>
     </message>
     <message>
         <source>&amp;Search (Query) for many pages</source>
-        <translation type="unfinished"></translation>
+        <translation>Su&amp;chen (Abfrage) auf vielen Seiten</translation>
     </message>
     <message>
         <source>Find P&amp;revious</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vorige finden</translation>
     </message>
     <message>
         <source>Find &amp;Next</source>
-        <translation type="unfinished">&amp;Weitersuchen</translation>
+        <translation>&amp;Nächste finden</translation>
     </message>
     <message>
         <source>Show &amp;All Adjacent Pages</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Alle Seiten zeigen</translation>
     </message>
     <message>
         <source>&amp;Find text on current page only</source>
-        <translation type="unfinished"></translation>
+        <translation>Text nur auf der aktuellen Seite &amp;finden</translation>
     </message>
     <message>
         <source>&amp;Find text on any one page</source>
-        <translation type="unfinished"></translation>
+        <translation>Text auf &amp;einer beliebigen Seite finden</translation>
     </message>
     <message>
         <source>Find text in your &amp;notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Text in Ihren No&amp;tizen finden</translation>
     </message>
     <message>
         <source>Make &amp;Index</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Index erstellen</translation>
     </message>
     <message>
         <source>&amp;Options (Color/Size etc..)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Optionen (Farbe/Größe usw.)</translation>
     </message>
     <message>
         <source>&amp;Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Inhalt</translation>
     </message>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>&amp;Find Text</source>
+        <translation>Text &amp;finden</translation>
+    </message>
+    <message>
+        <source>Advanced &amp;Search</source>
+        <translation>Erweiterte &amp;Suche</translation>
+    </message>
+    <message>
+        <source>Show &amp;Previous Found Page</source>
+        <translation>&amp;Vorige Fundseite zeigen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Next Found Page</source>
+        <translation>&amp;Nächste Fundseite zeigen</translation>
+    </message>
+    <message>
+        <source>Show &amp;All Adjacent Pages (Reset)</source>
+        <translation>&amp;Alle Seiten zeigen (zurücksetzen)</translation>
+    </message>
+    <message>
+        <source>View Study &amp;Note</source>
+        <translation>Studien&amp;notiz zeigen</translation>
+    </message>
+    <message>
+        <source>Orvani Search for Windows 95</source>
+        <translation>Orvani Search für Windows 95</translation>
+    </message>
+    <message>
+        <source>Orvani Search</source>
+        <translation>Orvani Search</translation>
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation>Sammlungen</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorige Seite</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Found page %1, counting the found pages</source>
+        <translation>Fundseite %1, die Fundseiten werden gezählt</translation>
+    </message>
+    <message>
+        <source>Found page %1 of %2</source>
+        <translation>Fundseite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Lesezeichen</translation>
+    </message>
+    <message>
+        <source>There is no page shown to bookmark.</source>
+        <translation>Es wird keine Seite gezeigt, die ein Lesezeichen bekommen könnte.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be shown: its store is not loaded.</source>
+        <translation>%1 kann nicht gezeigt werden: der Datenbestand ist nicht geladen.</translation>
+    </message>
+    <message>
+        <source>%1 has no page %2.</source>
+        <translation>%1 hat keine Seite %2.</translation>
+    </message>
+    <message>
+        <source>View/Hide Notes</source>
+        <translation>Notizen zeigen/ausblenden</translation>
+    </message>
+    <message>
+        <source>Page view menu</source>
+        <translation>Menü der Seitenansicht</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Change How All Texts Look</source>
+        <translation>Aussehen aller Texte ändern</translation>
+    </message>
+    <message>
+        <source>Find text on current page only</source>
+        <translation>Text nur auf der aktuellen Seite finden</translation>
+    </message>
+    <message>
+        <source>There are no more pages containing your query.</source>
+        <translation>Es gibt keine weiteren Seiten, die Ihre Suche enthalten.</translation>
+    </message>
+    <message>
+        <source>Error in Moving to Found Page: 
+
+%1</source>
+        <translation>Fehler beim Wechsel zur Fundseite: 
+
+%1</translation>
+    </message>
+    <message>
+        <source>Hide Study &amp;Note</source>
+        <translation>Studien&amp;notiz ausblenden</translation>
+    </message>
+    <message>
+        <source>Please highlight some text first.</source>
+        <translation>Bitte markieren Sie zuerst etwas Text.</translation>
+    </message>
+    <message>
+        <source>Error in Showing a Page: 
+
+%1</source>
+        <translation>Fehler beim Zeigen einer Seite: 
+
+%1</translation>
+    </message>
+    <message>
+        <source>The page cannot be typed into: &quot;View Study Note&quot; opens this page&apos;s note for writing.</source>
+        <translation>In die Seite kann nicht geschrieben werden: „Studiennotiz zeigen“ öffnet die Notiz dieser Seite zum Schreiben.</translation>
+    </message>
+    <message>
+        <source>The page cannot be typed into. Your note goes in the box below it.</source>
+        <translation>In die Seite kann nicht geschrieben werden. Ihre Notiz gehört in das Feld darunter.</translation>
+    </message>
+    <message>
+        <source>Assigning Settings</source>
+        <translation>Einstellungen werden zugewiesen</translation>
+    </message>
+    <message>
+        <source>Loading Databases</source>
+        <translation>Datenbestände werden geladen</translation>
+    </message>
+    <message>
+        <source>Assigning Values</source>
+        <translation>Werte werden zugewiesen</translation>
+    </message>
+    <message>
+        <source>Creating Screen</source>
+        <translation>Bildschirm wird aufgebaut</translation>
+    </message>
+    <message>
+        <source>Data Control Inits</source>
+        <translation>Navigationsleisten werden eingerichtet</translation>
+    </message>
+    <message>
+        <source>Coloring Text</source>
+        <translation>Text wird eingefärbt</translation>
+    </message>
+    <message>
+        <source>Resizing Tab control...</source>
+        <translation>Registerkarten werden angepasst...</translation>
+    </message>
+    <message>
+        <source>Repositioning Data Control...</source>
+        <translation>Navigationsleiste wird neu platziert...</translation>
+    </message>
+    <message>
+        <source>the printer reported an error</source>
+        <translation>der Drucker meldete einen Fehler</translation>
+    </message>
+    <message>
+        <source>The page could not be printed on the printer &quot;%1&quot;: the printer reported an error.</source>
+        <translation>Die Seite konnte nicht auf dem Drucker „%1“ gedruckt werden: der Drucker meldete einen Fehler.</translation>
+    </message>
+    <message>
+        <source>The page could not be printed to the file &quot;%1&quot;: %2.</source>
+        <translation>Die Seite konnte nicht in die Datei „%1“ gedruckt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Error in Printing: 
+
+%1</source>
+        <translation>Fehler beim Drucken: 
+
+%1</translation>
+    </message>
+    <message>
+        <source>Save text</source>
+        <translation>Text speichern</translation>
+    </message>
+    <message>
+        <source>Text File (*.txt)|*.txt</source>
+        <translation>Textdatei (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>Error in Exporting Text: 
+
+The text could not be written to &quot;%1&quot;: %2.</source>
+        <translation>Fehler beim Exportieren des Textes: 
+
+Der Text konnte nicht in „%1“ geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>No Current Record. Please contact %1 and tell me.
+%2</source>
+        <translation>Kein aktueller Datensatz. Bitte wenden Sie sich an %1 und teilen Sie es mir mit.
+%2</translation>
+    </message>
+    <message>
+        <source>%1 (%2) database not found.
+
+You can download it for FREE, (Yes, FREE) from %3
+Once you have downloaded it, unzip the file into the Search directory: 
+%4
+
+You can also order a disk that will add this database for you automatically from %5 for $5.</source>
+        <extracomment>%1 the store file, %2 its collection, %3 where to download it, %4 the library folder, %5 where to order a disk</extracomment>
+        <translation>Datenbestand %1 (%2) nicht gefunden.
+
+Sie können ihn KOSTENLOS (ja, KOSTENLOS) herunterladen von %3
+Entpacken Sie die Datei nach dem Herunterladen in das Suchverzeichnis: 
+%4
+
+Sie können auch für 5 $ eine Diskette bestellen, die diesen Datenbestand automatisch hinzufügt, bei %5.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) cannot be used.
+
+%3</source>
+        <translation>%1 (%2) kann nicht verwendet werden.
+
+%3</translation>
+    </message>
+    <message>
+        <source>You MUST have %1 on this system. Make sure it is in %2</source>
+        <translation>%1 MUSS auf diesem System vorhanden sein. Stellen Sie sicher, dass die Datei in %2 liegt</translation>
     </message>
 </context>
 <context>
@@ -1944,6 +2199,110 @@ dann nicht 'peaceful')</translation>
     <message>
         <source>, found page %1</source>
         <translation>, Fundseite %1</translation>
+    </message>
+    <message>
+        <source>%1 page</source>
+        <translation>%1, Seite</translation>
+    </message>
+    <message>
+        <source>%1 study note</source>
+        <translation>%1, Studiennotiz</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2.</source>
+        <translation>%1 kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is an Access (Jet) database in a library opened read-only; it was not converted.</source>
+        <translation>%1 ist eine Access-(Jet-)Datenbank in einer schreibgeschützt geöffneten Bibliothek; sie wurde nicht umgewandelt.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) is an Access (Jet) database, which this program does not read directly.
+
+Convert it now? The original file is kept beside it as a backup, and your study notes are carried over.</source>
+        <translation>%1 (%2) ist eine Access-(Jet-)Datenbank, die dieses Programm nicht direkt liest.
+
+Jetzt umwandeln? Die ursprüngliche Datei bleibt als Sicherung daneben erhalten, und Ihre Studiennotizen werden übernommen.</translation>
+    </message>
+    <message>
+        <source>%1 is an Access (Jet) database, which this program does not read directly; it was not converted.</source>
+        <translation>%1 ist eine Access-(Jet-)Datenbank, die dieses Programm nicht direkt liest; sie wurde nicht umgewandelt.</translation>
+    </message>
+    <message>
+        <source>Error in Converting Database: 
+
+%1</source>
+        <translation>Fehler beim Umwandeln der Datenbank: 
+
+%1</translation>
+    </message>
+    <message>
+        <source>Page: %1 of %2</source>
+        <translation>Seite: %1 von %2</translation>
+    </message>
+    <message>
+        <source>    (This page has a STUDY NOTE)</source>
+        <translation>    (Diese Seite hat eine STUDIENNOTIZ)</translation>
+    </message>
+    <message>
+        <source>The study note of page %1 of %2 was changed by another program while you were writing yours.
+
+Yes: keep both, the other note first and yours below it.
+No: keep only yours.
+Cancel: keep only the other note.
+
+The note left out is kept in %3.</source>
+        <translation>Die Studiennotiz von Seite %1 in %2 wurde von einem anderen Programm geändert, während Sie Ihre schrieben.
+
+Ja: beide behalten, die andere Notiz zuerst und Ihre darunter.
+Nein: nur Ihre behalten.
+Abbrechen: nur die andere Notiz behalten.
+
+Die weggelassene Notiz wird in %3 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Error in Saving the Study Note of %1: 
+
+%2</source>
+        <translation>Fehler beim Speichern der Studiennotiz von %1: 
+
+%2</translation>
+    </message>
+    <message>
+        <source>
+
+Your note has been kept in %1.</source>
+        <translation>
+
+Ihre Notiz wurde in %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>
+
+It could not be kept in %1 either: %2
+
+Your note:
+
+%3</source>
+        <translation>
+
+Sie konnte auch nicht in %1 aufbewahrt werden: %2
+
+Ihre Notiz:
+
+%3</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2 cannot be read from the store file %3:
+
+%4
+
+The page is shown empty, and its study note cannot be changed.</source>
+        <translation>Seite %1 von %2 kann nicht aus der Datei %3 gelesen werden:
+
+%4
+
+Die Seite wird leer gezeigt, und ihre Studiennotiz kann nicht geändert werden.</translation>
     </message>
 </context>
 </TS>

@@ -52,7 +52,7 @@ CollectionTab::CollectionTab(int index, modMain::State& state, QTabWidget* tabs,
     setObjectName(u"collectionTab_%1"_s.arg(i));
     auto* view = new platform::RichTextView(tabs);
     view->setObjectName(u"txtholytext_%1"_s.arg(i));
-    view->setAccessibleName(modMain::AuthorName[i] + u" page"_s);
+    view->setAccessibleName(tr("%1 page").arg(modMain::AuthorName[i]));
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view->setFocusPolicy(Qt::StrongFocus);
@@ -61,7 +61,7 @@ CollectionTab::CollectionTab(int index, modMain::State& state, QTabWidget* tabs,
 
     auto* noteBox = new QPlainTextEdit(tabs);
     noteBox->setObjectName(u"txtNote_%1"_s.arg(i));
-    noteBox->setAccessibleName(modMain::AuthorName[i] + u" study note"_s);
+    noteBox->setAccessibleName(tr("%1 study note").arg(modMain::AuthorName[i]));
     noteBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     noteBox->setTabChangesFocus(true);
     platform::AlignParagraphsByScript(noteBox);
@@ -153,9 +153,11 @@ bool CollectionTab::loadStore()
     // nowhere) is named, as a damaged store is; the store is not taken from another library.
     if (const QString why = found.isEmpty() ? QString() : platform::Files::whyNotReadable(found);
         !why.isEmpty()) {
-        m_loadFailure = QDir::toNativeSeparators(
-                            QFileInfo(platform::Files::findCaseInsensitive(found)).absoluteFilePath()) +
-                        u" cannot be opened: "_s + why + u'.';
+        m_loadFailure =
+            tr("%1 cannot be opened: %2.")
+                .arg(QDir::toNativeSeparators(
+                         QFileInfo(platform::Files::findCaseInsensitive(found)).absoluteFilePath()),
+                     why);
         Dialogs::message(m_loadFailure, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, dialogParent());
         found.clear();
     }
@@ -205,23 +207,20 @@ bool CollectionTab::offerJetConversion(const QString& path)
     if (m_state.AppState.DataReadOnly) {
         // Converting writes the file; a library opened read-only is never written.
         m_loadFailure =
-            QDir::toNativeSeparators(path) +
-            u" is an Access (Jet) database in a library opened read-only; it was not converted."_s;
+            tr("%1 is an Access (Jet) database in a library opened read-only; it was not converted.")
+                .arg(QDir::toNativeSeparators(path));
         return false;
     }
     const QString ask =
-        modMain::DbFile[i] + u" ("_s + modMain::AuthorName[i] +
-        u") is an Access (Jet) database, which"
-        " this program does not read directly."_s +
-        u"\n\n"_s +
-        u"Convert it now? The original file is kept beside it as a backup, and your study notes are"
-        " carried over."_s;
+        tr("%1 (%2) is an Access (Jet) database, which this program does not read directly.\n\n"
+           "Convert it now? The original file is kept beside it as a backup, and your study "
+           "notes are carried over.")
+            .arg(modMain::DbFile[i], modMain::AuthorName[i]);
     if (Dialogs::message(ask, Dialogs::Icon::Question, Dialogs::Buttons::YesNo, {}, dialogParent()) !=
         Dialogs::Yes) {
-        m_loadFailure =
-            QDir::toNativeSeparators(path) +
-            u" is an Access (Jet) database, which this program does not read directly; it was not "
-            "converted."_s;
+        m_loadFailure = tr("%1 is an Access (Jet) database, which this program does not read directly; it "
+                           "was not converted.")
+                            .arg(QDir::toNativeSeparators(path));
         return false;
     }
 
@@ -231,7 +230,7 @@ bool CollectionTab::offerJetConversion(const QString& path)
     const bool converted = importers::convertJetInPlace(path, &backup, &error);
     QApplication::restoreOverrideCursor();
     if (!converted) {
-        m_loadFailure = u"Error in Converting Database: \n\n"_s + error;
+        m_loadFailure = tr("Error in Converting Database: \n\n%1").arg(error);
         Dialogs::message(m_loadFailure, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, dialogParent());
     }
     return converted;
@@ -257,12 +256,12 @@ QString CollectionTab::pageCaption() const
 {
     QString reason;
     const qint64 page = pageShown(&reason);
-    QString text = u"Page: "_s + QString::number(page) + u" of "_s + modMain::PageTotal[m_index];
+    QString text = tr("Page: %1 of %2").arg(page).arg(modMain::PageTotal[m_index]);
     // The mark is the note's only when the note store is on the page shown.
     if (m_noteState.page == page && m_noteState.readable) {
         try {
             if (m_note->recordset().field(u"note"_s).toString().length() > 1)
-                text += u"    (This page has a STUDY NOTE)"_s;
+                text += tr("    (This page has a STUDY NOTE)");
         } catch (const StoreError&) {
         }
     }
@@ -666,12 +665,10 @@ std::optional<QString> CollectionTab::takeNoteEdit()
     const NoteDecision decision = DecideNoteWrite(st.arrival, ReadStoredNote(file, st.page), mine, [&] {
         const QString recovery = QDir::toNativeSeparators(RecoveryFilePath());
         const QString ask =
-            u"The study note of page %1 of %2 was changed by another program while you were writing yours."_s
-                .arg(st.page)
-                .arg(collection) +
-            u"\n\nYes: keep both, the other note first and yours below it.\nNo: keep only yours.\n"
-            "Cancel: keep only the other note.\n\nThe note left out is kept in "_s +
-            recovery + u"."_s;
+            tr("The study note of page %1 of %2 was changed by another program while you were writing yours."
+               "\n\nYes: keep both, the other note first and yours below it.\nNo: keep only yours.\n"
+               "Cancel: keep only the other note.\n\nThe note left out is kept in %3.")
+                .arg(QString::number(st.page), collection, recovery);
         switch (m_frame.askAboutNote(ask)) {
         case Dialogs::No:
             return NoteAnswer::Mine;
@@ -712,12 +709,12 @@ void CollectionTab::noteWriteFailed(const QString& message, qint64 page, const Q
     const QString recovery = QDir::toNativeSeparators(RecoveryFilePath());
     const bool kept =
         KeepInRecoveryFile(collection, nativeAbsolute(m_note->databaseName()), page, message, note, &error);
-    QString text = u"Error in Saving the Study Note of "_s + collection + u": \n\n"_s + message;
+    QString text = tr("Error in Saving the Study Note of %1: \n\n%2").arg(collection, message);
     if (kept)
-        text += u"\n\nYour note has been kept in "_s + recovery + u"."_s;
+        text += tr("\n\nYour note has been kept in %1.").arg(recovery);
     else
-        text += u"\n\nIt could not be kept in "_s + recovery + u" either: "_s + error +
-                u"\n\nYour note:\n\n"_s + note;
+        text +=
+            tr("\n\nIt could not be kept in %1 either: %2\n\nYour note:\n\n%3").arg(recovery, error, note);
     if (!m_frame.quiet())
         Dialogs::message(text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, dialogParent());
 }
@@ -728,10 +725,10 @@ void CollectionTab::reportUnreadablePage(qint64 page, const QString& reason)
     if (st.unreadableReported.contains(page))
         return;
     st.unreadableReported.insert(page);
-    Dialogs::message(u"Page %1 of %2"_s.arg(page).arg(modMain::AuthorName[m_index]) +
-                         u" cannot be read from the store file "_s + nativeAbsolute(m_data->databaseName()) +
-                         u":\n\n"_s + reason +
-                         u"\n\nThe page is shown empty, and its study note cannot be changed."_s,
+    Dialogs::message(tr("Page %1 of %2 cannot be read from the store file %3:\n\n%4\n\n"
+                        "The page is shown empty, and its study note cannot be changed.")
+                         .arg(QString::number(page), modMain::AuthorName[m_index],
+                              nativeAbsolute(m_data->databaseName()), reason),
                      Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, dialogParent());
 }
 

@@ -85,13 +85,15 @@ NoteDecision DecideNoteWrite(const QString& arrival, const std::optional<QString
     switch (ask()) {
     case NoteAnswer::Mine:
         d.leftOut = *stored;
-        d.leftOutWhy = u"the other program's note, replaced by yours"_s;
+        d.leftOutWhy =
+            QCoreApplication::translate("NoteSafety", "the other program's note, replaced by yours");
         break;
     case NoteAnswer::Theirs:
         d.kind = NoteDecision::Kind::KeepTheirs;
         d.text = *stored;
         d.leftOut = mine;
-        d.leftOutWhy = u"your note, left out for the other program's"_s;
+        d.leftOutWhy =
+            QCoreApplication::translate("NoteSafety", "your note, left out for the other program's");
         break;
     case NoteAnswer::Both:
         d.text = KeepBoth(*stored, mine);

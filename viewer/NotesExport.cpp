@@ -28,7 +28,6 @@ QString translated(const char* text)
     return QCoreApplication::translate("NotesExport", text);
 }
 
-const char* const ErrorContext = QT_TRANSLATE_NOOP("NotesExport", "Error in Exporting Study Notes: ");
 const char* const Title = QT_TRANSLATE_NOOP("NotesExport", "Export Study Notes");
 // The English forms of "%n study note(s)".
 void englishCounts()
@@ -164,8 +163,9 @@ void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& w)
             notes.insert(notes.end(), some.begin(), some.end());
         }
     } catch (const platform::StoreError& e) {
-        Dialogs::message(translated(ErrorContext) + u"\n\n"_s + e.description(), Dialogs::Icon::None,
-                         Dialogs::Buttons::Ok, {}, parent);
+        Dialogs::message(QCoreApplication::translate("NotesExport", "Error in Exporting Study Notes: \n\n%1")
+                             .arg(e.description()),
+                         Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, parent);
         return;
     }
     if (notes.empty()) {
@@ -195,10 +195,10 @@ void ExportStudyNotes(const modMain::State& state, modMain::MainWindowApi& w)
     lastNotesFolder = QFileInfo(fileName).absolutePath();
     const QString reason = WriteTextFile(fileName, NotesText(notes));
     if (!reason.isEmpty()) {
-        Dialogs::message(translated(ErrorContext) + u"\n\n"_s +
-                             QCoreApplication::translate(
-                                 "NotesExport", "The study notes could not be written to \"%1\": %2.")
-                                 .arg(QDir::toNativeSeparators(fileName), reason),
+        Dialogs::message(QCoreApplication::translate("NotesExport",
+                                                     "Error in Exporting Study Notes: \n\n"
+                                                     "The study notes could not be written to \"%1\": %2.")
+                             .arg(QDir::toNativeSeparators(fileName), reason),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, parent);
         return;
     }

@@ -86,13 +86,14 @@ private:
     }
 };
 
-const QString ButtonCaptions[viewer::ButtonCount] = {
-    u"&Find Text"_s,
-    u"Advanced &Search"_s,
-    u"Show &Previous Found Page"_s,
-    u"Show &Next Found Page"_s,
-    u"Show &All Adjacent Pages (Reset)"_s,
-    u"View Study &Note"_s,
+// Translated where the buttons are made: a translation is loaded after these are.
+const char* const ButtonCaptions[viewer::ButtonCount] = {
+    QT_TRANSLATE_NOOP("frmMain", "&Find Text"),
+    QT_TRANSLATE_NOOP("frmMain", "Advanced &Search"),
+    QT_TRANSLATE_NOOP("frmMain", "Show &Previous Found Page"),
+    QT_TRANSLATE_NOOP("frmMain", "Show &Next Found Page"),
+    QT_TRANSLATE_NOOP("frmMain", "Show &All Adjacent Pages (Reset)"),
+    QT_TRANSLATE_NOOP("frmMain", "View Study &Note"),
 };
 } // namespace
 
@@ -109,8 +110,8 @@ int frmMain::buttonRowHeightFor(int width) const
 frmMain::frmMain(modMain::State& state, QWidget* parent) : QMainWindow(parent), m_state(state)
 {
     setObjectName(u"frmMain"_s);
-    setWindowTitle(u"Orvani Search for Windows 95"_s);
-    setAccessibleName(u"Orvani Search"_s);
+    setWindowTitle(tr("Orvani Search for Windows 95"));
+    setAccessibleName(tr("Orvani Search"));
     buildControls();
     buildMenus();
     for (QPushButton* b : m_cmdMain)
@@ -188,7 +189,7 @@ void frmMain::buildControls()
 
     m_tabMain = new QTabWidget(m_client);
     m_tabMain->setObjectName(u"tabMain"_s);
-    m_tabMain->setAccessibleName(u"Collections"_s);
+    m_tabMain->setAccessibleName(tr("Collections"));
     for (int i = 0; i < N; ++i) {
         auto* page = new QWidget;
         page->setObjectName(u"tabPage_%1"_s.arg(i));
@@ -231,10 +232,11 @@ void frmMain::buildControls()
 
     const int buttonHeight = Twips::toPixelsY(500);
     for (int k = 0; k < viewer::ButtonCount; ++k) {
-        auto* b = new WrappingButton(ButtonCaptions[k], m_client);
-        b->setToolTip(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        const QString caption = tr(ButtonCaptions[k]);
+        auto* b = new WrappingButton(caption, m_client);
+        b->setToolTip(viewer::WithoutMnemonic(caption));
         b->setObjectName(u"cmdMain_%1"_s.arg(k));
-        b->setAccessibleName(viewer::WithoutMnemonic(ButtonCaptions[k]));
+        b->setAccessibleName(viewer::WithoutMnemonic(caption));
         b->setAutoDefault(false);
         b->resize(b->width(), buttonHeight);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdMain_Click(k); });
@@ -243,10 +245,10 @@ void frmMain::buildControls()
 
     m_statMain = statusBar();
     m_statMain->setObjectName(u"statMain"_s);
-    m_statMain->setAccessibleName(u"Status"_s);
+    m_statMain->setAccessibleName(tr("Status"));
     m_statMain->setSizeGripEnabled(false);
     // A widget, not a status message, so that the tips of the menus do not wipe it out.
-    m_statText = new QLabel(u"Orvani Search"_s, m_statMain);
+    m_statText = new QLabel(tr("Orvani Search"), m_statMain);
     m_statText->setObjectName(u"statMainText"_s);
     m_statMain->addWidget(m_statText, 1);
     m_statFound = new QLabel(m_statMain);
@@ -322,7 +324,7 @@ void frmMain::buildShortcuts()
     const QKeySequence keys[4] = {
         QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::ALT | Qt::Key_PageUp),
         QKeySequence(Qt::ALT | Qt::Key_PageDown), QKeySequence(Qt::ALT | Qt::Key_End)};
-    const QString names[4] = {u"First page"_s, u"Previous page"_s, u"Next page"_s, u"Last page"_s};
+    const QString names[4] = {tr("First page"), tr("Previous page"), tr("Next page"), tr("Last page")};
     for (int k = 0; k < 4; ++k) {
         auto* a = new QAction(names[k], this);
         a->setObjectName(u"navigation_%1"_s.arg(k));
@@ -372,9 +374,9 @@ void frmMain::showFoundPlace()
         if (!rs.hasCurrent())
             text.clear();
         else if (!rs.recordCountKnown())
-            text = u"Found page %1, counting the found pages"_s.arg(rs.absolutePosition() + 1);
+            text = tr("Found page %1, counting the found pages").arg(rs.absolutePosition() + 1);
         else
-            text = u"Found page %1 of %2"_s.arg(rs.absolutePosition() + 1).arg(rs.recordCount());
+            text = tr("Found page %1 of %2").arg(rs.absolutePosition() + 1).arg(rs.recordCount());
     }
     m_statFound->setText(text);
     m_statFound->setAccessibleName(text);

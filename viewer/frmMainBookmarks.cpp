@@ -48,7 +48,7 @@ void frmMain::loadBookmarks()
 {
     QString problem;
     if (!m_bookmarks->load(&problem))
-        Dialogs::message(problem, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, u"Bookmarks"_s, this);
+        Dialogs::message(problem, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, tr("Bookmarks"), this);
     BookmarksChanged();
 }
 
@@ -81,7 +81,7 @@ void frmMain::AddBookmark()
     settlePlace(true);
     const viewer::Place p = placeShown();
     if (!p.valid()) {
-        Dialogs::message(u"There is no page shown to bookmark."_s, Dialogs::Icon::Information,
+        Dialogs::message(tr("There is no page shown to bookmark."), Dialogs::Icon::Information,
                          Dialogs::Buttons::Ok, {}, this);
         return;
     }
@@ -96,7 +96,7 @@ void frmMain::AddBookmark()
     const viewer::Bookmark b = viewer::BookmarkAt(p.tab, p.page, text, tab(p.tab).readerAt(p.page));
     QString error;
     if (!m_bookmarks->add(b, &error))
-        Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, u"Bookmarks"_s, this);
+        Dialogs::message(error, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, tr("Bookmarks"), this);
     BookmarksChanged();
     if (frmBookmarks* w = frmBookmarks::instance())
         w->Refill(int(m_bookmarks->items().size()) - 1);
@@ -112,8 +112,8 @@ bool frmMain::OpenBookmark(int i)
         return false;
     const viewer::Bookmark b = items[std::size_t(i)];
     if (b.collection < 0 || b.collection >= N || !m_state.DbLoaded(b.collection)) {
-        Dialogs::message(u"%1 cannot be shown: its store is not loaded."_s.arg(
-                             viewer::BookmarkWhere(b.collection, b.page)),
+        Dialogs::message(tr("%1 cannot be shown: its store is not loaded.")
+                             .arg(viewer::BookmarkWhere(b.collection, b.page)),
                          Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
         return false;
     }
@@ -121,7 +121,7 @@ bool frmMain::OpenBookmark(int i)
     p.tab = b.collection;
     p.page = b.page;
     if (!OpenPlace(p)) {
-        Dialogs::message(u"%1 has no page %2."_s.arg(modMain::AuthorName[b.collection]).arg(b.page),
+        Dialogs::message(tr("%1 has no page %2.").arg(modMain::AuthorName[b.collection]).arg(b.page),
                          Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}, this);
         return false;
     }

@@ -37,7 +37,7 @@ using platform::Dialogs;
 
 namespace {
 // The popup's study-note item before its first opening.
-const QString PopupNoteCaption = u"View/Hide Notes"_s;
+const char* const PopupNoteCaption = QT_TRANSLATE_NOOP("frmMain", "View/Hide Notes");
 
 // The selection goes to the clipboard as text, without its styles; from a page of the Bible or
 // the Qur'an with the reference of its verses, when the reader chose that in Options.
@@ -56,16 +56,16 @@ void frmMain::buildPopupMenu()
 {
     m_mnuPopText = new QMenu(this);
     m_mnuPopText->setObjectName(u"mnuPopText"_s);
-    m_mnuPopText->setAccessibleName(u"Page view menu"_s);
-    const QString captions[modMain::TextItemCount] = {u"Copy"_s,
-                                                      u"Change How All Texts Look"_s,
-                                                      PopupNoteCaption,
+    m_mnuPopText->setAccessibleName(tr("Page view menu"));
+    const QString captions[modMain::TextItemCount] = {tr("Copy"),
+                                                      tr("Change How All Texts Look"),
+                                                      tr(PopupNoteCaption),
                                                       u"-"_s,
-                                                      u"&Search (Query) for many pages"_s,
+                                                      tr("&Search (Query) for many pages"),
                                                       u"-"_s,
-                                                      u"Find text on current page only"_s,
-                                                      u"&Find text on any one page"_s,
-                                                      u"Find text in your &notes"_s};
+                                                      tr("Find text on current page only"),
+                                                      tr("&Find text on any one page"),
+                                                      tr("Find text in your &notes")};
     for (int k = 0; k < modMain::TextItemCount; ++k) {
         QAction* a =
             captions[k] == u"-"_s ? m_mnuPopText->addSeparator() : m_mnuPopText->addAction(captions[k]);
@@ -249,11 +249,12 @@ void frmMain::ShowFoundPage(bool forward)
         if (tab(t).stepFoundPage(forward)) {
             FormatText();
             QApplication::beep();
-            Dialogs::message(u"There are no more pages containing your query."_s, Dialogs::Icon::Information);
+            Dialogs::message(tr("There are no more pages containing your query."),
+                             Dialogs::Icon::Information);
         }
         ColorText();
     } catch (const platform::StoreError& e) {
-        Dialogs::message(u"Error in Moving to Found Page: \n\n"_s + e.description());
+        Dialogs::message(tr("Error in Moving to Found Page: \n\n%1").arg(e.description()));
     }
 }
 
@@ -273,7 +274,7 @@ void frmMain::ToggleStudyNote()
     const int t = m_tabMain->currentIndex();
     QPushButton* button = m_cmdMain[at(MainButton::StudyNote)];
     if (NotesHidden) {
-        button->setText(viewer::KeepingMenuLetters(u"Hide Study &Note"_s, menuBar()->actions()));
+        button->setText(viewer::KeepingMenuLetters(tr("Hide Study &Note"), menuBar()->actions()));
         NotesHidden = false;
         MainFormResize();
         if (t >= 0 && m_state.DbLoaded(t)) {
@@ -281,7 +282,7 @@ void frmMain::ToggleStudyNote()
             txtNote(t)->setFocus();
         }
     } else {
-        button->setText(viewer::KeepingMenuLetters(u"View Study &Note"_s, menuBar()->actions()));
+        button->setText(viewer::KeepingMenuLetters(tr("View Study &Note"), menuBar()->actions()));
         NotesHidden = true;
         MainFormResize();
     }
@@ -316,7 +317,7 @@ void frmMain::mnuEdit_Click(int k)
     QPlainTextEdit* noteBox = txtNote(t);
     const bool pageSelected = view->textCursor().hasSelection();
     if (!pageSelected && !noteBox->textCursor().hasSelection()) {
-        Dialogs::message(u"Please highlight some text first."_s, Dialogs::Icon::Information);
+        Dialogs::message(tr("Please highlight some text first."), Dialogs::Icon::Information);
         return;
     }
     // Selection start 0: the selection goes and the caret stands at the start.
@@ -340,7 +341,7 @@ void frmMain::PopupCopy()
         return;
     platform::RichTextView* view = tab(t).styledPageView();
     if (!view->textCursor().hasSelection()) {
-        Dialogs::message(u"Please highlight some text first."_s, Dialogs::Icon::Information);
+        Dialogs::message(tr("Please highlight some text first."), Dialogs::Icon::Information);
         return;
     }
     copyAsText(view->textCursor(), t, view->document()->toPlainText());

@@ -245,7 +245,7 @@ bool frmMain::showPlaceQuietly(const Place& p)
             m_state.SetFoundMode(p.found);
             shown = tab(t).showPlace(p, wasFound);
         } catch (const platform::StoreError& e) {
-            platform::Dialogs::message(u"Error in Showing a Page: \n\n"_s + e.description());
+            platform::Dialogs::message(tr("Error in Showing a Page: \n\n%1").arg(e.description()));
         }
     }
     // The highlights of the mode shown, and no mark left from before.
@@ -283,9 +283,9 @@ bool frmMain::hintReadOnlyTyping(QObject* watched, QEvent* event)
             continue;
         // The page cannot take text: say so, instead of losing what was typed without a sign.
         const QString hint = NotesHidden
-                                 ? u"The page cannot be typed into: \"View Study Note\" opens this page's "
-                                   "note for writing."_s
-                                 : u"The page cannot be typed into. Your note goes in the box below it."_s;
+                                 ? tr("The page cannot be typed into: \"View Study Note\" opens this page's "
+                                      "note for writing.")
+                                 : tr("The page cannot be typed into. Your note goes in the box below it.");
         sayOnStatusLine(hint);
         describePlaceNow(hint);
         return true;

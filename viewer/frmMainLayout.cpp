@@ -32,24 +32,24 @@ void frmMain::Form_Load()
     modMain::ShowWorking();
     QCoreApplication::processEvents();
 
-    ShowProgress(u"Assigning Settings"_s, 30);
+    ShowProgress(tr("Assigning Settings"), 30);
     modMain::RestoreMainWindow(m_state, this);
 
-    ShowProgress(u"Loading Databases"_s, 65);
+    ShowProgress(tr("Loading Databases"), 65);
     LoadDatabases();
 
-    ShowProgress(u"Assigning Values"_s, 70);
+    ShowProgress(tr("Assigning Values"), 70);
     m_state.SetFoundMode(false);
 
-    ShowProgress(u"Creating Screen"_s, 80);
+    ShowProgress(tr("Creating Screen"), 80);
     MainLoading = false;
     NotesHidden = true;
     ScreenSetup();
 
-    ShowProgress(u"Data Control Inits"_s, 85);
+    ShowProgress(tr("Data Control Inits"), 85);
     MoveDataControl(0);
 
-    ShowProgress(u"Coloring Text"_s, 95);
+    ShowProgress(tr("Coloring Text"), 95);
     ColorText();
 
     modMain::UnloadWorking();
@@ -159,7 +159,7 @@ void frmMain::MainFormResize()
 
     const int t = m_tabMain->currentIndex();
     const QString caption = windowTitle();
-    setWindowTitle(u"Resizing Tab control..."_s);
+    setWindowTitle(tr("Resizing Tab control..."));
     m_tabMain->hide();
 
     viewer::LayoutInput in;
@@ -207,7 +207,7 @@ void frmMain::MainFormResize()
         for (int k = 0; k < viewer::ButtonCount; ++k)
             placeTwips(m_cmdMain[k], l.cmdMain[k]);
 
-        setWindowTitle(u"Repositioning Data Control..."_s);
+        setWindowTitle(tr("Repositioning Data Control..."));
         for (int i = 0; i < N; ++i) {
             if (!m_state.DbLoaded(i))
                 continue;

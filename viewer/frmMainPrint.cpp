@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "RichTextView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ QString outputFileReason(const QString& fileName)
     probe.close();
     if (!existed && probe.size() == 0)
         probe.remove();
-    return u"the printer reported an error"_s;
+    return QCoreApplication::translate("frmMain", "the printer reported an error");
 }
 
 } // namespace
@@ -71,11 +72,11 @@ void frmMain::DoPrint()
         const QString file = p.outputFileName();
         const QString description =
             file.isEmpty()
-                ? u"The page could not be printed on the printer \"%1\": the printer reported an error."_s
+                ? tr("The page could not be printed on the printer \"%1\": the printer reported an error.")
                       .arg(p.printerName())
-                : u"The page could not be printed to the file \"%1\": %2."_s.arg(
-                      QDir::toNativeSeparators(file), outputFileReason(file));
-        Dialogs::message(u"Error in Printing: \n\n"_s + description, Dialogs::Icon::None,
+                : tr("The page could not be printed to the file \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(file), outputFileReason(file));
+        Dialogs::message(tr("Error in Printing: \n\n%1").arg(description), Dialogs::Icon::None,
                          Dialogs::Buttons::Ok, {}, this);
     }
 }
@@ -87,7 +88,7 @@ void frmMain::ExportText()
         return;
     const QString folder = lastExportFolder.isEmpty() ? QDir::homePath() : lastExportFolder;
     const QString fileName =
-        Dialogs::saveFileName(u"Save text"_s, u"Text File (*.txt)|*.txt"_s, folder, this);
+        Dialogs::saveFileName(tr("Save text"), tr("Text File (*.txt)|*.txt"), folder, this);
     // A cancelled dialog writes nothing and says nothing.
     if (fileName.isEmpty())
         return;
@@ -109,8 +110,7 @@ void frmMain::ExportText()
         }
     }
     if (!reason.isEmpty())
-        Dialogs::message(u"Error in Exporting Text: \n\n"_s +
-                             u"The text could not be written to \"%1\": %2."_s.arg(
-                                 QDir::toNativeSeparators(fileName), reason),
+        Dialogs::message(tr("Error in Exporting Text: \n\nThe text could not be written to \"%1\": %2.")
+                             .arg(QDir::toNativeSeparators(fileName), reason),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
 }

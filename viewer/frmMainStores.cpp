@@ -31,8 +31,8 @@ void frmMain::CheckNoteExistance()
     try {
         m_pnlPage->setText(tab(t).pageCaption());
     } catch (const std::exception& e) {
-        Dialogs::message(u"No Current Record. Please contact "_s + viewer::Contacts::ContactAddress() +
-                             u" and tell me."_s + u'\n' + platform::describeError(e),
+        Dialogs::message(tr("No Current Record. Please contact %1 and tell me.\n%2")
+                             .arg(viewer::Contacts::ContactAddress(), platform::describeError(e)),
                          Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
     }
 }
@@ -66,14 +66,14 @@ void frmMain::data_Reposition(int i)
 void frmMain::reportMissingStore(int t)
 {
     using namespace modMain;
-    const QString lf = u"\n"_s;
+    //: %1 the store file, %2 its collection, %3 where to download it, %4 the library folder,
+    //: %5 where to order a disk
     const QString text =
-        DbFile[t] + u" ("_s + AuthorName[t] + u")"_s + u" database not found."_s + lf + lf +
-        u"You can download it for FREE, (Yes, FREE) from "_s + viewer::Contacts::DownloadAddress() + lf +
-        u"Once you have downloaded it, unzip the file into the Search directory: "_s + lf +
-        m_state.AppState.DataPath + lf + lf +
-        u"You can also order a disk that will add this database for you automatically from "_s +
-        viewer::Contacts::OrderAddress() + u" for $5."_s;
+        tr("%1 (%2) database not found.\n\nYou can download it for FREE, (Yes, FREE) from %3\n"
+           "Once you have downloaded it, unzip the file into the Search directory: \n%4\n\n"
+           "You can also order a disk that will add this database for you automatically from %5 for $5.")
+            .arg(DbFile[t], AuthorName[t], viewer::Contacts::DownloadAddress(), m_state.AppState.DataPath,
+                 viewer::Contacts::OrderAddress());
     Dialogs::message(text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
 }
 
@@ -87,13 +87,13 @@ void frmMain::CheckDataBaseExistance()
         reportMissingStore(t);
     } else {
         // The file is there: saying it is missing would send the user off to download it.
-        Dialogs::message(DbFile[t] + u" ("_s + AuthorName[t] + u") cannot be used.\n\n"_s +
-                             tab(t).loadFailure(),
-                         Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
+        Dialogs::message(
+            tr("%1 (%2) cannot be used.\n\n%3").arg(DbFile[t], AuthorName[t], tab(t).loadFailure()),
+            Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
     }
     if (t == 0) {
-        Dialogs::message(u"You MUST have "_s + DbFile[0] + u" on this system. Make sure it is in "_s +
-                             m_state.AppState.DataPath,
+        Dialogs::message(tr("You MUST have %1 on this system. Make sure it is in %2")
+                             .arg(DbFile[0], m_state.AppState.DataPath),
                          Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}, this);
         Unload();
         return;

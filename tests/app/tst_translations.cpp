@@ -1,7 +1,9 @@
+#include "DataControlBar.h"
 #include "FoundVerses.h"
 #include "OptionsOpeners.h"
 #include "OptionsPreview.h"
 #include "ReferenceReader.h"
+#include "RichTextView.h"
 #include "SearchOpeners.h"
 #include "TestSupport.h"
 #include "Translations.h"
@@ -202,6 +204,13 @@ void TestTranslations::germanDesktop()
     QCOMPARE(viewer::controls(*w).mnuBack()->text(), u"&Zurück"_s);
     QCOMPARE(viewer::controls(*w).mnuAddBookmark()->text(), u"Lesezeichen &hinzufügen"_s);
     QCOMPARE(viewer::controls(*w).mnuGoTo()->text(), u"&Gehe zu Stelle\u2026"_s);
+    // The main window's own texts and the place it speaks after a move
+    const auto c = viewer::controls(*w);
+    QCOMPARE(c.cmdMain(5)->accessibleName(), u"Studiennotiz zeigen"_s);
+    QCOMPARE(c.txtholytext(0)->accessibleName(), modMain::AuthorName[0] + u", Seite"_s);
+    c.dataBar(0)->moveNext();
+    QTRY_VERIFY2(c.txtholytext(0)->accessibleDescription().startsWith(u"Seite 2 von "_s),
+                 qPrintable(c.txtholytext(0)->accessibleDescription()));
     // A window of the additions, its buttons and its help line
     viewer::controls(*w).mnuOrganizeBookmarks()->trigger();
     QWidget* bookmarks = nullptr;
