@@ -628,7 +628,7 @@ Die Studiennotizen konnten nicht in „%1“ geschrieben werden: %2.</translatio
     </message>
     <message>
         <source>Type a Bible reference such as &quot;John 3:16&quot; or &quot;1 Cor 13&quot;, a Qur&apos;án reference such as &quot;2:255&quot;, or a page such as &quot;page 57&quot;.</source>
-        <translation>Geben Sie eine Bibelstelle wie „John 3:16“ oder „1 Cor 13“ ein, eine Qur'án-Stelle wie „2:255“ oder eine Seite wie „page 57“.</translation>
+        <translation>Geben Sie eine Bibelstelle wie „John 3:16“ oder „1 Cor 13“ ein, eine Qur&apos;án-Stelle wie „2:255“ oder eine Seite wie „page 57“.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a reference. %2</source>
@@ -692,7 +692,7 @@ Die Studiennotizen konnten nicht in „%1“ geschrieben werden: %2.</translatio
     </message>
     <message>
         <source>Qur&apos;án %1:%2</source>
-        <translation>Qur'án %1:%2</translation>
+        <translation>Qur&apos;án %1:%2</translation>
     </message>
     <message>
         <source>page %1</source>
@@ -948,7 +948,7 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>Type a Bible or Qur&apos;án reference, or a page number</source>
-        <translation>Geben Sie eine Bibel- oder Qur'án-Stelle oder eine Seitenzahl ein</translation>
+        <translation>Geben Sie eine Bibel- oder Qur&apos;án-Stelle oder eine Seitenzahl ein</translation>
     </message>
     <message>
         <source>&amp;Go</source>
@@ -1011,7 +1011,7 @@ Die verwendete Bibliothek: %1</translation>
     <name>frmHolyTextFind</name>
     <message>
         <source>No more pages found containing the text &apos;%1&apos;</source>
-        <translation>Keine weiteren Seiten mit dem Text '%1' gefunden</translation>
+        <translation>Keine weiteren Seiten mit dem Text &apos;%1&apos; gefunden</translation>
     </message>
     <message>
         <source>The page has no page number.</source>
@@ -1071,7 +1071,7 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>&amp;Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation>Nur &amp;ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
+        <translation>Nur &amp;ganze Wörter (&apos;peace&apos; findet dann nicht &apos;peaceful&apos;)</translation>
     </message>
 </context>
 <context>
@@ -1134,7 +1134,7 @@ Die verwendete Bibliothek: %1</translation>
     </message>
     <message>
         <source>&amp;Go To &apos;This&apos; Page</source>
-        <translation>&amp;Zu 'dieser' Seite gehen</translation>
+        <translation>&amp;Zu &apos;dieser&apos; Seite gehen</translation>
     </message>
 </context>
 <context>
@@ -1726,7 +1726,7 @@ Sie können auch für 5 $ eine Diskette bestellen, die diesen Datenbestand autom
     </message>
     <message>
         <source>Text copied from the Bible or the Qur&apos;án gets the reference of its verses</source>
-        <translation>Aus der Bibel oder dem Qur'án kopierter Text erhält die Stellenangabe seiner Verse</translation>
+        <translation>Aus der Bibel oder dem Qur&apos;án kopierter Text erhält die Stellenangabe seiner Verse</translation>
     </message>
     <message>
         <source>Reopen &amp;where I left off</source>
@@ -1825,7 +1825,7 @@ Sie können auch für 5 $ eine Diskette bestellen, die diesen Datenbestand autom
     </message>
     <message>
         <source>Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation>Nur ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
+        <translation>Nur ganze Wörter (&apos;peace&apos; findet dann nicht &apos;peaceful&apos;)</translation>
     </message>
     <message>
         <source>Status</source>
@@ -1888,7 +1888,7 @@ Sie können auch für 5 $ eine Diskette bestellen, die diesen Datenbestand autom
     <name>frmQuran</name>
     <message>
         <source>Special Qur&apos;án Search</source>
-        <translation>Besondere Qur'án-Suche</translation>
+        <translation>Besondere Qur&apos;án-Suche</translation>
     </message>
     <message>
         <source>Suráh</source>
@@ -1972,12 +1972,12 @@ Sie können auch für 5 $ eine Diskette bestellen, die diesen Datenbestand autom
     <message>
         <source>&amp;Whole words only (&apos;peace&apos; will
 not then find &apos;peaceful&apos;)</source>
-        <translation>Nur &amp;ganze Wörter ('peace' findet
-dann nicht 'peaceful')</translation>
+        <translation>Nur &amp;ganze Wörter (&apos;peace&apos; findet
+dann nicht &apos;peaceful&apos;)</translation>
     </message>
     <message>
         <source>Whole words only (&apos;peace&apos; will not then find &apos;peaceful&apos;)</source>
-        <translation>Nur ganze Wörter ('peace' findet dann nicht 'peaceful')</translation>
+        <translation>Nur ganze Wörter (&apos;peace&apos; findet dann nicht &apos;peaceful&apos;)</translation>
     </message>
     <message>
         <source>&amp;Found pages in each collection</source>
