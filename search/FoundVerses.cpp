@@ -37,7 +37,8 @@ std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageN
     const bool numbered = collection == modMain::BibleCollection || collection == modMain::QuranCollection;
     int bookLine = -1;
     int paragraph = 0;
-    bool open = false; // the last verse may take the next line
+    QString paragraphName; // "Quorvale, page 40 ¶%3"
+    bool open = false;     // the last verse may take the next line
     const std::vector<modMain::PageLine> lines = modMain::ReadPageLines(collection, page);
     for (int lineNo = 0; lineNo < int(lines.size()); ++lineNo) {
         const modMain::PageLine& l = lines[size_t(lineNo)];
@@ -76,10 +77,12 @@ std::vector<Verse> SplitVerses(const QString& page, int collection, qint64 pageN
                 while (page[text].isSpace())
                     ++text;
                 ++paragraph;
-                begin(text, QCoreApplication::translate("FoundVerses", "%1, page %2 ¶%3")
-                                .arg(modMain::AuthorName[collection])
-                                .arg(pageNumber)
-                                .arg(paragraph));
+                // The page's part of the name made once, its paragraph's number put in each.
+                if (paragraphName.isEmpty())
+                    paragraphName = QCoreApplication::translate("FoundVerses", "%1, page %2 ¶%3")
+                                        .arg(modMain::AuthorName[collection])
+                                        .arg(pageNumber);
+                begin(text, paragraphName.arg(paragraph));
             }
             // Anything else before a Bible or Qur'an page's first verse is no verse.
             break;
@@ -136,6 +139,7 @@ struct VerseQuery::Impl {
     // Read only once made, by every thread that matches pages.
     Condition where;
     bool none = false; // no condition: every page, no verse holds a word
+    bool apart = true; // the verses of a page whose words are in different verses are listed
     QSet<QString> wordPatterns;
     // For addPage, called on one thread.
     mutable Scratch scratch;
@@ -204,6 +208,11 @@ VerseQuery::VerseQuery(const QString& recordSource, bool wholeWords,
     }
 }
 
+void VerseQuery::setApart(bool apart)
+{
+    d->apart = apart;
+}
+
 VerseQuery::~VerseQuery() = default;
 VerseQuery::VerseQuery(VerseQuery&&) noexcept = default;
 VerseQuery& VerseQuery::operator=(VerseQuery&&) noexcept = default;
@@ -256,6 +265,8 @@ void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collecti
         return;
     }
     ++list.pagesWithoutVerse;
+    if (!d->apart)
+        return;
     for (const Verse& v : verses) {
         at.verse.setFolded(lineText(v.firstLine, v.endLine));
         if (d->holds(d->where, Impl::Test::AnyWord, pageNumber, at))

@@ -75,6 +75,9 @@ public:
     // The verses of one found page that hold the query alone, or, when none does, those that hold
     // any of its words (marked not alone). Appended to list, which counts them.
     void addPage(FoundVerseList& list, const QString& page, int collection, qint64 pageNumber) const;
+    // Without apart, the pages whose words are in different verses add no rows (they are still
+    // counted): for a list that will not show them. On by default.
+    void setApart(bool apart);
 
     // The same with values of the caller's own, so that threads can match pages at once.
     struct Scratch;

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -287,6 +288,7 @@ private slots:
 
     void verses_data();
     void verses();
+    void everyCollection_data();
     void everyCollection();
     void counts();
     void pagesAndLimit();
@@ -297,6 +299,7 @@ private slots:
     void errors();
     void damagedAndMissingStores();
     void readersOwnLibrary();
+    void colour_data();
     void colour();
     void queryTextIsTheDialogs_data();
     void queryTextIsTheDialogs();
@@ -427,23 +430,56 @@ void tst_SearchCli::verses()
     }
 }
 
+void tst_SearchCli::everyCollection_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("joins");
+    QTest::addColumn<int>("limit"); // -1: none
+    QTest::newRow("few pages") << QStringList{u"peace"_s, u"light"_s} << QStringList{u"AND"_s} << -1;
+    // Most pages of the sample collections: each collection's found pages are read in many runs.
+    QTest::newRow("many pages") << QStringList{u"faith"_s, u"grace"_s} << QStringList{u"AND"_s} << -1;
+    QTest::newRow("a limit inside a later collection")
+        << QStringList{u"faith"_s, u"grace"_s} << QStringList{u"AND"_s} << 500;
+}
+
 void tst_SearchCli::everyCollection()
 {
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, joins);
+    QFETCH(int, limit);
     // No -c is every collection, in catalogue order; the same as -c all.
-    const OwnQuery q{{u"peace"_s, u"light"_s}, {u"AND"_s}, false, {}};
-    const Run r = run({u"--json"_s, u"peace"_s, u"AND"_s, u"light"_s});
+    const OwnQuery q{words, joins, false, {}};
+    QStringList query;
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        if (k > 0)
+            query << joins[k - 1];
+        query << words[k];
+    }
+    QStringList limited;
+    if (limit >= 0)
+        limited << u"--limit"_s << QString::number(limit);
+    const Run r = run(QStringList{u"--json"_s} + limited + query);
     QCOMPARE(r.status, 0);
     std::vector<std::pair<QString, QString>> own;
-    for (int c = 0; c < modMain::CollectionCount; ++c)
+    for (int c = 0; c < modMain::CollectionCount; ++c) {
         for (const OwnVerse& v : evaluate(q, c).verses)
             own.emplace_back(cli::ShortName(c), v.reference);
+        if (c == 0 && limit >= 0)
+            QVERIFY(own.size() < size_t(limit)); // the first collection alone does not fill it
+    }
+    if (limit >= 0) {
+        QVERIFY(own.size() > size_t(limit));
+        own.resize(size_t(limit));
+    }
     const std::vector<QJsonObject> rows = r.json();
     QCOMPARE(rows.size(), own.size());
     for (size_t k = 0; k < rows.size(); ++k) {
         QCOMPARE(rows[k].value(u"collection"_s).toString(), own[k].first);
-        QVERIFY(sameReference(rows[k].value(u"reference"_s).toString(), own[k].second));
+        QVERIFY2(sameReference(rows[k].value(u"reference"_s).toString(), own[k].second),
+                 qPrintable(rows[k].value(u"reference"_s).toString() + u" / "_s + own[k].second));
     }
-    QCOMPARE(run({u"--json"_s, u"-c"_s, u"ALL"_s, u"peace AND light"_s}).out, r.out);
+    QCOMPARE(run(QStringList{u"--json"_s, u"-c"_s, u"ALL"_s} + limited + QStringList{query.join(u' ')}).out,
+             r.out);
 }
 
 void tst_SearchCli::counts()
@@ -745,10 +781,48 @@ void tst_SearchCli::readersOwnLibrary()
              u"Ruth 1:1  Not here.\n"_s);
 }
 
+void tst_SearchCli::colour_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("terminal");      // the output is one
+    QTest::addColumn<QByteArray>("noColor"); // NO_COLOR; unset when null
+    QTest::addColumn<QByteArray>("term");
+    QTest::addColumn<bool>("coloured");
+    const QByteArray unset;
+    const QByteArray xterm = "xterm-256color";
+    QTest::newRow("terminal") << QStringList{} << true << unset << xterm << true;
+    QTest::newRow("not a terminal") << QStringList{} << false << unset << xterm << false;
+    QTest::newRow("dumb terminal") << QStringList{} << true << unset << QByteArray("dumb") << false;
+    QTest::newRow("NO_COLOR") << QStringList{} << true << QByteArray("1") << xterm << false;
+    QTest::newRow("NO_COLOR empty") << QStringList{} << true << QByteArray("") << xterm << true;
+    QTest::newRow("never, terminal") << QStringList{u"--color=never"_s} << true << unset << xterm << false;
+    QTest::newRow("always, no terminal")
+        << QStringList{u"--color=always"_s} << false << unset << xterm << true;
+    QTest::newRow("always beats NO_COLOR")
+        << QStringList{u"--color=always"_s} << true << QByteArray("1") << xterm << true;
+    QTest::newRow("auto, no terminal") << QStringList{u"--color=auto"_s} << false << unset << xterm << false;
+    // --color with no value is --color=auto, as in grep.
+    QTest::newRow("alone, terminal") << QStringList{u"--color"_s} << true << unset << xterm << true;
+    QTest::newRow("alone, no terminal") << QStringList{u"--color"_s} << false << unset << xterm << false;
+    QTest::newRow("colour alone") << QStringList{u"--colour"_s} << true << unset << xterm << true;
+    QTest::newRow("alone, NO_COLOR") << QStringList{u"--color"_s} << true << QByteArray("1") << xterm
+                                     << false;
+    QTest::newRow("grep's yes") << QStringList{u"--color=yes"_s} << false << unset << xterm << true;
+    QTest::newRow("grep's none") << QStringList{u"--colour=none"_s} << true << unset << xterm << false;
+    QTest::newRow("grep's tty") << QStringList{u"--color=tty"_s} << false << unset << xterm << false;
+    QTest::newRow("JSON is never coloured")
+        << QStringList{u"--json"_s, u"--color=always"_s} << true << unset << xterm << false;
+}
+
 void tst_SearchCli::colour()
 {
+    QFETCH(QStringList, options);
+    QFETCH(bool, terminal);
+    QFETCH(QByteArray, noColor);
+    QFETCH(QByteArray, term);
+    QFETCH(bool, coloured);
     // Through the program's own entry, to say whether its output is a terminal.
-    const auto runOn = [](const QStringList& args, bool terminal) {
+    const auto runOn = [terminal](const QStringList& args) {
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         const int status =
@@ -763,24 +837,33 @@ void tst_SearchCli::colour()
         std::fclose(err);
         return std::make_pair(status, text);
     };
-    const QStringList query{u"-c"_s, u"Bible"_s, u"--ref"_s, u"John 3:16"_s};
-    const QStringList words{u"-c"_s, u"Bible"_s, u"--limit"_s, u"1"_s, u"-w"_s, u"loved"_s};
-    const QByteArray red = "\x1b[01;31m";
-    qunsetenv("NO_COLOR");
-    const auto onTerminal = runOn(words, true);
-    QCOMPARE(onTerminal.first, 0);
-    QVERIFY2(onTerminal.second.contains(red + "loved\x1b[m"), onTerminal.second.constData());
-    QVERIFY(onTerminal.second.startsWith("\x1b[35m"));
-    QVERIFY(!runOn(words, false).second.contains('\x1b'));
-    QVERIFY(!runOn(QStringList{u"--color=never"_s} + words, true).second.contains('\x1b'));
-    QVERIFY(runOn(QStringList{u"--color=always"_s} + words, false).second.contains(red));
-    QVERIFY(!runOn(QStringList{u"--json"_s, u"--color=always"_s} + words, true).second.contains('\x1b'));
-    qputenv("NO_COLOR", "1");
-    QVERIFY(!runOn(words, true).second.contains('\x1b'));
-    QVERIFY(runOn(QStringList{u"--color=always"_s} + words, true).second.contains(red));
-    qunsetenv("NO_COLOR");
+    const QByteArray oldTerm = qgetenv("TERM");
+    const auto restore = qScopeGuard([&] {
+        qunsetenv("NO_COLOR");
+        qputenv("TERM", oldTerm);
+    });
+    if (noColor.isNull())
+        qunsetenv("NO_COLOR");
+    else
+        qputenv("NO_COLOR", noColor);
+    qputenv("TERM", term);
+    // The option goes right before the word: "--color loved" leaves "loved" the word looked for.
+    const auto [status, text] = runOn(QStringList{u"-c"_s, u"Bible"_s, u"--limit"_s, u"1"_s, u"-w"_s} +
+                                      options + QStringList{u"loved"_s});
+    QCOMPARE(status, 0);
+    QVERIFY2(text.contains("loved"), text.constData());
+    if (coloured) {
+        QVERIFY2(text.startsWith("\x1b[35m"), text.constData());
+        QVERIFY2(text.contains("\x1b[01;31mloved\x1b[m"), text.constData());
+    } else {
+        QVERIFY2(!text.contains('\x1b'), text.constData());
+    }
     // A passage has no words to colour; its reference is coloured alone.
-    QVERIFY(!runOn(query, true).second.contains(red));
+    const QByteArray passage =
+        runOn(options + QStringList{u"-c"_s, u"Bible"_s, u"--ref"_s, u"John 3:16"_s}).second;
+    QVERIFY(passage.contains("John 3:16"));
+    QVERIFY(!passage.contains("\x1b[01;31m"));
+    QCOMPARE(passage.startsWith("\x1b[35m"), coloured);
 }
 
 void tst_SearchCli::queryTextIsTheDialogs_data()

@@ -9,6 +9,8 @@
 #include "RecordStore.h"
 #include "ReferenceReader.h"
 #include "SettingsStore.h"
+#include "SqliteDb.h"
+#include "StoreCaches.h"
 #include "StoreError.h"
 #include "VerseLines.h"
 #include "WordSpans.h"
@@ -20,10 +22,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numeric>
 #include <optional>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -95,14 +105,20 @@ QString oneLine(QString text)
     return text;
 }
 
-// What the program prints, gathered and written in large pieces.
-class Output
+// Lines of what the program prints, gathered in memory: written to a file in large pieces when
+// there is one, else kept (a collection's answer made on a thread of its own) with where each
+// line ends, so that the first n of them can be printed.
+class Lines
 {
 public:
-    Output(std::FILE* out, bool colour) : m_out(out), m_colour(colour) {}
-    ~Output() { flush(); }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+    explicit Lines(bool colour, std::FILE* out = nullptr) : m_out(out), m_colour(colour) {}
+    ~Lines() { flush(); }
+    Lines(Lines&& other) noexcept = default;
+    Lines& operator=(Lines&& other) noexcept = default;
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+
+    bool colour() const { return m_colour; }
 
     // A reference (coloured), two blanks, the text with its search words coloured.
     void line(const QString& reference, const QString& text, const search::Words& words, bool whole)
@@ -116,11 +132,11 @@ public:
         } else {
             qsizetype at = 0;
             for (const auto& s : wordSpans(text, words, whole)) {
-                m_buffer += text.mid(at, s.start - at).toUtf8();
-                m_buffer += "\x1b[01;31m" + text.mid(s.start, s.length).toUtf8() + "\x1b[m";
+                m_buffer += QStringView(text).mid(at, s.start - at).toUtf8();
+                m_buffer += "\x1b[01;31m" + QStringView(text).mid(s.start, s.length).toUtf8() + "\x1b[m";
                 at = s.start + s.length;
             }
-            m_buffer += text.mid(at).toUtf8();
+            m_buffer += QStringView(text).mid(at).toUtf8();
         }
         end();
     }
@@ -134,8 +150,28 @@ public:
         m_buffer += QJsonDocument(object).toJson(QJsonDocument::Compact);
         end();
     }
+    // Lines kept, without a file.
+    qsizetype count() const { return qsizetype(m_ends.size()); }
+    // The first n lines kept by other (all when n < 0) after these.
+    void append(const Lines& other, qsizetype n = -1)
+    {
+        if (n < 0 || n > other.count())
+            n = other.count();
+        if (n == 0)
+            return;
+        const qsizetype at = m_buffer.size();
+        m_buffer.append(other.m_buffer.constData(), other.m_ends[size_t(n - 1)]);
+        if (m_out) {
+            spill();
+            return;
+        }
+        for (qsizetype k = 0; k < n; ++k)
+            m_ends.push_back(at + other.m_ends[size_t(k)]);
+    }
     void flush()
     {
+        if (!m_out)
+            return;
         if (!m_buffer.isEmpty())
             std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_out);
         m_buffer.clear();
@@ -146,16 +182,20 @@ private:
     void end()
     {
         m_buffer += '\n';
+        if (m_out)
+            spill();
+        else
+            m_ends.push_back(m_buffer.size());
+    }
+    void spill()
+    {
         if (m_buffer.size() > (1 << 16))
             flush();
     }
     std::FILE* m_out;
     bool m_colour;
     QByteArray m_buffer;
-};
-
-struct Failure {
-    QString message;
+    std::vector<qsizetype> m_ends;
 };
 
 // What one run asks for, read from the command line.
@@ -174,10 +214,317 @@ struct Request {
     QString library; // ends with a separator
 };
 
+// The store of a collection in a library; "" when it is not there, and *message names it.
+QString storeOf(const QString& library, int c, QString* message)
+{
+    const QString expected = library + modMain::DbFile[c];
+    const QString path = platform::Files::findCaseInsensitive(expected);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !platform::Files::canOpenForReading(path)) {
+        *message = u"the store of %1 is missing or cannot be read: %2"_s.arg(
+            modMain::AuthorName[c], QDir::toNativeSeparators(expected));
+        return {};
+    }
+    return path;
+}
+
+QJsonObject jsonRow(const QString& collection, qint64 page)
+{
+    QJsonObject o;
+    o.insert(u"collection"_s, collection);
+    o.insert(u"page"_s, page);
+    return o;
+}
+
+// A verse: "Romans 1:5  text", or its JSON object.
+void writeVerse(Lines& out, const QString& collection, const search::FoundVerse& v,
+                const search::Words& words, bool json, bool whole)
+{
+    const QString text = search::VerseText(v);
+    if (json) {
+        QJsonObject o = jsonRow(collection, v.page);
+        o.insert(u"reference"_s, v.verse.reference);
+        o.insert(u"text"_s, text);
+        out.json(o);
+    } else {
+        out.line(v.verse.reference, text, words, whole);
+    }
+}
+
+// The texts of a store's pages, read through a connection of one thread's own, the file mapped:
+// what a data control's page store reads the same way.
+class PageReader
+{
+public:
+    explicit PageReader(const QString& path)
+        : m_db(platform::sqlite::openStore(path, platform::sqlite::Database::Mode::ReadOnly))
+    {
+        m_db.exec("PRAGMA mmap_size = 67108864");
+        m_page = platform::sqlite::Statement(m_db, "SELECT holytext FROM holytext WHERE \"index\" = ?");
+    }
+    PageReader(const PageReader&) = delete;
+    PageReader& operator=(const PageReader&) = delete;
+
+    // The texts of the pages, "" for one not there. Throws StoreError.
+    std::vector<QString> texts(const qint64* pages, size_t count)
+    {
+        std::vector<QString> texts(count);
+        // One read of the file for them all, not one each.
+        const platform::ReadTransaction read(m_db);
+        for (size_t k = 0; k < count; ++k) {
+            m_page.bindInt(1, pages[k]);
+            const platform::sqlite::Statement::Reset reset(m_page);
+            if (m_page.step())
+                texts[k] = m_page.columnText(0);
+        }
+        return texts;
+    }
+
+private:
+    platform::sqlite::Database m_db;
+    platform::sqlite::Statement m_page;
+};
+
+// What a thread of a crew keeps from job to job: its connections to the stores, the query made
+// ready for verses.
+struct Hand {
+    std::map<int, std::unique_ptr<PageReader>> readers; // by collection
+    std::unique_ptr<search::VerseQuery> verseQuery;
+};
+
+// Jobs run at once on threads of the machine's, the caller's among them, a thread started only
+// while jobs wait for one; a job may hand on more. The threads are Qt's: a data control sets a timer.
+class Crew
+{
+public:
+    using Job = std::function<void(Hand&)>;
+    explicit Crew(size_t most) : m_most(std::max<size_t>(1, most)) {}
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    void add(Job job)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        if (m_jobs.size() > m_idle && m_threads.size() + 1 < m_most) {
+            m_threads.emplace_back(QThread::create([this] { work(); }));
+            m_threads.back()->start();
+        }
+        m_wake.notify_one();
+    }
+
+    // Works on this thread too until every job has ended.
+    void run()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_adding = false;
+        }
+        m_wake.notify_all();
+        work();
+        // No job is left to add any: the threads are all there.
+        for (const auto& t : m_threads)
+            t->wait();
+    }
+
+private:
+    void work()
+    {
+        Hand hand;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return !m_jobs.empty() || (m_busy == 0 && !m_adding); });
+            --m_idle;
+            if (m_jobs.empty())
+                return;
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            ++m_busy;
+            lock.unlock();
+            job(hand);
+            lock.lock();
+            if (--m_busy == 0 && m_jobs.empty())
+                m_wake.notify_all();
+        }
+    }
+
+    const size_t m_most;
+    std::mutex m_mutex; // guards what follows
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    size_t m_idle = 0;
+    size_t m_busy = 0;
+    bool m_adding = true; // the caller adds the first jobs
+    std::vector<std::unique_ptr<QThread>> m_threads;
+};
+
+// One collection's answer to a query, printed in catalogue order.
+struct Answer {
+    int collection = 0;
+    QString path;
+    std::vector<qint64> pages; // found (--pages: those to be shown)
+    std::vector<Lines> pieces; // the lines of its rows, a piece for each run of found pages
+    int verses = 0;            // --count
+    QString error;             // nothing else of it is printed when there is one
+};
+
+// A query run on every collection asked for at once: each store queried by a data control of its
+// own, then its found pages read, split into verses and written out in runs, the runs of all
+// collections shared among the threads; every answer as the same query on that collection alone
+// gives it. No more rows are written for a collection than the limit lets through.
+class QuerySearch
+{
+public:
+    QuerySearch(const Request& r, const search::QueryOutput& built, const QStringList& typed, bool colour)
+        : m_r(r), m_built(built), m_typed(typed), m_colour(colour)
+    {
+    }
+
+    std::vector<Answer> run()
+    {
+        m_answers.resize(m_r.collections.size());
+        m_runs.resize(m_answers.size());
+        Crew crew(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
+        // The largest collections first: their runs wait for their found pages.
+        std::vector<size_t> order(m_answers.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return modMain::PageTotal[m_r.collections[a]].toLongLong() >
+                   modMain::PageTotal[m_r.collections[b]].toLongLong();
+        });
+        for (const size_t k : order)
+            crew.add([this, k, &crew](Hand&) { findPages(k, crew); });
+        crew.run();
+        for (size_t k = 0; k < m_answers.size(); ++k) {
+            Answer& a = m_answers[k];
+            for (Run& run : m_runs[k]) {
+                if (!a.error.isEmpty())
+                    break;
+                if (!run.error.isEmpty()) {
+                    a.error = run.error;
+                    a.pieces.clear();
+                    break;
+                }
+                a.verses += run.verses;
+                a.pieces.push_back(std::move(run.lines));
+            }
+        }
+        return std::move(m_answers);
+    }
+
+private:
+    // A run of an answer's found pages, [from, to), and what it gave.
+    struct Run {
+        size_t from = 0;
+        size_t to = 0;
+        Lines lines;
+        int verses = 0;
+        QString error;
+    };
+    // Runs small enough to spread a collection over the threads, large enough to be worth a job.
+    static constexpr size_t PagesPerRun = 128;
+
+    void findPages(size_t k, Crew& crew)
+    {
+        Answer& a = m_answers[k];
+        const int c = m_r.collections[k];
+        a.collection = c;
+        a.path = storeOf(m_r.library, c, &a.error);
+        if (a.path.isEmpty())
+            return;
+        try {
+            // A page store as the query dialog's OK leaves the tab's: the query text as built, the
+            // whole-words choice beside it; read-only, so the file is opened read-only.
+            platform::DataControl data(c);
+            data.setReadOnly(true);
+            data.setDatabaseName(a.path);
+            data.setWholeWords(m_r.whole);
+            data.setRecordSource(m_built.sql);
+            data.refresh();
+            a.pages = data.recordset().pageNumbers();
+        } catch (const platform::StoreError& e) {
+            a.error = search::DescribeRejection(e.description(), m_typed);
+            return;
+        }
+        if (m_r.show == Request::Show::Pages && m_r.limit >= 0 && qint64(a.pages.size()) > m_r.limit)
+            a.pages.resize(size_t(m_r.limit));
+        std::vector<Run>& runs = m_runs[k];
+        for (size_t from = 0; from < a.pages.size(); from += PagesPerRun)
+            runs.push_back(Run{from, std::min(a.pages.size(), from + PagesPerRun), Lines(m_colour), 0, {}});
+        for (size_t r = 0; r < runs.size(); ++r)
+            crew.add([this, k, r](Hand& hand) { write(hand, m_answers[k], m_runs[k][r]); });
+    }
+
+    bool runFull(const Run& run) const { return m_r.limit >= 0 && run.lines.count() >= m_r.limit; }
+
+    // One run of an answer's found pages: read, and its verses found by Found Verses' own rule and
+    // code (as FindVerses does), or its pages written with a line of each.
+    void write(Hand& hand, const Answer& a, Run& run) const
+    {
+        const int c = a.collection;
+        const qint64* pages = a.pages.data() + run.from;
+        const size_t count = run.to - run.from;
+        const search::Words& words = m_built.searchWords;
+        const QString name = ShortName(c);
+        try {
+            std::unique_ptr<PageReader>& reader = hand.readers[c];
+            if (!reader)
+                reader = std::make_unique<PageReader>(a.path);
+            const std::vector<QString> texts = reader->texts(pages, count);
+            if (m_r.show == Request::Show::Pages) {
+                for (size_t k = 0; k < count; ++k) {
+                    const search::ContextLine context =
+                        search::MakeContextLine(texts[k], words, 100, m_r.whole);
+                    if (m_r.json) {
+                        QJsonObject o = jsonRow(name, pages[k]);
+                        o.insert(u"text"_s, context.text);
+                        run.lines.json(o);
+                    } else {
+                        run.lines.line(u"%1 page %2"_s.arg(modMain::AuthorName[c]).arg(pages[k]),
+                                       context.text, words, m_r.whole);
+                    }
+                }
+                return;
+            }
+            if (!hand.verseQuery) {
+                hand.verseQuery = std::make_unique<search::VerseQuery>(m_built.sql, m_r.whole, words);
+                // Only the verses that hold the query alone are printed or counted.
+                hand.verseQuery->setApart(false);
+            }
+            search::FoundVerseList list;
+            for (size_t k = 0; k < count; ++k)
+                hand.verseQuery->addPage(list, texts[k], c, pages[k]);
+            if (m_r.show == Request::Show::Count) {
+                run.verses = list.verses;
+                return;
+            }
+            for (const search::FoundVerse& v : search::ShownVerses(list, false).rows) {
+                if (runFull(run))
+                    return;
+                writeVerse(run.lines, name, v, words, m_r.json, m_r.whole);
+            }
+        } catch (const platform::StoreError& e) {
+            // As Search All's count says it, else as the store says it.
+            run.error = search::DescribeRejection(
+                m_r.show == Request::Show::Count
+                    ? u"The store file %1 could not be read."_s.arg(QDir::toNativeSeparators(a.path))
+                    : e.description(),
+                m_typed);
+        }
+    }
+
+    const Request& m_r;
+    const search::QueryOutput& m_built;
+    const QStringList& m_typed;
+    bool m_colour;
+    std::vector<Answer> m_answers;
+    std::vector<std::vector<Run>> m_runs; // by answer; each filled before its jobs are added
+};
+
 class Runner
 {
 public:
-    Runner(const Request& r, Output& out, std::FILE* err) : m_r(r), m_out(out), m_err(err) {}
+    Runner(const Request& r, Lines& out, std::FILE* err) : m_r(r), m_out(out), m_err(err) {}
 
     // 0 found, 1 nothing found, 2 an error.
     int run()
@@ -207,35 +554,18 @@ private:
     // The store of a collection in the library, or a message naming it when it is not there.
     std::optional<QString> store(int c)
     {
-        const QString expected = m_r.library + modMain::DbFile[c];
-        const QString path = platform::Files::findCaseInsensitive(expected);
-        if (path.isEmpty() || !QFileInfo(path).isFile() || !platform::Files::canOpenForReading(path)) {
-            error(u"the store of %1 is missing or cannot be read: %2"_s.arg(
-                modMain::AuthorName[c], QDir::toNativeSeparators(expected)));
+        QString message;
+        const QString path = storeOf(m_r.library, c, &message);
+        if (path.isEmpty()) {
+            error(message);
             return std::nullopt;
         }
         return path;
     }
 
-    QJsonObject object(int c, qint64 page) const
-    {
-        QJsonObject o;
-        o.insert(u"collection"_s, ShortName(c));
-        o.insert(u"page"_s, page);
-        return o;
-    }
-
     void verseRow(int c, const search::FoundVerse& v, const search::Words& words)
     {
-        const QString text = search::VerseText(v);
-        if (m_r.json) {
-            QJsonObject o = object(c, v.page);
-            o.insert(u"reference"_s, v.verse.reference);
-            o.insert(u"text"_s, text);
-            m_out.json(o);
-        } else {
-            m_out.line(v.verse.reference, text, words, m_r.whole);
-        }
+        writeVerse(m_out, ShortName(c), v, words, m_r.json, m_r.whole);
         ++m_printed;
     }
 
@@ -270,88 +600,41 @@ private:
         } catch (const platform::StoreError& e) {
             return error(search::DescribeRejection(e.description(), typed));
         }
-        for (const int c : m_r.collections) {
+        if (full())
+            return;
+        const std::vector<Answer> answers = QuerySearch(m_r, built, typed, m_out.colour()).run();
+        // Printed in catalogue order, as one collection after another would have printed them.
+        for (const Answer& a : answers) {
             if (full())
                 break;
-            const std::optional<QString> path = store(c);
-            if (!path)
+            if (!a.error.isEmpty()) {
+                error(a.error);
                 continue;
-            try {
-                collection(c, *path, built);
-            } catch (const platform::StoreError& e) {
-                error(search::DescribeRejection(e.description(), typed));
             }
-        }
-    }
-
-    void collection(int c, const QString& path, const search::QueryOutput& built)
-    {
-        // A page store as the query dialog's OK leaves the tab's: the query text as built, the
-        // whole-words choice beside it; read-only, so the file is opened read-only.
-        platform::DataControl data(c);
-        data.setReadOnly(true);
-        data.setDatabaseName(path);
-        data.setWholeWords(m_r.whole);
-        data.setRecordSource(built.sql);
-        data.refresh();
-        const std::vector<qint64> pages = data.recordset().pageNumbers();
-        const search::Words& words = built.searchWords;
-        switch (m_r.show) {
-        case Request::Show::Count: {
-            search::CollectionResult r;
-            r.collection = c;
-            r.count = int(pages.size());
-            r.pages = pages;
-            const int verses =
-                pages.empty() ? 0 : search::CountFoundVerses(r, path, built.sql, m_r.whole, words);
-            if (verses < 0)
-                throw platform::StoreError(
-                    u"The store file %1 could not be read."_s.arg(QDir::toNativeSeparators(path)));
-            if (m_r.json) {
-                QJsonObject o;
-                o.insert(u"collection"_s, ShortName(c));
-                o.insert(u"pages"_s, qint64(pages.size()));
-                o.insert(u"verses"_s, verses);
-                m_out.json(o);
-            } else {
-                m_out.plain(
-                    u"%1: %2 pages, %3 verses"_s.arg(modMain::AuthorName[c]).arg(pages.size()).arg(verses));
-            }
-            m_found = m_found || !pages.empty();
-            return;
-        }
-        case Request::Show::Pages: {
-            std::vector<qint64> shown = pages;
-            if (m_r.limit >= 0 && qint64(shown.size()) > m_r.limit - m_printed)
-                shown.resize(size_t(m_r.limit - m_printed));
-            const std::vector<QString> texts = platform::RecordStore::readTexts(path, shown);
-            for (size_t k = 0; k < shown.size(); ++k) {
-                const search::ContextLine context = search::MakeContextLine(texts[k], words, 100, m_r.whole);
+            if (m_r.show == Request::Show::Count) {
+                const int c = a.collection;
                 if (m_r.json) {
-                    QJsonObject o = object(c, shown[k]);
-                    o.insert(u"text"_s, context.text);
+                    QJsonObject o;
+                    o.insert(u"collection"_s, ShortName(c));
+                    o.insert(u"pages"_s, qint64(a.pages.size()));
+                    o.insert(u"verses"_s, a.verses);
                     m_out.json(o);
                 } else {
-                    m_out.line(u"%1 page %2"_s.arg(modMain::AuthorName[c]).arg(shown[k]), context.text, words,
-                               m_r.whole);
+                    m_out.plain(u"%1: %2 pages, %3 verses"_s.arg(modMain::AuthorName[c])
+                                    .arg(a.pages.size())
+                                    .arg(a.verses));
                 }
-                ++m_printed;
+                m_found = m_found || !a.pages.empty();
+                continue;
             }
-            return;
-        }
-        case Request::Show::Verses:
-            break;
-        }
-        if (pages.empty())
-            return;
-        // The verses that hold the whole query, by Found Verses' own rule and code.
-        const search::VerseQuery verseQuery(built.sql, m_r.whole, words);
-        const search::FoundVerseList list =
-            search::ShownVerses(search::FindVerses(path, c, pages, verseQuery), false);
-        for (const search::FoundVerse& v : list.rows) {
-            if (full())
-                return;
-            verseRow(c, v, words);
+            for (const Lines& piece : a.pieces) {
+                if (full())
+                    break;
+                const qsizetype n =
+                    m_r.limit < 0 ? piece.count() : std::min<qsizetype>(piece.count(), m_r.limit - m_printed);
+                m_out.append(piece, n);
+                m_printed += n;
+            }
         }
     }
 
@@ -370,7 +653,7 @@ private:
                     const std::vector<search::Verse> verses = search::SplitVerses(n.pageText, c, n.page);
                     const QString first = verses.empty() ? QString() : verses.front().reference;
                     if (m_r.json) {
-                        QJsonObject o = object(c, n.page);
+                        QJsonObject o = jsonRow(ShortName(c), n.page);
                         o.insert(u"reference"_s, first);
                         o.insert(u"note"_s, n.note);
                         m_out.json(o);
@@ -475,12 +758,51 @@ private:
     }
 
     const Request& m_r;
-    Output& m_out;
+    Lines& m_out;
     std::FILE* m_err;
     qint64 m_printed = 0;
     bool m_found = false;
     bool m_failed = false;
 };
+
+// The arguments with a --color (or --colour) that has no value read as --color=auto, as grep reads
+// it: the argument after it stays what it is (a word of the query). Values of other options and
+// everything after "--" are left alone.
+QStringList colourAlone(const QStringList& arguments)
+{
+    static const QStringList valued{u"--collection"_s, u"--work"_s,  u"--limit"_s,
+                                    u"--ref"_s,        u"--notes"_s, u"--library"_s};
+    QStringList read = arguments;
+    for (qsizetype k = 1; k < read.size(); ++k) {
+        const QString& a = read[k];
+        if (a == u"--"_s)
+            break;
+        if (a == u"--color"_s || a == u"--colour"_s) {
+            read[k] = u"--color=auto"_s;
+        } else if (valued.contains(a)) {
+            ++k;
+        } else if (a.size() > 1 && a.startsWith(u'-') && !a.startsWith(u"--"_s)) {
+            // Short options run together ("-wc Bible"): -c takes the rest, or the next argument.
+            const qsizetype c = a.indexOf(u'c');
+            if (c == a.size() - 1)
+                ++k;
+        }
+    }
+    return read;
+}
+
+// A --color value: grep's words for always, never and auto.
+std::optional<bool> colourWhen(const QString& when, bool terminal)
+{
+    if (when == u"always"_s || when == u"yes"_s || when == u"force"_s)
+        return true;
+    if (when == u"never"_s || when == u"no"_s || when == u"none"_s)
+        return false;
+    if (when == u"auto"_s || when == u"tty"_s || when == u"if-tty"_s)
+        return terminal && qEnvironmentVariable("NO_COLOR").isEmpty() &&
+               qEnvironmentVariable("TERM") != u"dumb"_s;
+    return std::nullopt;
+}
 
 QString usage()
 {
@@ -676,7 +998,8 @@ int Run(const QStringList& arguments, std::FILE* out, std::FILE* err, bool termi
     const QCommandLineOption library(u"library"_s, u"The library folder to read."_s, u"folder"_s);
     const QCommandLineOption color(
         {u"color"_s, u"colour"_s},
-        u"Colours the words found: never, always or auto (on a terminal, unless NO_COLOR is set)."_s,
+        u"Colours the words found: never, always or auto (on a terminal, unless NO_COLOR is set); --color "
+        u"alone is auto."_s,
         u"when"_s, u"auto"_s);
     const QCommandLineOption printQuery(u"print-query"_s,
                                         u"Prints the query text the reader would run, and nothing else."_s);
@@ -685,7 +1008,7 @@ int Run(const QStringList& arguments, std::FILE* out, std::FILE* err, bool termi
         parser.addOption(*o);
     parser.addPositionalArgument(
         u"words"_s, u"The query: \"faith AND grace\", \"mercy AND lord OR wrath\"."_s, u"[words...]"_s);
-    if (!parser.parse(arguments))
+    if (!parser.parse(colourAlone(arguments)))
         return fail(parser.errorText() + u"\n"_s + usage());
     if (parser.isSet(help)) {
         const QByteArray text = parser.helpText().toLocal8Bit();
@@ -726,16 +1049,10 @@ int Run(const QStringList& arguments, std::FILE* out, std::FILE* err, bool termi
         if (!ok || r.limit < 0)
             return fail(u"--limit needs a whole number of lines, not \"%1\""_s.arg(parser.value(limit)));
     }
-    bool colour = false;
-    const QString when = parser.value(color);
-    if (when == u"always"_s)
-        colour = true;
-    else if (when == u"auto"_s)
-        colour = terminal && qEnvironmentVariable("NO_COLOR").isEmpty() &&
-                 qEnvironmentVariable("TERM") != u"dumb"_s;
-    else if (when != u"never"_s)
-        return fail(u"--color takes never, always or auto, not \"%1\""_s.arg(when));
-    colour = colour && !r.json;
+    const std::optional<bool> when = colourWhen(parser.value(color), terminal);
+    if (!when)
+        return fail(u"--color takes never, always or auto, not \"%1\""_s.arg(parser.value(color)));
+    const bool colour = *when && !r.json;
 
     const QString named = parser.value(collection);
     if (!parser.isSet(collection) || named.compare(u"all"_s, Qt::CaseInsensitive) == 0) {
@@ -772,7 +1089,7 @@ int Run(const QStringList& arguments, std::FILE* out, std::FILE* err, bool termi
         r.library = folder;
     }
 
-    Output output(out, colour);
+    Lines output(colour, out);
     return Runner(r, output, err).run();
 }
 
