@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <exception>
 #include <limits>
 #include <numeric>
 
@@ -224,6 +225,141 @@ void matchHeld(const FoldedStore::Pages& held, const QueryDialect::CompiledCondi
         out.insert(out.end(), f.begin(), f.end());
 }
 
+// Pages one part of a count takes at least on the worker pool: its own connection costs about
+// what matching a few dozen pages does, and on a busy machine a part waits for its thread.
+constexpr size_t CountPagesPerPart = 512;
+
+// The rest of a query's pages, all of them, matched in parts on the worker pool, each part with
+// a read-only connection of its own to the file; the found rows appended to rows in page order
+// and u emptied. False (u and rows as they were) where that is not worth it or cannot be sure of
+// seeing the file as the caller does: a store without its own count of text changes, or a file
+// changed since. Inside the caller's read of the file (the index asked there). Throws StoreError.
+bool matchRestInParts(Database& db, const SearchIndex::Plan& plan, const PageCache& cache,
+                      Statements& statements, Unmatched& u, std::vector<Row>& rows)
+{
+    if (!cache.countsTextChanges() || WorkerPool::width() < 2 || db.path().isEmpty())
+        return false;
+    // What is left: the index's candidates, or a range of page numbers to read in full.
+    std::vector<qint64> candidates;
+    qint64 lowest = 0, highest = 0;
+    if (!u.scan) {
+        candidates.assign(u.pages.begin() + qsizetype(u.next), u.pages.end());
+        if (!u.narrow.isEmpty()) {
+            Statement& run = *statements.candidates;
+            Statement::Reset r(run);
+            run.bindText(1, u.narrow);
+            run.bindInt(2, u.pages.empty() ? u.after : u.pages.back());
+            run.bindInt(3, std::numeric_limits<int>::max());
+            while (run.step())
+                candidates.push_back(run.columnInt(0));
+        }
+        if (candidates.size() < 2 * CountPagesPerPart) {
+            // Not worth parts: the caller goes on with these, without asking the index again.
+            u.pages = std::move(candidates);
+            u.next = 0;
+            u.narrow.clear();
+            return false;
+        }
+    } else {
+        Statement range(db,
+                        "SELECT count(*), min(\"index\"), max(\"index\") FROM holytext WHERE \"index\" > ?");
+        range.bindInt(1, u.after);
+        if (!range.step() || size_t(range.columnInt(0)) < 2 * CountPagesPerPart)
+            return false;
+        lowest = range.columnInt(1);
+        highest = range.columnInt(2);
+    }
+    const size_t size = u.scan ? size_t(highest - lowest) + 1 : candidates.size();
+    const size_t parts = std::min(WorkerPool::width() * 2, size / CountPagesPerPart);
+    const QString path = db.path();
+    const qint64 since = u.since;
+    const QueryDialect::CompiledCondition& condition = plan.condition();
+    std::vector<std::vector<Row>> found(parts);
+    std::vector<std::exception_ptr> errors(parts);
+    std::vector<char> changed(parts, 0);
+    WorkerPool::run(parts, [&](size_t k) {
+        try {
+            Database own = sqlite::openStore(path, Database::Mode::ReadOnly);
+            // The file mapped, not read a page at a time into this connection's own cache.
+            own.exec("PRAGMA mmap_size = 268435456");
+            ReadTransaction t(own);
+            std::unique_ptr<Statement> counter;
+            if (readCounter(counter, own, true) != since) {
+                changed[k] = 1;
+                return;
+            }
+            std::vector<Row>& out = found[k];
+            Statement scan(own, "SELECT rowid, \"index\", holytext, note FROM holytext "
+                                "WHERE \"index\" BETWEEN ?1 AND ?2 ORDER BY \"index\"");
+            Statement row = pageRowStatement(own);
+            // The condition's own buffers serve one thread: this part folds into its own.
+            JetLike::FoldedText folded[3];
+            const Statement* at = &scan;
+            const std::function<const JetLike::FoldedText*(Column)> value =
+                [&](Column c) -> const JetLike::FoldedText* {
+                const QueryDialect::RowText t = rowText(*at, c);
+                if (!t.data)
+                    return nullptr;
+                JetLike::FoldedText& f = folded[int(c)];
+                f.setUtf8(t.data, t.size);
+                return &f;
+            };
+            const auto matches = [&](qint64 page) { return condition.matchesFolded(page, false, value); };
+            if (u.scan) {
+                // The page numbers after the last one asked about, in even runs.
+                const qint64 from = lowest + qint64(size * k / parts);
+                const qint64 to = lowest + qint64(size * (k + 1) / parts) - 1;
+                scan.bindInt(1, from);
+                scan.bindInt(2, to);
+                while (scan.step()) {
+                    if (matches(scan.columnInt(1)))
+                        out.push_back(Row{scan.columnInt(0), scan.columnInt(1)});
+                }
+                return;
+            }
+            const size_t begin = size * k / parts, end = size * (k + 1) / parts;
+            const qint64 first = candidates[begin], lastPage = candidates[end - 1];
+            if (qint64(end - begin) * 4 >= lastPage - first + 1) {
+                // Candidates close together: one walk over the pages between, the others passed.
+                scan.bindInt(1, first);
+                scan.bindInt(2, lastPage);
+                size_t i = begin;
+                while (i < end && scan.step()) {
+                    const qint64 page = scan.columnInt(1);
+                    while (i < end && candidates[i] < page)
+                        ++i;
+                    if (i < end && candidates[i] == page && matches(page))
+                        out.push_back(Row{scan.columnInt(0), page});
+                }
+                return;
+            }
+            at = &row;
+            for (size_t i = begin; i < end; ++i) {
+                Statement::Reset r(row);
+                row.bindInt(1, candidates[i]);
+                if (row.step() && matches(row.columnInt(1)))
+                    out.push_back(Row{row.columnInt(0), row.columnInt(1)});
+            }
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    });
+    if (std::any_of(changed.begin(), changed.end(), [](char c) { return c != 0; }))
+        return false;
+    for (const std::exception_ptr& e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+    size_t total = rows.size();
+    for (const std::vector<Row>& f : found)
+        total += f.size();
+    rows.reserve(total);
+    for (const std::vector<Row>& f : found)
+        rows.insert(rows.end(), f.begin(), f.end());
+    u = {};
+    return true;
+}
+
 bool hasOr(const QueryDialect::Condition& c)
 {
     return c.kind == QueryDialect::Condition::Kind::Or ||
@@ -404,6 +540,10 @@ void matchUnmatched(Database& db, const Prepared& source, bool searchIndex, Page
             // Changed: the page texts are not those the index was asked of. Held: the folded
             // copy finds the rest faster than the file.
             if (now == u.since && !cache.holds(now)) {
+                // The whole count asked for: on the cores.
+                if (want == std::numeric_limits<size_t>::max() && until.isForever() && u.any() &&
+                    matchRestInParts(db, plan, cache, statements, u, rows))
+                    return;
                 while (u.any() && rows.size() < want && !until.hasExpired())
                     matchRun(
                         statements, plan.condition(), u, [&rows](const Row& r) { rows.push_back(r); },

@@ -62,6 +62,9 @@ public:
 
     // Where the counter stands now. Throws StoreError.
     qint64 version(sqlite::Database& db) { return readCounter(m_version, db, m_textVersion); }
+    // The counter is the store's own count of text changes, the same on every connection (else
+    // SQLite's data version, which is this connection's own).
+    bool countsTextChanges() const { return m_textVersion; }
 
     // Until the folded copy is held, the queries read the file mapped, without a copy into the
     // cache; no more than 64 MB of it, so that letting the mapping go takes a few milliseconds at

@@ -10,6 +10,10 @@ namespace platform::WorkerPool {
 
 namespace {
 
+// Set on the pool's own threads: a part that asks for parts runs them itself, as the pool's
+// threads may all be taken by the parts of the run it belongs to.
+thread_local bool onPoolThread = false;
+
 class Pool
 {
 public:
@@ -38,7 +42,7 @@ public:
     {
         if (parts == 0)
             return;
-        if (m_threads.empty() || parts == 1) {
+        if (m_threads.empty() || parts == 1 || onPoolThread) {
             for (size_t k = 0; k < parts; ++k)
                 part(k);
             return;
@@ -81,6 +85,7 @@ private:
 
     void work()
     {
+        onPoolThread = true;
         size_t seen = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {

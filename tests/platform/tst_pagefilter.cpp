@@ -9,11 +9,13 @@
 #include "StoreCaches.h"
 #include "StoreFixture.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <limits>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -120,6 +122,7 @@ private slots:
     void preparedPageStoreFindsTheSame();
     void preparingKeepsTheRecordSet();
     void partsOnThePoolFindTheSame();
+    void coldCountOnThePoolFindsTheSame();
     void allPagesFollowAnotherProgram_data();
     void allPagesFollowAnotherProgram();
     void readAheadFindsTheSame_data();
@@ -336,6 +339,48 @@ void TestPageFilter::partsOnThePoolFindTheSame()
         QCOMPARE(together[i], expected[i]);
         QCOMPARE(beside[i], expected[i]);
     }
+}
+
+void TestPageFilter::coldCountOnThePoolFindsTheSame()
+{
+    // Enough pages that the count of a store never prepared is matched in parts, each on its own
+    // connection: from the index's candidates, or read in full where the index cannot narrow.
+    QTemporaryDir dir;
+    const std::vector<RecordStore::Page> pages = mixedPages(6000);
+    const QString file = testsupport::writeStore(dir.filePath(u"many.mdb"_s), pages);
+    const QStringList conditions = preparedConditions();
+    QList<QList<int>> expected;
+    for (const QString& c : conditions)
+        expected << matching(pages, QueryDialect::parseCriteria(c));
+    const auto countAll = [&](QList<QList<int>>& found) {
+        sqlite::Database db = sqlite::openStore(file, sqlite::Database::Mode::ReadOnly);
+        PageCache cache(SearchIndex::detect(db).countsTextChanges);
+        Statements statements;
+        for (const QString& c : conditions) {
+            const auto prepared = prepareSource(u"SELECT holytext,index FROM holytext WHERE "_s + c, false);
+            Unmatched rest;
+            std::vector<Row> rows = runQuery(db, prepared->where(), true, &cache, statements, rest);
+            matchUnmatched(db, *prepared, true, cache, statements, rest, rows,
+                           std::numeric_limits<size_t>::max(), QDeadlineTimer(QDeadlineTimer::Forever));
+            QList<int> list;
+            for (const Row& r : rows)
+                list << int(r.page);
+            found << list;
+        }
+    };
+    QList<QList<int>> alone, together, beside;
+    countAll(alone);
+    std::thread other([&] { countAll(beside); });
+    countAll(together);
+    other.join();
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        QCOMPARE(alone[i], expected[i]);
+        QCOMPARE(together[i], expected[i]);
+        QCOMPARE(beside[i], expected[i]);
+    }
+    // Both ways of reading the rest have pages enough for parts.
+    for (const QString& c : {u"holytext like \"*Melchisedec*\""_s, u"holytext like \"*ox*\""_s})
+        QVERIFY2(expected[conditions.indexOf(c)].size() > 1200, qPrintable(c));
 }
 
 void TestPageFilter::preparingKeepsTheRecordSet()
