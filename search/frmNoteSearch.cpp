@@ -47,6 +47,7 @@ frmNoteSearch::frmNoteSearch(modMain::State& state, QWidget* parent)
     setAccessibleName(tr("Search Notes"));
     setModal(false);
     platform::KeepInFront(this, [this] { return m_closed; });
+    platform::KeepOwnMnemonics(this);
     setFixedSize(platform::Twips::toPixelsX(WidthTwips), platform::Twips::toPixelsY(HeightTwips));
     buildControls();
     modMain::CenterForm(this);

@@ -67,6 +67,7 @@ private slots:
     void cancel();
     void inEveryCollection_data();
     void inEveryCollection();
+    void ownLetters();
 
 private:
     std::unique_ptr<frmMain> openWindow();
@@ -351,6 +352,22 @@ void TestNoteSearch::inEveryCollection()
     QCOMPARE(messages().size(), 1);
     QCOMPARE(messages()[0].text, u"Text not found in your notes in any collection."_s);
     QCOMPARE(frmNoteSearch::instance(), f);
+}
+
+// The dialog's letters are its own, though the main window has an Edit menu on Alt+E and this is
+// a tool window above it.
+void TestNoteSearch::ownLetters()
+{
+    auto w = openWindow();
+    frmNoteSearch* f = openSearch(*w, QString());
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QVERIFY(!f->chkEveryCollection()->isChecked());
+    QTest::keyClick(f->windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(f->chkEveryCollection()->isChecked());
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY2(testsupport::buttonsWithoutOwnLetter(f).isEmpty(),
+             qPrintable(testsupport::buttonsWithoutOwnLetter(f).join(u'\n')));
 }
 
 QTEST_MAIN(TestNoteSearch)
