@@ -1518,6 +1518,11 @@ Sie können auch für 5 $ eine Diskette bestellen, die diesen Datenbestand autom
         <source>You MUST have %1 on this system. Make sure it is in %2</source>
         <translation>%1 MUSS auf diesem System vorhanden sein. Stellen Sie sicher, dass die Datei in %2 liegt</translation>
     </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>what was done (&quot;Bookmark added: …&quot;), then the place spoken after it</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>frmNoteSearch</name>
@@ -2303,6 +2308,11 @@ The page is shown empty, and its study note cannot be changed.</source>
 %4
 
 Die Seite wird leer gezeigt, und ihre Studiennotiz kann nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>the place spoken after a move, then the verse there</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>

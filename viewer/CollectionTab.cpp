@@ -295,7 +295,8 @@ QString CollectionTab::placeDescription() const
     }
     const QString verse = m_markedVerse.isEmpty() ? FirstVerseReference(t, text) : m_markedVerse;
     if (!verse.isEmpty())
-        d += u", "_s + verse;
+        //: the place spoken after a move, then the verse there
+        d = tr("%1, %2").arg(d, verse);
     return d;
 }
 

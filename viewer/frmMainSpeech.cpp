@@ -44,7 +44,8 @@ void frmMain::describePlaceNow(const QString& lead)
         return;
     QString d = tab(t).placeDescription();
     if (!lead.isEmpty())
-        d = d.isEmpty() ? lead : lead + u". "_s + d;
+        //: what was done ("Bookmark added: …"), then the place spoken after it
+        d = d.isEmpty() ? lead : tr("%1. %2").arg(lead, d);
     for (int i = 0; i < N; ++i) {
         if (i != t && !txtholytext(i)->accessibleDescription().isEmpty())
             txtholytext(i)->setAccessibleDescription(QString());
