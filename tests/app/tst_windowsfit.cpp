@@ -12,6 +12,7 @@
 #include "RichTextView.h"
 #include "SearchOpeners.h"
 #include "TestSupport.h"
+#include "Translations.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -38,6 +39,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -534,6 +536,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("OSEARCH_TEST_DARK")) {
         QApplication::setStyle(u"Fusion"_s);
         QApplication::setPalette(testsupport::darkPalette());
+    }
+    // A translation's longer texts (OSEARCH_TEST_LANGUAGE=de): Qt's own and the program's.
+    const QString language = qEnvironmentVariable("OSEARCH_TEST_LANGUAGE");
+    if (!language.isEmpty() &&
+        platform::Translations::install(QLocale(language), QStringLiteral(OSEARCH_TRANSLATIONS_DIR)).size() !=
+            2) {
+        std::fprintf(stderr, "no translation for %s\n", qPrintable(language));
+        return 1;
     }
     TestWindowsFit suite;
     return QTest::qExec(&suite, argc, argv);
