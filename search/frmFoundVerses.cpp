@@ -135,6 +135,7 @@ public:
         const bool alone = index.data(FoundVersesModel::AloneRole).toBool();
         const QString reference = index.data(FoundVersesModel::ReferenceRole).toString();
         const QString text = index.data(FoundVersesModel::TextRole).toString();
+        //: A row's head: the verse's reference (%1) stays first, where it is drawn in bold.
         const QString head =
             alone ? reference + u"  "_s : FoundVersesModel::tr("%1 (some of the words)  ").arg(reference);
         const QString line = head + text;

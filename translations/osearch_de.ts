@@ -2188,6 +2188,7 @@ dann nicht &apos;peaceful&apos;)</translation>
     </message>
     <message>
         <source>%1 (some of the words)  </source>
+        <extracomment>A row&apos;s head: the verse&apos;s reference (%1) stays first, where it is drawn in bold.</extracomment>
         <translation>%1 (einige der Wörter)  </translation>
     </message>
 </context>
