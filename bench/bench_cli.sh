@@ -30,6 +30,8 @@ echo "found pages: osearch-search $pages, rg $lines lines"
 diatheke -b "$module" -s multiword -k faith grace | tail -c 80
 echo
 
+# -c all searches the collections on threads at once: its figure depends on how busy the machine is.
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 hyperfine --warmup 3 --min-runs 20 --shell=none --export-csv "$work/runs.csv" \
   -n "osearch-search Bible" "$search --library $library -c Bible ${query[*]}" \
   -n "osearch-search Bible --count" "$search --library $library -c Bible --count ${query[*]}" \
@@ -41,6 +43,8 @@ hyperfine --warmup 3 --min-runs 20 --shell=none --export-csv "$work/runs.csv" \
   -n "rg -c" "rg -c $rg_pattern $work/bible-pages.txt"
 
 mean() { awk -F, -v name="$1" '$1 == name { print $2 * 1000; found = 1 } END { if (!found) exit 1 }' "$work/runs.csv"; }
+# User and system time of a run, all its threads together.
+cpu() { awk -F, -v name="$1" '$1 == name { print ($5 + $6) * 1000; found = 1 } END { if (!found) exit 1 }' "$work/runs.csv"; }
 bible=$(mean "osearch-search Bible")
 all=$(mean "osearch-search all")
 bible_rare=$(mean "osearch-search Bible rare")
@@ -52,8 +56,9 @@ goal() { # figure, goal, text
   if awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; then echo "met:    $3"; else echo "missed: $3"; fi
 }
 echo
-printf 'osearch-search -c Bible: %.1f ms; diatheke: %.1f ms; rg -c: %.1f ms; -c all: %.1f ms; RSS %d KB\n' \
-  "$bible" "$diatheke_ms" "$rg_ms" "$all" "$rss"
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf 'osearch-search -c Bible: %.1f ms; diatheke: %.1f ms; rg -c: %.1f ms; -c all: %.1f ms (CPU %.1f ms); RSS %d KB\n' \
+  "$bible" "$diatheke_ms" "$rg_ms" "$all" "$(cpu "osearch-search all")" "$rss"
 goal "$bible" "$(awk -v d="$diatheke_ms" 'BEGIN { print d / 20 }')" \
   "at most 1/20 of diatheke's time ($(awk -v a="$bible" -v d="$diatheke_ms" 'BEGIN { printf "1/%.0f", d / a }'))"
 goal "$bible" "$(awk -v r="$rg_ms" 'BEGIN { print r * 3 }')" \

@@ -255,8 +255,8 @@ void writeVerse(Lines& out, const QString& collection, const search::FoundVerse&
 class PageReader
 {
 public:
-    explicit PageReader(const QString& path)
-        : m_db(platform::sqlite::openStore(path, platform::sqlite::Database::Mode::ReadOnly))
+    // The store was opened by its data control first, which checked it is one.
+    explicit PageReader(const QString& path) : m_db(path, platform::sqlite::Database::Mode::ReadOnly)
     {
         m_db.exec("PRAGMA mmap_size = 67108864");
         m_page = platform::sqlite::Statement(m_db, "SELECT holytext FROM holytext WHERE \"index\" = ?");
@@ -305,7 +305,8 @@ public:
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_jobs.push_back(std::move(job));
-        if (m_jobs.size() > m_idle && m_threads.size() + 1 < m_most) {
+        // Until run(), the caller is one more thread that will take a job.
+        if (m_jobs.size() > m_idle + (m_adding ? 1 : 0) && m_threads.size() + 1 < m_most) {
             m_threads.emplace_back(QThread::create([this] { work(); }));
             m_threads.back()->start();
         }
@@ -384,7 +385,9 @@ public:
     {
         m_answers.resize(m_r.collections.size());
         m_runs.resize(m_answers.size());
-        Crew crew(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
+        // Eight threads at most, one for each collection's query: on a busy machine more cost more
+        // (each its own connections to the stores and its own heap) than they won.
+        Crew crew(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
         // The largest collections first: their runs wait for their found pages.
         std::vector<size_t> order(m_answers.size());
         std::iota(order.begin(), order.end(), size_t(0));
