@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -405,6 +407,107 @@ void BM_HugeFirstPageShown(benchmark::State& state)
 BENCHMARK(BM_HugeFirstPageShown)
     ->Args({50, 0})
     ->Args({5, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Runs what is due in the event loop until done() says so; the milliseconds it took.
+double waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 120'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Sees the events of the objects it is installed on.
+struct EventWatch : QObject {
+    std::function<void(QObject*, QEvent*)> seen;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        seen(watched, event);
+        return false;
+    }
+};
+
+// A huge page as the reader meets it: from the main window's load to the page's first paint, then
+// a key (Down) pressed on the page at that moment, from the press to the view painted after it;
+// then the same on the return to the page (the next page and back). Memory: resident after it,
+// beyond what the process held before, and its peak. Arguments: the page's size in MB; 0 one
+// paragraph, 1 lines of 60.
+void BM_HugePageAnswersKey(benchmark::State& state)
+{
+    const qsizetype size = qsizetype(state.range(0)) * 1'000'000;
+    QString page;
+    page.reserve(size + 64);
+    while (page.size() < size)
+        page += u"and the word was spoken unto them in the valley "_s;
+    if (state.range(1) == 1) {
+        for (qsizetype k = 60; k < page.size(); k += 61)
+            page[k] = u'\n';
+    }
+    for (auto _ : state) {
+        benchsupport::Session s;
+        platform::RecordStore::create(s.store(0));
+        platform::RecordStore::writePages(s.store(0), {{1, page, QVariant()}, {2, u"small"_s, QVariant()}});
+        const long before = statusKb("VmRSS:");
+        int paints = 0;
+        bool keyed = false;
+        EventWatch watch;
+        watch.seen = [&](QObject*, QEvent* e) {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            else if (e->type() == QEvent::KeyPress)
+                keyed = true;
+        };
+        // From the press, queued behind whatever the page left to do, to the view painted after it.
+        auto keyAnswer = [&](platform::RichTextView* view) {
+            keyed = false;
+            const int painted = paints;
+            QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            QCoreApplication::postEvent(view,
+                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+            return waitUntil([&] {
+                if (keyed && paints == painted)
+                    view->viewport()->update();
+                return keyed && paints > painted;
+            });
+        };
+        QElapsedTimer timer;
+        timer.start();
+        s.open();
+        platform::RichTextView* view = viewer::controls(*s.window).txtholytext(0);
+        view->installEventFilter(&watch);
+        view->viewport()->installEventFilter(&watch);
+        s.window->show();
+        waitUntil([&] { return paints > 0; });
+        const double firstPaint = double(timer.nsecsElapsed()) / 1e6;
+        const double key = keyAnswer(view);
+        viewer::controls(*s.window).dataBar(0)->nextButton()->click();
+        benchsupport::Settle(200);
+        timer.restart();
+        const int painted = paints;
+        viewer::controls(*s.window).dataBar(0)->previousButton()->click();
+        waitUntil([&] { return paints > painted; });
+        const double returnPaint = double(timer.nsecsElapsed()) / 1e6;
+        const double returnKey = keyAnswer(view);
+        state.SetIterationTime((firstPaint + key) / 1e3);
+        state.counters["first_paint_ms"] = firstPaint;
+        state.counters["key_ms"] = key;
+        state.counters["return_paint_ms"] = returnPaint;
+        state.counters["return_key_ms"] = returnKey;
+        state.counters["rss_growth_MB"] = double(statusKb("VmRSS:") - before) / 1024.0;
+        state.counters["peak_MB"] = double(statusKb("VmHWM:")) / 1024.0;
+        state.counters["page_MB"] = double(page.size() * 2) / 1e6;
+        if (view->textLength() != page.size())
+            state.SkipWithError("the page shown is not the page stored");
+    }
+}
+BENCHMARK(BM_HugePageAnswersKey)
+    ->Args({5, 0})
+    ->Args({50, 0})
+    ->Args({50, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

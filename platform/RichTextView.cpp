@@ -121,28 +121,41 @@ QString RichTextView::text() const
 }
 
 namespace {
-// The text with a paragraph end in place of a blank wherever a paragraph has run on for
-// limit characters: the last blank before that point, or the first after it. Positions do not
-// move: one character stands in for one.
-QString withDisplayBreaks(const QString& text, int limit, std::vector<std::pair<int, QChar>>* breaks)
+// The text as the view shows it: a paragraph end in place of a blank wherever a paragraph has run
+// on for limit characters (the last blank before that point, or the first after it), and, in a
+// text longer than join, short paragraphs shown as lines of one part up to limit characters (a
+// line separator in place of their "\n"), so that a page of many paragraphs is not as many parts.
+// Positions do not move: one character stands in for one.
+QString withDisplayBreaks(const QString& text, int limit, int join,
+                          std::vector<std::pair<int, QChar>>* breaks)
 {
     breaks->clear();
     QString shown;
+    auto put = [&](qsizetype at, QChar c) {
+        if (shown.isEmpty())
+            shown = text;
+        breaks->emplace_back(int(at), text.at(at));
+        shown[at] = c;
+    };
+    const bool joining = text.size() > join;
     const qsizetype n = text.size();
-    qsizetype paragraphStart = 0;
+    qsizetype partStart = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
-            paragraphStart = i + 1;
+            if (joining && c == u'\n' && i - partStart < limit)
+                put(i, QChar::LineSeparator);
+            else
+                partStart = i + 1;
             continue;
         }
-        if (i - paragraphStart < limit)
+        if (i - partStart < limit)
             continue;
         // Run on too long: break at the last blank of this stretch, else at the next one.
         qsizetype at = i;
-        while (at > paragraphStart && text.at(at) != u' ' && text.at(at) != u'\t')
+        while (at > partStart && text.at(at) != u' ' && text.at(at) != u'\t')
             --at;
-        if (at == paragraphStart) {
+        if (at == partStart) {
             at = i;
             while (at < n && text.at(at) != u' ' && text.at(at) != u'\t' && text.at(at) != u'\n')
                 ++at;
@@ -151,14 +164,39 @@ QString withDisplayBreaks(const QString& text, int limit, std::vector<std::pair<
                 continue;
             }
         }
-        if (shown.isEmpty())
-            shown = text;
-        breaks->emplace_back(int(at), text.at(at));
-        shown[at] = QChar::ParagraphSeparator;
-        paragraphStart = at + 1;
+        put(at, QChar::ParagraphSeparator);
+        partStart = at + 1;
         i = at;
     }
     return breaks->empty() ? text : shown;
+}
+} // namespace
+
+// Qt lays out a changed stretch whole before it returns, and only a document laid out anew (a new
+// page size) from its top a step at a time; so a wide edit is made while the document has no page
+// size, and then given its own back.
+template <typename Edit> void RichTextView::editLaidOutFromTheTop(Edit&& edit)
+{
+    QTextDocument* doc = document();
+    const QSizeF page = doc->pageSize();
+    if (page.isNull()) {
+        edit();
+        return;
+    }
+    doc->setPageSize(QSizeF(0, 0)); // null: Qt lays out nothing
+    edit();
+    doc->setPageSize(page);
+}
+
+namespace {
+// Whether the document's plain text of text reads back as text itself: Qt gives every paragraph
+// end as "\n" and a no-break space as a blank.
+bool readsBackAsItIs(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\r' || u == 0x00A0 || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+    });
 }
 } // namespace
 
@@ -168,17 +206,26 @@ void RichTextView::setText(const QString& text)
     // Not QTextEdit::setPlainText: that would spread the format at the caret, a highlight
     // perhaps, over the whole new page. One edit, so the page is laid out once.
     // Qt takes "\r\n" for one paragraph end: the places of the breaks are counted the same way.
-    const QString shown =
-        withDisplayBreaks(text.contains(u"\r\n"_s) ? QString(text).replace(u"\r\n"_s, u"\n"_s) : text,
-                          DisplayParagraph, &m_displayBreaks);
-    QTextCursor all(document());
-    all.beginEditBlock();
-    all.select(QTextCursor::Document);
-    all.setBlockCharFormat(m_textFormat);
-    all.insertText(shown, m_textFormat);
-    all.endEditBlock();
-    m_plainValid = false;
-    setTextCursor(QTextCursor(document()));
+    const QString stored = text.contains(u"\r\n"_s) ? QString(text).replace(u"\r\n"_s, u"\n"_s) : text;
+    const QString shown = withDisplayBreaks(stored, DisplayParagraph, LayoutAtOnce, &m_displayBreaks);
+    auto replace = [&] {
+        QTextCursor all(document());
+        all.beginEditBlock();
+        all.setBlockCharFormat(m_textFormat); // the first paragraph's, the only one the edit keeps
+        all.select(QTextCursor::Document);
+        all.insertText(shown, m_textFormat);
+        all.endEditBlock();
+        // Before the layout comes back: the caret, moved by the edit over the whole new text,
+        // would have it all laid out to be repainted.
+        setTextCursor(QTextCursor(document()));
+    };
+    if (shown.size() > LayoutAtOnce || document()->characterCount() > LayoutAtOnce)
+        editLaidOutFromTheTop(replace);
+    else
+        replace();
+    // The text read back is the one given where it is the same (no second copy of a huge page).
+    m_plainValid = readsBackAsItIs(stored);
+    m_plain = m_plainValid ? stored : QString();
 }
 
 QMimeData* RichTextView::createMimeDataFromSelection() const
@@ -237,7 +284,10 @@ void RichTextView::mergeOnSelection(const QTextCharFormat& format)
     if (!c.hasSelection())
         return;
     m_formatOnly = true;
-    c.mergeCharFormat(format);
+    if (c.selectionEnd() - c.selectionStart() > LayoutAtOnce)
+        editLaidOutFromTheTop([&] { c.mergeCharFormat(format); });
+    else
+        c.mergeCharFormat(format);
     m_formatOnly = false;
 }
 
@@ -408,6 +458,7 @@ void RichTextView::beginStyling()
     if (m_stylingDepth++ == 0) {
         m_styleCursor = QTextCursor(document());
         m_styleCursor.beginEditBlock();
+        m_styledFrom = m_styledTo = 0;
     }
 }
 
@@ -418,11 +469,18 @@ void RichTextView::styleRange(int start, int count, const QTextCharFormat& forma
     const int stop = std::clamp(start + std::max(count, 0), start, length);
     if (stop == start)
         return;
+    if (m_stylingDepth > 0) {
+        m_styledFrom = m_styledTo == 0 ? start : std::min(m_styledFrom, start);
+        m_styledTo = std::max(m_styledTo, stop);
+    }
     QTextCursor c = m_stylingDepth > 0 ? m_styleCursor : QTextCursor(document());
     c.setPosition(start);
     c.setPosition(stop, QTextCursor::KeepAnchor);
     m_formatOnly = true;
-    c.mergeCharFormat(format);
+    if (m_stylingDepth == 0 && stop - start > LayoutAtOnce)
+        editLaidOutFromTheTop([&] { c.mergeCharFormat(format); });
+    else
+        c.mergeCharFormat(format);
     m_formatOnly = false;
 }
 
@@ -432,7 +490,10 @@ void RichTextView::endStyling()
     if (m_stylingDepth == 0 || --m_stylingDepth > 0)
         return;
     m_formatOnly = true;
-    m_styleCursor.endEditBlock();
+    if (m_styledTo - m_styledFrom > LayoutAtOnce)
+        editLaidOutFromTheTop([this] { m_styleCursor.endEditBlock(); });
+    else
+        m_styleCursor.endEditBlock();
     m_formatOnly = false;
     m_styleCursor = QTextCursor();
 }

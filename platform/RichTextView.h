@@ -26,10 +26,14 @@ public:
     QString text() const;
     // Replaces the whole text (what a bound record cursor does on every move). A paragraph
     // longer than DisplayParagraph characters is shown as several, each broken at a blank that
-    // the view keeps in place of its own paragraph end: positions, text() and copies stay the
-    // text's, and a page of one huge paragraph is laid out a part at a time.
+    // the view keeps in place of its own paragraph end, and in a text longer than LayoutAtOnce
+    // short paragraphs are shown as the lines of parts up to DisplayParagraph long: positions, text()
+    // and copies stay the text's, and a huge page is laid out a part at a time.
     void setText(const QString& text);
     static constexpr int DisplayParagraph = 4096;
+    // A new text, or a styling edit, wider than this many characters is laid out from the top a
+    // step at a time between events, as far as the view shows or asks for, not whole at once.
+    static constexpr int LayoutAtOnce = 65536;
     int textLength() const;
 
     int selStart() const;
@@ -89,14 +93,18 @@ protected:
 private:
     void mergeOnSelection(const QTextCharFormat& format);
     void onContentsChange();
+    // Runs edit with the layout held off, then has the document laid out again from the top.
+    template <typename Edit> void editLaidOutFromTheTop(Edit&& edit);
 
-    // Where the shown text has a paragraph end in place of the text's blank, and that blank.
+    // Where the shown text has a paragraph end or a line separator in place of the text's blank
+    // or "\n", and that character.
     std::vector<std::pair<int, QChar>> m_displayBreaks;
     mutable QString m_plain;
     mutable bool m_plainValid = false;
     bool m_formatOnly = false; // format edits leave the cached plain text valid
     int m_stylingDepth = 0;
     QTextCursor m_styleCursor;
+    int m_styledFrom = 0, m_styledTo = 0; // what the open styling edit covers
     QTextCharFormat m_textFormat;
     double m_rightMargin = 0;
 };

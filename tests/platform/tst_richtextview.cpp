@@ -41,6 +41,16 @@ QTextCharFormat formatAt(const RichTextView& v, int pos)
     return formatAt(v.document(), pos);
 }
 
+// Characters of the paragraphs that have been laid out into lines.
+int laidOutCharacters(const RichTextView& v)
+{
+    int count = 0;
+    for (QTextBlock b = v.document()->begin(); b.isValid(); b = b.next())
+        if (b.layout() && b.layout()->lineCount() > 0)
+            count += b.length();
+    return count;
+}
+
 using StyleOp = std::function<void(RichTextView&)>;
 using StyleCheck = std::function<bool(const QTextCharFormat&)>;
 
@@ -80,6 +90,8 @@ private slots:
     void backColorAndBaseFont();
     void hugeParagraphShownInParts_data();
     void hugeParagraphShownInParts();
+    void hugePageLaidOutAsFarAsShown_data();
+    void hugePageLaidOutAsFarAsShown();
 };
 
 void TestRichTextView::selection_data()
@@ -614,6 +626,74 @@ void TestRichTextView::hugeParagraphShownInParts()
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
     QCOMPARE(QString::fromUtf8(saved.readAll()), text);
+}
+
+void TestRichTextView::hugePageLaidOutAsFarAsShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QString words;
+    while (words.size() < 1'000'000)
+        words += u"and the word was spoken unto them in the valley "_s;
+    QTest::newRow("one paragraph") << words;
+    for (qsizetype k = 60; k < words.size(); k += 61)
+        words[k] = u'\n';
+    QTest::newRow("lines of 60") << words;
+}
+
+// A page of megabytes in a view on screen is laid out as far as the view shows when it is put in
+// and when it is restyled whole (the main style, a highlight over the page), not whole before the
+// next event; the event loop lays out the rest a step at a time, and what the view is asked for
+// is laid out then. Nothing runs between the calls and the counts, so what is laid out is what
+// each call did.
+void TestRichTextView::hugePageLaidOutAsFarAsShown()
+{
+    QFETCH(QString, text);
+    RichTextView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setText(u"a small page first"_s);
+    QVERIFY(laidOutCharacters(view) > 0);
+
+    const int bound = RichTextView::LayoutAtOnce;
+    view.setText(text);
+    QVERIFY(laidOutCharacters(view) > 0);
+    QVERIFY2(laidOutCharacters(view) <= bound, qPrintable(QString::number(laidOutCharacters(view))));
+    QCOMPARE(view.text(), text);
+    // Held in parts of about DisplayParagraph characters, whether one paragraph or many lines.
+    QVERIFY2(view.document()->blockCount() <= 2 * text.size() / RichTextView::DisplayParagraph + 2,
+             qPrintable(QString::number(view.document()->blockCount())));
+    // Read, copied and printed across the first line's end as the text has it.
+    view.setSelStart(55);
+    view.setSelLength(11);
+    QCOMPARE(view.selText(), text.mid(55, 11));
+    view.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(55, 11));
+    QCOMPARE(view.documentToPrint()->toPlainText(), text.mid(55, 11));
+    const int whole = view.document()->characterCount();
+    QTRY_COMPARE_WITH_TIMEOUT(laidOutCharacters(view), whole, 30000);
+
+    const int length = view.textLength();
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    view.beginStyling();
+    view.styleRange(0, length, bold);
+    view.endStyling();
+    QVERIFY2(laidOutCharacters(view) <= bound, qPrintable(QString::number(laidOutCharacters(view))));
+    QTRY_COMPARE_WITH_TIMEOUT(laidOutCharacters(view), whole, 30000);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    view.styleRange(0, length, italic);
+    QVERIFY2(laidOutCharacters(view) <= bound, qPrintable(QString::number(laidOutCharacters(view))));
+    QCOMPARE(formatAt(view, length - 2).fontWeight(), int(QFont::Bold));
+    QVERIFY(formatAt(view, length - 2).fontItalic());
+
+    // The caret put at the page's end is brought into sight; a find there selects its match.
+    view.setSelStart(length - 1);
+    QVERIFY(view.viewport()->rect().contains(view.cursorRect().center()));
+    const QString tail = text.right(20);
+    QCOMPARE(view.find(tail, length - 30), length - 20);
+    QCOMPARE(view.selText(), tail);
 }
 
 QTEST_MAIN(TestRichTextView)

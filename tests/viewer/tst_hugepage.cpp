@@ -27,6 +27,16 @@ int laidOutLines(platform::RichTextView* view)
     return first.isValid() && first.layout() ? first.layout()->lineCount() : 0;
 }
 
+// Characters of the view's paragraphs that have been laid out into lines.
+int laidOutCharacters(platform::RichTextView* view)
+{
+    int count = 0;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        if (b.layout() && b.layout()->lineCount() > 0)
+            count += b.length();
+    return count;
+}
+
 QString longParagraph(qsizetype size)
 {
     QString text;
@@ -47,6 +57,7 @@ private slots:
     void cleanup();
     void hiddenViewsAreLaidOutWhenShown();
     void firstPageOfOneHugeParagraph();
+    void hugePageLaidOutAsFarAsShown();
 
 private:
     std::unique_ptr<testsupport::Library> m_lib;
@@ -119,6 +130,28 @@ void TestHugePage::firstPageOfOneHugeParagraph()
     QCOMPARE(view->document()->blockCount(), 1);
     w.reset();
     QCOMPARE(platform::RecordStore::readPages(path).front().text, page);
+}
+
+// The window shown on a page of megabytes, and back on it after the next page, has laid out what
+// is in view, not the page: checked right after each step, before the event loop runs again.
+void TestHugePage::hugePageLaidOutAsFarAsShown()
+{
+    const QString page = longParagraph(2'000'000);
+    m_lib->makeStore(0, {{1, page, QVariant()}, {2, u"small"_s, QVariant()}}, {}, {}, false);
+    auto w = m_lib->openWindow();
+    platform::RichTextView* view = viewer::controls(*w).txtholytext(0);
+    const int bound = platform::RichTextView::LayoutAtOnce;
+    w->show();
+    QVERIFY2(laidOutCharacters(view) <= bound, qPrintable(QString::number(laidOutCharacters(view))));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+
+    viewer::controls(*w).dataBar(0)->nextButton()->click();
+    QCOMPARE(view->text(), u"small"_s);
+    viewer::controls(*w).dataBar(0)->previousButton()->click();
+    QVERIFY(laidOutCharacters(view) > 0);
+    QVERIFY2(laidOutCharacters(view) <= bound, qPrintable(QString::number(laidOutCharacters(view))));
+    QCOMPARE(view->text(), page);
 }
 
 QTEST_MAIN(TestHugePage)
