@@ -453,7 +453,11 @@ void TestWindowsFit::everyWindowFitsItsText()
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             settle();
-            for (const QString& f : Faults(shown, largeFont()).check())
+            QStringList more = Faults(shown, largeFont()).check();
+            // each collection's page, note and bar mirrored as it is chosen
+            if (QApplication::isRightToLeft() && shown == w && tabs == viewer::controls(*w).tabMain())
+                more << mainWindowMirrorFaults(*w);
+            for (const QString& f : more)
                 if (!faults.contains(f))
                     faults << f;
         }
