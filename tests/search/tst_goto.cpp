@@ -46,6 +46,7 @@ private slots:
     void leavesFoundPageModeAsResetDoes();
     void aCollectionThatIsNotLoaded();
     void menuItemAndControls();
+    void ownLetters();
 
 private:
     std::unique_ptr<testsupport::Library> m_lib;
@@ -311,6 +312,24 @@ void TestGoTo::menuItemAndControls()
     deleteUnloaded();
     QVERIFY(!frmGoTo::instance());
     QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), Bible);
+}
+
+// The window's letters are its own, though the main window has a Go menu on Alt+G and this is a
+// tool window above it.
+void TestGoTo::ownLetters()
+{
+    m_main->show();
+    frmGoTo* w = frmGoTo::Open(m_lib->state());
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->txtGoTo()->setText(u"nowhere"_s);
+    QTest::keyClick(w->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    QTRY_COMPARE(messages().size(), 1); // Go was pressed: it says that is no reference
+    QVERIFY(messages()[0].text.startsWith(u"\"nowhere\" is not a reference."_s));
+    QVERIFY(!QApplication::activePopupWidget());
+    // The label's letter takes the focus back to the box.
+    w->cmdGoTo(frmGoTo::Close)->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtGoTo()));
 }
 
 QTEST_MAIN(TestGoTo)
