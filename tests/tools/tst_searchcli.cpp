@@ -735,6 +735,16 @@ void tst_SearchCli::damagedAndMissingStores()
     QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write(QByteArray(8192, 'x'));
     damaged.close();
+    // Every collection at once: the damaged one is named among the missing ones, in catalogue
+    // order, and what the others found is printed as they print it alone.
+    r = run({u"--library"_s, lib.path(), u"grace"_s});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(lib.filePath(u"Bible.mdb"_s)), qPrintable(r.err));
+    QVERIFY(r.err.indexOf(lib.filePath(u"Taldrin.mdb"_s)) < r.err.indexOf(lib.filePath(u"Bible.mdb"_s)));
+    QVERIFY(r.err.indexOf(lib.filePath(u"Bible.mdb"_s)) < r.err.indexOf(lib.filePath(u"Quran.mdb"_s)));
+    const Run first = run({u"--library"_s, lib.path(), u"-c"_s, u"Zenthar"_s, u"grace"_s});
+    QCOMPARE(first.status, 0);
+    QCOMPARE(r.out, first.out);
     for (const QStringList& args :
          {QStringList{u"-c"_s, u"Bible"_s, u"peace"_s}, QStringList{u"--ref"_s, u"John 3:16"_s},
           QStringList{u"-c"_s, u"bible"_s, u"--notes"_s, u"x"_s}}) {
