@@ -231,9 +231,10 @@ constexpr size_t CountPagesPerPart = 512;
 
 // The rest of a query's pages, all of them, matched in parts on the worker pool, each part with
 // a read-only connection of its own to the file; the found rows appended to rows in page order
-// and u emptied. False (u and rows as they were) where that is not worth it or cannot be sure of
-// seeing the file as the caller does: a store without its own count of text changes, or a file
-// changed since. Inside the caller's read of the file (the index asked there). Throws StoreError.
+// and u emptied. False (rows as they were, u with the same pages left) where that is not worth it
+// or cannot be sure of seeing the file as the caller does: a store without its own count of text
+// changes, or a file changed since. Inside the caller's read of the file (the index asked there).
+// Throws StoreError.
 bool matchRestInParts(Database& db, const SearchIndex::Plan& plan, const PageCache& cache,
                       Statements& statements, Unmatched& u, std::vector<Row>& rows)
 {
@@ -540,7 +541,9 @@ void matchUnmatched(Database& db, const Prepared& source, bool searchIndex, Page
             // Changed: the page texts are not those the index was asked of. Held: the folded
             // copy finds the rest faster than the file.
             if (now == u.since && !cache.holds(now)) {
-                // The whole count asked for: on the cores.
+                // The whole count asked for: on the cores. An idle window's slices stay short
+                // and on its thread: on a busy machine a slice in parts waited for its threads
+                // longer than the window can wait to paint.
                 if (want == std::numeric_limits<size_t>::max() && until.isForever() && u.any() &&
                     matchRestInParts(db, plan, cache, statements, u, rows))
                     return;

@@ -334,10 +334,32 @@ void TestPageFilter::partsOnThePoolFindTheSame()
     std::thread other([&] { runAll(beside); });
     runAll(together);
     other.join();
+    // Never prepared, counted as an idle window counts: a slice of pages at a time, each slice
+    // in parts, until none are left.
+    QList<QList<int>> sliced;
+    {
+        sqlite::Database db = sqlite::openStore(file, sqlite::Database::Mode::ReadOnly);
+        PageCache cache(SearchIndex::detect(db).countsTextChanges);
+        Statements statements;
+        for (const QString& c : conditions) {
+            const auto prepared = prepareSource(u"SELECT holytext,index FROM holytext WHERE "_s + c, false);
+            Unmatched rest;
+            std::vector<Row> rows = runQuery(db, prepared->where(), true, &cache, statements, rest);
+            int slices = 0;
+            while (rest.any() && ++slices < 100000)
+                matchUnmatched(db, *prepared, true, cache, statements, rest, rows,
+                               std::numeric_limits<size_t>::max(), QDeadlineTimer(2));
+            QList<int> list;
+            for (const Row& r : rows)
+                list << int(r.page);
+            sliced << list;
+        }
+    }
     for (qsizetype i = 0; i < conditions.size(); ++i) {
         QCOMPARE(alone[i], expected[i]);
         QCOMPARE(together[i], expected[i]);
         QCOMPARE(beside[i], expected[i]);
+        QCOMPARE(sliced[i], expected[i]);
     }
 }
 
