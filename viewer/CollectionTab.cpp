@@ -485,11 +485,11 @@ bool CollectionTab::markOnShownPage(int start, int length, const QString& marker
     return true;
 }
 
-QRect CollectionTab::markedArea()
+QRect CollectionTab::markedArea() const
 {
     if (m_marked.caret < 0)
         return {};
-    platform::RichTextView* view = styledPageView();
+    const platform::RichTextView* view = m_view;
     if (!view->isVisible() || m_marked.caret >= view->document()->characterCount())
         return {};
     QTextCursor at(view->document());

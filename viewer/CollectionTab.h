@@ -106,7 +106,10 @@ public:
     // not on the page (the marks stay as they were).
     bool markOnShownPage(int start, int length, const QString& marker, const QTextCharFormat& look);
     void clearMarks() { m_marked = {}; }
-    QRect markedArea();
+    // Where the last mark stands on the screen: its line across the page view, in global pixels;
+    // empty when nothing is marked or the view is out of sight (a view in sight has no style
+    // waiting).
+    QRect markedArea() const;
     bool findOnShownPage(const QString& text, bool wholeWords);
     // The caret and selection, with the verses marked while the caret stays where they left it.
     ReaderAt readerAt(qint64 page) const;
