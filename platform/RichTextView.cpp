@@ -125,24 +125,34 @@ namespace {
 // on for limit characters (the last blank before that point, or the first after it), and, in a
 // text longer than join, short paragraphs shown as lines of one part up to limit characters (a
 // line separator in place of their "\n"), so that a page of many paragraphs is not as many parts.
-// Positions do not move: one character stands in for one.
+// Positions do not move: one character stands in for one. *readsBack: whether the document's plain
+// text of it reads back as the text itself (Qt gives every paragraph end as "\n" and a no-break
+// space as a blank).
 QString withDisplayBreaks(const QString& text, int limit, int join,
-                          std::vector<std::pair<int, QChar>>* breaks)
+                          std::vector<std::pair<int, QChar>>* breaks, bool* readsBack)
 {
     breaks->clear();
     QString shown;
+    const auto* t = reinterpret_cast<const char16_t*>(text.constData());
     auto put = [&](qsizetype at, QChar c) {
         if (shown.isEmpty())
             shown = text;
-        breaks->emplace_back(int(at), text.at(at));
+        breaks->emplace_back(int(at), QChar(t[at]));
         shown[at] = c;
+    };
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    auto readsAsItIs = [](char16_t c) {
+        return c < 0xA0 ? c != u'\r'
+                        : (c != 0x00A0 && c != 0x2028 && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1);
     };
     const bool joining = text.size() > join;
     const qsizetype n = text.size();
+    bool plain = true;
     qsizetype partStart = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+        const char16_t c = t[i];
+        plain = plain && readsAsItIs(c);
+        if (c == u'\n' || c == u'\r' || c == 0x2029) {
             if (joining && c == u'\n' && i - partStart < limit)
                 put(i, QChar::LineSeparator);
             else
@@ -153,13 +163,15 @@ QString withDisplayBreaks(const QString& text, int limit, int join,
             continue;
         // Run on too long: break at the last blank of this stretch, else at the next one.
         qsizetype at = i;
-        while (at > partStart && text.at(at) != u' ' && text.at(at) != u'\t')
+        while (at > partStart && !blank(t[at]))
             --at;
         if (at == partStart) {
             at = i;
-            while (at < n && text.at(at) != u' ' && text.at(at) != u'\t' && text.at(at) != u'\n')
+            while (at < n && !blank(t[at]) && t[at] != u'\n')
                 ++at;
-            if (at >= n || text.at(at) == u'\n') {
+            for (qsizetype k = i; k < at; ++k) // passed over from here on
+                plain = plain && readsAsItIs(t[k]);
+            if (at >= n || t[at] == u'\n') {
                 i = at - 1; // no blank before the paragraph ends: it stays whole
                 continue;
             }
@@ -168,6 +180,7 @@ QString withDisplayBreaks(const QString& text, int limit, int join,
         partStart = at + 1;
         i = at;
     }
+    *readsBack = plain;
     return breaks->empty() ? text : shown;
 }
 } // namespace
@@ -188,18 +201,6 @@ template <typename Edit> void RichTextView::editLaidOutFromTheTop(Edit&& edit)
     doc->setPageSize(page);
 }
 
-namespace {
-// Whether the document's plain text of text reads back as text itself: Qt gives every paragraph
-// end as "\n" and a no-break space as a blank.
-bool readsBackAsItIs(const QString& text)
-{
-    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u'\r' || u == 0x00A0 || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
-    });
-}
-} // namespace
-
 void RichTextView::setText(const QString& text)
 {
     const Speech::QuietText quiet(this);
@@ -207,7 +208,9 @@ void RichTextView::setText(const QString& text)
     // perhaps, over the whole new page. One edit, so the page is laid out once.
     // Qt takes "\r\n" for one paragraph end: the places of the breaks are counted the same way.
     const QString stored = text.contains(u"\r\n"_s) ? QString(text).replace(u"\r\n"_s, u"\n"_s) : text;
-    const QString shown = withDisplayBreaks(stored, DisplayParagraph, LayoutAtOnce, &m_displayBreaks);
+    bool readsBack = false;
+    const QString shown =
+        withDisplayBreaks(stored, DisplayParagraph, LayoutAtOnce, &m_displayBreaks, &readsBack);
     auto replace = [&] {
         QTextCursor all(document());
         all.beginEditBlock();
@@ -224,8 +227,8 @@ void RichTextView::setText(const QString& text)
     else
         replace();
     // The text read back is the one given where it is the same (no second copy of a huge page).
-    m_plainValid = readsBackAsItIs(stored);
-    m_plain = m_plainValid ? stored : QString();
+    m_plainValid = readsBack;
+    m_plain = readsBack ? stored : QString();
 }
 
 QMimeData* RichTextView::createMimeDataFromSelection() const
