@@ -14,13 +14,19 @@ namespace {
 // threads may all be taken by the parts of the run it belongs to.
 thread_local bool onPoolThread = false;
 
+// The pool's threads besides the caller's.
+size_t workerCount()
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min<size_t>(cores, 16) - 1;
+}
+
 class Pool
 {
 public:
     Pool()
     {
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        const size_t workers = std::min<size_t>(cores, 16) - 1;
+        const size_t workers = workerCount();
         for (size_t k = 0; k < workers; ++k)
             m_threads.emplace_back([this] { work(); });
     }
@@ -36,18 +42,18 @@ public:
             t.join();
     }
 
-    size_t width() const { return m_threads.size() + 1; }
-
     void run(size_t parts, const std::function<void(size_t)>& part)
     {
         if (parts == 0)
             return;
-        if (m_threads.empty() || parts == 1 || onPoolThread) {
+        // The pool busy with another caller's parts (threads that each query a store at once):
+        // this caller does its own rather than wait for the pool and then share it.
+        std::unique_lock<std::mutex> turn(m_turn, std::defer_lock);
+        if (m_threads.empty() || parts == 1 || onPoolThread || !turn.try_lock()) {
             for (size_t k = 0; k < parts; ++k)
                 part(k);
             return;
         }
-        const std::lock_guard<std::mutex> turn(m_turn);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_part = &part;
@@ -129,7 +135,9 @@ Pool& pool()
 
 size_t width()
 {
-    return pool().width();
+    // Without starting the pool: a run that only asks how wide it is (a short query, a program
+    // that reads a few pages) starts no threads.
+    return workerCount() + 1;
 }
 
 void run(size_t parts, const std::function<void(size_t)>& part)

@@ -14,7 +14,7 @@ size_t width();
 
 // Runs part(0) … part(parts - 1), each once, on the pool's threads and the caller's, and returns
 // when every one has ended. A part touches only what is its own and what nobody writes meanwhile;
-// it must not throw. Calls from several threads at once take turns; a part's own call runs its
+// it must not throw. A call while the pool runs another's parts, and a part's own call, runs its
 // parts itself, one after another.
 void run(size_t parts, const std::function<void(size_t)>& part);
 

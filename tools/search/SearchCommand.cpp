@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -305,8 +306,9 @@ public:
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_jobs.push_back(std::move(job));
-        // Until run(), the caller is one more thread that will take a job.
-        if (m_jobs.size() > m_idle + (m_adding ? 1 : 0) && m_threads.size() + 1 < m_most) {
+        // Who adds a job takes one next (the caller once it runs the crew, a job once it ends):
+        // a thread is started only for the jobs beyond that.
+        if (m_jobs.size() > m_idle + 1 && m_threads.size() + 1 < m_most) {
             m_threads.emplace_back(QThread::create([this] { work(); }));
             m_threads.back()->start();
         }
@@ -385,6 +387,10 @@ public:
     {
         m_answers.resize(m_r.collections.size());
         m_runs.resize(m_answers.size());
+        // Threads' heaps grown in large steps, not a page at a time: each step (a change of the
+        // process's mappings) held up the other threads' first touches of memory.
+        if (m_answers.size() > 1)
+            mallopt(M_TOP_PAD, 8 << 20);
         // Eight threads at most, one for each collection's query: on a busy machine more cost more
         // (each its own connections to the stores and its own heap) than they won.
         Crew crew(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
