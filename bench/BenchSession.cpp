@@ -79,11 +79,11 @@ bool Session::copyBuilt(int collection) const
     return QFile::copy(BuiltLibrary() + u'/' + modMain::DbFile[collection], store(collection));
 }
 
-bool Session::copyLibrary(int bibleTimes) const
+bool Session::copyLibrary(int bibleTimes, const QString& bible) const
 {
     for (int c = 0; c < modMain::CollectionCount; ++c) {
-        if (c == modMain::BibleCollection && bibleTimes != 1) {
-            const QString scaled = benchstores::ScaledBible(bibleTimes);
+        if (c == modMain::BibleCollection && (bibleTimes != 1 || !bible.isEmpty())) {
+            const QString scaled = bible.isEmpty() ? benchstores::ScaledBible(bibleTimes) : bible;
             if (scaled.isEmpty() || !QFile::link(scaled, store(c)))
                 return false;
         } else if (!copyBuilt(c)) {

@@ -43,8 +43,8 @@ public:
     bool copyBuilt(int collection) const;
     // The whole built library, with the Bible times over in place of the Bible (a link to the
     // store made once in the build folder, which nothing here writes to); false when the build has
-    // no library.
-    bool copyLibrary(int bibleTimes = 1) const;
+    // no library. bible: that store in place of the Bible, when given.
+    bool copyLibrary(int bibleTimes = 1, const QString& bible = {}) const;
 
     // The settings read, this folder as the data folder, adjust() for whatever the benchmark
     // sets besides, then the main window loaded (not shown).

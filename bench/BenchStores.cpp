@@ -60,13 +60,14 @@ QString BuiltBible()
     return QFile::exists(file) ? file : QString();
 }
 
-QString ScaledBible(int times)
+QString ScaledBible(int times, const QString& in)
 {
     if (BuiltBible().isEmpty())
         return {};
     if (times == 1)
         return BuiltBible();
-    return makeOnce(folder() + u"Bible%1x.mdb"_s.arg(times), [times](const QString& part) {
+    const QString where = in.isEmpty() ? folder() : in + u'/';
+    return makeOnce(where + u"Bible%1x.mdb"_s.arg(times), [times](const QString& part) {
         std::fprintf(stderr, "making the Bible %d times over in %s (once)\n", times, qPrintable(part));
         platform::RecordStore::create(part);
         {

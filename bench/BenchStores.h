@@ -13,7 +13,9 @@ QString BuiltBible();
 
 // The built Bible times over (times 1: the built store itself), pages numbered on from copy to
 // copy, with the search index of RecordStore::prepareForSearch. "" without a built Bible.
-QString ScaledBible(int times);
+// folder: where to make it (a benchmark's own temporary folder for a store too big to keep);
+// by default the build folder's bench-stores/.
+QString ScaledBible(int times, const QString& folder = {});
 
 // A file with the FTS5 table anchor(holytext), trigram tokenizer, case folded, over the numbered
 // pages of ScaledBible(times), keyed by page number. "" without a built Bible.

@@ -6,6 +6,7 @@
 #include "FreeMemory.h"
 #include "JetLike.h"
 #include "MainWindowApi.h"
+#include "OffThread.h"
 #include "SearchStyle.h"
 #include "SettingsStore.h"
 #include "StoreError.h"
@@ -210,6 +211,8 @@ constexpr int MarkerStyle = modMain::QueryWordCount - 1;
 
 namespace {
 platform::SingleDialog<frmFoundVerses> theWindow;
+// Found pages listed on the window's thread, within a frame; more are listed off it.
+constexpr size_t PagesListedAtOnce = 512;
 QString caption()
 {
     return frmFoundVerses::tr("Found Verses");
@@ -329,6 +332,9 @@ void frmFoundVerses::buildControls()
     m_lstVerses->setModel(m_model);
     // One line a row: the view lays out only the rows in sight.
     m_lstVerses->setUniformItemSizes(true);
+    // A list of many rows is laid out a run at a time, the window painting between.
+    m_lstVerses->setLayoutMode(QListView::Batched);
+    m_lstVerses->setBatchSize(20000);
     m_lstVerses->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lstVerses->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lstVerses->installEventFilter(this);
@@ -379,39 +385,86 @@ void frmFoundVerses::ListVerses()
     // The last list goes before the new one is made: never two at once.
     m_model->setList({});
     m_all = {};
-    search::FoundVerseList list;
-    QString counts;
+    const int listing = ++m_listing;
+    m_busy.reset();
     if (m_t < 0 || !m_state.FoundMode(m_t) || !m_state.DbLoaded(m_t)) {
-        counts = tr("No found pages: run a query first.");
-    } else {
-        const platform::BusyPointer busy;
-        try {
-            platform::DataControl& data = m->pages(m_t);
-            const search::VerseQuery query(data.recordSource(), data.wholeWords(), words);
-            list = search::FindVerses(data.databaseName(), m_t, data.recordset().pageNumbers(), query);
-            counts = tr("%1: %2").arg(modMain::AuthorName[m_t], search::VerseCountText(list));
-        } catch (const std::exception& e) {
-            counts = platform::describeError(e);
-        }
+        listed({}, tr("No found pages: run a query first."));
+        return;
     }
+    const platform::BusyPointer busy;
+    try {
+        platform::DataControl& data = m->pages(m_t);
+        auto query =
+            std::make_shared<const search::VerseQuery>(data.recordSource(), data.wholeWords(), words);
+        std::vector<qint64> pages = data.recordset().pageNumbers();
+        const QString store = data.databaseName();
+        const int t = m_t;
+        if (pages.size() <= PagesListedAtOnce) {
+            search::FoundVerseList list = search::FindVerses(store, t, pages, *query);
+            const QString counts = tr("%1: %2").arg(modMain::AuthorName[t], search::VerseCountText(list));
+            listed(std::move(list), counts);
+            return;
+        }
+        // Many pages are read and matched off the window's thread, which paints meanwhile; the
+        // list comes when they are done.
+        m_lblCounts->clear();
+        showRows();
+        m_busy = std::make_unique<platform::BusyPointer>();
+        struct Made {
+            search::FoundVerseList list, shown;
+            QString counts;
+        };
+        const bool apart = m_chkApart->isChecked();
+        search::RunOffThread(
+            this,
+            [store, t, pages = std::move(pages), query, apart] {
+                Made made;
+                try {
+                    made.list = search::FindVerses(store, t, pages, *query);
+                    made.shown = search::ShownVerses(made.list, apart);
+                    made.counts = tr("%1: %2").arg(modMain::AuthorName[t], search::VerseCountText(made.list));
+                } catch (const std::exception& e) {
+                    made = {{}, {}, platform::describeError(e)};
+                }
+                return made;
+            },
+            [this, listing, apart](Made made) {
+                if (listing != m_listing)
+                    return;
+                m_busy.reset();
+                if (apart != m_chkApart->isChecked())
+                    made.shown = search::ShownVerses(made.list, m_chkApart->isChecked());
+                listed(std::move(made.list), made.counts, &made.shown);
+            });
+    } catch (const std::exception& e) {
+        listed({}, platform::describeError(e));
+    }
+}
+
+void frmFoundVerses::listed(search::FoundVerseList list, const QString& counts, search::FoundVerseList* shown)
+{
     m_all = std::move(list);
     m_lblCounts->setText(counts);
     m_lblCounts->setAccessibleName(counts);
-    showRows();
+    showRows(shown);
 }
 
 void frmFoundVerses::letGo()
 {
+    // A list still being made is not wanted any more.
+    ++m_listing;
+    m_busy.reset();
     m_model->setList({});
     m_all = {};
     platform::giveBackFreedMemoryLater();
 }
 
-void frmFoundVerses::showRows()
+void frmFoundVerses::showRows(search::FoundVerseList* shown)
 {
-    m_model->setList(search::ShownVerses(m_all, m_chkApart->isChecked()));
+    m_model->setList(shown ? std::move(*shown) : search::ShownVerses(m_all, m_chkApart->isChecked()));
     if (m_model->rowCount() > 0)
         m_lstVerses->setCurrentIndex(m_model->index(0));
+
     m_cmd[ShowPage]->setEnabled(m_model->rowCount() > 0);
     m_cmd[Copy]->setEnabled(m_model->rowCount() > 0);
 }

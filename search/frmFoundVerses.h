@@ -5,12 +5,14 @@
 // among the found pages with the verse marked. The list and its rules are FoundVerses'; this window
 // only shows them.
 
+#include "BusyPointer.h"
 #include "FoundVerses.h"
 
 #include <QAbstractListModel>
 #include <QDialog>
 #include <QRect>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -90,10 +92,12 @@ private:
     void buildControls();
     void placeBesideMainWindow();
     void keepClearOf(const QRect& area);
-    // The rows of the list as the choice has them.
-    void showRows();
+    // The rows of the list as the choice has them; shown: those rows, made already.
+    void showRows(search::FoundVerseList* shown = nullptr);
     // Closed: the found rows are freed.
     void letGo();
+    // The list made and shown, with its counts or the error that stopped it.
+    void listed(search::FoundVerseList list, const QString& counts, search::FoundVerseList* shown = nullptr);
 
     modMain::State& m_state;
     QLabel* m_lblCounts = nullptr;
@@ -103,4 +107,6 @@ private:
     search::FoundVersesModel* m_model = nullptr;
     search::FoundVerseList m_all; // every row, the choice's too
     int m_t = -1;                 // the tab listed
+    int m_listing = 0;            // the list being made off the window's thread; older ones are dropped
+    std::unique_ptr<platform::BusyPointer> m_busy; // while it is made
 };

@@ -10,6 +10,7 @@
 #include "JetLike.h"
 #include "Layout.h"
 #include "MainWindowApi.h"
+#include "OffThread.h"
 #include "SearchStyle.h"
 #include "StoreError.h"
 #include "Twips.h"
@@ -31,6 +32,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -125,6 +128,9 @@ int IndexItemLimit(const modMain::Value& numIndexItems)
 
 namespace {
 platform::SingleDialog<frmIndex> theDialog;
+// Found pages whose verses are counted on the window's thread, within a frame; more are counted
+// off it.
+constexpr size_t PagesCountedAtOnce = 512;
 
 QString helpText()
 {
@@ -362,9 +368,36 @@ void frmIndex::GetData()
             platform::DataControl& data = w->pages(m_t);
             std::array<QString, modMain::QueryWordCount> words;
             std::copy(std::begin(m_state.SearchWord()), std::end(m_state.SearchWord()), words.begin());
-            const search::VerseQuery query(data.recordSource(), data.wholeWords(), words);
-            counts = search::VerseCountText(
-                search::FindVerses(data.databaseName(), m_t, data.recordset().pageNumbers(), query));
+            auto query =
+                std::make_shared<const search::VerseQuery>(data.recordSource(), data.wholeWords(), words);
+            std::vector<qint64> pages = data.recordset().pageNumbers();
+            if (pages.size() > PagesCountedAtOnce) {
+                // Many pages are counted off the window's thread; the counts come when done.
+                search::RunOffThread(
+                    this,
+                    [store = data.databaseName(), t = m_t, pages = std::move(pages), query] {
+                        std::pair<QString, QString> countsOrError;
+                        try {
+                            countsOrError.first =
+                                search::VerseCountText(search::FindVerses(store, t, pages, *query));
+                        } catch (const std::exception& e) {
+                            countsOrError.second = platform::describeError(e);
+                        }
+                        return countsOrError;
+                    },
+                    [this](const std::pair<QString, QString>& countsOrError) {
+                        if (!countsOrError.second.isEmpty()) {
+                            Dialogs::message(tr("Error in Index Setup: \n\n%1").arg(countsOrError.second),
+                                             Dialogs::Icon::None, Dialogs::Buttons::Ok, {}, this);
+                            return;
+                        }
+                        m_lblCounts->setText(countsOrError.first);
+                        m_lblCounts->setAccessibleName(countsOrError.first);
+                    });
+                pages.clear();
+            } else {
+                counts = search::VerseCountText(search::FindVerses(data.databaseName(), m_t, pages, *query));
+            }
         }
         m_lblCounts->setText(counts);
         m_lblCounts->setAccessibleName(counts);

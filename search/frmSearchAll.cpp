@@ -8,6 +8,7 @@
 #include "EnglishCounts.h"
 #include "FreeMemory.h"
 #include "MainWindowApi.h"
+#include "OffThread.h"
 #include "SampleMarking.h"
 #include "SearchStyle.h"
 #include "StoreError.h"
@@ -41,6 +42,9 @@ using platform::PlaceTwips;
 
 namespace {
 platform::SingleDialog<frmSearchAll> theDialog;
+// Found pages of a collection whose verses are counted on the window's thread, within a frame;
+// more are counted off it.
+constexpr size_t PagesCountedAtOnce = 512;
 
 QString caption()
 {
@@ -400,8 +404,30 @@ bool frmSearchAll::SearchAllCollections()
 
 void frmSearchAll::countVerses()
 {
+    const int search = m_searches;
     for (int row = 0; row < int(m_results.size()); ++row) {
         search::CollectionResult& r = m_results[std::size_t(row)];
+        if (r.error.isEmpty() && r.verses < 0 && r.pages.size() > PagesCountedAtOnce) {
+            // Many pages are counted off the window's thread; the row's count comes when done.
+            search::RunOffThread(
+                this,
+                [r, store = m_search.store(r.collection), sql = m_sql, whole = m_wholeWords,
+                 words = m_words] {
+                    try {
+                        return search::CountFoundVerses(r, store, sql, whole, words);
+                    } catch (const std::exception&) {
+                        return -1;
+                    }
+                },
+                [this, search, row](int verses) {
+                    if (search != m_searches || m_closed || row >= int(m_results.size()))
+                        return;
+                    m_results[std::size_t(row)].verses = verses;
+                    if (QTreeWidgetItem* item = m_lstResults->topLevelItem(row))
+                        item->setText(VersesColumn, verses < 0 ? u"\u2013"_s : QString::number(verses));
+                });
+            continue;
+        }
         if (r.error.isEmpty() && r.verses < 0)
             r.verses = r.count == 0 ? 0
                                     : search::CountFoundVerses(r, m_search.store(r.collection), m_sql,

@@ -333,8 +333,12 @@ bool CollectionTab::showFoundPages(const QString& querySql, bool wholeWords)
 {
     DataControl& data = *m_data;
     platform::Recordset& rs = data.recordset();
-    data.setRecordSource(modMain::AllPagesSource);
-    data.refresh();
+    // Every page again first, unless every page is what it holds: reading them all once more
+    // (a tenth of a second on a large store) would change nothing the query leaves.
+    if (data.recordSource() != modMain::AllPagesSource && data.recordSource() != u"holytext"_s) {
+        data.setRecordSource(modMain::AllPagesSource);
+        data.refresh();
+    }
     // The query text is the same either way; the whole-words choice goes beside it.
     data.setWholeWords(wholeWords);
     data.setRecordSource(querySql);
