@@ -33,6 +33,8 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +66,7 @@ private slots:
     void withoutFoundPages();
     void wordsInDifferentVerses();
     void countsInTheIndexAndSearchAll();
+    void manyPagesListedOffTheWindowsThread();
 
 private:
     void runQuery(int collection, const QStringList& words, bool whole, const QString& join = u"AND"_s);
@@ -482,6 +485,79 @@ void TestFrmFoundVerses::countsInTheIndexAndSearchAll()
     QVERIFY(row);
     QCOMPARE(row->text(frmSearchAll::CountColumn), QString::number(list.pages));
     QTRY_COMPARE(row->text(frmSearchAll::VersesColumn), QString::number(list.verses));
+    all->cmdSearchAll_Click(frmSearchAll::Close);
+}
+
+// Found pages too many to list within a frame are listed off the window's thread: the window shows
+// at once, then the same rows and counts as the plain function gives; so do the index's counts and
+// Search All's. A list asked for before a close is dropped when it comes.
+void TestFrmFoundVerses::manyPagesListedOffTheWindowsThread()
+{
+    m_main.reset();
+    std::vector<platform::RecordStore::Page> pages;
+    for (int p = 1; p <= 1500; ++p)
+        pages.push_back({p,
+                         p % 3 == 0
+                             ? u"Grace %1 first.\n\nNone %1 here.\n\nThird grace and peace %1."_s.arg(p)
+                             : u"Peace %1.\n\nMore grace %1."_s.arg(p),
+                         QVariant()});
+    m_lib->makeStore(0, pages);
+    m_main = m_lib->openWindow();
+    ctl().tabMain()->setCurrentIndex(0);
+    runQuery(0, {u"grace"_s, u"peace"_s}, false);
+    platform::DataControl& data = ctl().data(0);
+    QCOMPARE(data.recordset().recordCount(), 1500);
+    std::array<QString, modMain::QueryWordCount> words;
+    std::copy(std::begin(state().SearchWord()), std::end(state().SearchWord()), words.begin());
+    const search::FoundVerseList expected =
+        search::FindVerses(data.databaseName(), 0, data.recordset().pageNumbers(),
+                           search::VerseQuery(data.recordSource(), data.wholeWords(), words));
+    QCOMPARE(expected.verses, 500);
+    const QString counts = u"%1: %2"_s.arg(modMain::AuthorName[0], search::VerseCountText(expected));
+
+    ctl().mnuFoundVerses()->trigger();
+    frmFoundVerses* w = frmFoundVerses::instance();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->model().rowCount(), 0);
+    // Closed before the list came: it is not taken when it does.
+    w->cmdFoundVerses(frmFoundVerses::Close)->click();
+    QTest::qWait(300);
+    QCOMPARE(w->model().rowCount(), 0);
+    QVERIFY(w->lblCounts()->text().isEmpty());
+
+    ctl().mnuFoundVerses()->trigger();
+    QTRY_COMPARE(w->lblCounts()->text(), counts);
+    const search::FoundVerseList& list = w->model().list();
+    QCOMPARE(list.pages, expected.pages);
+    QCOMPARE(list.verses, expected.verses);
+    QCOMPARE(list.pagesWithVerse, expected.pagesWithVerse);
+    QCOMPARE(list.pagesWithoutVerse, expected.pagesWithoutVerse);
+    QCOMPARE(list.rows.size(), size_t(expected.verses)); // the words apart are not listed unless asked
+    for (size_t i = 0; i < list.rows.size(); ++i)
+        QCOMPARE(search::VerseLine(list.rows[i]),
+                 search::VerseLine(search::ShownVerses(expected, false).rows[i]));
+    QCOMPARE(w->lstVerses()->currentIndex().row(), 0);
+    QVERIFY(w->cmdFoundVerses(frmFoundVerses::ShowPage)->isEnabled());
+    delete w;
+
+    frmIndex* index = frmIndex::Open(state());
+    QVERIFY(index);
+    QTRY_COMPARE(index->lblCounts()->text(), search::VerseCountText(expected));
+    index->CmdIndex_Click(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    frmSearchAll* all = frmSearchAll::Open(state());
+    all->txtQuery(0)->setText(u"grace"_s);
+    all->txtQuery(1)->setText(u"peace"_s);
+    all->cboAndOr(0)->setCurrentIndex(0);
+    QVERIFY(all->SearchAllCollections());
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < all->lstResults()->topLevelItemCount(); ++i)
+        if (all->lstResults()->topLevelItem(i)->data(0, frmSearchAll::CollectionRole).toInt() == 0)
+            row = all->lstResults()->topLevelItem(i);
+    QVERIFY(row);
+    QCOMPARE(row->text(frmSearchAll::CountColumn), u"1500"_s);
+    QTRY_COMPARE(row->text(frmSearchAll::VersesColumn), QString::number(expected.verses));
     all->cmdSearchAll_Click(frmSearchAll::Close);
 }
 
