@@ -142,7 +142,23 @@ size_t width()
 
 void run(size_t parts, const std::function<void(size_t)>& part)
 {
+    // Parts done here need no pool: it is not started for them.
+    if (onPoolThread || parts <= 1 || workerCount() == 0) {
+        for (size_t k = 0; k < parts; ++k)
+            part(k);
+        return;
+    }
     pool().run(parts, part);
+}
+
+PartsHere::PartsHere() : m_was(onPoolThread)
+{
+    onPoolThread = true;
+}
+
+PartsHere::~PartsHere()
+{
+    onPoolThread = m_was;
 }
 
 } // namespace platform::WorkerPool

@@ -18,4 +18,18 @@ size_t width();
 // parts itself, one after another.
 void run(size_t parts, const std::function<void(size_t)>& part);
 
+// While one lives, calls of run() from its thread do their parts themselves, one after another:
+// for threads that are already many at work at once (each querying a store of its own).
+class PartsHere
+{
+public:
+    PartsHere();
+    ~PartsHere();
+    PartsHere(const PartsHere&) = delete;
+    PartsHere& operator=(const PartsHere&) = delete;
+
+private:
+    bool m_was;
+};
+
 } // namespace platform::WorkerPool

@@ -14,6 +14,7 @@
 #include "StoreError.h"
 #include "VerseLines.h"
 #include "WordSpans.h"
+#include "WorkerPool.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -298,7 +299,8 @@ class Crew
 {
 public:
     using Job = std::function<void(Hand&)>;
-    explicit Crew(size_t most) : m_most(std::max<size_t>(1, most)) {}
+    // partsHere: the worker pool's parts of a job run on its own thread (many jobs at once).
+    Crew(size_t most, bool partsHere) : m_most(std::max<size_t>(1, most)), m_partsHere(partsHere) {}
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
@@ -332,6 +334,9 @@ public:
 private:
     void work()
     {
+        std::optional<platform::WorkerPool::PartsHere> here;
+        if (m_partsHere)
+            here.emplace();
         Hand hand;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
@@ -352,6 +357,7 @@ private:
     }
 
     const size_t m_most;
+    const bool m_partsHere;
     std::mutex m_mutex; // guards what follows
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
@@ -393,7 +399,8 @@ public:
             mallopt(M_TOP_PAD, 8 << 20);
         // Eight threads at most, one for each collection's query: on a busy machine more cost more
         // (each its own connections to the stores and its own heap) than they won.
-        Crew crew(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+        // Several collections are queried at once each on a thread; one alone may use the pool.
+        Crew crew(std::min(8u, std::max(1u, std::thread::hardware_concurrency())), m_answers.size() > 1);
         // The largest collections first: their runs wait for their found pages.
         std::vector<size_t> order(m_answers.size());
         std::iota(order.begin(), order.end(), size_t(0));
