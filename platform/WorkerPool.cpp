@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,6 +27,13 @@ class Pool
 public:
     Pool()
     {
+#if !defined(__SANITIZE_ADDRESS__)
+        // Each thread allocates from a heap of its own. What a part freed gathers at the top of
+        // that heap, which the C library lets go only beyond its trim threshold; left to adjust
+        // itself the threshold grows to tens of megabytes a heap, and a window that had its rows
+        // read on the pool kept them after closing. A fixed threshold gives them back.
+        mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#endif
         const size_t workers = workerCount();
         for (size_t k = 0; k < workers; ++k)
             m_threads.emplace_back([this] { work(); });
