@@ -84,6 +84,9 @@ void BM_FoundVerses(benchmark::State& state, const QStringList& words, bool afre
             state.SkipWithError("the window did not open");
             return;
         }
+        // Up to the list shown: it may be made off the window's thread.
+        while (w->model().list().pages == 0 && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
         w->lstVerses()->viewport()->repaint();
         QCoreApplication::processEvents();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
