@@ -340,6 +340,14 @@ private:
         Hand hand;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
+            // Nothing to take now: its connections closed while others still work, not all at
+            // the end (each close unmaps a file, which holds up every thread's memory).
+            if (m_jobs.empty() && !hand.readers.empty()) {
+                lock.unlock();
+                hand.readers.clear();
+                lock.lock();
+                continue;
+            }
             ++m_idle;
             m_wake.wait(lock, [this] { return !m_jobs.empty() || (m_busy == 0 && !m_adding); });
             --m_idle;
