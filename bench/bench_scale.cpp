@@ -182,7 +182,7 @@ bool missing(benchmark::State& state)
 }
 
 // The main window started on the library and shown on the Bible's tab, to the first page painted;
-// then the longest stall while it stays shown (the read-ahead of the folded copy).
+// then the longest stall while it stays shown (the read-ahead of the folded copy taken up).
 void BM_Shown(benchmark::State& state, int times)
 {
     if (missing(state))
@@ -195,13 +195,17 @@ void BM_Shown(benchmark::State& state, int times)
             state.SkipWithError("the built library is not complete");
             return;
         }
-        const Timed t = timeStep(
-            [&] {
-                f->open();
-                f->showOn(Bible);
-            },
-            [] { return true; }, [&] { f->view()->repaint(); }, 5000, 1000 + 30 * times);
-        state.SetIterationTime(t.doneMs / 1000);
+        // Start-up to the page painted: the window is not shown before, so this is no stall.
+        QElapsedTimer clock;
+        clock.start();
+        f->open();
+        f->showOn(Bible);
+        f->view()->repaint();
+        QCoreApplication::processEvents();
+        const double painted = double(clock.nsecsElapsed()) / 1e6;
+        Timed t = timeStep([] {}, [] { return true; }, [] {}, 5000, 1000 + 30 * times);
+        t.doneMs = t.actionMs = painted;
+        state.SetIterationTime(painted / 1000);
         keepWorst(worst, t);
     }
     report(state, worst);
@@ -233,8 +237,13 @@ void BM_Query(benchmark::State& state, int times, const QString& word, bool prep
             return;
         }
         QCoreApplication::processEvents();
-        const Timed t = timeStep([&] { d->cmdQuery(frmQuery::OK)->click(); }, [] { return true; },
-                                 [&] { f->view()->repaint(); }, 5000, 400 + 25 * times);
+        Timed t = timeStep([&] { d->cmdQuery(frmQuery::OK)->click(); }, [] { return true; },
+                           [&] { f->view()->repaint(); }, 5000, 0);
+        // Then on until the count is done and the folded copy read ahead is taken up.
+        const Timed after = timeStep(
+            [] {}, [&] { return !f->data().isReadingAhead() && f->data().recordset().recordCountKnown(); },
+            [] {}, 60000, 200);
+        t.stallMs = std::max(t.stallMs, after.stallMs);
         state.SetIterationTime(t.doneMs / 1000);
         keepWorst(worst, t);
         found = f->shared.FoundMode(Bible) ? f->data().recordset().recordCount() : 0;
