@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -134,6 +135,11 @@ int measureWindows(int bibleTimes)
     const int settle = 200 + 20 * bibleTimes;
     for (int round = 0; round < 2; ++round) {
         frmFoundVerses::Open(session.shared);
+        // Many found pages are listed off the window's thread: the list is in once its counts are.
+        for (int k = 0; k < 200 && frmFoundVerses::instance() &&
+                        frmFoundVerses::instance()->lblCounts()->text().isEmpty();
+             ++k)
+            benchsupport::Settle(50);
         benchsupport::Settle(settle);
         m.push_back(memoryNow());
         if (frmFoundVerses* f = frmFoundVerses::instance())

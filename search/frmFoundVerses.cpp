@@ -26,7 +26,11 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +41,15 @@ void FoundVersesModel::setList(FoundVerseList list)
     beginResetModel();
     m_list = std::move(list);
     endResetModel();
+}
+
+FoundVerseList FoundVersesModel::takeList()
+{
+    beginResetModel();
+    FoundVerseList list = std::move(m_list);
+    m_list = {};
+    endResetModel();
+    return list;
 }
 
 int FoundVersesModel::rowCount(const QModelIndex& parent) const
@@ -213,6 +226,27 @@ namespace {
 platform::SingleDialog<frmFoundVerses> theWindow;
 // Found pages listed on the window's thread, within a frame; more are listed off it.
 constexpr size_t PagesListedAtOnce = 512;
+// Rows freed on the window's thread, within a frame; more are freed off it.
+constexpr size_t RowsFreedAtOnce = 1000000;
+
+// The window's lists freed and their memory given back to the system: off the window's thread
+// for lists so long that freeing them would hold it for more than a frame.
+void letGoOf(search::FoundVerseList all, search::FoundVerseList shown)
+{
+    if (all.rows.size() + shown.rows.size() <= RowsFreedAtOnce) {
+        all = {};
+        shown = {};
+        platform::giveBackFreedMemoryLater();
+        return;
+    }
+    auto lists = std::make_shared<std::pair<search::FoundVerseList, search::FoundVerseList>>(
+        std::move(all), std::move(shown));
+    QThreadPool::globalInstance()->start([lists] {
+        lists->first = {};
+        lists->second = {};
+        platform::giveBackFreedMemory();
+    });
+}
 QString caption()
 {
     return frmFoundVerses::tr("Found Verses");
@@ -383,8 +417,7 @@ void frmFoundVerses::ListVerses()
     m_lstVerses->setItemDelegate(new search::VerseDelegate(words, whole, m_state.Settings, m_lstVerses));
     delete previous;
     // The last list goes before the new one is made: never two at once.
-    m_model->setList({});
-    m_all = {};
+    letGoOf(std::exchange(m_all, {}), m_model->takeList());
     const int listing = ++m_listing;
     m_busy.reset();
     if (m_t < 0 || !m_state.FoundMode(m_t) || !m_state.DbLoaded(m_t)) {
@@ -454,9 +487,7 @@ void frmFoundVerses::letGo()
     // A list still being made is not wanted any more.
     ++m_listing;
     m_busy.reset();
-    m_model->setList({});
-    m_all = {};
-    platform::giveBackFreedMemoryLater();
+    letGoOf(std::exchange(m_all, {}), m_model->takeList());
 }
 
 void frmFoundVerses::showRows(search::FoundVerseList* shown)

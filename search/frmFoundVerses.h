@@ -30,6 +30,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setList(FoundVerseList list);
+    // The list moved out, the model left empty.
+    FoundVerseList takeList();
     const FoundVerseList& list() const { return m_list; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
