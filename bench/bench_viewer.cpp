@@ -16,6 +16,7 @@
 #include "modMain.h"
 
 #include "RichTextView.h"
+#include "TextStyling.h"
 
 #include <QApplication>
 #include <QDir>
@@ -506,6 +507,86 @@ void BM_HugePageAnswersKey(benchmark::State& state)
 }
 BENCHMARK(BM_HugePageAnswersKey)
     ->Args({5, 0})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A huge page turned into a found page: its page shown, then the search words highlighted as the
+// found-page mode does ("valley" on every line, 1,000,000 matches in 50 MB): from the highlight's
+// start to the view painted after it, then a key (Down) pressed at that moment, from the press to
+// the view painted after it. Arguments as BM_HugePageAnswersKey's.
+void BM_HugeFoundPageAnswersKey(benchmark::State& state)
+{
+    const qsizetype size = qsizetype(state.range(0)) * 1'000'000;
+    QString page;
+    page.reserve(size + 64);
+    while (page.size() < size)
+        page += u"and the word was spoken unto them in the valley "_s;
+    if (state.range(1) == 1) {
+        for (qsizetype k = 60; k < page.size(); k += 61)
+            page[k] = u'\n';
+    }
+    modMain::SettingsRecord settings;
+    settings.MainFontSize = u"12"_s;
+    for (int k = 0; k < modMain::QueryWordCount; ++k) {
+        settings.QueryFontSize[k] = u"14"_s;
+        settings.QueryColor[k] = u"255"_s;
+        settings.QueryBold[k] = u"-1"_s;
+    }
+    QString words[modMain::QueryWordCount];
+    words[0] = u"valley"_s;
+    for (auto _ : state) {
+        benchsupport::Session s;
+        platform::RecordStore::create(s.store(0));
+        platform::RecordStore::writePages(s.store(0), {{1, page, QVariant()}, {2, u"small"_s, QVariant()}});
+        int paints = 0;
+        bool keyed = false;
+        EventWatch watch;
+        watch.seen = [&](QObject*, QEvent* e) {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            else if (e->type() == QEvent::KeyPress)
+                keyed = true;
+        };
+        s.open();
+        platform::RichTextView* view = viewer::controls(*s.window).txtholytext(0);
+        view->installEventFilter(&watch);
+        view->viewport()->installEventFilter(&watch);
+        s.window->show();
+        waitUntil([&] { return paints > 0; });
+        benchsupport::Settle(200);
+
+        QElapsedTimer timer;
+        timer.start();
+        int painted = paints;
+        viewer::HighlightSearchWords(*view, words, settings);
+        const double styled = double(timer.nsecsElapsed()) / 1e6;
+        view->viewport()->update();
+        waitUntil([&] { return paints > painted; });
+        const double paint = double(timer.nsecsElapsed()) / 1e6;
+
+        keyed = false;
+        painted = paints;
+        timer.restart();
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        const double key = waitUntil([&] {
+            if (keyed && paints == painted)
+                view->viewport()->update();
+            return keyed && paints > painted;
+        });
+        state.SetIterationTime((paint + key) / 1e3);
+        state.counters["highlight_call_ms"] = styled;
+        state.counters["paint_ms"] = paint;
+        state.counters["key_ms"] = key;
+        state.counters["peak_MB"] = double(statusKb("VmHWM:")) / 1024.0;
+        if (view->textLength() != page.size())
+            state.SkipWithError("the page shown is not the page stored");
+    }
+}
+BENCHMARK(BM_HugeFoundPageAnswersKey)
     ->Args({50, 0})
     ->Args({50, 1})
     ->UseManualTime()

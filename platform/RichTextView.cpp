@@ -3,6 +3,7 @@
 #include "Speech.h"
 #include "Twips.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -99,6 +100,9 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setMouseTracking(true);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextView::onContentsChange);
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    connect(&m_sliceTimer, &QTimer::timeout, this, &RichTextView::styleSomeSlices);
 }
 
 void RichTextView::onContentsChange()
@@ -211,6 +215,11 @@ void RichTextView::setText(const QString& text)
     bool readsBack = false;
     const QString shown =
         withDisplayBreaks(stored, DisplayParagraph, LayoutAtOnce, &m_displayBreaks, &readsBack);
+    // Styles meant for the old text are not the new one's.
+    m_layers.clear();
+    m_sliceDone.clear();
+    m_slicesLeft = 0;
+    m_sliceTimer.stop();
     auto replace = [&] {
         QTextCursor all(document());
         all.beginEditBlock();
@@ -237,6 +246,7 @@ QMimeData* RichTextView::createMimeDataFromSelection() const
         return QTextEdit::createMimeDataFromSelection();
     // The paragraph ends the view made for itself are not the text's (Qt's own data would read
     // the plain text from the shown paragraphs when it is asked for).
+    styleLayersBetween(selStart(), selStart() + selLength());
     auto* data = new QMimeData;
     data->setText(selText());
     data->setHtml(textCursor().selection().toHtml());
@@ -286,6 +296,7 @@ void RichTextView::mergeOnSelection(const QTextCharFormat& format)
     QTextCursor c = textCursor();
     if (!c.hasSelection())
         return;
+    styleLayersBetween(c.selectionStart(), c.selectionEnd());
     m_formatOnly = true;
     if (c.selectionEnd() - c.selectionStart() > LayoutAtOnce)
         editLaidOutFromTheTop([&] { c.mergeCharFormat(format); });
@@ -384,6 +395,10 @@ std::unique_ptr<QTextDocument> RichTextView::documentToPrint() const
 {
     std::unique_ptr<QTextDocument> doc;
     const QTextCursor c = textCursor();
+    if (c.hasSelection())
+        styleLayersBetween(c.selectionStart(), c.selectionEnd());
+    else
+        styleLayersBetween(0, textLength());
     if (c.hasSelection()) {
         doc = std::make_unique<QTextDocument>();
         doc->setDefaultFont(document()->defaultFont());
@@ -458,6 +473,11 @@ QTextCharFormat RichTextView::textFormat() const
 
 void RichTextView::beginStyling()
 {
+    openStyling();
+}
+
+void RichTextView::openStyling()
+{
     if (m_stylingDepth++ == 0) {
         m_styleCursor = QTextCursor(document());
         m_styleCursor.beginEditBlock();
@@ -472,6 +492,8 @@ void RichTextView::styleRange(int start, int count, const QTextCharFormat& forma
     const int stop = std::clamp(start + std::max(count, 0), start, length);
     if (stop == start)
         return;
+    // A later style goes over the pending layers where it meets them.
+    styleLayersBetween(start, stop);
     if (m_stylingDepth > 0) {
         m_styledFrom = m_styledTo == 0 ? start : std::min(m_styledFrom, start);
         m_styledTo = std::max(m_styledTo, stop);
@@ -499,6 +521,90 @@ void RichTextView::endStyling()
         m_styleCursor.endEditBlock();
     m_formatOnly = false;
     m_styleCursor = QTextCursor();
+}
+
+void RichTextView::styleLayers(std::vector<StyleLayer> layers)
+{
+    const int length = textLength();
+    styleLayersBetween(0, length);
+    if (length <= LayoutAtOnce) {
+        openStyling();
+        for (const auto& [format, runs] : layers)
+            for (const auto& [start, count] : runs)
+                styleRange(start, count, format);
+        endStyling();
+        return;
+    }
+    m_layers = std::move(layers);
+    m_slicesLeft = int((qsizetype(length) + LayoutAtOnce - 1) / LayoutAtOnce);
+    m_sliceDone.assign(size_t(m_slicesLeft), 0);
+    m_nextSlice = 0;
+    styleSlicesInView();
+    m_sliceTimer.start();
+}
+
+void RichTextView::styleLayersBetween(int from, int to) const
+{
+    if (m_slicesLeft == 0 || to <= from)
+        return;
+    // Styles are state the view owes its text: styling them is no change a reader could see.
+    auto* self = const_cast<RichTextView*>(this);
+    const int last = std::min((to - 1) / LayoutAtOnce, int(m_sliceDone.size()) - 1);
+    for (int i = std::max(from, 0) / LayoutAtOnce; i <= last && m_slicesLeft > 0; ++i)
+        if (!m_sliceDone[size_t(i)])
+            self->styleSlice(i);
+}
+
+void RichTextView::styleSlice(int slice)
+{
+    // Marked first: the runs below lie within this slice and must not come back to it.
+    m_sliceDone[size_t(slice)] = 1;
+    const int from = slice * LayoutAtOnce;
+    const int to = int(std::min(qsizetype(from) + LayoutAtOnce, qsizetype(textLength())));
+    openStyling();
+    for (const auto& [format, runs] : m_layers) {
+        // Runs are in order and apart: their ends are in order too.
+        auto it = std::partition_point(runs.begin(), runs.end(), [from](const std::pair<int, int>& r) {
+            return r.first + r.second <= from;
+        });
+        for (; it != runs.end() && it->first < to; ++it) {
+            const int start = std::max(it->first, from);
+            styleRange(start, std::min(it->first + it->second, to) - start, format);
+        }
+    }
+    endStyling();
+    if (--m_slicesLeft == 0) {
+        m_layers.clear();
+        m_sliceDone.clear();
+        m_sliceTimer.stop();
+    }
+}
+
+void RichTextView::styleSlicesInView()
+{
+    const QRect seen = viewport()->rect();
+    // Qt's hit at the top left corner may be a later position than the one at the bottom right.
+    const int a = cursorForPosition(seen.topLeft()).position();
+    const int b = cursorForPosition(seen.bottomRight()).position();
+    styleLayersBetween(std::min(a, b), std::max(a, b) + 1);
+}
+
+void RichTextView::styleSomeSlices()
+{
+    if (m_slicesLeft == 0)
+        return;
+    // What the reader sees first; then on down the page, for a moment between events. Each slice
+    // lays out its own stretch, and as far as it when Qt's layout has not got there yet.
+    styleSlicesInView();
+    QElapsedTimer clock;
+    clock.start();
+    while (m_slicesLeft > 0 && clock.elapsed() < 15) {
+        while (m_sliceDone[size_t(m_nextSlice)])
+            ++m_nextSlice;
+        styleSlice(m_nextSlice);
+    }
+    if (m_slicesLeft > 0)
+        m_sliceTimer.start();
 }
 
 void RichTextView::mouseMoveEvent(QMouseEvent* event)

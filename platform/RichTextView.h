@@ -6,6 +6,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVariant>
 #include <memory>
 #include <utility>
@@ -77,6 +78,16 @@ public:
     void styleRange(int start, int count, const QTextCharFormat& format);
     void endStyling();
 
+    // Layers of styles, each a format and its runs (start, count) in order, merged one layer over
+    // the other as styleRange would be called for them in turn. A text up to LayoutAtOnce long is
+    // styled at once; a longer one a slice of LayoutAtOnce characters at a time (each character by
+    // every layer in order, so slices may come in any order): the slices in view now, the rest
+    // between events, those then in view first. A new text drops what is left; anything that
+    // reads or changes the styles (another styling edit, a copy, print) styles what it covers first.
+    using StyleLayer = std::pair<QTextCharFormat, std::vector<std::pair<int, int>>>;
+    void styleLayers(std::vector<StyleLayer> layers);
+    bool layersPending() const { return !m_layers.empty(); }
+
     // What selPrint puts on paper: a copy of the selection, or of the whole text, with styles.
     std::unique_ptr<QTextDocument> documentToPrint() const;
 
@@ -95,6 +106,19 @@ private:
     void onContentsChange();
     // Runs edit with the layout held off, then has the document laid out again from the top.
     template <typename Edit> void editLaidOutFromTheTop(Edit&& edit);
+    void openStyling();
+    // The pending layers' slices over [from, to), styled now.
+    void styleLayersBetween(int from, int to) const;
+    void styleSlice(int slice);
+    void styleSlicesInView();
+    void styleSomeSlices();
+
+    // Layers still to be styled, and which of their slices are done.
+    std::vector<StyleLayer> m_layers;
+    std::vector<char> m_sliceDone;
+    int m_slicesLeft = 0;
+    int m_nextSlice = 0;
+    QTimer m_sliceTimer;
 
     // Where the shown text has a paragraph end or a line separator in place of the text's blank
     // or "\n", and that character.

@@ -14,6 +14,8 @@
 #include <QTextCharFormat>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace viewer {
 
@@ -171,20 +173,25 @@ void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[m
     const std::u32string folded = platform::JetLike::foldedCodePoints(text);
     const std::vector<int> offsets = platform::WordSpans::codePointOffsets(text);
     int lastMatch = -1;
-    view.beginStyling();
+    std::vector<platform::RichTextView::StyleLayer> layers;
     for (int k = 0; k < modMain::QueryWordCount; ++k) {
         const QString& w = words[k];
         if (w.isEmpty())
             continue;
-        const QTextCharFormat format = searchWordFormat(settings, k);
-        for (const platform::WordSpans::Span& s : platform::WordSpans::find(folded, offsets, w, whole[k])) {
-            view.styleRange(s.start, s.length, format);
-            lastMatch = s.start;
-        }
+        std::vector<std::pair<int, int>> runs;
+        for (const platform::WordSpans::Span& s : platform::WordSpans::find(folded, offsets, w, whole[k]))
+            runs.emplace_back(s.start, s.length);
+        if (runs.empty())
+            continue;
+        lastMatch = runs.back().first;
+        layers.emplace_back(searchWordFormat(settings, k), std::move(runs));
     }
-    view.endStyling();
+    // A huge page is highlighted in slices, those in view first (RichTextView::styleLayers).
+    view.styleLayers(std::move(layers));
     // Each match was selected and its selection cleared: the caret rests where the last began.
-    if (lastMatch >= 0)
+    // On a page too long to be laid out at once the caret and the view stay: the last match may
+    // lie megabytes on, and the page would be laid out up to it first.
+    if (lastMatch >= 0 && view.textLength() <= platform::RichTextView::LayoutAtOnce)
         view.setSelStart(lastMatch);
 
     if (shown)

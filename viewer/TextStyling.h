@@ -29,7 +29,9 @@ void ApplyDeferredMainStyle(platform::RichTextView& view, std::optional<QTextCha
 // The note box has one style for its whole text.
 void ApplyNoteStyle(QPlainTextEdit& note, const modMain::SettingsRecord& settings);
 // Gives every occurrence of each non-empty word its own style, words in index order, so the
-// higher index wins where matches share characters. The view is hidden meanwhile.
+// higher index wins where matches share characters. The view is hidden meanwhile. The caret rests
+// at the last match, except on a page longer than RichTextView::LayoutAtOnce, where it stays and
+// the highlight is styled as far as shown at once, the rest between events.
 // Letter case and the form of quotation marks are ignored; a word marked whole is found only
 // where it does not begin or end inside a word (platform::WordSpans).
 void HighlightSearchWords(platform::RichTextView& view, const QString (&words)[modMain::QueryWordCount],

@@ -65,10 +65,11 @@ SettingsRecord storedSettings()
 }
 
 // One character per position: '.' for the main style, k for search-word style k.
-QString styleMap(const RichTextView& v)
+QString styleMap(const RichTextView& v, int from = 0, int count = -1)
 {
     QString map;
-    for (int pos = 0; pos < v.textLength(); ++pos) {
+    const int to = count < 0 ? v.textLength() : std::min(from + count, v.textLength());
+    for (int pos = from; pos < to; ++pos) {
         const QTextCharFormat f = formatAt(v, pos);
         QChar c = u'?';
         if (f.fontPointSize() == MainSize && f.foreground().color() == QColor(0, 0, 0))
@@ -107,6 +108,16 @@ public:
     }
 };
 
+// Characters of the paragraphs that have been laid out into lines.
+int laidOutCharacters(const RichTextView& v)
+{
+    int count = 0;
+    for (QTextBlock b = v.document()->begin(); b.isValid(); b = b.next())
+        if (b.layout() && b.layout()->lineCount() > 0)
+            count += b.length();
+    return count;
+}
+
 } // namespace
 
 class TestTextStyling : public QObject
@@ -123,6 +134,7 @@ private slots:
     void hiddenViewStaysHidden();
     void visibleViewKeepsItsFocus();
     void caretRestsAtTheLastMatch();
+    void hugePageHighlightedAsFarAsShown();
     void pageBeyond32767IsHighlightedToItsEnd();
     void mainStyleResetsHighlightsAndKeepsStrikeThrough();
     void mainStyleValueForms_data();
@@ -360,6 +372,75 @@ void TestTextStyling::caretRestsAtTheLastMatch()
     v.setSelLength(3);
     viewer::HighlightSearchWords(v, wordsOf({u"zzz"_s}).w, s);
     QCOMPARE(v.selText(), u"two"_s);
+}
+
+// A found page of megabytes on screen: the highlight lays out no more than the view shows before it
+// returns, and the caret stays, where on a small page it would go to the last match far down (and
+// have the page laid out up to there). Every match is highlighted in the end, words that share
+// characters as on a small page, across the slices' edges too; a print or a copy far down has its
+// highlights before the event loop got there; a new page drops what was left.
+void TestTextStyling::hugePageHighlightedAsFarAsShown()
+{
+    const SettingsRecord s = storedSettings();
+    QString page;
+    while (page.size() < 1'000'000)
+        page += u"and the word was spoken unto them in the valley,\n"_s;
+    QList<int> matches;
+    bool acrossAnEdge = false;
+    for (qsizetype at = page.indexOf(u"valley"_s); at >= 0; at = page.indexOf(u"valley"_s, at + 1)) {
+        matches << int(at);
+        acrossAnEdge =
+            acrossAnEdge || (at + 6) / RichTextView::LayoutAtOnce != at / RichTextView::LayoutAtOnce;
+    }
+    QVERIFY(acrossAnEdge);
+
+    RichTextView v;
+    v.resize(400, 300);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.setText(page);
+    viewer::ApplyMainStyle(v, s);
+    // "alle" (word 1) wins over "valley" (word 0) where they meet.
+    viewer::HighlightSearchWords(v, wordsOf({u"valley"_s, u"alle"_s}).w, s);
+    const int bound = RichTextView::LayoutAtOnce + 2 * RichTextView::DisplayParagraph;
+    QVERIFY2(laidOutCharacters(v) <= bound, qPrintable(QString::number(laidOutCharacters(v))));
+    QCOMPARE(v.selStart(), 0);
+    QCOMPARE(v.selLength(), 0);
+    QCOMPARE(styleMap(v, matches[0] - 1, 8), u".011110."_s);
+
+    const int last = matches.last();
+    QTextCursor far(v.document());
+    far.setPosition(last - 1);
+    far.setPosition(last + 7, QTextCursor::KeepAnchor);
+    v.setTextCursor(far);
+    const std::unique_ptr<QTextDocument> printed = v.documentToPrint();
+    QTextCursor c(printed.get());
+    c.setPosition(2);
+    QCOMPARE(c.charFormat().fontPointSize(), wordSize(0)); // the format before position 2: "v"
+    c.setPosition(4);
+    QCOMPARE(c.charFormat().fontPointSize(), wordSize(1));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!v.layersPending(), 30000);
+    for (int at : matches)
+        QCOMPARE(styleMap(v, at - 1, 8), u".011110."_s);
+    // Nothing styled beyond the matches.
+    qsizetype styled[2] = {};
+    for (QTextBlock b = v.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            for (int k = 0; k < 2; ++k)
+                if (it.fragment().charFormat().fontPointSize() == wordSize(k))
+                    styled[k] += it.fragment().length();
+    QCOMPARE(styled[0], 2 * matches.size());
+    QCOMPARE(styled[1], 4 * matches.size());
+
+    // Highlighted as far as shown, then a new page: nothing of the old highlight reaches it.
+    viewer::ApplyMainStyle(v, s);
+    viewer::HighlightSearchWords(v, wordsOf({u"valley"_s}).w, s);
+    QVERIFY(v.layersPending());
+    v.setText(page);
+    QVERIFY(!v.layersPending());
+    QTest::qWait(100);
+    QCOMPARE(formatAt(v, last).fontPointSize(), MainSize);
 }
 
 void TestTextStyling::pageBeyond32767IsHighlightedToItsEnd()
