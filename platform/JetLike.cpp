@@ -13,10 +13,24 @@ namespace platform::JetLike {
 
 std::u32string foldedCodePoints(QStringView text)
 {
-    std::u32string out;
-    out.reserve(size_t(text.size()));
-    for (const char32_t c : text.toUcs4())
-        out.push_back(fold(c));
+    // One pass, no UCS-4 copy between: a page may be megabytes. A lone surrogate reads as
+    // U+FFFD, as QStringView::toUcs4 gives it.
+    const qsizetype size = text.size();
+    const char16_t* t = text.utf16();
+    std::u32string out(size_t(size), U'\0');
+    size_t n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = t[i];
+        if (c < 0x80) {
+            out[n++] = (c >= u'A' && c <= u'Z') ? c + 32 : c;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(t[i + 1])) {
+            out[n++] = fold(QChar::surrogateToUcs4(c, t[i + 1]));
+            ++i;
+        } else {
+            out[n++] = fold(QChar::isSurrogate(c) ? char32_t(QChar::ReplacementCharacter) : char32_t(c));
+        }
+    }
+    out.resize(n);
     return out;
 }
 

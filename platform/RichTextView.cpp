@@ -9,8 +9,11 @@
 #include <QPalette>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -582,11 +585,26 @@ void RichTextView::styleSlice(int slice)
 
 void RichTextView::styleSlicesInView()
 {
-    const QRect seen = viewport()->rect();
-    // Qt's hit at the top left corner may be a later position than the one at the bottom right.
-    const int a = cursorForPosition(seen.topLeft()).position();
-    const int b = cursorForPosition(seen.bottomRight()).position();
-    styleLayersBetween(std::min(a, b), std::max(a, b) + 1);
+    // From the paragraphs laid out already: a hit test would lay the page out as far as the
+    // place it is asked about, and a fuzzy one may answer a place megabytes on.
+    const qreal top = verticalScrollBar()->value();
+    const qreal bottom = top + viewport()->height();
+    int from = -1, to = -1;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout || layout->lineCount() == 0)
+            continue;
+        const QRectF r = layout->boundingRect().translated(layout->position());
+        if (r.bottom() < top)
+            continue;
+        if (r.top() > bottom)
+            break;
+        if (from < 0)
+            from = b.position();
+        to = b.position() + b.length();
+    }
+    if (from >= 0)
+        styleLayersBetween(from, to);
 }
 
 void RichTextView::styleSomeSlices()
