@@ -274,6 +274,7 @@ void BM_Window(benchmark::State& state, int times, Window which, const QString& 
     Timed worst;
     worst.doneMs = 0;
     int rows = 0;
+    double closeStall = 0;
     for (auto _ : state) {
         std::function<void()> act, paint;
         std::function<bool()> done;
@@ -328,12 +329,18 @@ void BM_Window(benchmark::State& state, int times, Window which, const QString& 
             rows = i->lstIndex()->count();
         else if (auto* a = frmSearchAll::instance())
             rows = a->results().empty() ? 0 : a->results().front().verses;
-        if (shown)
-            shown->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        // Closed, and its rows let go: the longest stall from the close until a second after.
+        const Timed closed = timeStep(
+            [&] {
+                if (shown)
+                    shown->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            },
+            [] { return true; }, [] {}, 1000, 1000);
+        closeStall = std::max(closeStall, closed.stallMs);
     }
     state.counters["rows"] = rows;
+    state.counters["close_stall_ms"] = closeStall;
     report(state, worst);
 }
 

@@ -227,7 +227,7 @@ platform::SingleDialog<frmFoundVerses> theWindow;
 // Found pages listed on the window's thread, within a frame; more are listed off it.
 constexpr size_t PagesListedAtOnce = 512;
 // Rows freed on the window's thread, within a frame; more are freed off it.
-constexpr size_t RowsFreedAtOnce = 1000000;
+constexpr size_t RowsFreedAtOnce = 100000;
 
 // The window's lists freed and their memory given back to the system: off the window's thread
 // for lists so long that freeing them would hold it for more than a frame.
