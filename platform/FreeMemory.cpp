@@ -1,6 +1,9 @@
 #include "FreeMemory.h"
 
+#include "WorkerPool.h"
+
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <malloc.h>
 
@@ -16,12 +19,25 @@ void giveBackFreedMemory()
 #endif
 }
 
+void giveBackWhatClosedLeft()
+{
+    // Each of the pool's threads keeps freed blocks in a cache of its own, which trimming the
+    // heaps does not reach; the threads end when idle and take their caches with them.
+    WorkerPool::endIdleThreads();
+    giveBackFreedMemory();
+}
+
 void giveBackFreedMemoryLater()
 {
     if (QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { giveBackFreedMemory(); });
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            // The application pool's threads, which made the lists off the window's thread,
+            // likewise, if none is at work (nothing is waited for).
+            QThreadPool::globalInstance()->waitForDone(0);
+            giveBackWhatClosedLeft();
+        });
     else
-        giveBackFreedMemory();
+        giveBackWhatClosedLeft();
 }
 
 } // namespace platform

@@ -8,7 +8,11 @@ namespace platform {
 
 // Now, on the calling thread: a few milliseconds for a large heap.
 void giveBackFreedMemory();
-// Once the calling thread's event loop is next idle, so that what is being destroyed now has gone.
+// After a window that held found rows has let them go: the worker pool's threads ended if idle
+// (they start again when next needed), then the heaps trimmed.
+void giveBackWhatClosedLeft();
+// That, once the calling thread's event loop is next idle, so that what is being destroyed now
+// has gone.
 void giveBackFreedMemoryLater();
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <malloc.h>
 #include <mutex>
@@ -34,20 +35,20 @@ public:
         // read on the pool kept them after closing. A fixed threshold gives them back.
         mallopt(M_TRIM_THRESHOLD, 1 << 20);
 #endif
-        const size_t workers = workerCount();
-        for (size_t k = 0; k < workers; ++k)
-            m_threads.emplace_back([this] { work(); });
     }
 
     ~Pool()
     {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
+        endThreads();
+    }
+
+    // The threads ended when no caller is using them; the next run starts them again. A thread
+    // that ends gives back what its heap kept for its own next allocations.
+    void endIdleThreads()
+    {
+        const std::unique_lock<std::mutex> turn(m_turn, std::try_to_lock);
+        if (turn.owns_lock())
+            endThreads();
     }
 
     void run(size_t parts, const std::function<void(size_t)>& part)
@@ -57,11 +58,13 @@ public:
         // The pool busy with another caller's parts (threads that each query a store at once):
         // this caller does its own rather than wait for the pool and then share it.
         std::unique_lock<std::mutex> turn(m_turn, std::defer_lock);
-        if (m_threads.empty() || parts == 1 || onPoolThread || !turn.try_lock()) {
+        if (parts == 1 || onPoolThread || !turn.try_lock()) {
             for (size_t k = 0; k < parts; ++k)
                 part(k);
             return;
         }
+        if (m_threads.empty())
+            startThreads();
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_part = &part;
@@ -90,6 +93,28 @@ public:
     }
 
 private:
+    void startThreads()
+    {
+        const size_t workers = workerCount();
+        for (size_t k = 0; k < workers; ++k)
+            m_threads.emplace_back([this] { work(); });
+    }
+
+    // Called with m_turn held or on destruction: no run is under way.
+    void endThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = false;
+    }
+
     void finishOne()
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -133,9 +158,12 @@ private:
     bool m_stop = false;
 };
 
+std::atomic<bool> poolMade{false};
+
 Pool& pool()
 {
     static Pool p;
+    poolMade.store(true, std::memory_order_release);
     return p;
 }
 
@@ -157,6 +185,13 @@ void run(size_t parts, const std::function<void(size_t)>& part)
         return;
     }
     pool().run(parts, part);
+}
+
+void endIdleThreads()
+{
+    // A pool never started has no threads to end.
+    if (poolMade.load(std::memory_order_acquire) && !onPoolThread)
+        pool().endIdleThreads();
 }
 
 PartsHere::PartsHere() : m_was(onPoolThread)

@@ -244,7 +244,7 @@ void letGoOf(search::FoundVerseList all, search::FoundVerseList shown)
     QThreadPool::globalInstance()->start([lists] {
         lists->first = {};
         lists->second = {};
-        platform::giveBackFreedMemory();
+        platform::giveBackWhatClosedLeft();
     });
 }
 QString caption()
