@@ -488,6 +488,10 @@ void frmFoundVerses::letGo()
     ++m_listing;
     m_busy.reset();
     letGoOf(std::exchange(m_all, {}), m_model->takeList());
+    // The hidden view would keep what its layout of the last list took (a place for each row),
+    // however short the next list: its layout is made anew when its mode changes.
+    m_lstVerses->setViewMode(QListView::IconMode);
+    m_lstVerses->setViewMode(QListView::ListMode);
 }
 
 void frmFoundVerses::showRows(search::FoundVerseList* shown)

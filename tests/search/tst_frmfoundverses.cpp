@@ -284,6 +284,20 @@ void TestFrmFoundVerses::closedLetsGoOfItsRows()
     QCOMPARE(frmFoundVerses::instance(), w);
     QCOMPARE(w->model().list().rows.size(), rows);
     QCOMPARE(w->model().rowCount(), int(rows));
+    // Its view, whose layout was let go with the rows, lists them again one under another.
+    QListView* view = w->lstVerses();
+    QCOMPARE(view->viewMode(), QListView::ListMode);
+    QCOMPARE(view->flow(), QListView::TopToBottom);
+    QVERIFY(!view->isWrapping());
+    QVERIFY(!view->dragEnabled());
+    QCOMPARE(view->movement(), QListView::Static);
+    QCOMPARE(view->currentIndex().row(), 0);
+    const QRect first = view->visualRect(w->model().index(0));
+    QVERIFY(rows >= 2);
+    const QRect second = view->visualRect(w->model().index(1));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(second.left(), first.left());
+    QCOMPARE(second.top(), first.bottom() + 1);
 }
 
 void TestFrmFoundVerses::placedBesideTheMainWindow_data()
