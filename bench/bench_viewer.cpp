@@ -567,16 +567,19 @@ void BM_HugeFoundPageAnswersKey(benchmark::State& state)
         waitUntil([&] { return paints > painted; });
         const double paint = double(timer.nsecsElapsed()) / 1e6;
 
-        keyed = false;
-        painted = paints;
-        timer.restart();
-        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
-        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
-        const double key = waitUntil([&] {
-            if (keyed && paints == painted)
-                view->viewport()->update();
-            return keyed && paints > painted;
-        });
+        // From the press, queued behind whatever the page left to do, to the view painted after it.
+        auto keyAnswer = [&](int key, Qt::KeyboardModifiers modifiers) {
+            keyed = false;
+            const int before = paints;
+            QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+            QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+            return waitUntil([&] {
+                if (keyed && paints == before)
+                    view->viewport()->update();
+                return keyed && paints > before;
+            });
+        };
+        const double key = keyAnswer(Qt::Key_Down, Qt::NoModifier);
         state.SetIterationTime((paint + key) / 1e3);
         state.counters["highlight_call_ms"] = styled;
         state.counters["paint_ms"] = paint;

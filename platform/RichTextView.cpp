@@ -106,6 +106,13 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
     m_sliceTimer.setSingleShot(true);
     m_sliceTimer.setInterval(0);
     connect(&m_sliceTimer, &QTimer::timeout, this, &RichTextView::styleSomeSlices);
+    // A view scrolled back up meets slices left above it.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_slicesLeft > 0) {
+            m_nextSlice = 0;
+            m_sliceTimer.start();
+        }
+    });
 }
 
 void RichTextView::onContentsChange()
@@ -583,13 +590,15 @@ void RichTextView::styleSlice(int slice)
     }
 }
 
-void RichTextView::styleSlicesInView()
+int RichTextView::styleSlicesInView()
 {
     // From the paragraphs laid out already: a hit test would lay the page out as far as the
     // place it is asked about, and a fuzzy one may answer a place megabytes on.
     const qreal top = verticalScrollBar()->value();
     const qreal bottom = top + viewport()->height();
     int from = -1, to = -1;
+    QTextBlock first;
+    qreal firstTop = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         const QTextLayout* layout = b.layout();
         if (!layout || layout->lineCount() == 0)
@@ -599,12 +608,28 @@ void RichTextView::styleSlicesInView()
             continue;
         if (r.top() > bottom)
             break;
-        if (from < 0)
+        if (from < 0) {
             from = b.position();
+            first = b;
+            firstTop = r.top();
+        }
         to = b.position() + b.length();
     }
-    if (from >= 0)
-        styleLayersBetween(from, to);
+    if (from < 0)
+        return 0;
+    const int caret = textCursor().position();
+    styleLayersBetween(from, to);
+    // A slice reaches above the view: the text in view stays where it stood, not pushed down by
+    // the highlights above it, and a caret in view stays in view.
+    const QTextLayout* layout = first.layout();
+    if (caret >= from && caret < to) {
+        ensureCursorVisible();
+    } else if (layout && layout->lineCount() > 0) {
+        const qreal moved = layout->boundingRect().translated(layout->position()).top() - firstTop;
+        if (moved != 0)
+            verticalScrollBar()->setValue(int(std::lround(top + moved)));
+    }
+    return from;
 }
 
 void RichTextView::styleSomeSlices()
@@ -613,15 +638,21 @@ void RichTextView::styleSomeSlices()
         return;
     // What the reader sees first; then on down the page, for a moment between events. Each slice
     // lays out its own stretch, and as far as it when Qt's layout has not got there yet.
-    styleSlicesInView();
+    // Slices above the view wait until they are looked at (or copied, printed): restyled there, with
+    // Qt's layout gone past them, they would move the text in view and have it laid out again.
+    const int seen = styleSlicesInView();
+    m_nextSlice = std::max(m_nextSlice, seen / LayoutAtOnce);
     QElapsedTimer clock;
     clock.start();
+    const int slices = int(m_sliceDone.size());
     while (m_slicesLeft > 0 && clock.elapsed() < 15) {
-        while (m_sliceDone[size_t(m_nextSlice)])
+        while (m_nextSlice < slices && m_sliceDone[size_t(m_nextSlice)])
             ++m_nextSlice;
+        if (m_nextSlice == slices)
+            break;
         styleSlice(m_nextSlice);
     }
-    if (m_slicesLeft > 0)
+    if (m_slicesLeft > 0 && m_nextSlice < slices)
         m_sliceTimer.start();
 }
 

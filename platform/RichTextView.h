@@ -110,7 +110,7 @@ private:
     // The pending layers' slices over [from, to), styled now.
     void styleLayersBetween(int from, int to) const;
     void styleSlice(int slice);
-    void styleSlicesInView();
+    int styleSlicesInView(); // the first position in view
     void styleSomeSlices();
 
     // Layers still to be styled, and which of their slices are done.

@@ -420,6 +420,14 @@ void TestTextStyling::hugePageHighlightedAsFarAsShown()
     c.setPosition(4);
     QCOMPARE(c.charFormat().fontPointSize(), wordSize(1));
 
+    // At the end of the page, the slices above it wait: the text in view does not move down.
+    v.setSelStart(last);
+    QTest::qWait(300);
+    QVERIFY(v.layersPending());
+    QVERIFY(v.viewport()->rect().contains(v.cursorRect().center()));
+    QCOMPARE(styleMap(v, last - 1, 8), u".011110."_s);
+    // Back at the top, the rest is styled down the page.
+    v.setSelStart(0);
     QTRY_VERIFY_WITH_TIMEOUT(!v.layersPending(), 30000);
     for (int at : matches)
         QCOMPARE(styleMap(v, at - 1, 8), u".011110."_s);
