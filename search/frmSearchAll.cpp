@@ -225,6 +225,7 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
 
 frmSearchAll::~frmSearchAll()
 {
+    m_gone->store(true);
     // Its found rows are freed with it.
     platform::giveBackFreedMemoryLater();
     theDialog.forget(this);
@@ -411,13 +412,20 @@ void frmSearchAll::countVerses()
             // Many pages are counted off the window's thread; the row's count comes when done.
             search::RunOffThread(
                 this,
-                [r, store = m_search.store(r.collection), sql = m_sql, whole = m_wholeWords,
-                 words = m_words] {
-                    try {
-                        return search::CountFoundVerses(r, store, sql, whole, words);
-                    } catch (const std::exception&) {
+                [r, store = m_search.store(r.collection), sql = m_sql, whole = m_wholeWords, words = m_words,
+                 gone = m_gone] {
+                    if (gone->load())
                         return -1;
+                    int verses = -1;
+                    try {
+                        verses = search::CountFoundVerses(r, store, sql, whole, words);
+                    } catch (const std::exception&) {
                     }
+                    // The window closed meanwhile, and gave back what was freed then: this
+                    // count's memory goes back too.
+                    if (gone->load())
+                        platform::giveBackFreedMemory();
+                    return verses;
                 },
                 [this, search, row](int verses) {
                     if (search != m_searches || m_closed || row >= int(m_results.size()))

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 #include <array>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -101,4 +103,7 @@ private:
     bool m_wholeWords = false;
     int m_searches = 0; // a later search makes the counting of an earlier one needless
     bool m_closed = false;
+    // Set when the window goes: a count off the window's thread for it is not started, or gives
+    // back what it freed when it ends.
+    std::shared_ptr<std::atomic<bool>> m_gone = std::make_shared<std::atomic<bool>>(false);
 };
