@@ -13,6 +13,7 @@
 #include "SearchStyle.h"
 #include "StoreError.h"
 #include "Twips.h"
+#include "WorkerPool.h"
 #include "frmWorking.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -35,6 +36,9 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -405,35 +409,11 @@ bool frmSearchAll::SearchAllCollections()
 
 void frmSearchAll::countVerses()
 {
-    const int search = m_searches;
+    std::vector<int> apart;
     for (int row = 0; row < int(m_results.size()); ++row) {
         search::CollectionResult& r = m_results[std::size_t(row)];
         if (r.error.isEmpty() && r.verses < 0 && r.pages.size() > PagesCountedAtOnce) {
-            // Many pages are counted off the window's thread; the row's count comes when done.
-            search::RunOffThread(
-                this,
-                [r, store = m_search.store(r.collection), sql = m_sql, whole = m_wholeWords, words = m_words,
-                 gone = m_gone] {
-                    if (gone->load())
-                        return -1;
-                    int verses = -1;
-                    try {
-                        verses = search::CountFoundVerses(r, store, sql, whole, words);
-                    } catch (const std::exception&) {
-                    }
-                    // The window closed meanwhile, and gave back what was freed then: this
-                    // count's memory goes back too.
-                    if (gone->load())
-                        platform::giveBackFreedMemory();
-                    return verses;
-                },
-                [this, search, row](int verses) {
-                    if (search != m_searches || m_closed || row >= int(m_results.size()))
-                        return;
-                    m_results[std::size_t(row)].verses = verses;
-                    if (QTreeWidgetItem* item = m_lstResults->topLevelItem(row))
-                        item->setText(VersesColumn, verses < 0 ? u"\u2013"_s : QString::number(verses));
-                });
+            apart.push_back(row);
             continue;
         }
         if (r.error.isEmpty() && r.verses < 0)
@@ -443,6 +423,51 @@ void frmSearchAll::countVerses()
         if (QTreeWidgetItem* item = m_lstResults->topLevelItem(row))
             item->setText(VersesColumn, r.verses < 0 ? u"\u2013"_s : QString::number(r.verses));
     }
+    // Many pages are counted off the window's thread, a thread a row. The worker pool serves one
+    // caller at a time and any other does its parts alone: it goes to the row of most pages, which
+    // would otherwise be counted alone whenever a smaller row took the pool first.
+    const auto most = std::max_element(apart.begin(), apart.end(), [this](int a, int b) {
+        return m_results[std::size_t(a)].pages.size() < m_results[std::size_t(b)].pages.size();
+    });
+    if (most == apart.end())
+        return;
+    countOffThread(m_searches, *most, false);
+    for (auto at = apart.begin(); at != apart.end(); ++at) {
+        if (at != most)
+            countOffThread(m_searches, *at, true);
+    }
+}
+
+void frmSearchAll::countOffThread(int search, int row, bool alone)
+{
+    const search::CollectionResult& r = m_results[std::size_t(row)];
+    search::RunOffThread(
+        this,
+        [r, store = m_search.store(r.collection), sql = m_sql, whole = m_wholeWords, words = m_words, alone,
+         gone = m_gone] {
+            if (gone->load())
+                return -1;
+            std::optional<platform::WorkerPool::PartsHere> here;
+            if (alone)
+                here.emplace();
+            int verses = -1;
+            try {
+                verses = search::CountFoundVerses(r, store, sql, whole, words);
+            } catch (const std::exception&) {
+            }
+            // The window closed meanwhile, and gave back what was freed then: this
+            // count's memory goes back too.
+            if (gone->load())
+                platform::giveBackFreedMemory();
+            return verses;
+        },
+        [this, search, row](int verses) {
+            if (search != m_searches || m_closed || row >= int(m_results.size()))
+                return;
+            m_results[std::size_t(row)].verses = verses;
+            if (QTreeWidgetItem* item = m_lstResults->topLevelItem(row))
+                item->setText(VersesColumn, verses < 0 ? u"\u2013"_s : QString::number(verses));
+        });
 }
 
 void frmSearchAll::setStores()

@@ -83,6 +83,9 @@ private:
     void showResult(int row, const search::CollectionResult& r);
     // The found verses of each row, counted once the rows are there.
     void countVerses();
+    // Those of one row, off the window's thread; the row's count comes when done. alone: its parts
+    // all on its own thread, leaving the worker pool to another row.
+    void countOffThread(int search, int row, bool alone);
 
     std::array<QLineEdit*, WordCount> m_txtQuery{};
     std::array<QComboBox*, JoinCount> m_cboAndOr{};
