@@ -848,8 +848,8 @@ Die verwendete Bibliothek: %1</translation>
         <translation>&amp;Löschen</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
     </message>
     <message>
         <source>Shows the page of the bookmark chosen</source>

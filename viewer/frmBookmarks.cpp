@@ -28,7 +28,7 @@ const char* const ListHelp =
 const char* const NameHelp = QT_TRANSLATE_NOOP("frmBookmarks", "Type a new name, then press Rename");
 const char* const ButtonCaptions[frmBookmarks::ButtonCount] = {
     QT_TRANSLATE_NOOP("frmBookmarks", "&Open"), QT_TRANSLATE_NOOP("frmBookmarks", "&Rename"),
-    QT_TRANSLATE_NOOP("frmBookmarks", "&Delete"), QT_TRANSLATE_NOOP("frmBookmarks", "Close")};
+    QT_TRANSLATE_NOOP("frmBookmarks", "&Delete"), QT_TRANSLATE_NOOP("frmBookmarks", "&Close")};
 const char* const ButtonHelp[frmBookmarks::ButtonCount] = {
     QT_TRANSLATE_NOOP("frmBookmarks", "Shows the page of the bookmark chosen"),
     QT_TRANSLATE_NOOP("frmBookmarks", "Gives the bookmark chosen the name typed"),
@@ -110,6 +110,8 @@ frmBookmarks::frmBookmarks(Host host, QWidget* parent)
     setTabOrder(m_name, m_cmd[Open]);
     for (int k = 0; k + 1 < ButtonCount; ++k)
         setTabOrder(m_cmd[std::size_t(k)], m_cmd[std::size_t(k + 1)]);
+    // A tool window: its own letters before the main window's menus.
+    platform::KeepOwnMnemonics(this);
 }
 
 frmBookmarks::~frmBookmarks()

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -69,6 +70,7 @@ private slots:
 
     void ctrlDAddsThePageShown();
     void theWindowRenamesDeletesAndOpens();
+    void theWindowsOwnLetters();
     void keptOverARestartOfTheProgram();
     void aDamagedFileAtStart();
     void atTheVerseOverARestart();
@@ -595,6 +597,36 @@ void TestBookmarks::theWindowRenamesDeletesAndOpens()
     QString problem;
     QVERIFY(again.load(&problem));
     QCOMPARE(names(again), (QStringList{u"my place (3:7)"_s, u"by keys (5:1)"_s}));
+}
+
+void TestBookmarks::theWindowsOwnLetters()
+{
+    QString error;
+    {
+        BookmarkStore s;
+        QVERIFY(s.add({u"first"_s, 0, 5}, &error));
+    }
+    m_main = m_lib->openWindow();
+    m_main->show();
+    Dialogs::clearAsked();
+    viewer::controls(*m_main).mnuOrganizeBookmarks()->trigger();
+    frmBookmarks* w = frmBookmarks::instance();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    for (int k = 0; k < frmBookmarks::ButtonCount; ++k)
+        QVERIFY2(w->cmdBookmarks(k)->text().contains(u'&'), qPrintable(w->cmdBookmarks(k)->text()));
+    QCOMPARE(w->cmdBookmarks(frmBookmarks::Close)->accessibleName(), u"Close"_s);
+    // The name label's letter takes the focus to the box, not to a menu of the main window.
+    w->lstBookmarks()->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtBookmarkName()));
+    const QPointer<frmBookmarks> window(w);
+    QTest::keyClick(w->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTRY_VERIFY(!window || !window->isVisible()); // the button's click is animated
+    deleteUnloaded();
+    QVERIFY(!frmBookmarks::instance());
+    QVERIFY(messages().isEmpty());
 }
 
 void TestBookmarks::keptOverARestartOfTheProgram()
