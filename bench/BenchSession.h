@@ -5,8 +5,10 @@
 
 #include "modMain.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -23,6 +25,23 @@ QString BuiltBible();
 long ResidentKb();
 // The event loop left to run for ms milliseconds, as a reader who waits.
 void Settle(int ms);
+
+// The longest the window's thread was held since the watch began: the longest gap between two
+// turns of a zero timer.
+class StallWatch
+{
+public:
+    StallWatch();
+    double longestMs() const { return double(m_longest) / 1e6; }
+    double elapsedMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
 
 // A temporary library folder with the program's settings file in it, the dialogs in test mode
 // and the catalogue filled. The stores go in first; then open() starts the main window on the

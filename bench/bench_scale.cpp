@@ -130,32 +130,22 @@ Timed timeStep(const std::function<void()>& act, const std::function<bool()>& do
                const std::function<void()>& paint, int timeoutMs, int settleMs)
 {
     Timed t;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
+    const benchsupport::StallWatch watch;
     act();
-    t.actionMs = double(clock.nsecsElapsed()) / 1e6;
-    while (clock.elapsed() < timeoutMs) {
+    t.actionMs = watch.elapsedMs();
+    while (watch.elapsed() < timeoutMs) {
         if (done()) {
             paint();
             QCoreApplication::processEvents();
-            t.doneMs = double(clock.nsecsElapsed()) / 1e6;
+            t.doneMs = watch.elapsedMs();
             break;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    const qint64 end = clock.elapsed() + settleMs;
-    while (clock.elapsed() < end)
+    const qint64 end = watch.elapsed() + settleMs;
+    while (watch.elapsed() < end)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    t.stallMs = double(longest) / 1e6;
+    t.stallMs = watch.longestMs();
     return t;
 }
 

@@ -174,19 +174,9 @@ struct LibraryFixture : benchsupport::Session {
 // between two turns of a zero timer.
 double longestStallMs(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
+    const benchsupport::StallWatch watch;
     benchsupport::Settle(ms);
-    return double(longest) / 1e6;
+    return watch.longestMs();
 }
 
 // OK on one word, timed up to the first found page painted; then the longest stall of the window

@@ -375,9 +375,9 @@ void registerScaledBenchmarks()
     }
 }
 
-// A huge first page: from the main window's load to that page painted, and the memory it took
-// beyond the page's own text. Arguments: the page's size in MB; 0 one paragraph, 1 lines of 60.
-void BM_HugeFirstPageShown(benchmark::State& state)
+// The huge page of the benchmarks below: range(0) MB of text, one paragraph when range(1) is 0,
+// lines of 60 when it is 1.
+QString hugePage(const benchmark::State& state)
 {
     const qsizetype size = qsizetype(state.range(0)) * 1'000'000;
     QString page;
@@ -388,6 +388,14 @@ void BM_HugeFirstPageShown(benchmark::State& state)
         for (qsizetype k = 60; k < page.size(); k += 61)
             page[k] = u'\n';
     }
+    return page;
+}
+
+// A huge first page: from the main window's load to that page painted, and the memory it took
+// beyond the page's own text. Arguments: the page's size in MB; 0 one paragraph, 1 lines of 60.
+void BM_HugeFirstPageShown(benchmark::State& state)
+{
+    const QString page = hugePage(state);
     for (auto _ : state) {
         benchsupport::Session s;
         platform::RecordStore::create(s.store(0));
@@ -439,15 +447,7 @@ struct EventWatch : QObject {
 // paragraph, 1 lines of 60.
 void BM_HugePageAnswersKey(benchmark::State& state)
 {
-    const qsizetype size = qsizetype(state.range(0)) * 1'000'000;
-    QString page;
-    page.reserve(size + 64);
-    while (page.size() < size)
-        page += u"and the word was spoken unto them in the valley "_s;
-    if (state.range(1) == 1) {
-        for (qsizetype k = 60; k < page.size(); k += 61)
-            page[k] = u'\n';
-    }
+    const QString page = hugePage(state);
     for (auto _ : state) {
         benchsupport::Session s;
         platform::RecordStore::create(s.store(0));
@@ -519,15 +519,7 @@ BENCHMARK(BM_HugePageAnswersKey)
 // the view painted after it. Arguments as BM_HugePageAnswersKey's.
 void BM_HugeFoundPageAnswersKey(benchmark::State& state)
 {
-    const qsizetype size = qsizetype(state.range(0)) * 1'000'000;
-    QString page;
-    page.reserve(size + 64);
-    while (page.size() < size)
-        page += u"and the word was spoken unto them in the valley "_s;
-    if (state.range(1) == 1) {
-        for (qsizetype k = 60; k < page.size(); k += 61)
-            page[k] = u'\n';
-    }
+    const QString page = hugePage(state);
     modMain::SettingsRecord settings;
     settings.MainFontSize = u"12"_s;
     for (int k = 0; k < modMain::QueryWordCount; ++k) {
