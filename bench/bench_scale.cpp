@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The windows on the whole library with the Bible ten and a hundred times over (build the `library`
-// target first): the window shown on the store, OK on one word in the query dialog to the found
+// The windows on the whole library, with the Bible as built and ten and a hundred times over (build the
+// `library` target first): the window shown on the store, OK on one word in the query dialog to the found
 // page painted, and Found Verses, the index and Search All for a common word to their lists
 // painted. Each step reports the time to its painted result and the longest the window's thread
 // was held from the key or click until the work the step left (counts in slices, the folded copy
@@ -337,7 +337,7 @@ void BM_Window(benchmark::State& state, int times, Window which, const QString& 
 void registerAll()
 {
     const bool hundred = qEnvironmentVariableIntValue("OSEARCH_BENCH_100X") == 1;
-    std::vector<int> scales{10};
+    std::vector<int> scales{1, 10};
     if (hundred)
         scales.push_back(100);
     const auto reg = [](const std::string& name, auto f, int iterations) {
