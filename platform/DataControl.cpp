@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -88,9 +89,15 @@ struct DataControl::Impl {
     std::shared_ptr<const Prepared> source;   // of the record set
     std::shared_ptr<const Prepared> criteria; // of the last find
     std::vector<Row> rows;                    // in page order, those matched so far
-    Unmatched unmatched;                      // of the record source, after rows
-    Statements matching;                      // for unmatched
-    QTimer matchWhenIdle;                     // single shot, a slice of unmatched each
+    // A page store's every page, as the record set held them before a query took their place, and
+    // the file's counter when they were read: the way back to all pages (a query that found
+    // nothing) reads none of them again while the counter stands there.
+    std::vector<Row> allPages;
+    std::optional<qint64> allPagesAt;
+    std::optional<qint64> rowsAt; // the same for rows, while they are every page
+    Unmatched unmatched;          // of the record source, after rows
+    Statements matching;          // for unmatched
+    QTimer matchWhenIdle;         // single shot, a slice of unmatched each
     qsizetype pos = -1;
     bool bof = true;
     bool eof = true;
@@ -335,10 +342,22 @@ void DataControl::refresh()
         d->readAhead.reset(); // of the file that was open
     else
         takeReadAhead(); // a query that comes after it uses what it read
+    const bool reopened = newDb != nullptr;
     Database& db = newDb ? *newDb : *d->db;
+    PageCache* cache = newDb ? newCache.get() : d->cache.get();
     Unmatched unmatched;
-    std::vector<Row> rows = runQuery(db, source->where(), newIndex, newDb ? newCache.get() : d->cache.get(),
-                                     newDb ? newMatching : d->matching, unmatched);
+    std::vector<Row> rows;
+    std::optional<qint64> rowsAt;
+    if (!source->where() && cache) {
+        // Read before the pages: a change that comes between only makes the list look older.
+        rowsAt = cache->version(db);
+        if (!reopened && d->allPagesAt == rowsAt) {
+            rows = std::exchange(d->allPages, {});
+            d->allPagesAt.reset();
+        }
+    }
+    if (rows.empty())
+        rows = runQuery(db, source->where(), newIndex, cache, newDb ? newMatching : d->matching, unmatched);
 
     if (!rows.empty())
         emit validate();
@@ -357,8 +376,17 @@ void DataControl::refresh()
         d->openFileReadOnly = d->fileReadOnly;
         d->searchIndex = newIndex;
     }
+    // Every page kept while a query's pages are shown, for the way back.
+    if (!reopened && source->where() && d->rowsAt) {
+        d->allPages = std::move(d->rows);
+        d->allPagesAt = d->rowsAt;
+    } else if (reopened || !source->where()) {
+        d->allPages = {};
+        d->allPagesAt.reset();
+    }
     d->source = source;
     d->rows = std::move(rows);
+    d->rowsAt = rowsAt;
     d->unmatched = std::move(unmatched);
     if (d->unmatched.any())
         d->matchWhenIdle.start(0);
@@ -390,6 +418,9 @@ void DataControl::close()
     d->db.reset();
     d->openPath.clear();
     d->rows.clear();
+    d->rowsAt.reset();
+    d->allPages = {};
+    d->allPagesAt.reset();
     d->unmatched = {};
     d->matchWhenIdle.stop();
     d->pos = -1;

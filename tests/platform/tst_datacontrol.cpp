@@ -2,6 +2,7 @@
 #include "JetLike.h"
 #include "QueryDialect.h"
 #include "RecordStore.h"
+#include "SqliteDb.h"
 #include "StoreFixture.h"
 
 #include <QFile>
@@ -110,6 +111,8 @@ private slots:
     void noteFindSeesEveryWrite();
     void pageStoreSeesLaterWrites_data();
     void pageStoreSeesLaterWrites();
+    void allPagesAgainAfterAQuery_data();
+    void allPagesAgainAfterAQuery();
     void prefilterNeverChangesResult_data();
     void prefilterNeverChangesResult();
 
@@ -738,6 +741,52 @@ void TestDataControl::pageStoreSeesLaterWrites()
     RecordStore::writePages(file, {{50, u"Zebras all"_s, {}}});
     data.recordset().findNext(u"holytext like '*ZEBRA*'"_s);
     QCOMPARE(currentPage(data), 50);
+}
+
+void TestDataControl::allPagesAgainAfterAQuery_data()
+{
+    QTest::addColumn<bool>("searchIndex");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<int>>("expected");
+    const QList<int> five{10, 20, 30, 40, 50};
+    QTest::newRow("nothing found, file unchanged") << true << u"zebra"_s << QString() << five;
+    QTest::newRow("pages found, file unchanged, without the index")
+        << false << u"grace"_s << QString() << five;
+    QTest::newRow("nothing found, a page added")
+        << true << u"zebra"_s << u"add"_s << QList<int>{10, 20, 30, 40, 50, 60};
+    QTest::newRow("pages found, a page deleted")
+        << true << u"grace"_s << u"delete"_s << QList<int>{10, 20, 40, 50};
+    QTest::newRow("nothing found, a page added, without the index")
+        << false << u"zebra"_s << u"add"_s << QList<int>{10, 20, 30, 40, 50, 60};
+}
+
+// Back to every page after a query, as the main window goes after one that found nothing: the
+// pages of the file as it is then, also when another program changed it meanwhile.
+void TestDataControl::allPagesAgainAfterAQuery()
+{
+    QFETCH(bool, searchIndex);
+    QFETCH(QString, word);
+    QFETCH(QString, change);
+    QFETCH(QList<int>, expected);
+    const QString file = makeStore(u"Back.mdb"_s, fivePages(), searchIndex);
+    DataControl data;
+    data.setDatabaseName(file);
+    data.setReadOnly(true);
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*%1*\""_s.arg(word));
+    data.refresh();
+    if (change == u"add"_s) {
+        RecordStore::writePages(file, {{60, u"Sixty"_s, {}}});
+    } else if (change == u"delete"_s) {
+        sqlite::Database other = sqlite::openStore(file, sqlite::Database::Mode::ReadWrite);
+        other.exec("DELETE FROM holytext WHERE \"index\" = 30");
+    }
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    QCOMPARE(currentPage(data), expected.first());
+    QCOMPARE(foundPages(data), expected);
 }
 
 void TestDataControl::prefilterNeverChangesResult_data()
