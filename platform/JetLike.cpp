@@ -747,6 +747,27 @@ QStringList Pattern::literalRuns() const
     return runs;
 }
 
+std::u32string Pattern::plainSubstring() const
+{
+    if (m_error || m_words != Words::Anywhere)
+        return {};
+    const std::vector<Token>& tokens = m_wide->tokens;
+    size_t begin = 0, end = tokens.size();
+    while (begin < end && tokens[begin].kind == Kind::AnyRun)
+        ++begin;
+    while (end > begin && tokens[end - 1].kind == Kind::AnyRun)
+        --end;
+    if (begin == 0 || end == tokens.size() || begin == end)
+        return {};
+    std::u32string literal;
+    for (size_t i = begin; i < end; ++i) {
+        if (tokens[i].kind != Kind::Literal)
+            return {};
+        literal.push_back(tokens[i].ch);
+    }
+    return literal;
+}
+
 bool matches(QStringView pattern, QStringView value)
 {
     return Pattern(pattern).matches(value);

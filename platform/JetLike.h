@@ -78,6 +78,10 @@ public:
     bool matchesUtf8(const char* data, size_t size) const;
     // Literal pieces every matching value contains, folded, in pattern order.
     QStringList literalRuns() const;
+    // What a pattern of literals only, with an outer "*" at each end, finds anywhere in a value,
+    // folded: exactly the values that contain it match. Empty for any other pattern and for
+    // whole words.
+    std::u32string plainSubstring() const;
     // The first match at or after code point from of a text folded code point by code point;
     // the outer "*" of the pattern take no part in it.
     std::optional<Span> find(std::u32string_view folded, size_t from = 0) const;

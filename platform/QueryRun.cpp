@@ -25,6 +25,12 @@ Statement pageRowStatement(Database& db)
     return Statement(db, "SELECT rowid, \"index\", holytext, note FROM holytext WHERE \"index\" = ?");
 }
 
+// One page's row id by its page number, from the page numbers' own index.
+Statement rowOfStatement(Database& db)
+{
+    return Statement(db, "SELECT rowid FROM holytext WHERE \"index\" = ?");
+}
+
 // A column of the row at which s stands, s selecting rowid, "index", holytext, note.
 QueryDialect::RowText rowText(const Statement& s, Column c)
 {
@@ -59,6 +65,39 @@ void matchCandidates(Statement& pageRow, const QueryDialect::CompiledCondition& 
         pageRow.bindInt(1, pages[next]);
         if (pageRow.step() && condition.matches(pageRow.columnInt(1), false, text))
             keep(Row{pageRow.columnInt(0), pageRow.columnInt(1)});
+    }
+}
+
+// The rows of pages (ascending, from from on) that the index decides (Plan::indexDecides),
+// appended to out without their text read: one walk over the page numbers' own index where
+// the pages stand close together, else page by page (rowOf: Statements::rowOf).
+void rowsOfPages(Database& db, Statement& rowOf, const std::vector<qint64>& pages, size_t from,
+                 std::vector<Row>& out)
+{
+    if (from >= pages.size())
+        return;
+    const qint64 first = pages[from], last = pages.back();
+    out.reserve(out.size() + (pages.size() - from));
+    if (qint64(pages.size() - from) * 4 >= last - first + 1) {
+        Statement walk(db, "SELECT rowid, \"index\" FROM holytext WHERE \"index\" BETWEEN ?1 AND ?2 "
+                           "ORDER BY \"index\"");
+        walk.bindInt(1, first);
+        walk.bindInt(2, last);
+        size_t i = from;
+        while (i < pages.size() && walk.step()) {
+            const qint64 page = walk.columnInt(1);
+            while (i < pages.size() && pages[i] < page)
+                ++i;
+            if (i < pages.size() && pages[i] == page)
+                out.push_back(Row{walk.columnInt(0), page});
+        }
+        return;
+    }
+    for (size_t i = from; i < pages.size(); ++i) {
+        Statement::Reset r(rowOf);
+        rowOf.bindInt(1, pages[i]);
+        if (rowOf.step())
+            out.push_back(Row{rowOf.columnInt(0), pages[i]});
     }
 }
 
@@ -107,18 +146,45 @@ void scanPages(Statement& scan, const QueryDialect::CompiledCondition& condition
     }
 }
 
-// One run of the unmatched pages, matched while more() says so.
+// One run of the unmatched pages, matched while more() says so; where the index decides the
+// condition, its candidates are the found pages, their text not read.
 template <typename Keep, typename More>
-void matchRun(Statements& statements, const QueryDialect::CompiledCondition& condition, Unmatched& u,
-              Keep keep, More more)
+void matchRun(Statements& statements, const SearchIndex::Plan& plan, Unmatched& u, Keep keep, More more)
 {
     if (u.scan) {
-        scanPages(*statements.scan, condition, u, keep, more);
+        scanPages(*statements.scan, plan.condition(), u, keep, more);
         return;
     }
     if (u.next == u.pages.size())
         nextCandidates(*statements.candidates, u);
-    matchCandidates(*statements.pageRow, condition, u.pages, u.next, keep, more);
+    if (!plan.indexDecides()) {
+        matchCandidates(*statements.pageRow, plan.condition(), u.pages, u.next, keep, more);
+        return;
+    }
+    Statement& rowOf = *statements.rowOf;
+    for (; u.next < u.pages.size() && more(); ++u.next) {
+        Statement::Reset r(rowOf);
+        rowOf.bindInt(1, u.pages[u.next]);
+        if (rowOf.step())
+            keep(Row{rowOf.columnInt(0), u.pages[u.next]});
+    }
+}
+
+// The rest of the index's candidates, all of them; u left with none.
+std::vector<qint64> allCandidates(Statements& statements, Unmatched& u)
+{
+    std::vector<qint64> candidates(u.pages.begin() + qsizetype(u.next), u.pages.end());
+    if (!u.narrow.isEmpty()) {
+        Statement& run = *statements.candidates;
+        Statement::Reset r(run);
+        run.bindText(1, u.narrow);
+        run.bindInt(2, u.pages.empty() ? u.after : u.pages.back());
+        run.bindInt(3, std::numeric_limits<int>::max());
+        while (run.step())
+            candidates.push_back(run.columnInt(0));
+    }
+    u = {};
+    return candidates;
 }
 
 // The pages of a query after a page, left to match: the index's candidates where it narrows the
@@ -153,7 +219,7 @@ std::optional<std::vector<Row>> startQuery(Database& db, const Prepared& where, 
     // index ends the query here.
     while (rows.empty() && rest.any())
         matchRun(
-            statements, plan.condition(), rest, [&rows](const Row& r) { rows.push_back(r); },
+            statements, plan, rest, [&rows](const Row& r) { rows.push_back(r); },
             [&rows] { return rows.empty(); });
     if (!rest.any())
         rest = {};
@@ -378,6 +444,7 @@ void Statements::prepare(Database& db, bool index)
 {
     if (!pageRow) {
         pageRow = std::make_unique<Statement>(pageRowStatement(db));
+        rowOf = std::make_unique<Statement>(rowOfStatement(db));
         scan = std::make_unique<Statement>(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
                                                "WHERE \"index\" > ?1 ORDER BY \"index\" LIMIT ?2");
     }
@@ -483,6 +550,11 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
         // Page numbers first: an empty answer of the index ends the query before any page is
         // read, and only the pages it lets through are read and matched.
         const std::vector<qint64> candidates = indexCandidates(db, narrow);
+        if (plan.indexDecides()) {
+            Statement rowOf = rowOfStatement(db);
+            rowsOfPages(db, rowOf, candidates, 0, out);
+            return;
+        }
         Statement s = pageRowStatement(db);
         size_t next = 0;
         matchCandidates(s, condition, candidates, next, keep, [] { return true; });
@@ -544,12 +616,18 @@ void matchUnmatched(Database& db, const Prepared& source, bool searchIndex, Page
                 // The whole count asked for: on the cores. An idle window's slices stay short
                 // and on its thread: on a busy machine a slice in parts waited for its threads
                 // longer than the window can wait to paint.
-                if (want == std::numeric_limits<size_t>::max() && until.isForever() && u.any() &&
-                    matchRestInParts(db, plan, cache, statements, u, rows))
-                    return;
+                if (want == std::numeric_limits<size_t>::max() && until.isForever() && u.any()) {
+                    if (plan.indexDecides() && !u.scan) {
+                        const std::vector<qint64> pages = allCandidates(statements, u);
+                        rowsOfPages(db, *statements.rowOf, pages, 0, rows);
+                        return;
+                    }
+                    if (matchRestInParts(db, plan, cache, statements, u, rows))
+                        return;
+                }
                 while (u.any() && rows.size() < want && !until.hasExpired())
                     matchRun(
-                        statements, plan.condition(), u, [&rows](const Row& r) { rows.push_back(r); },
+                        statements, plan, u, [&rows](const Row& r) { rows.push_back(r); },
                         [&] { return rows.size() < want && !until.hasExpired(); });
                 return;
             }

@@ -44,6 +44,7 @@ struct Statements {
     std::unique_ptr<sqlite::Statement> candidates; // SearchIndex::candidatePagesAfter
     std::unique_ptr<sqlite::Statement> pageRow;    // one page's row by its page number
     std::unique_ptr<sqlite::Statement> scan;       // the rows of a run of pages after one
+    std::unique_ptr<sqlite::Statement> rowOf;      // one page's row id, its text not read
 
     // index: also what asks the index (a store with the index only).
     void prepare(sqlite::Database& db, bool index);

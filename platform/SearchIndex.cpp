@@ -214,6 +214,33 @@ QString conditionQuery(const Condition& c, int depth, int perRun)
     return {};
 }
 
+// The index's pages are exactly the condition's (see Plan::indexDecides): the trigram table folds
+// as the matcher does, and a page holds a run of three characters iff it holds that trigram. Not a
+// blank: the index has one in place of a zero character. Not the replacement character: the
+// index's and the matcher's readings of a malformed byte may differ in how many they give.
+bool decidedByIndex(const Condition& c, int depth)
+{
+    switch (c.kind) {
+    case Condition::Kind::Like: {
+        if (c.column != Column::Holytext)
+            return false;
+        const std::u32string run =
+            c.compiled ? c.compiled->plainSubstring() : JetLike::Pattern(c.pattern).plainSubstring();
+        return run.size() == 3 && std::none_of(run.begin(), run.end(), [](char32_t ch) {
+                   return ch == U' ' || ch == U'\0' || ch == U'\uFFFD';
+               });
+    }
+    case Condition::Kind::Equals:
+        return false;
+    case Condition::Kind::And:
+    case Condition::Kind::Or:
+        return depth < MaxQueryNesting &&
+               std::all_of(c.operands.begin(), c.operands.end(),
+                           [depth](const Condition& o) { return decidedByIndex(o, depth + 1); });
+    }
+    return false;
+}
+
 } // namespace
 
 QString candidateQuery(const Condition& c, int perRun)
@@ -244,7 +271,8 @@ Statement candidateRows(Database& db, const QString& query)
 
 Plan::Plan(Condition where)
     : m_where(std::move(where)), m_condition(m_where),
-      m_candidateQuery(SearchIndex::candidateQuery(m_where, PlanTrigramsPerRun))
+      m_candidateQuery(SearchIndex::candidateQuery(m_where, PlanTrigramsPerRun)),
+      m_indexDecides(!m_candidateQuery.isEmpty() && decidedByIndex(m_where, 0))
 {
 }
 

@@ -70,11 +70,16 @@ public:
     // "" when the index cannot narrow the pages: then every page is matched. Up to
     // PlanTrigramsPerRun trigrams of each run.
     const QString& candidateQuery() const { return m_candidateQuery; }
+    // Every page the index lets through meets the condition, and no other: each of its terms
+    // looks for a run of exactly three characters anywhere in the page text, one trigram of the
+    // index, so its pages are counted without their text read.
+    bool indexDecides() const { return m_indexDecides; }
 
 private:
     QueryDialect::Condition m_where;
     QueryDialect::CompiledCondition m_condition;
     QString m_candidateQuery;
+    bool m_indexDecides = false;
 };
 
 } // namespace platform::SearchIndex

@@ -10,6 +10,7 @@
 #include "StoreFixture.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +124,9 @@ private slots:
     void preparingKeepsTheRecordSet();
     void partsOnThePoolFindTheSame();
     void coldCountOnThePoolFindsTheSame();
+    void indexDecidesAsTheMatcher_data();
+    void indexDecidesAsTheMatcher();
+    void indexDecidesOnTheLibrary();
     void allPagesFollowAnotherProgram_data();
     void allPagesFollowAnotherProgram();
     void readAheadFindsTheSame_data();
@@ -403,6 +407,145 @@ void TestPageFilter::coldCountOnThePoolFindsTheSame()
     // Both ways of reading the rest have pages enough for parts.
     for (const QString& c : {u"holytext like \"*Melchisedec*\""_s, u"holytext like \"*ox*\""_s})
         QVERIFY2(expected[conditions.indexOf(c)].size() > 1200, qPrintable(c));
+}
+
+// The found pages of a condition on a store never prepared: the first found page, then the rest
+// all at once (the whole count), a slice at a time (an idle window's), or in one go without
+// the folded copy's cache (a find's).
+QList<QList<int>> coldCounts(const QString& file, const QString& condition)
+{
+    sqlite::Database db = sqlite::openStore(file, sqlite::Database::Mode::ReadOnly);
+    const auto prepared = prepareSource(u"SELECT holytext,index FROM holytext WHERE "_s + condition, false);
+    const auto pagesOf = [](const std::vector<Row>& rows) {
+        QList<int> list;
+        for (const Row& r : rows)
+            list << int(r.page);
+        return list;
+    };
+    QList<QList<int>> found;
+    for (const bool sliced : {false, true}) {
+        PageCache cache(SearchIndex::detect(db).countsTextChanges);
+        Statements statements;
+        Unmatched rest;
+        std::vector<Row> rows = runQuery(db, prepared->where(), true, &cache, statements, rest);
+        if (sliced) {
+            while (rest.any())
+                matchUnmatched(db, *prepared, true, cache, statements, rest, rows, rows.size() + 7,
+                               QDeadlineTimer(QDeadlineTimer::Forever));
+        } else {
+            matchUnmatched(db, *prepared, true, cache, statements, rest, rows,
+                           std::numeric_limits<size_t>::max(), QDeadlineTimer(QDeadlineTimer::Forever));
+        }
+        found << pagesOf(rows);
+    }
+    Statements statements;
+    std::vector<Row> rows;
+    forEachMatch(db, *prepared, true, nullptr, nullptr, statements, rows);
+    found << pagesOf(rows);
+    return found;
+}
+
+void TestPageFilter::indexDecidesAsTheMatcher_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("decides"); // the index's pages are the found pages, no text read
+    const auto like = [](const QString& p) { return u"holytext like \"%1\""_s.arg(p); };
+    QTest::newRow("three letters") << like(u"*igh*"_s) << true;
+    QTest::newRow("other case") << like(u"*GOD*"_s) << true;
+    QTest::newRow("beyond ASCII, other case") << like(u"*R'Á*"_s) << true;
+    QTest::newRow("sharp s") << like(u"*aße*"_s) << true;
+    QTest::newRow("final sigma folded") << like(u"*ΓΟΣ*"_s) << true;
+    QTest::newRow("digits and a colon") << like(u"*3:1*"_s) << true;
+    QTest::newRow("a quote, a blank") << like(u"*y \"\"a*"_s) << false;
+    QTest::newRow("a quote") << like(u"*\"\"am*"_s) << true;
+    QTest::newRow("class of one") << like(u"*[l]ig*"_s) << true;
+    QTest::newRow("double stars") << like(u"**ght**"_s) << true;
+    QTest::newRow("AND") << like(u"*the*"_s) + u" AND "_s + like(u"*GOD*"_s) << true;
+    QTest::newRow("OR") << like(u"*ace*"_s) + u" OR "_s + like(u"*ΓΟΣ*"_s) << true;
+    QTest::newRow("AND of ORs") << u"("_s + like(u"*wat*"_s) + u" OR "_s + like(u"*hea*"_s) + u") AND ("_s +
+                                       like(u"*sai*"_s) + u" OR "_s + like(u"*dar*"_s) + u")"_s
+                                << true;
+    QTest::newRow("on no page") << like(u"*qzx*"_s) << true;
+    QTest::newRow("four letters") << like(u"*ight*"_s) << false;
+    QTest::newRow("two letters") << like(u"*ox*"_s) << false;
+    QTest::newRow("one of any") << like(u"*t?e*"_s) << false;
+    QTest::newRow("a class") << like(u"*[lw]ig*"_s) << false;
+    QTest::newRow("anchored") << like(u"say*"_s) << false;
+    QTest::newRow("at the end") << like(u"*ace"_s) << false;
+    QTest::newRow("with a blank") << like(u"*6 s*"_s) << false;
+    QTest::newRow("ANDed with more letters") << like(u"*the*"_s) + u" AND "_s + like(u"*peace*"_s) << false;
+    QTest::newRow("ORed with a page") << like(u"*the*"_s) + u" OR index = 13"_s << false;
+    QTest::newRow("page number") << like(u"*the*"_s) + u" AND index = 13"_s << false;
+}
+
+void TestPageFilter::indexDecidesAsTheMatcher()
+{
+    QFETCH(QString, condition);
+    QFETCH(bool, decides);
+    const QueryDialect::Condition c = QueryDialect::parseCriteria(condition);
+    QCOMPARE(SearchIndex::Plan(c).indexDecides(), decides);
+    // Whole words are never decided by the index: "the" is in "there".
+    QueryDialect::Condition whole = c;
+    QueryDialect::matchWholeWords(whole);
+    QVERIFY(!SearchIndex::Plan(whole).indexDecides());
+
+    static QTemporaryDir dir;
+    static const std::vector<RecordStore::Page> pages = [] {
+        std::vector<RecordStore::Page> p = mixedPages(3000);
+        // A zero character is a blank in the index.
+        p[20].text = u"light\0sai wat"_s;
+        // Each trigram of "ight" and of "peace", not the words.
+        p[21].text = u"ligh ght pea eace"_s;
+        return p;
+    }();
+    static const QString file = testsupport::writeStore(dir.filePath(u"decided.mdb"_s), pages);
+    const QList<int> expected = matching(pages, c);
+    for (const QList<int>& found : coldCounts(file, condition))
+        QCOMPARE(found, expected);
+    if (QTest::currentDataTag() == QByteArrayLiteral("three letters"))
+        QVERIFY(expected.size() > 1000);
+}
+
+void TestPageFilter::indexDecidesOnTheLibrary()
+{
+    // The stores as built, against the matcher: the words of the query dialog's tests, and runs
+    // of three taken from their own pages, beyond ASCII first.
+    const QStringList stores = QDir(QStringLiteral(OSEARCH_SHARE_DIR)).entryList({u"*.mdb"_s}, QDir::Files);
+    if (stores.isEmpty())
+        QSKIP("The library has not been built: build the target library.");
+    int decided = 0;
+    for (const QString& name : stores) {
+        const QString file = QDir(QStringLiteral(OSEARCH_SHARE_DIR)).filePath(name);
+        const std::vector<RecordStore::Page> pages = RecordStore::readPages(file);
+        QStringList runs = {u"the"_s, u"LOR"_s, u"'s "_s, u"god"_s, u"and"_s};
+        QStringList wide;
+        for (size_t i = 0; i < pages.size() && wide.size() < 6; i += 1 + pages.size() / 40) {
+            const QList<uint> cps = JetLike::fold(pages[i].text).toUcs4();
+            for (qsizetype k = 0; k + 3 <= cps.size(); ++k) {
+                const QString run =
+                    QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + k, 3);
+                if (std::any_of(run.begin(), run.end(), [](QChar ch) { return ch.unicode() >= 0x80; }) &&
+                    !run.contains(u' ') && !run.contains(u'*') && !run.contains(u'?') &&
+                    !run.contains(u'#') && !run.contains(u'[') && !run.contains(u'\"') &&
+                    !wide.contains(run)) {
+                    wide << run;
+                    break;
+                }
+            }
+        }
+        runs << wide;
+        for (const QString& run : std::as_const(runs)) {
+            const QString condition = u"holytext like \"*%1*\""_s.arg(run);
+            const QueryDialect::Condition c = QueryDialect::parseCriteria(condition);
+            if (!SearchIndex::Plan(c).indexDecides())
+                continue;
+            ++decided;
+            const QList<int> expected = matching(pages, c);
+            for (const QList<int>& found : coldCounts(file, condition))
+                QCOMPARE(found, expected);
+        }
+    }
+    QVERIFY(decided > int(stores.size()) * 4);
 }
 
 void TestPageFilter::preparingKeepsTheRecordSet()
