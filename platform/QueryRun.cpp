@@ -10,6 +10,7 @@
 #include <exception>
 #include <limits>
 #include <numeric>
+#include <span>
 
 namespace platform {
 
@@ -238,42 +239,54 @@ bool indexRulesOut(Database& db, Statements& statements, const QString& narrow)
     return !run.step();
 }
 
+// Candidate pages of a folded copy (positions in it, ascending) matched from next on while more()
+// says so.
+template <typename Keep, typename More>
+void matchHeldRun(const FoldedStore::Pages& held, const QueryDialect::CompiledCondition& condition,
+                  std::span<const size_t> pages, size_t& next, Keep keep, More more)
+{
+    JetLike::FoldedText page;
+    JetLike::FoldedText number;
+    size_t i = 0;
+    const std::function<const JetLike::FoldedText*(Column)> value =
+        [&](Column c) -> const JetLike::FoldedText* {
+        if (c == Column::Holytext) {
+            if (held.isNull[i])
+                return nullptr;
+            page.setFolded(held.folded(i));
+            return &page;
+        }
+        number.setText(QString::number(held.pages[i]));
+        return &number;
+    };
+    // A query comes long after the pages were last read: the start of a page a few candidates on
+    // is fetched from memory while this one is matched.
+    constexpr size_t ahead = 4;
+    for (; next < pages.size() && more(); ++next) {
+        if (next + ahead < pages.size())
+            __builtin_prefetch(held.text.data() + held.offsets[pages[next + ahead]]);
+        i = pages[next];
+        if (condition.matchesFolded(held.pages[i], false, value))
+            keep(Row{held.rowids[i], held.pages[i]});
+    }
+}
+
+// A part is worth handing over only when it is long beside the wait for a thread to wake on a
+// busy machine (a store ten times the Bible's size was no faster in parts on one): below twice
+// this many pages everything is matched here.
+constexpr size_t PagesPerPart = 16384;
+
 // The candidate pages of a folded copy (positions in it, ascending) that meet the condition,
 // appended to out in page order. Many pages are matched in parts on the worker pool, each part
 // with values of its own, over the copy that nobody writes meanwhile.
 void matchHeld(const FoldedStore::Pages& held, const QueryDialect::CompiledCondition& condition,
-               const std::vector<size_t>& pages, std::vector<Row>& out)
+               std::span<const size_t> pages, std::vector<Row>& out)
 {
     const auto matchRange = [&](size_t from, size_t to, std::vector<Row>& found) {
-        JetLike::FoldedText page;
-        JetLike::FoldedText number;
-        size_t i = 0;
-        const std::function<const JetLike::FoldedText*(Column)> value =
-            [&](Column c) -> const JetLike::FoldedText* {
-            if (c == Column::Holytext) {
-                if (held.isNull[i])
-                    return nullptr;
-                page.setFolded(held.folded(i));
-                return &page;
-            }
-            number.setText(QString::number(held.pages[i]));
-            return &number;
-        };
-        // A query comes long after the pages were last read: the start of a page a few
-        // candidates on is fetched from memory while this one is matched.
-        constexpr size_t ahead = 4;
-        for (size_t k = from; k < to; ++k) {
-            if (k + ahead < to)
-                __builtin_prefetch(held.text.data() + held.offsets[pages[k + ahead]]);
-            i = pages[k];
-            if (condition.matchesFolded(held.pages[i], false, value))
-                found.push_back(Row{held.rowids[i], held.pages[i]});
-        }
+        matchHeldRun(
+            held, condition, pages.first(to), from, [&found](const Row& r) { found.push_back(r); },
+            [] { return true; });
     };
-    // A part is worth handing over only when it is long beside the wait for a thread to wake on
-    // a busy machine (a store ten times the Bible's size was no faster in parts on one): below
-    // twice this many pages everything is matched here.
-    constexpr size_t PagesPerPart = 16384;
     const size_t parts = std::min(WorkerPool::width() * 2, pages.size() / PagesPerPart);
     if (parts <= 1) {
         matchRange(0, pages.size(), out);
@@ -438,6 +451,93 @@ bool hasOr(const QueryDialect::Condition& c)
 // which costs about as much as matching these.
 constexpr size_t AskIndexAbove = 256;
 
+// The positions in a folded copy of the pages that may meet a prepared condition, ascending, by
+// its own filter; nullopt when the index (narrow) rules every page out.
+std::optional<std::vector<size_t>> heldCandidates(Database& db, const Prepared& prepared,
+                                                  const QString& narrow, const FoldedStore::Pages& held,
+                                                  Statements& statements)
+{
+    std::vector<size_t> pages;
+    const PageFilter::Filter& filter = *prepared.filter;
+    if (!filter.narrows()) {
+        pages.resize(held.pages.size());
+        std::iota(pages.begin(), pages.end(), size_t(0));
+        return pages;
+    }
+    // The candidates, one bit a page in page order.
+    const std::vector<quint64> candidates = filter.candidates(held.sketches);
+    size_t count = 0;
+    for (const quint64 bits : candidates)
+        count += size_t(std::popcount(bits));
+    // The sketches are a few bits a trigram: a word on no page can still let many pages through,
+    // where the index's answer is exact about the trigrams. Not for a condition with an OR: the
+    // index's first answer to it costs about as much as the matching.
+    if (count > AskIndexAbove && !narrow.isEmpty() && !hasOr(prepared.plan->where()) &&
+        indexRulesOut(db, statements, narrow))
+        return std::nullopt;
+    pages.reserve(count);
+    for (size_t w = 0; w < candidates.size(); ++w) {
+        for (quint64 bits = candidates[w]; bits; bits &= bits - 1)
+            pages.push_back(w * 64 + size_t(std::countr_zero(bits)));
+    }
+    return pages;
+}
+
+// A page store's query with the folded copy held: matched whole when its candidates are few;
+// else up to its first found page, the rest left in rest, so that a query on a huge store does
+// not hold the caller for its whole match. Nullopt when the query is not one.
+std::optional<std::vector<Row>> startHeld(Database& db, const Prepared& where, bool searchIndex,
+                                          PageCache* cache, Statements& statements, Unmatched& rest)
+{
+    const SearchIndex::Plan& plan = *where.plan;
+    if (!cache || plan.condition().reads(Column::Note) || !cache->isCurrent(db))
+        return std::nullopt;
+    const FoldedStore::Pages& held = cache->held();
+    std::optional<std::vector<size_t>> pages =
+        heldCandidates(db, where, searchIndex ? plan.candidateQuery() : QString(), held, statements);
+    std::vector<Row> rows;
+    if (!pages)
+        return rows;
+    if (pages->size() < 2 * PagesPerPart) {
+        matchHeld(held, plan.condition(), *pages, rows);
+        return rows;
+    }
+    rest.since = cache->version(db);
+    rest.held = std::move(*pages);
+    // As many pages as one part for the first found page; where none of them is found, the rest at
+    // once in parts, so that a set found late or empty costs what it cost before.
+    size_t tried = 0;
+    matchHeldRun(
+        held, plan.condition(), rest.held, rest.heldNext, [&rows](const Row& r) { rows.push_back(r); },
+        [&] { return rows.empty() && tried++ < PagesPerPart; });
+    if (rows.empty()) {
+        matchHeld(held, plan.condition(), std::span<const size_t>(rest.held).subspan(rest.heldNext), rows);
+        rest = {};
+    }
+    if (!rest.any())
+        rest = {};
+    return rows;
+}
+
+// The pages left of a query started on the folded copy it still holds, matched until rows has
+// want, until passes or none are left; all of them at once in parts.
+void matchHeldRest(const FoldedStore::Pages& held, const QueryDialect::CompiledCondition& condition,
+                   Unmatched& u, std::vector<Row>& rows, size_t want, const QDeadlineTimer& until)
+{
+    if (want == std::numeric_limits<size_t>::max() && until.isForever()) {
+        matchHeld(held, condition, std::span<const size_t>(u.held).subspan(u.heldNext), rows);
+        u = {};
+        return;
+    }
+    // The clock asked every few pages: a page takes a fraction of a microsecond.
+    unsigned tick = 0;
+    matchHeldRun(
+        held, condition, u.held, u.heldNext, [&rows](const Row& r) { rows.push_back(r); },
+        [&] { return rows.size() < want && (++tick % 32 != 0 || !until.hasExpired()); });
+    if (!u.any())
+        u = {};
+}
+
 } // namespace
 
 void Statements::prepare(Database& db, bool index)
@@ -516,30 +616,9 @@ void forEachMatch(Database& db, const Prepared& prepared, bool searchIndex, Page
     // and the file answer (the copy is read on a thread of its own, never on the caller's).
     if (cache && !condition.reads(Column::Note) && cache->isCurrent(db)) {
         const FoldedStore::Pages& held = cache->held();
-        std::vector<size_t> pages;
-        const PageFilter::Filter& filter = *prepared.filter;
-        if (filter.narrows()) {
-            // The candidates, one bit a page in page order.
-            const std::vector<quint64> candidates = filter.candidates(held.sketches);
-            size_t count = 0;
-            for (const quint64 bits : candidates)
-                count += size_t(std::popcount(bits));
-            // The sketches are a few bits a trigram: a word on no page can still let many pages
-            // through, where the index's answer is exact about the trigrams. Not for a condition
-            // with an OR: the index's first answer to it costs about as much as the matching.
-            if (count > AskIndexAbove && !narrow.isEmpty() && !hasOr(plan.where()) &&
-                indexRulesOut(db, statements, narrow))
-                return;
-            pages.reserve(count);
-            for (size_t w = 0; w < candidates.size(); ++w) {
-                for (quint64 bits = candidates[w]; bits; bits &= bits - 1)
-                    pages.push_back(w * 64 + size_t(std::countr_zero(bits)));
-            }
-        } else {
-            pages.resize(held.pages.size());
-            std::iota(pages.begin(), pages.end(), size_t(0));
-        }
-        matchHeld(held, condition, pages, out);
+        if (const std::optional<std::vector<size_t>> pages =
+                heldCandidates(db, prepared, narrow, held, statements))
+            matchHeld(held, condition, *pages, out);
         return;
     }
     if (cache)
@@ -582,6 +661,9 @@ std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex,
         if (std::optional<std::vector<Row>> first =
                 startQuery(db, *where, searchIndex, cache, statements, rest))
             return std::move(*first);
+        if (std::optional<std::vector<Row>> first =
+                startHeld(db, *where, searchIndex, cache, statements, rest))
+            return std::move(*first);
         forEachMatch(db, *where, searchIndex, cache, nullptr, statements, rows);
         return rows;
     }
@@ -610,9 +692,15 @@ void matchUnmatched(Database& db, const Prepared& source, bool searchIndex, Page
         {
             ReadTransaction t(db);
             now = cache.version(db);
-            // Changed: the page texts are not those the index was asked of. Held: the folded
-            // copy finds the rest faster than the file.
-            if (now == u.since && !cache.holds(now)) {
+            // Started on the folded copy, which still holds these pages.
+            if (!u.held.empty()) {
+                if (now == u.since && cache.holds(now)) {
+                    matchHeldRest(cache.held(), plan.condition(), u, rows, want, until);
+                    return;
+                }
+            } else if (now == u.since && !cache.holds(now)) {
+                // Changed: the page texts are not those the index was asked of. Held: the folded
+                // copy finds the rest faster than the file.
                 // The whole count asked for: on the cores. An idle window's slices stay short
                 // and on its thread: on a busy machine a slice in parts waited for its threads
                 // longer than the window can wait to paint.

@@ -33,9 +33,12 @@ struct Unmatched {
     size_t next = 0;                                   // the first of them not matched yet
     int run = 8;      // candidates to ask for next: a few for the first found page, then
                       // many, so that the index is asked again only a few times
-    qint64 since = 0; // the file's counter when the index was first asked
+    qint64 since = 0; // the file's counter when the index was first asked (or the copy was held)
+    // With the folded copy held: the candidates' positions in it, those from heldNext on unmatched.
+    std::vector<size_t> held;
+    size_t heldNext = 0;
 
-    bool any() const { return next < pages.size() || !narrow.isEmpty() || scan; }
+    bool any() const { return next < pages.size() || !narrow.isEmpty() || scan || heldNext < held.size(); }
 };
 
 // A page store's statements for matching found pages a run at a time, prepared once a

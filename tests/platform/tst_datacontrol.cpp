@@ -113,6 +113,8 @@ private slots:
     void pageStoreSeesLaterWrites();
     void allPagesAgainAfterAQuery_data();
     void allPagesAgainAfterAQuery();
+    void heldCopyOfManyPagesFirstPageAtOnce_data();
+    void heldCopyOfManyPagesFirstPageAtOnce();
     void prefilterNeverChangesResult_data();
     void prefilterNeverChangesResult();
 
@@ -787,6 +789,92 @@ void TestDataControl::allPagesAgainAfterAQuery()
     data.refresh();
     QCOMPARE(currentPage(data), expected.first());
     QCOMPARE(foundPages(data), expected);
+}
+
+void TestDataControl::heldCopyOfManyPagesFirstPageAtOnce_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("counted when idle") << u"ox"_s << u"idle"_s;
+    QTest::newRow("counted at once") << u"ox"_s << u"count"_s;
+    QTest::newRow("stepped through") << u"ox"_s << u"moves"_s;
+    QTest::newRow("the last page asked for") << u"ox"_s << u"last"_s;
+    QTest::newRow("the file changed after the first page") << u"ox"_s << u"change"_s;
+    QTest::newRow("first found page far on") << u"zz"_s << u"count"_s;
+    QTest::newRow("on no page") << u"qz"_s << u"count"_s;
+}
+
+// A query on a folded copy of many pages, each a candidate (a word without a run of three
+// letters): the first found page is shown before the rest are matched, and however the rest
+// are then matched they are the pages the file holds.
+void TestDataControl::heldCopyOfManyPagesFirstPageAtOnce()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, how);
+    constexpr int Count = 40000;
+    std::vector<RecordStore::Page> pages;
+    for (int i = 1; i <= Count; ++i)
+        pages.push_back({i,
+                         i % 3 == 0                ? u"an ox here"_s
+                         : i > 30000 && i % 7 == 0 ? u"buzz"_s
+                                                   : u"a lamb"_s,
+                         {}});
+    const QString file = makeStore(u"Many.mdb"_s, pages);
+    DataControl data;
+    data.setDatabaseName(file);
+    data.setReadOnly(true);
+    data.setRecordSource(u"holytext"_s);
+    data.refresh();
+    data.preparePages();
+    QSignalSpy known(&data, &DataControl::recordCountKnown);
+    data.setRecordSource(u"SELECT holytext,index FROM holytext WHERE holytext like \"*%1*\""_s.arg(word));
+    data.refresh();
+    Recordset& rs = data.recordset();
+    const auto expectedIn = [&word](const std::vector<RecordStore::Page>& in) {
+        std::vector<qint64> found;
+        for (const RecordStore::Page& p : in) {
+            if (p.text.contains(word))
+                found.push_back(p.index);
+        }
+        return found;
+    };
+    std::vector<qint64> expected = expectedIn(pages);
+    if (expected.empty()) {
+        QVERIFY(rs.eof());
+        QVERIFY(rs.recordCountKnown());
+        QCOMPARE(rs.recordCount(), 0);
+        return;
+    }
+    QCOMPARE(rs.pageNumber(), expected.front());
+    if (word == u"ox"_s)
+        QVERIFY(!rs.recordCountKnown());
+    if (how == u"idle"_s) {
+        QTRY_VERIFY(rs.recordCountKnown());
+    } else if (how == u"count"_s) {
+        QCOMPARE(rs.recordCount(), int(expected.size()));
+    } else if (how == u"moves"_s) {
+        std::vector<qint64> stepped;
+        for (; !rs.eof(); rs.moveNext())
+            stepped.push_back(rs.pageNumber());
+        QCOMPARE(stepped, expected);
+        rs.moveFirst();
+    } else if (how == u"last"_s) {
+        rs.moveLast();
+        QCOMPARE(rs.pageNumber(), expected.back());
+        QCOMPARE(rs.absolutePosition(), int(expected.size()) - 1);
+        rs.moveFirst();
+    } else if (how == u"change"_s) {
+        // Another program takes the word off the second found page and puts it on a new last one.
+        const std::vector<RecordStore::Page> changed{{6, u"a lamb"_s, {}},
+                                                     {Count + 1, u"an ox at last"_s, {}}};
+        RecordStore::writePages(file, changed);
+        pages[5] = changed[0];
+        pages.push_back(changed[1]);
+        expected = expectedIn(pages);
+    }
+    QCOMPARE(rs.pageNumbers(), expected);
+    QCOMPARE(rs.absolutePosition(), 0);
+    QCOMPARE(known.size(), word == u"ox"_s ? 1 : 0);
 }
 
 void TestDataControl::prefilterNeverChangesResult_data()
