@@ -12,13 +12,16 @@
 #include "MainWindowApi.h"
 #include "OffThread.h"
 #include "SearchStyle.h"
+#include "SqliteDb.h"
 #include "StoreError.h"
 #include "Twips.h"
 #include "VerseLines.h"
+#include "WorkerPool.h"
 #include "frmWorking.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -30,6 +33,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -90,6 +94,132 @@ qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::Qu
     return -1;
 }
 
+namespace {
+// Fewer pages than this to a part cost more in connections and threads than they save.
+constexpr size_t PagesPerPart = 64;
+constexpr size_t NoPosition = std::numeric_limits<size_t>::max();
+} // namespace
+
+struct IndexLineFinder::Part {
+    platform::sqlite::Database db;
+    platform::sqlite::Statement range; // the rows between two page numbers, in page order
+    platform::sqlite::Statement one;   // the row of one page number
+    // What the part found in the last span: its lines, and where it could read no further.
+    std::vector<IndexLine> lines;
+    size_t unreadAt = NoPosition;
+};
+
+IndexLineFinder::IndexLineFinder(const QString& storePath, std::vector<qint64> pages,
+                                 const QString (&words)[modMain::QueryWordCount],
+                                 const bool (&whole)[modMain::QueryWordCount], int limit)
+    : m_store(storePath), m_pages(std::move(pages)), m_limit(size_t(std::max(limit, 0)))
+{
+    std::copy(std::begin(words), std::end(words), std::begin(m_words));
+    std::copy(std::begin(whole), std::end(whole), std::begin(m_whole));
+}
+
+IndexLineFinder::~IndexLineFinder() = default;
+
+bool IndexLineFinder::done() const
+{
+    return m_next >= m_pages.size() || m_lines.size() >= m_limit || m_unreadAt >= 0;
+}
+
+bool IndexLineFinder::step(size_t span)
+{
+    if (done())
+        return false;
+    using platform::sqlite::Database;
+    using platform::sqlite::Statement;
+    const size_t from = m_next;
+    const size_t to = std::min(m_pages.size(), from + std::max<size_t>(span, 1));
+    const size_t parts = std::clamp<size_t>((to - from) / PagesPerPart, 1, platform::WorkerPool::width());
+    while (m_parts.size() < parts)
+        m_parts.push_back(std::make_unique<Part>());
+    // No part needs more lines than are still wanted, whatever the parts before it find.
+    const size_t wanted = m_limit - m_lines.size();
+    platform::WorkerPool::run(parts, [&](size_t k) {
+        Part& p = *m_parts[k];
+        p.lines.clear();
+        p.unreadAt = NoPosition;
+        const size_t a = from + (to - from) * k / parts;
+        const size_t b = from + (to - from) * (k + 1) / parts;
+        size_t i = a;
+        const auto look = [&](const QString& text) {
+            const qsizetype at = IndexLineStart(text, m_words, m_whole);
+            if (at >= 0)
+                p.lines.push_back({m_pages[i], int(at), text.mid(at)});
+            ++i;
+        };
+        try {
+            if (!p.db.isOpen()) {
+                p.db = platform::sqlite::openStore(m_store, Database::Mode::ReadOnly);
+                p.range =
+                    Statement(p.db, "SELECT \"index\", holytext FROM holytext WHERE \"index\" BETWEEN ? "
+                                    "AND ? ORDER BY \"index\"");
+                p.one = Statement(p.db, "SELECT holytext FROM holytext WHERE \"index\" = ?");
+            }
+            if (m_pages[b - 1] - m_pages[a] < qint64(4 * (b - a))) {
+                // Pages close together: one walk over the rows between the first and the last.
+                Statement::Reset r(p.range);
+                p.range.bindInt(1, m_pages[a]);
+                p.range.bindInt(2, m_pages[b - 1]);
+                while (i < b && p.lines.size() < wanted && p.range.step()) {
+                    const qint64 page = p.range.columnInt(0);
+                    if (page > m_pages[i])
+                        break; // the file holds no row of page i
+                    if (page == m_pages[i])
+                        look(p.range.columnText(1));
+                }
+            } else {
+                // Few pages far apart: each looked up.
+                while (i < b && p.lines.size() < wanted) {
+                    Statement::Reset r(p.one);
+                    p.one.bindInt(1, m_pages[i]);
+                    if (!p.one.step())
+                        break;
+                    look(p.one.columnText(0));
+                }
+            }
+            if (i < b && p.lines.size() < wanted)
+                p.unreadAt = i;
+        } catch (...) {
+            // Read again from its first page by whoever takes over.
+            p.lines.clear();
+            p.unreadAt = a;
+            p.range = Statement();
+            p.one = Statement();
+            p.db = Database();
+        }
+    });
+    for (size_t k = 0; k < parts && m_lines.size() < m_limit && m_unreadAt < 0; ++k) {
+        Part& p = *m_parts[k];
+        for (IndexLine& l : p.lines) {
+            if (m_lines.size() >= m_limit)
+                break;
+            m_lines.push_back(std::move(l));
+        }
+        p.lines.clear();
+        if (m_lines.size() < m_limit && p.unreadAt != NoPosition)
+            m_unreadAt = qsizetype(p.unreadAt);
+    }
+    m_next = to;
+    return !done();
+}
+
+std::vector<IndexLine> FindIndexLines(const QString& storePath, const std::vector<qint64>& pages,
+                                      const QString (&words)[modMain::QueryWordCount],
+                                      const bool (&whole)[modMain::QueryWordCount], int limit,
+                                      qsizetype* unreadAt)
+{
+    IndexLineFinder finder(storePath, pages, words, whole, limit);
+    while (finder.step(pages.size()))
+        ;
+    if (unreadAt)
+        *unreadAt = finder.unreadAt();
+    return finder.lines();
+}
+
 IndexLayout ComputeIndexLayout(double screenWidth, double screenHeight, double twipsPerPixelX,
                                double twipsPerPixelY, double footHeight, double buttonHeight)
 {
@@ -131,6 +261,9 @@ platform::SingleDialog<frmIndex> theDialog;
 // Found pages whose verses are counted on the window's thread, within a frame; more are counted
 // off it.
 constexpr size_t PagesCountedAtOnce = 512;
+// The pages the index looks at between two turns of the event loop, when it looks at them in parts.
+constexpr size_t FirstSpan = 512;
+constexpr size_t LastSpan = 16384;
 
 QString helpText()
 {
@@ -336,9 +469,66 @@ void frmIndex::GetData()
         modMain::MainWindowApi* w = m_state.mainWindow();
         if (!w)
             throw platform::StoreError(tr("The main window is not open."));
-        platform::Recordset& rs = w->pages(m_t).recordset();
+        platform::DataControl& data = w->pages(m_t);
+        platform::Recordset& rs = data.recordset();
         rs.moveFirst();
-        while (!rs.eof()) {
+        const auto showAdding = [&] {
+            if (m_indexPages.isEmpty())
+                return;
+            const int last = m_indexPages.last();
+            progress->lblWorking->setText(tr("Adding Item: %1").arg(last));
+            if (total > 0)
+                progress->pbWorking->setValue(int(std::clamp(last * 100.0 / total, 0.0, 100.0)));
+        };
+        // The found pages, asked for once: the lines of many and the counts of the verses need them.
+        std::vector<qint64> pages;
+        if (m_state.FoundMode(m_t))
+            pages = rs.pageNumbers();
+        bool walk = true;
+        if (pages.size() > PagesCountedAtOnce &&
+            std::adjacent_find(pages.begin(), pages.end(), [](qint64 a, qint64 b) { return a >= b; }) ==
+                pages.end()) {
+            // Many pages: their lines found in parts on the worker pool, a span at a time with the
+            // events let run between, rather than by moving the store from page to page. Where a page
+            // cannot be read, the walk takes over from it, to say what it says.
+            search::IndexLineFinder finder(data.databaseName(), pages, m_state.SearchWord(),
+                                           m_state.SearchWordWhole(), limit);
+            size_t span = FirstSpan;
+            for (;;) {
+                QElapsedTimer took;
+                took.start();
+                const bool more = finder.step(span);
+                for (size_t i = size_t(count); i < finder.lines().size(); ++i) {
+                    const search::IndexLine& l = finder.lines()[i];
+                    m_indexPages.append(int(l.page));
+                    m_indexStarts.append(l.start);
+                    m_lstIndex->addItem(l.text);
+                    ++count;
+                }
+                if (!more)
+                    break;
+                // Spans that take about a few milliseconds each, however busy the machine.
+                if (took.elapsed() < 4)
+                    span = std::min(span * 2, LastSpan);
+                else if (took.elapsed() > 8)
+                    span = std::max(span / 2, FirstSpan);
+                showAdding();
+                QCoreApplication::processEvents();
+                if (!self)
+                    return;
+            }
+            if (finder.unreadAt() >= 0) {
+                rs.findPage(pages[size_t(finder.unreadAt())]);
+            } else {
+                walk = false;
+                // Where the walk ends: one page on from the last line, when the limit ended it.
+                if (count >= limit) {
+                    rs.findPage(m_indexPages.last());
+                    rs.moveNext();
+                }
+            }
+        }
+        while (walk && !rs.eof()) {
             const QString page = rs.field(u"holytext"_s).toString();
             const qsizetype at =
                 search::IndexLineStart(page, m_state.SearchWord(), m_state.SearchWordWhole());
@@ -351,12 +541,7 @@ void frmIndex::GetData()
             rs.moveNext();
             if (count >= limit)
                 break;
-            if (!m_indexPages.isEmpty()) {
-                const int last = m_indexPages.last();
-                progress->lblWorking->setText(tr("Adding Item: %1").arg(last));
-                if (total > 0)
-                    progress->pbWorking->setValue(int(std::clamp(last * 100.0 / total, 0.0, 100.0)));
-            }
+            showAdding();
             QCoreApplication::processEvents();
             if (!self)
                 return;
@@ -365,12 +550,13 @@ void frmIndex::GetData()
         rs.moveFirst();
         QString counts;
         if (m_state.FoundMode(m_t)) {
-            platform::DataControl& data = w->pages(m_t);
+            // The events the walk let run may have changed the record set.
+            if (walk)
+                pages = rs.pageNumbers();
             std::array<QString, modMain::QueryWordCount> words;
             std::copy(std::begin(m_state.SearchWord()), std::end(m_state.SearchWord()), words.begin());
             auto query =
                 std::make_shared<const search::VerseQuery>(data.recordSource(), data.wholeWords(), words);
-            std::vector<qint64> pages = data.recordset().pageNumbers();
             if (pages.size() > PagesCountedAtOnce) {
                 // Many pages are counted off the window's thread; the counts come when done.
                 search::RunOffThread(

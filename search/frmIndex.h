@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <memory>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -27,6 +29,57 @@ qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::Qu
 // where it does not begin or end inside a word; letter case still counts.
 qsizetype IndexLineStart(const QString& page, const QString (&words)[modMain::QueryWordCount],
                          const bool (&whole)[modMain::QueryWordCount]);
+
+// A line of the index: a page's text from where its line starts (IndexLineStart) to its end.
+struct IndexLine {
+    qint64 page = 0;
+    int start = 0;
+    QString text;
+};
+
+// The index lines of a store's found pages (numbers in page order, each once), looked at a span
+// at a time, as the page-by-page walk over them gives them: in page order, at most limit. Each
+// span is read and matched in parts on the worker pool, each part with a read-only connection of
+// its own, kept for the next span.
+class IndexLineFinder
+{
+public:
+    IndexLineFinder(const QString& storePath, std::vector<qint64> pages,
+                    const QString (&words)[modMain::QueryWordCount],
+                    const bool (&whole)[modMain::QueryWordCount], int limit);
+    ~IndexLineFinder();
+    IndexLineFinder(const IndexLineFinder&) = delete;
+    IndexLineFinder& operator=(const IndexLineFinder&) = delete;
+
+    // The next pages looked at, at most span of them; false once every page is looked at, the
+    // limit is reached or a page could not be read.
+    bool step(size_t span);
+    bool done() const;
+    // The lines so far.
+    const std::vector<IndexLine>& lines() const { return m_lines; }
+    // The position of the first page that could not be read (not in the file, or the file not
+    // readable), the lines standing before it; -1 when there is none.
+    qsizetype unreadAt() const { return m_unreadAt; }
+
+private:
+    struct Part;
+    QString m_store;
+    std::vector<qint64> m_pages;
+    QString m_words[modMain::QueryWordCount];
+    bool m_whole[modMain::QueryWordCount] = {};
+    size_t m_limit = 0;
+    size_t m_next = 0;
+    qsizetype m_unreadAt = -1;
+    std::vector<IndexLine> m_lines;
+    std::vector<std::unique_ptr<Part>> m_parts;
+};
+
+// The index lines of the pages, all spans at once (IndexLineFinder); with unreadAt as the finder
+// gives it.
+std::vector<IndexLine> FindIndexLines(const QString& storePath, const std::vector<qint64>& pages,
+                                      const QString (&words)[modMain::QueryWordCount],
+                                      const bool (&whole)[modMain::QueryWordCount], int limit,
+                                      qsizetype* unreadAt = nullptr);
 
 // The index window's controls, in twips, from the size of the window's inside and its twips per
 // pixel. The buttons stand above a status bar of footHeight and are buttonHeight high (at least

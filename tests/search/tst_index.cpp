@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -129,6 +130,8 @@ private slots:
     void nothingSelected();
     void exitShowsTheFirstPage();
     void errorWhileBuilding();
+    void manyPagesLinedInParts_data();
+    void manyPagesLinedInParts();
 
 private:
     std::unique_ptr<frmMain> openFoundWindow(bool searchIndex = true);
@@ -584,6 +587,114 @@ void TestIndex::errorWhileBuilding()
     f->CmdIndex(frmIndex::GoTo)->click();
     QVERIFY(w->isVisible());
     QCOMPARE(currentPage(*w), 3);
+}
+
+void TestIndex::manyPagesLinedInParts_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("wholeWord"); // the find word, whole words only
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<int>("deleted"); // a page gone from the file behind the program's back; 0 none
+    QTest::newRow("limit reached") << QStringList{u"alpha"_s, u"gamma"_s} << QString() << u"50"_s << 0;
+    QTest::newRow("every page looked at")
+        << QStringList{u"alpha"_s, u"gamma"_s, {}, {}, {}, {}, u"findme"_s} << QString() << u"100000"_s << 0;
+    QTest::newRow("whole word") << QStringList{} << u"alpha"_s << u"100000"_s << 0;
+    QTest::newRow("a line only on the last page") << QStringList{u"findme"_s} << QString() << u"50"_s << 0;
+    QTest::newRow("a page that cannot be read")
+        << QStringList{u"alpha"_s, u"gamma"_s} << QString() << u"100000"_s << 1503;
+}
+
+// Many found pages get the lines the walk from page to page gives (in page order, up to the
+// limit), without the store moved page by page, and the progress says truly where it is.
+void TestIndex::manyPagesLinedInParts()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, wholeWord);
+    QFETCH(QString, limit);
+    QFETCH(int, deleted);
+    QStringList texts;
+    for (int n = 1; n <= 2400; ++n) {
+        if (n == 2400)
+            texts << u"the seventh: findme here. %1"_s.arg(n);
+        else if (n % 3 == 0)
+            texts << u"Alpha %1 and alpha here"_s.arg(n);
+        else if (n % 5 == 0)
+            texts << u"ALPHA %1 only in capitals"_s.arg(n);
+        else if (n % 7 == 0)
+            texts << u"an alphabet %1, then the gamma ray"_s.arg(n);
+        else if (n % 11 == 0)
+            texts << u"the gamma %1 ray"_s.arg(n);
+        else
+            texts << u"nothing %1"_s.arg(n);
+    }
+    m_store = m_lib->makeStore(0, pagesOf(texts), {}, {}, false);
+    auto w = m_lib->openWindow();
+    w->show();
+    platform::DataControl& data = viewer::controls(*w).data(0);
+    data.setRecordSource(FoundQuery);
+    data.refresh();
+    m_lib->state().SetFoundMode(true);
+    setWords(m_lib->state(), words);
+    if (!wholeWord.isEmpty())
+        m_lib->state().setFindWord(wholeWord, true);
+    m_lib->state().Settings.NumIndexItems = limit;
+    const std::vector<qint64> found = data.recordset().pageNumbers();
+    QVERIFY(found.size() > 1000);
+
+    // The lines as the walk makes them, page after page.
+    QList<int> pages;
+    QStringList expected;
+    for (const qint64 n : found) {
+        if (pages.size() >= limit.toInt() || n == deleted)
+            break;
+        const QString& text = texts[int(n) - 1];
+        const qsizetype at =
+            search::IndexLineStart(text, m_lib->state().SearchWord(), m_lib->state().SearchWordWhole());
+        if (at >= 0) {
+            pages << int(n);
+            expected << text.mid(at);
+        }
+    }
+    QVERIFY(!pages.isEmpty());
+    if (deleted > 0) {
+        QVERIFY(std::find(found.begin(), found.end(), qint64(deleted)) != found.end());
+        QCOMPARE(testsupport::execSql(m_store, "DELETE FROM holytext WHERE \"index\" = 1503"), QString());
+    }
+    Dialogs::clearAsked();
+
+    QSignalSpy moves(&data, &platform::DataControl::reposition);
+    ProgressWatch watch;
+    QPointer<frmIndex> f = openIndex(*w);
+    QVERIFY(f);
+    QCOMPARE(f->IndexPages(), pages);
+    QCOMPARE(lines(f->lstIndex()), expected);
+    QVERIFY2(moves.size() <= 4, qPrintable(QString::number(moves.size())));
+    QList<Dialogs::Asked> setup;
+    for (const Dialogs::Asked& m : messages())
+        if (m.text.startsWith(u"Error in Index Setup: \n\n"_s))
+            setup.append(m);
+    if (deleted > 0) {
+        QCOMPARE(setup.size(), 1);
+        QVERIFY(setup[0].text.contains(u"page %1"_s.arg(deleted)));
+    } else {
+        QVERIFY(setup.isEmpty());
+    }
+
+    QVERIFY(!watch.states.isEmpty());
+    QCOMPARE(watch.states.first().first, u"Now building index"_s);
+    int last = 0;
+    for (const auto& [text, value] : watch.states) {
+        if (!text.startsWith(u"Adding Item: "_s))
+            continue;
+        const int page = text.mid(13).toInt();
+        QVERIFY2(pages.contains(page) && page > last, qPrintable(text));
+        QCOMPARE(value, int(std::min(page * 100.0 / 201, 100.0)));
+        last = page;
+    }
+    QVERIFY(modMain::WorkingWindow() == nullptr);
+    // The store back on its first page, or, as the walk leaves it, on the page it could not read.
+    QCOMPARE(data.recordset().pageNumber(), deleted > 0 ? deleted : found.front());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
 QTEST_MAIN(TestIndex)
