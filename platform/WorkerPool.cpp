@@ -1,9 +1,10 @@
 #include "WorkerPool.h"
 
+#include "FreeMemory.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,19 +29,12 @@ class Pool
 public:
     Pool()
     {
-#if !defined(__SANITIZE_ADDRESS__)
-        // Each thread allocates from a heap of its own. What a part freed gathers at the top of
-        // that heap, which the C library lets go only beyond its trim threshold; left to adjust
-        // itself the threshold grows to tens of megabytes a heap, and a window that had its rows
-        // read on the pool kept them after closing. A fixed threshold gives them back.
-        mallopt(M_TRIM_THRESHOLD, 1 << 20);
-#endif
+        // What a part frees stays in its thread's heap for the next run's parts; a closing
+        // window gives it back (giveBackWhatClosedLeft).
+        keepFreedMemoryForReuse();
     }
 
-    ~Pool()
-    {
-        endThreads();
-    }
+    ~Pool() { endThreads(); }
 
     // The threads ended when no caller is using them; the next run starts them again. A thread
     // that ends gives back what its heap kept for its own next allocations.
@@ -125,6 +119,8 @@ private:
     void work()
     {
         onPoolThread = true;
+        // Ended when idle, the thread gives back what its heap keeps free.
+        giveBackThisThreadsHeapAtExit();
         size_t seen = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {

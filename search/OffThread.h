@@ -3,6 +3,8 @@
 // Work too long for the window's thread, run on a thread of the application's pool; its result
 // handed back on the window's thread, unless the window it is for has gone by then.
 
+#include "FreeMemory.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
@@ -25,6 +27,8 @@ template <typename Work, typename Done> void RunOffThread(QObject* context, Work
     future.then(context,
                 [done = std::move(done)](const std::shared_ptr<Result>& r) mutable { done(std::move(*r)); });
     QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        // The pool's thread, once idle long enough to end, gives back what its heap kept.
+        platform::giveBackThisThreadsHeapAtExit();
         promise->addResult(std::make_shared<Result>(work()));
         promise->finish();
     });

@@ -234,16 +234,22 @@ constexpr size_t RowsFreedAtOnce = 100000;
 void letGoOf(search::FoundVerseList all, search::FoundVerseList shown)
 {
     if (all.rows.size() + shown.rows.size() <= RowsFreedAtOnce) {
-        all = {};
-        shown = {};
+        {
+            const platform::GivingBack giving;
+            all = {};
+            shown = {};
+        }
         platform::giveBackFreedMemoryLater();
         return;
     }
     auto lists = std::make_shared<std::pair<search::FoundVerseList, search::FoundVerseList>>(
         std::move(all), std::move(shown));
     QThreadPool::globalInstance()->start([lists] {
-        lists->first = {};
-        lists->second = {};
+        {
+            const platform::GivingBack giving;
+            lists->first = {};
+            lists->second = {};
+        }
         platform::giveBackWhatClosedLeft();
     });
 }
