@@ -49,6 +49,11 @@ int slot(Column c)
     return int(c);
 }
 
+// A query's found pages are first counted this long after it ran: the caller lets events run
+// on its way to showing the first found page (the OK of the query dialog, a page move's
+// Validate), and the page is painted before the count takes its slices.
+constexpr int CountAfterMs = 25;
+
 } // namespace
 
 struct DataControl::Impl {
@@ -389,7 +394,7 @@ void DataControl::refresh()
     d->rowsAt = rowsAt;
     d->unmatched = std::move(unmatched);
     if (d->unmatched.any())
-        d->matchWhenIdle.start(0);
+        d->matchWhenIdle.start(CountAfterMs);
     else
         d->matchWhenIdle.stop();
     d->pos = d->rows.empty() ? -1 : 0;

@@ -498,7 +498,7 @@ std::optional<std::vector<Row>> startHeld(Database& db, const Prepared& where, b
     std::vector<Row> rows;
     if (!pages)
         return rows;
-    if (pages->size() < 2 * PagesPerPart) {
+    if (pages->size() <= PagesPerPart) {
         matchHeld(held, plan.condition(), *pages, rows);
         return rows;
     }
