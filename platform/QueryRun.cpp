@@ -107,7 +107,7 @@ void rowsOfPages(Database& db, Statement& rowOf, const std::vector<qint64>& page
 void nextCandidates(Statement& run, Unmatched& u)
 {
     const int count = u.run;
-    u.run = std::clamp(u.run * 8, 4096, 1 << 16);
+    u.run = std::clamp(u.run * 8, 4096, 1 << 13);
     const qint64 after = u.pages.empty() ? u.after : u.pages.back();
     u.pages.clear();
     u.next = 0;
@@ -128,7 +128,7 @@ void scanPages(Statement& scan, const QueryDialect::CompiledCondition& condition
                More more)
 {
     const int count = u.run;
-    u.run = std::clamp(u.run * 8, 4096, 1 << 16);
+    u.run = std::clamp(u.run * 8, 4096, 1 << 13);
     Statement::Reset r(scan);
     scan.bindInt(1, u.after);
     scan.bindInt(2, count);

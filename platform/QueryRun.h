@@ -32,7 +32,7 @@ struct Unmatched {
     std::vector<qint64> pages;                         // ascending: the index's latest run of candidates
     size_t next = 0;                                   // the first of them not matched yet
     int run = 8;      // candidates to ask for next: a few for the first found page, then
-                      // many, so that the index is asked again only a few times
+                      // thousands, few enough that the index hands them over within a slice
     qint64 since = 0; // the file's counter when the index was first asked (or the copy was held)
     // With the folded copy held: the candidates' positions in it, those from heldNext on unmatched.
     std::vector<size_t> held;
