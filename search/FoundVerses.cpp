@@ -329,4 +329,18 @@ FoundVerseList FindVerses(const QString& storePath, int collection, const std::v
     return list;
 }
 
+FoundVerseList CountVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
+                           const VerseQuery& query)
+{
+    const std::vector<QString> texts = platform::RecordStore::readTexts(storePath, pages);
+    FoundVerseList list;
+    VerseQuery::Scratch scratch;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        query.addPage(list, texts[i], collection, pages[i], scratch);
+        // Counted as they come; a page's rows are only a few.
+        list.rows.clear();
+    }
+    return list;
+}
+
 } // namespace search

@@ -95,6 +95,12 @@ private:
 FoundVerseList FindVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
                           const VerseQuery& query);
 
+// The counts FindVerses gives for the same pages, without its rows: read on a read-only connection
+// of the caller's own and matched on the caller's thread, so that the parts of a long list can be
+// counted on threads of their own at once and their counts added. Throws platform::StoreError.
+FoundVerseList CountVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
+                           const VerseQuery& query);
+
 // The text a row shows: the verse's words on one line, its line breaks as blanks.
 QString VerseText(const FoundVerse& v);
 // The row's reference and text, for the clipboard and screen readers: "Romans 1:5 Grace be ..."

@@ -1,9 +1,15 @@
 #include "LibrarySearch.h"
 
-#include "DataControl.h"
 #include "FoundVerses.h"
-
+#include "FreeMemory.h"
+#include "PageStoreQuery.h"
 #include "WordSpans.h"
+#include "WorkerPool.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -94,95 +100,255 @@ ContextLine MakeContextLine(const QString& pageText, const Words& words, int wid
     return line;
 }
 
-int CountFoundVerses(const CollectionResult& r, const QString& storePath, const QString& sql, bool wholeWords,
-                     const Words& words)
+size_t VerseCountParts(const CollectionResult& r)
+{
+    // As Found Verses splits its pages: a part's own connection costs what a few hundred pages do.
+    constexpr size_t PagesPerPart = 384;
+    return std::max<size_t>(1, std::min(platform::WorkerPool::width(), r.pages.size() / PagesPerPart));
+}
+
+int CountFoundVersesPart(const CollectionResult& r, size_t part, size_t parts, const QString& storePath,
+                         const QString& sql, bool wholeWords, const Words& words)
 {
     try {
-        const VerseQuery query(sql, wholeWords, words);
-        return FindVerses(storePath, r.collection, r.pages, query).verses;
+        VerseQuery query(sql, wholeWords, words);
+        query.setApart(false); // counted, never listed
+        const size_t from = r.pages.size() * part / parts;
+        const size_t to = r.pages.size() * (part + 1) / parts;
+        const std::vector<qint64> run(r.pages.begin() + qsizetype(from), r.pages.begin() + qsizetype(to));
+        return CountVerses(storePath, r.collection, run, query).verses;
     } catch (const platform::StoreError&) {
         return -1;
     }
 }
 
+int CountFoundVerses(const CollectionResult& r, const QString& storePath, const QString& sql, bool wholeWords,
+                     const Words& words)
+{
+    return CountFoundVersesPart(r, 0, 1, storePath, sql, wholeWords, words);
+}
+
+namespace {
+
+// Tasks started from a thread of the application's pool, not from the caller's: a thread the pool
+// has to make first is made there, and the window's thread does not wait for the system's memory
+// lock that many threads at work hold.
+void startAll(std::vector<std::function<void()>> tasks)
+{
+    if (tasks.empty())
+        return;
+    QThreadPool::globalInstance()->start([tasks = std::move(tasks)]() mutable {
+        for (size_t k = 1; k < tasks.size(); ++k)
+            QThreadPool::globalInstance()->start(std::move(tasks[k]));
+        tasks.front()();
+    });
+}
+
+// What threads hand to the window's thread: a call there, dropped when the context it is for has
+// gone or a later start() came first. Posted to the application, which outlives every window, so
+// that a thread never posts to an object being deleted.
+struct Channel {
+    QPointer<QObject> context; // read on context's thread only
+    int run = 0;
+    std::shared_ptr<std::atomic<int>> latest;
+
+    bool wanted() const { return latest->load() == run; }
+    template <typename Call> void post(const std::shared_ptr<const Channel>& self, Call call) const
+    {
+        if (!wanted())
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, call = std::move(call)]() mutable {
+                if (self->context && self->wanted())
+                    call();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+CollectionResult runOn(platform::PageStoreQuery& store, int collection, const QString& sql, bool wholeWords,
+                       const Words& words)
+{
+    CollectionResult r;
+    r.collection = collection;
+    try {
+        platform::PageStoreQuery::Found found = store.run(sql, wholeWords);
+        r.count = int(found.pages.size());
+        r.pages = std::move(found.pages);
+        if (r.count > 0) {
+            r.firstPage = found.firstIndex;
+            r.context = MakeContextLine(found.firstText, words, 100, wholeWords);
+        }
+    } catch (const platform::StoreError& e) {
+        r.count = 0;
+        r.firstPage = -1;
+        r.pages.clear();
+        r.error = e.description();
+    }
+    return r;
+}
+
+} // namespace
+
 LibrarySearch::LibrarySearch() = default;
-LibrarySearch::~LibrarySearch() = default;
+
+LibrarySearch::~LibrarySearch()
+{
+    stop();
+    // A store's folded copy and connection can take a while to let go at a hundred times the Bible:
+    // not on the window's thread. A query still at work holds its store until it ends.
+    auto stores = std::make_shared<decltype(m_stores)>(std::move(m_stores));
+    startAll({[stores] {
+        stores->fill(nullptr);
+        platform::giveBackFreedMemory();
+    }});
+}
 
 void LibrarySearch::setStore(int collection, const QString& path)
 {
     if (collection < 0 || collection >= modMain::CollectionCount)
         return;
-    auto& data = m_data[std::size_t(collection)];
+    auto& store = m_stores[std::size_t(collection)];
     if (path.isEmpty()) {
-        data.reset();
+        store.reset();
         return;
     }
-    if (data && data->databaseName() == path)
+    if (store && store->path() == path)
         return;
-    data = std::make_unique<platform::DataControl>(collection);
-    data->setReadOnly(true);
-    data->setDatabaseName(path);
-    m_prepared[std::size_t(collection)] = false;
-}
-
-void LibrarySearch::prepare()
-{
-    for (int c = 0; c < modMain::CollectionCount; ++c) {
-        platform::DataControl* data = m_data[std::size_t(c)].get();
-        if (!data || m_prepared[std::size_t(c)])
-            continue;
-        m_prepared[std::size_t(c)] = true;
-        try {
-            // The page store reads and folds every page once, on a thread of its own, and keeps
-            // them for the queries after it; a query that comes first goes to the index and the file.
-            data->setRecordSource(u"holytext"_s);
-            data->refresh();
-            data->preparePagesInBackground();
-        } catch (const platform::StoreError&) {
-            // the query itself will say what is wrong with the store
-        }
-    }
+    store = std::make_shared<platform::PageStoreQuery>(path);
 }
 
 QString LibrarySearch::store(int collection) const
 {
-    const auto& data = m_data[std::size_t(collection)];
-    return data ? data->databaseName() : QString();
+    const auto& s = m_stores[std::size_t(collection)];
+    return s ? s->path() : QString();
 }
 
-std::vector<CollectionResult> LibrarySearch::run(const QString& sql, const Words& words,
-                                                 const std::function<void(const CollectionResult&)>& ready)
+namespace {
+using Stores = std::array<std::shared_ptr<platform::PageStoreQuery>, modMain::CollectionCount>;
+
+std::vector<std::function<void()>> prepareTasks(const Stores& stores)
 {
-    prepare();
-    std::vector<CollectionResult> results;
-    for (int c = 0; c < modMain::CollectionCount; ++c) {
-        platform::DataControl* data = m_data[std::size_t(c)].get();
-        if (!data)
+    std::vector<std::function<void()>> tasks;
+    for (const std::shared_ptr<platform::PageStoreQuery>& store : stores) {
+        if (!store)
             continue;
-        CollectionResult r;
-        r.collection = c;
-        try {
-            // The same record source the query dialog gives the page store of the tab.
-            data->setWholeWords(m_wholeWords);
-            data->setRecordSource(sql);
-            data->refresh();
-            platform::Recordset& rs = data->recordset();
-            r.count = rs.recordCount();
-            r.pages = rs.pageNumbers();
-            if (r.count > 0) {
-                r.firstPage = rs.field(u"index"_s).toInt();
-                r.context = MakeContextLine(rs.field(u"holytext"_s).toString(), words, 100, m_wholeWords);
+        tasks.push_back([store] {
+            try {
+                store->prepare();
+            } catch (const platform::StoreError&) {
+                // the query itself will say what is wrong with the store
             }
-        } catch (const platform::StoreError& e) {
-            r.count = 0;
-            r.firstPage = -1;
-            r.error = e.description();
-        }
-        results.push_back(r);
-        if (ready)
-            ready(results.back());
+        });
     }
-    return results;
+    return tasks;
+}
+} // namespace
+
+void LibrarySearch::prepare()
+{
+    startAll(prepareTasks(m_stores));
+}
+
+CollectionResult LibrarySearch::runOne(int collection, const QString& sql, const Words& words) const
+{
+    const auto& store = m_stores[std::size_t(collection)];
+    if (!store) {
+        CollectionResult r;
+        r.collection = collection;
+        return r;
+    }
+    return runOn(*store, collection, sql, m_wholeWords, words);
+}
+
+int LibrarySearch::start(QObject* context, const QString& sql, const Words& words,
+                         std::function<void(CollectionResult)> ready, std::function<void(int, int)> counted)
+{
+    auto channel = std::make_shared<Channel>();
+    channel->context = context;
+    channel->run = ++*m_latest;
+    channel->latest = m_latest;
+    const std::shared_ptr<const Channel> out = channel;
+    const bool whole = m_wholeWords;
+    // Once every collection is searched and counted, the folded copies not held yet are read for
+    // the searches to come: read meanwhile, they only compete with this one for the cores, and
+    // the first search of a store goes to its index and file either way.
+    struct Left {
+        std::atomic<int> collections{0};
+        Stores stores;
+    };
+    auto left = std::make_shared<Left>();
+    left->stores = m_stores;
+    const auto collectionDone = [left, out] {
+        if (--left->collections > 0)
+            return;
+        Stores stores = std::exchange(left->stores, {});
+        if (out->wanted())
+            startAll(prepareTasks(stores));
+    };
+    std::vector<std::function<void()>> tasks;
+    for (int c = 0; c < modMain::CollectionCount; ++c) {
+        std::shared_ptr<platform::PageStoreQuery> store = m_stores[std::size_t(c)];
+        if (!store)
+            continue;
+        ++left->collections;
+        tasks.push_back([store, c, sql, whole, words, out, ready, counted, collectionDone] {
+            if (!out->wanted())
+                return;
+            auto r = std::make_shared<const CollectionResult>(runOn(*store, c, sql, whole, words));
+            out->post(out, [ready, r] { ready(*r); });
+            if (!r->error.isEmpty()) {
+                collectionDone();
+                return;
+            }
+            if (r->pages.empty()) {
+                out->post(out, [counted, c] { counted(c, 0); });
+                collectionDone();
+                return;
+            }
+            // The verses in parts, each on a thread of the pool; the last part to end hands the sum.
+            struct Sum {
+                std::atomic<size_t> left;
+                std::atomic<int> verses{0};
+                std::atomic<bool> failed{false};
+            };
+            const size_t parts = VerseCountParts(*r);
+            auto sum = std::make_shared<Sum>();
+            sum->left = parts;
+            const auto part = [r, parts, sum, path = store->path(), sql, whole, words, out, counted,
+                               collectionDone](size_t k) {
+                const int verses =
+                    out->wanted() ? CountFoundVersesPart(*r, k, parts, path, sql, whole, words) : -1;
+                if (verses < 0)
+                    sum->failed = true;
+                else
+                    sum->verses += verses;
+                if (--sum->left > 0)
+                    return;
+                collectionDone();
+                if (!out->wanted()) {
+                    // The window closed meanwhile, and gave back what was freed then: this
+                    // count's memory goes back too.
+                    platform::giveBackFreedMemory();
+                    return;
+                }
+                const int total = sum->failed ? -1 : sum->verses.load();
+                out->post(out, [counted, c = r->collection, total] { counted(c, total); });
+            };
+            for (size_t k = 1; k < parts; ++k)
+                QThreadPool::globalInstance()->start([part, k] { part(k); });
+            part(0);
+        });
+    }
+    const int asked = int(tasks.size());
+    startAll(std::move(tasks));
+    return asked;
+}
+
+void LibrarySearch::stop()
+{
+    ++*m_latest;
 }
 
 } // namespace search

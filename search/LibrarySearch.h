@@ -9,12 +9,16 @@
 
 #include <QString>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace platform {
-class DataControl;
+class PageStoreQuery;
 }
+
+class QObject;
 
 namespace search {
 
@@ -52,12 +56,18 @@ struct CollectionResult {
 // when the store cannot be read.
 int CountFoundVerses(const CollectionResult& r, const QString& storePath, const QString& sql, bool wholeWords,
                      const Words& words);
+// The parts a result's verses are counted in, each on a thread of its own, and the count of one of
+// them (its run of the found pages); the parts' counts add up to CountFoundVerses. -1 when the store
+// cannot be read.
+size_t VerseCountParts(const CollectionResult& r);
+int CountFoundVersesPart(const CollectionResult& r, size_t part, size_t parts, const QString& storePath,
+                         const QString& sql, bool wholeWords, const Words& words);
 
 class LibrarySearch
 {
 public:
     LibrarySearch();
-    ~LibrarySearch();
+    ~LibrarySearch(); // the stores let go on a thread of the application's pool
     LibrarySearch(const LibrarySearch&) = delete;
     LibrarySearch& operator=(const LibrarySearch&) = delete;
 
@@ -68,20 +78,32 @@ public:
     void setWholeWords(bool whole) { m_wholeWords = whole; }
     bool wholeWords() const { return m_wholeWords; }
 
-    // Reads and folds the pages of every store not read yet, so that the queries that follow
-    // are matched in memory. Done by run() when not done before; a failure is left to run().
+    // Opens every store and reads and folds its pages, each on a thread of the application's
+    // pool, so that the queries that follow are matched in memory. A failure is left to the query.
     void prepare();
 
-    // Runs sql on each collection that has a store, in catalogue order. ready() is told of
-    // each result as soon as it is there.
-    std::vector<CollectionResult> run(const QString& sql, const Words& words,
-                                      const std::function<void(const CollectionResult&)>& ready = {});
+    // sql on one collection, on the calling thread (a query of the same store on another thread
+    // is waited for); an empty result for a collection without a store.
+    CollectionResult runOne(int collection, const QString& sql, const Words& words) const;
+
+    // sql on every collection that has a store at once, each on a thread of the application's
+    // pool, and then the found verses of each result (CountFoundVerses) in parts on threads of
+    // the pool. On context's thread, ready() is told of each result as it comes and
+    // counted(collection, verses) of its verses after it (none for a result with an error);
+    // neither once context has gone or start() or stop() has been called again. The number of
+    // collections asked.
+    int start(QObject* context, const QString& sql, const Words& words,
+              std::function<void(CollectionResult)> ready, std::function<void(int, int)> counted);
+    // Nothing more is handed over, and work not begun is not done.
+    void stop();
 
 private:
-    // A page store of its own per collection, kept between runs so that its pages stay read.
-    std::array<std::unique_ptr<platform::DataControl>, modMain::CollectionCount> m_data;
-    std::array<bool, modMain::CollectionCount> m_prepared{};
+    // A query engine of its own per collection, kept between runs so that its pages stay read;
+    // shared with the threads that query it.
+    std::array<std::shared_ptr<platform::PageStoreQuery>, modMain::CollectionCount> m_stores;
     bool m_wholeWords = false;
+    // The latest start(), read by the threads to drop what is no longer wanted.
+    std::shared_ptr<std::atomic<int>> m_latest = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace search

@@ -8,12 +8,10 @@
 #include "EnglishCounts.h"
 #include "FreeMemory.h"
 #include "MainWindowApi.h"
-#include "OffThread.h"
 #include "SampleMarking.h"
 #include "SearchStyle.h"
 #include "StoreError.h"
 #include "Twips.h"
-#include "WorkerPool.h"
 #include "frmWorking.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -38,7 +36,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -46,9 +43,6 @@ using platform::PlaceTwips;
 
 namespace {
 platform::SingleDialog<frmSearchAll> theDialog;
-// Found pages of a collection whose verses are counted on the window's thread, within a frame;
-// more are counted off it.
-constexpr size_t PagesCountedAtOnce = 512;
 
 QString caption()
 {
@@ -219,7 +213,8 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
     }
     // The stores are read as soon as the window is up, so that Search answers at once.
     QTimer::singleShot(0, this, [this] {
-        if (m_closed)
+        // A search that came first reads them once it is done.
+        if (m_closed || m_searches > 0)
             return;
         const platform::BusyPointer busy;
         setStores();
@@ -229,7 +224,7 @@ frmSearchAll::frmSearchAll(modMain::State& state, QWidget* parent)
 
 frmSearchAll::~frmSearchAll()
 {
-    m_gone->store(true);
+    m_search.stop();
     // Its found rows are freed with it.
     platform::giveBackFreedMemoryLater();
     theDialog.forget(this);
@@ -363,7 +358,6 @@ bool frmSearchAll::SearchAllCollections()
     m_sql = query.sql;
     m_wholeWords = m_chkWholeWord->isChecked();
     m_search.setWholeWords(m_wholeWords);
-    m_results.clear();
     m_lstResults->clear();
     // Every loaded collection is listed at once; each row is filled in as its search ends.
     for (int c = 0; c < modMain::CollectionCount; ++c) {
@@ -379,18 +373,41 @@ bool frmSearchAll::SearchAllCollections()
         item->setTextAlignment(VersesColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
     fitColumns();
-    int row = 0;
-    const QStringList typed(words.begin(), words.end());
-    m_results = m_search.run(m_sql, m_words, [this, &row, &typed](search::CollectionResult r) {
-        if (!r.error.isEmpty())
-            r.error = search::DescribeRejection(r.error, typed);
-        showResult(row++, r);
-        m_lstResults->viewport()->update();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    for (search::CollectionResult& r : m_results)
-        if (!r.error.isEmpty())
-            r.error = search::DescribeRejection(r.error, typed);
+    // Every collection is searched at once, off the window's thread; the rows are filled in, and
+    // their verses counted, as the results come. The window paints meanwhile; the results are
+    // all there when this returns, unless a newer search or a close came first.
+    const int search = ++m_searches;
+    std::vector<int> rowOf(modMain::CollectionCount, -1);
+    m_results.clear();
+    for (int row = 0; row < m_lstResults->topLevelItemCount(); ++row) {
+        const int c = m_lstResults->topLevelItem(row)->data(NameColumn, CollectionRole).toInt();
+        rowOf[std::size_t(c)] = row;
+        search::CollectionResult r;
+        r.collection = c;
+        m_results.push_back(r);
+    }
+    m_pending = m_search.start(
+        this, m_sql, m_words,
+        [this, search, rowOf, typed = QStringList(words.begin(), words.end())](search::CollectionResult r) {
+            if (search != m_searches || m_closed)
+                return;
+            if (!r.error.isEmpty())
+                r.error = search::DescribeRejection(r.error, typed);
+            const int row = rowOf[std::size_t(r.collection)];
+            showResult(row, r);
+            m_results[std::size_t(row)] = std::move(r);
+            --m_pending;
+        },
+        [this, search, rowOf](int collection, int verses) {
+            if (search != m_searches || m_closed)
+                return;
+            showVerses(rowOf[std::size_t(collection)], verses);
+        });
+    const QPointer<frmSearchAll> self(this);
+    while (self && search == m_searches && !m_closed && m_pending > 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    if (!self || search != m_searches || m_closed)
+        return true;
     if (m_lstResults->topLevelItemCount() > 0)
         m_lstResults->setCurrentItem(m_lstResults->topLevelItem(0));
     int total = 0;
@@ -399,75 +416,14 @@ bool frmSearchAll::SearchAllCollections()
     setHelp(total == 0
                 ? tr("No pages contained the text you are looking for.")
                 : tr("%n page(s) found in all; double-click a collection to show its pages", nullptr, total));
-    const int search = ++m_searches;
-    QTimer::singleShot(0, this, [this, search] {
-        if (search == m_searches && !m_closed)
-            countVerses();
-    });
     return true;
 }
 
-void frmSearchAll::countVerses()
+void frmSearchAll::showVerses(int row, int verses)
 {
-    std::vector<int> apart;
-    for (int row = 0; row < int(m_results.size()); ++row) {
-        search::CollectionResult& r = m_results[std::size_t(row)];
-        if (r.error.isEmpty() && r.verses < 0 && r.pages.size() > PagesCountedAtOnce) {
-            apart.push_back(row);
-            continue;
-        }
-        if (r.error.isEmpty() && r.verses < 0)
-            r.verses = r.count == 0 ? 0
-                                    : search::CountFoundVerses(r, m_search.store(r.collection), m_sql,
-                                                               m_wholeWords, m_words);
-        if (QTreeWidgetItem* item = m_lstResults->topLevelItem(row))
-            item->setText(VersesColumn, r.verses < 0 ? u"\u2013"_s : QString::number(r.verses));
-    }
-    // Many pages are counted off the window's thread, a thread a row. The worker pool serves one
-    // caller at a time and any other does its parts alone: it goes to the row of most pages, which
-    // would otherwise be counted alone whenever a smaller row took the pool first.
-    const auto most = std::max_element(apart.begin(), apart.end(), [this](int a, int b) {
-        return m_results[std::size_t(a)].pages.size() < m_results[std::size_t(b)].pages.size();
-    });
-    if (most == apart.end())
-        return;
-    countOffThread(m_searches, *most, false);
-    for (auto at = apart.begin(); at != apart.end(); ++at) {
-        if (at != most)
-            countOffThread(m_searches, *at, true);
-    }
-}
-
-void frmSearchAll::countOffThread(int search, int row, bool alone)
-{
-    const search::CollectionResult& r = m_results[std::size_t(row)];
-    search::RunOffThread(
-        this,
-        [r, store = m_search.store(r.collection), sql = m_sql, whole = m_wholeWords, words = m_words, alone,
-         gone = m_gone] {
-            if (gone->load())
-                return -1;
-            std::optional<platform::WorkerPool::PartsHere> here;
-            if (alone)
-                here.emplace();
-            int verses = -1;
-            try {
-                verses = search::CountFoundVerses(r, store, sql, whole, words);
-            } catch (const std::exception&) {
-            }
-            // The window closed meanwhile, and gave back what was freed then: this
-            // count's memory goes back too.
-            if (gone->load())
-                platform::giveBackFreedMemory();
-            return verses;
-        },
-        [this, search, row](int verses) {
-            if (search != m_searches || m_closed || row >= int(m_results.size()))
-                return;
-            m_results[std::size_t(row)].verses = verses;
-            if (QTreeWidgetItem* item = m_lstResults->topLevelItem(row))
-                item->setText(VersesColumn, verses < 0 ? u"\u2013"_s : QString::number(verses));
-        });
+    m_results[std::size_t(row)].verses = verses;
+    if (QTreeWidgetItem* item = m_lstResults->topLevelItem(row))
+        item->setText(VersesColumn, verses < 0 ? u"\u2013"_s : QString::number(verses));
 }
 
 void frmSearchAll::setStores()
@@ -484,6 +440,9 @@ void frmSearchAll::showResult(int row, const search::CollectionResult& r)
         return;
     const int total = int(modMain::NumericValue(modMain::PageTotal[r.collection]));
     item->setText(CountColumn, r.error.isEmpty() ? QString::number(r.count) : u"\u2013"_s);
+    // A store that could not be searched has no verses to count.
+    if (!r.error.isEmpty())
+        item->setText(VersesColumn, u"\u2013"_s);
     // The bar is drawn from these; its text is what a screen reader says of it.
     item->setData(BarColumn, CountRole, r.count);
     item->setData(BarColumn, TotalRole, total);

@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <array>
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -81,11 +80,8 @@ private:
     // The loaded collections' stores, given to the search; read ahead once the window shows.
     void setStores();
     void showResult(int row, const search::CollectionResult& r);
-    // The found verses of each row, counted once the rows are there.
-    void countVerses();
-    // Those of one row, off the window's thread; the row's count comes when done. alone: its parts
-    // all on its own thread, leaving the worker pool to another row.
-    void countOffThread(int search, int row, bool alone);
+    // The found verses of a row, counted off the window's thread, once they come.
+    void showVerses(int row, int verses);
 
     std::array<QLineEdit*, WordCount> m_txtQuery{};
     std::array<QComboBox*, JoinCount> m_cboAndOr{};
@@ -104,9 +100,7 @@ private:
     search::Joins m_joins;
     QString m_sql;
     bool m_wholeWords = false;
-    int m_searches = 0; // a later search makes the counting of an earlier one needless
+    int m_searches = 0; // a later search makes the results of an earlier one needless
+    int m_pending = 0;  // collections of the latest search whose result has not come yet
     bool m_closed = false;
-    // Set when the window goes: a count off the window's thread for it is not started, or gives
-    // back what it freed when it ends.
-    std::shared_ptr<std::atomic<bool>> m_gone = std::make_shared<std::atomic<bool>>(false);
 };

@@ -1,6 +1,7 @@
 #include "DataControl.h"
 #include "JetLike.h"
 #include "PageFilter.h"
+#include "PageStoreQuery.h"
 #include "QueryDialect.h"
 #include "QueryRun.h"
 #include "RecordStore.h"
@@ -11,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +129,7 @@ private slots:
     void indexDecidesAsTheMatcher_data();
     void indexDecidesAsTheMatcher();
     void indexDecidesOnTheLibrary();
+    void storesQueriedOnThreadsFindTheSame();
     void allPagesFollowAnotherProgram_data();
     void allPagesFollowAnotherProgram();
     void readAheadFindsTheSame_data();
@@ -546,6 +549,90 @@ void TestPageFilter::indexDecidesOnTheLibrary()
         }
     }
     QVERIFY(decided > int(stores.size()) * 4);
+}
+
+// Page stores each queried from threads of their own at once, as the library-wide search queries
+// them: every condition finds the matcher's pages and the first found page's text, never prepared
+// (counted in parts) and with the folded copy held; a file that is no store says what a page store
+// says of it.
+void TestPageFilter::storesQueriedOnThreadsFindTheSame()
+{
+    QTemporaryDir dir;
+    const std::vector<RecordStore::Page> pages = mixedPages(6000);
+    const QStringList conditions = preparedConditions();
+    QList<QList<int>> expected;
+    for (const QString& c : conditions)
+        expected << matching(pages, QueryDialect::parseCriteria(c));
+    std::vector<std::unique_ptr<PageStoreQuery>> stores;
+    for (const bool index : {true, false})
+        stores.push_back(std::make_unique<PageStoreQuery>(
+            testsupport::writeStore(dir.filePath(index ? u"i.mdb"_s : u"p.mdb"_s), pages, index)));
+    struct Run {
+        QList<QList<int>> found;
+        QList<QPair<int, QString>> first;
+        QString error;
+    };
+    for (const bool prepared : {false, true}) {
+        if (prepared) {
+            for (auto& s : stores)
+                s->prepare();
+            for (auto& s : stores)
+                QTRY_VERIFY_WITH_TIMEOUT(s->isPrepared(), 20000);
+        }
+        // Two threads a store, all at once.
+        std::vector<Run> runs(2 * stores.size());
+        std::vector<std::thread> threads;
+        for (size_t k = 0; k < runs.size(); ++k)
+            threads.emplace_back([&, k] {
+                try {
+                    for (const QString& c : conditions) {
+                        const PageStoreQuery::Found f =
+                            stores[k / 2]->run(u"SELECT holytext,index FROM holytext WHERE "_s + c, false);
+                        runs[k].found << QList<int>(f.pages.begin(), f.pages.end());
+                        runs[k].first << qMakePair(f.firstIndex, f.firstText);
+                    }
+                } catch (const StoreError& e) {
+                    runs[k].error = e.description();
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (const Run& run : runs) {
+            QCOMPARE(run.error, QString());
+            for (qsizetype i = 0; i < conditions.size(); ++i) {
+                QCOMPARE(run.found[i], expected[i]);
+                if (!expected[i].isEmpty()) {
+                    QCOMPARE(run.first[i].first, expected[i].first());
+                    QCOMPARE(run.first[i].second, pages[size_t(expected[i].first() - 1)].text);
+                }
+            }
+        }
+    }
+
+    const QString notAStore = dir.filePath(u"not.mdb"_s);
+    QFile f(notAStore);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    const QString query = u"SELECT holytext,index FROM holytext WHERE "_s + conditions.first();
+    QString dataControlSays;
+    try {
+        DataControl data;
+        data.setDatabaseName(notAStore);
+        data.setReadOnly(true);
+        data.setRecordSource(query);
+        data.refresh();
+    } catch (const StoreError& e) {
+        dataControlSays = e.description();
+    }
+    QVERIFY(!dataControlSays.isEmpty());
+    PageStoreQuery bad(notAStore);
+    try {
+        bad.run(query, false);
+        QFAIL("a file that is no store was searched");
+    } catch (const StoreError& e) {
+        QCOMPARE(e.description(), dataControlSays);
+    }
 }
 
 void TestPageFilter::preparingKeepsTheRecordSet()

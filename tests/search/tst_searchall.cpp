@@ -1,6 +1,7 @@
 #include "DataControl.h"
 #include "DesktopColors.h"
 #include "Dialogs.h"
+#include "FoundVerses.h"
 #include "JetLike.h"
 #include "LibraryFixture.h"
 #include "LibrarySearch.h"
@@ -29,6 +30,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -54,6 +56,9 @@ private slots:
     void aRowOpensItsTabOnTheSameFoundPages_data();
     void aRowOpensItsTabOnTheSameFoundPages();
     void aRowWithoutPagesLeavesTheTab();
+    void versesCountedAsFoundVersesListsThem_data();
+    void versesCountedAsFoundVersesListsThem();
+    void aNewerSearchReplacesAnEarlierOne();
     void refusedWords();
     void menuItemAndControls();
     void sampleTextSaidAsSuch();
@@ -373,6 +378,117 @@ void TestSearchAll::aRowWithoutPagesLeavesTheTab()
     QCOMPARE(viewer::controls(*m_main).tabMain()->currentIndex(), 2);
     QVERIFY(!m_lib->state().FoundMode(0));
     QCOMPARE(viewer::controls(*m_main).data(2).recordSource(), source);
+}
+
+void TestSearchAll::versesCountedAsFoundVersesListsThem_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("joins");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("one word") << QStringList{u"light"_s} << QStringList{} << false;
+    QTest::newRow("words apart on some pages")
+        << QStringList{u"peace"_s, u"mercy"_s} << QStringList{u"AND"_s} << false;
+    QTest::newRow("whole words") << QStringList{u"light"_s, u"lord"_s} << QStringList{u"OR"_s} << true;
+    QTest::newRow("nowhere") << QStringList{u"zzyzx"_s} << QStringList{} << false;
+}
+
+// Each row's verses, counted off the window's thread without listing them, are those Found Verses
+// lists for the same found pages.
+void TestSearchAll::versesCountedAsFoundVersesListsThem()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, joins);
+    QFETCH(bool, whole);
+    frmSearchAll* w = frmSearchAll::Open(m_lib->state());
+    fill(*w, {words, joins});
+    w->chkWholeWord()->setChecked(whole);
+    QVERIFY(w->SearchAllCollections());
+    const auto counted = [w] {
+        return std::all_of(w->results().begin(), w->results().end(),
+                           [](const search::CollectionResult& r) { return r.verses >= 0; });
+    };
+    QTRY_VERIFY(counted());
+    const search::QueryOutput query =
+        search::LibraryQueryText(wordsOf(words), search::Joins{joins.value(0), joins.value(1)});
+    QVERIFY(query.ok);
+    int found = 0;
+    for (int row = 0; row < int(w->results().size()); ++row) {
+        const search::CollectionResult& r = w->results()[std::size_t(row)];
+        const search::FoundVerseList list =
+            search::FindVerses(m_lib->state().mainWindow()->pages(r.collection).databaseName(), r.collection,
+                               r.pages, search::VerseQuery(query.sql, whole, wordsOf(words)));
+        QCOMPARE(r.verses, list.verses);
+        QCOMPARE(w->lstResults()->topLevelItem(row)->text(frmSearchAll::VersesColumn),
+                 QString::number(list.verses));
+        found += r.verses;
+    }
+    QCOMPARE(found > 0, QTest::currentDataTag() != QByteArrayLiteral("nowhere"));
+}
+
+// A search started while an earlier one waits for its collections (one of them slow to search):
+// the rows, counts and verses shown are the newer search's, as a search of its words alone gives
+// them, and they are all there when it returns.
+void TestSearchAll::aNewerSearchReplacesAnEarlierOne()
+{
+    m_main.reset();
+    std::vector<platform::RecordStore::Page> pages;
+    for (int p = 1; p <= 20000; ++p)
+        pages.push_back(
+            {p, u"The %1th page, and the next after the one before.\n\nThe end."_s.arg(p), QVariant()});
+    m_lib->makeStore(0, pages);
+    m_main = m_lib->openWindow();
+    const Typed older{{u"the"_s}, {}};
+    const Typed newer{{u"water"_s, u"stone"_s}, {u"OR"_s}};
+    const auto counted = [](const frmSearchAll* w) {
+        return std::all_of(w->results().begin(), w->results().end(),
+                           [](const search::CollectionResult& r) { return r.verses >= 0; });
+    };
+    const auto shown = [](const frmSearchAll* w) {
+        QStringList rows;
+        for (int i = 0; i < w->lstResults()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = w->lstResults()->topLevelItem(i);
+            rows << QStringList{item->text(frmSearchAll::NameColumn), item->text(frmSearchAll::CountColumn),
+                                item->text(frmSearchAll::ContextColumn),
+                                item->text(frmSearchAll::VersesColumn)}
+                        .join(u'|');
+        }
+        return rows;
+    };
+    frmSearchAll* alone = frmSearchAll::Open(m_lib->state());
+    fill(*alone, newer);
+    QVERIFY(alone->SearchAllCollections());
+    QTRY_VERIFY(counted(alone));
+    const QStringList expected = shown(alone);
+    const QString help = alone->helpText();
+    alone->cmdSearchAll_Click(frmSearchAll::Close);
+    deleteUnloaded();
+
+    frmSearchAll* w = frmSearchAll::Open(m_lib->state());
+    fill(*w, older);
+    bool olderBack = false;
+    bool newerDone = false;
+    bool newerFirst = false;
+    QStringList newerCounts;
+    QTimer::singleShot(0, w, [&] {
+        newerFirst = !olderBack;
+        fill(*w, newer);
+        QVERIFY(w->SearchAllCollections());
+        for (const search::CollectionResult& r : w->results())
+            newerCounts << QString::number(r.count);
+        newerDone = true;
+    });
+    QVERIFY(w->SearchAllCollections());
+    olderBack = true;
+    QTRY_VERIFY(newerDone);
+    QVERIFY(newerFirst); // the newer search came while the earlier one waited
+    QTRY_VERIFY(counted(w));
+    QTest::qWait(200); // anything of the earlier search still on its way
+    QCOMPARE(shown(w), expected);
+    QCOMPARE(w->helpText(), help);
+    QStringList counts;
+    for (const QString& row : expected)
+        counts << row.section(u'|', 1, 1);
+    QCOMPARE(newerCounts, counts);
 }
 
 void TestSearchAll::refusedWords()
