@@ -538,7 +538,8 @@ void DataControl::matchFound(size_t want, const QDeadlineTimer& until)
     if (!u.any() || !d->db || !d->cache)
         return;
     takeReadAhead();
-    matchUnmatched(*d->db, *d->source, d->searchIndex, *d->cache, d->matching, u, d->rows, want, until);
+    matchUnmatched(*d->db, *d->source, d->searchIndex, *d->cache, d->matching, u, d->rows, want, until,
+                   d->allPagesAt == u.since ? &d->allPages : nullptr);
     if (u.any())
         return;
     u = {};

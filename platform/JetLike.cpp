@@ -222,6 +222,86 @@ size_t findBytesWhere(const char* text, size_t n, const char* needle, size_t k, 
 #endif
 }
 
+// The needle (ASCII, folded) at text + at with letters of either case.
+bool equalsIgnoringCase(const unsigned char* at, const char* needle, size_t k)
+{
+    for (size_t j = 0; j < k; ++j) {
+        const unsigned char b = at[j];
+        if (char(b + (unsigned(b - 'A') < 26u ? 32 : 0)) != needle[j])
+            return false;
+    }
+    return true;
+}
+
+// The first place of an ASCII needle (folded) in text with letters of either case, or npos;
+// ascii then says whether every byte of the text is ASCII.
+size_t findIgnoringCase(const unsigned char* text, size_t n, const char* needle, size_t k, bool& ascii)
+{
+    ascii = true;
+    if (k == 0 || n < k) {
+        ascii = std::all_of(text, text + n, [](unsigned char b) { return b < 0x80; });
+        return std::string_view::npos;
+    }
+    size_t i = 0;
+    unsigned char seen = 0;
+#if defined(__SSE2__)
+    // Letters compared with the case bit set: of the bytes, only the letter's two cases give it.
+    const auto caseBit = [](char c) { return char(c >= 'a' && c <= 'z' ? 0x20 : 0); };
+    const __m128i first = _mm_set1_epi8(needle[0]), last = _mm_set1_epi8(needle[k - 1]);
+    const __m128i firstCase = _mm_set1_epi8(caseBit(needle[0])),
+                  lastCase = _mm_set1_epi8(caseBit(needle[k - 1]));
+    __m128i all = _mm_setzero_si128();
+    for (; i + k - 1 + 16 <= n; i += 16) {
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + k - 1));
+        all = _mm_or_si128(all, atFirst);
+        auto mask =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(atFirst, firstCase), first),
+                                                     _mm_cmpeq_epi8(_mm_or_si128(atLast, lastCase), last))));
+        while (mask) {
+            const int bit = std::countr_zero(mask);
+            if (equalsIgnoringCase(text + i + size_t(bit), needle, k))
+                return i + size_t(bit);
+            mask &= mask - 1;
+        }
+    }
+    if (_mm_movemask_epi8(all) != 0)
+        seen = 0x80;
+#endif
+    for (; i + k <= n; ++i) {
+        seen |= text[i];
+        if (equalsIgnoringCase(text + i, needle, k))
+            return i;
+    }
+    for (; i < n; ++i)
+        seen |= text[i];
+    ascii = seen < 0x80;
+    return std::string_view::npos;
+}
+
+// A byte that can begin an overlong form, which reads as an ASCII character: text with one is
+// folded before it is said not to hold an ASCII needle.
+bool hasOverlongLead(const unsigned char* text, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i c0 = _mm_set1_epi8(char(0xC0)), c1 = _mm_set1_epi8(char(0xC1));
+    const __m128i e0 = _mm_set1_epi8(char(0xE0)), f0 = _mm_set1_epi8(char(0xF0));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, c0), _mm_cmpeq_epi8(b, c1)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(b, e0), _mm_cmpeq_epi8(b, f0)));
+        if (_mm_movemask_epi8(hit) != 0)
+            return true;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (text[i] == 0xC0 || text[i] == 0xC1 || text[i] == 0xE0 || text[i] == 0xF0)
+            return true;
+    }
+    return false;
+}
+
 size_t findBytes(const char* text, size_t n, const char* needle, size_t k)
 {
     return findBytesWhere(text, n, needle, k, [](size_t) { return true; });
@@ -603,6 +683,26 @@ Pattern::Pattern(QStringView pattern, Words words) : m_wide(std::make_unique<Pro
     // Only whole words match over bytes without the outer "*"; find() takes code points.
     if (m_words == Words::Whole)
         m_innerBytes = bytesProgram(inner);
+    const std::u32string literal = plainSubstring();
+    if (std::all_of(literal.begin(), literal.end(), [](char32_t c) { return c < 0x80; })) {
+        m_quick.assign(literal.begin(), literal.end());
+        m_quickBeyondAscii = std::none_of(literal.begin(), literal.end(), [](char32_t c) {
+            return std::u32string_view(FoldedIntoAscii).find(c) != std::u32string_view::npos;
+        });
+    }
+}
+
+Pattern::Quick Pattern::quickMatchUtf8(const char* data, size_t size) const
+{
+    if (m_quick.empty())
+        return Quick::Unknown;
+    bool ascii = false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    if (findIgnoringCase(bytes, size, m_quick.data(), m_quick.size(), ascii) != std::string_view::npos)
+        return Quick::Yes;
+    // Beyond ASCII a character folds into none of the needle's, so a match would have stood in
+    // the ASCII bytes as they are.
+    return ascii || (m_quickBeyondAscii && !hasOverlongLead(bytes, size)) ? Quick::No : Quick::Unknown;
 }
 
 Pattern::~Pattern() = default;

@@ -19,6 +19,8 @@ namespace platform::JetLike {
 // The case-insensitive form of a code point or a text, one code point for one; the typeset
 // quotation marks take the keyboard's form.
 char32_t fold(char32_t c);
+// The ASCII characters that a code point beyond ASCII folds into.
+inline constexpr char32_t FoldedIntoAscii[] = U"'\"ks";
 QString fold(QStringView text);
 
 // A value folded once, to be matched against many patterns: each code point folded, the
@@ -76,6 +78,12 @@ public:
     bool matches(const FoldedText& value) const;
     // The same on UTF-8 text, as SQLite hands it over, without building a QString.
     bool matchesUtf8(const char* data, size_t size) const;
+    // A pattern that looks for ASCII characters anywhere answers most values from their bytes as
+    // stored: found there with letters of either case, or not found in a text of ASCII only.
+    // Unknown otherwise (and for any other pattern): then the folded value decides.
+    enum class Quick { No, Yes, Unknown };
+    Quick quickMatchUtf8(const char* data, size_t size) const;
+    bool answersQuickly() const { return !m_quick.empty(); }
     // Literal pieces every matching value contains, folded, in pattern order.
     QStringList literalRuns() const;
     // What a pattern of literals only, with an outer "*" at each end, finds anywhere in a value,
@@ -96,6 +104,9 @@ private:
     // The pattern less its outer "*", for find() and whole words.
     std::unique_ptr<Program> m_innerWide;
     std::unique_ptr<Program> m_innerBytes;
+    std::string m_quick; // the ASCII plainSubstring(), for quickMatchUtf8()
+    // m_quick holds no character that one beyond ASCII folds into (FoldedIntoAscii).
+    bool m_quickBeyondAscii = false;
     bool m_floatStart = false;
     bool m_floatEnd = false;
     Words m_words = Words::Anywhere;

@@ -481,6 +481,8 @@ namespace {
 // The values of one row, each asked for once however many terms read it.
 struct RowValues {
     const std::function<const JetLike::FoldedText*(Column)>& folded;
+    // The values as stored, where at hand: a term answers from them before any is folded.
+    const std::function<RowText(Column)>* stored = nullptr;
     const JetLike::FoldedText* values[3] = {nullptr, nullptr, nullptr};
     bool done[3] = {false, false, false};
 
@@ -501,6 +503,14 @@ bool CompiledCondition::Node::eval(qint64 index, bool indexIsNull, RowValues& ro
 {
     switch (kind) {
     case Condition::Kind::Like: {
+        if (row.stored && !row.done[int(column)] && pattern->answersQuickly()) {
+            const RowText t = (*row.stored)(column);
+            if (!t.data)
+                return false;
+            const JetLike::Pattern::Quick q = pattern->quickMatchUtf8(t.data, t.size);
+            if (q != JetLike::Pattern::Quick::Unknown)
+                return q == JetLike::Pattern::Quick::Yes;
+        }
         const JetLike::FoldedText* v = row.value(column);
         return v && pattern->matches(*v);
     }
@@ -525,16 +535,24 @@ bool CompiledCondition::Node::eval(qint64 index, bool indexIsNull, RowValues& ro
 bool CompiledCondition::matches(qint64 index, bool indexIsNull,
                                 const std::function<RowText(Column)>& text) const
 {
+    return matches(index, indexIsNull, text, m_scratch.get());
+}
+
+bool CompiledCondition::matches(qint64 index, bool indexIsNull, const std::function<RowText(Column)>& text,
+                                JetLike::FoldedText* scratch) const
+{
     const std::function<const JetLike::FoldedText*(Column)> fold =
         [&](Column c) -> const JetLike::FoldedText* {
         const RowText t = text(c);
         if (!t.data)
             return nullptr;
-        JetLike::FoldedText& f = m_scratch[int(c)];
+        JetLike::FoldedText& f = scratch[int(c)];
         f.setUtf8(t.data, t.size);
         return &f;
     };
-    return matchesFolded(index, indexIsNull, fold);
+    RowValues row{fold};
+    row.stored = &text;
+    return m_root->eval(index, indexIsNull, row);
 }
 
 bool CompiledCondition::matchesFolded(qint64 index, bool indexIsNull,

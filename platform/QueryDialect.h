@@ -79,6 +79,10 @@ public:
 
     // text(column) gives a column's value; the page number is also given as a number.
     bool matches(qint64 index, bool indexIsNull, const std::function<RowText(Column)>& text) const;
+    // The same folding into scratch (three values, one a column) instead of the condition's own
+    // buffers, which serve one thread.
+    bool matches(qint64 index, bool indexIsNull, const std::function<RowText(Column)>& text,
+                 JetLike::FoldedText* scratch) const;
     // The same with values folded already (JetLike::FoldedText); nullptr for Null.
     bool matchesFolded(qint64 index, bool indexIsNull,
                        const std::function<const JetLike::FoldedText*(Column)>& folded) const;

@@ -102,6 +102,49 @@ void rowsOfPages(Database& db, Statement& rowOf, const std::vector<qint64>& page
     }
 }
 
+// The same from every page's row at hand (ascending), in one walk beside the pages.
+void rowsAmong(const std::vector<Row>& all, const std::vector<qint64>& pages, std::vector<Row>& out)
+{
+    out.reserve(out.size() + pages.size());
+    auto at = all.begin();
+    for (const qint64 page : pages) {
+        at = std::lower_bound(at, all.end(), page, [](const Row& r, qint64 p) { return r.page < p; });
+        if (at == all.end())
+            return;
+        if (at->page == page)
+            out.push_back(*at);
+    }
+}
+
+// The candidates left in u (all the index has), matched on this thread; u emptied. Close
+// together they are read in one walk over the pages between, the others passed.
+void matchAllCandidates(Database& db, const QueryDialect::CompiledCondition& condition, Unmatched& u,
+                        std::vector<Row>& rows)
+{
+    const std::vector<qint64>& pages = u.pages;
+    if (u.next < pages.size() && qint64(pages.size() - u.next) * 4 >= pages.back() - pages[u.next] + 1) {
+        Statement walk(db, "SELECT rowid, \"index\", holytext, note FROM holytext "
+                           "WHERE \"index\" BETWEEN ?1 AND ?2 ORDER BY \"index\"");
+        walk.bindInt(1, pages[u.next]);
+        walk.bindInt(2, pages.back());
+        const auto text = [&walk](Column c) { return rowText(walk, c); };
+        size_t i = u.next;
+        while (i < pages.size() && walk.step()) {
+            const qint64 page = walk.columnInt(1);
+            while (i < pages.size() && pages[i] < page)
+                ++i;
+            if (i < pages.size() && pages[i] == page && condition.matches(page, false, text))
+                rows.push_back(Row{walk.columnInt(0), page});
+        }
+    } else {
+        Statement row = pageRowStatement(db);
+        size_t next = u.next;
+        matchCandidates(
+            row, condition, pages, next, [&rows](const Row& r) { rows.push_back(r); }, [] { return true; });
+    }
+    u = {};
+}
+
 // The index's next run of candidates after the last ones (of SearchIndex::candidatePagesAfter);
 // its query is dropped once it has no more.
 void nextCandidates(Statement& run, Unmatched& u)
@@ -375,16 +418,10 @@ bool matchRestInParts(Database& db, const SearchIndex::Plan& plan, const PageCac
             // The condition's own buffers serve one thread: this part folds into its own.
             JetLike::FoldedText folded[3];
             const Statement* at = &scan;
-            const std::function<const JetLike::FoldedText*(Column)> value =
-                [&](Column c) -> const JetLike::FoldedText* {
-                const QueryDialect::RowText t = rowText(*at, c);
-                if (!t.data)
-                    return nullptr;
-                JetLike::FoldedText& f = folded[int(c)];
-                f.setUtf8(t.data, t.size);
-                return &f;
+            const std::function<QueryDialect::RowText(Column)> text = [&](Column c) {
+                return rowText(*at, c);
             };
-            const auto matches = [&](qint64 page) { return condition.matchesFolded(page, false, value); };
+            const auto matches = [&](qint64 page) { return condition.matches(page, false, text, folded); };
             if (u.scan) {
                 // The page numbers after the last one asked about, in even runs.
                 const qint64 from = lowest + qint64(size * k / parts);
@@ -684,7 +721,7 @@ std::vector<Row> runQuery(Database& db, const Prepared* where, bool searchIndex,
 
 void matchUnmatched(Database& db, const Prepared& source, bool searchIndex, PageCache& cache,
                     Statements& statements, Unmatched& u, std::vector<Row>& rows, size_t want,
-                    const QDeadlineTimer& until)
+                    const QDeadlineTimer& until, const std::vector<Row>* allPages)
 {
     const SearchIndex::Plan& plan = *source.plan;
     for (;;) {
@@ -707,11 +744,18 @@ void matchUnmatched(Database& db, const Prepared& source, bool searchIndex, Page
                 if (want == std::numeric_limits<size_t>::max() && until.isForever() && u.any()) {
                     if (plan.indexDecides() && !u.scan) {
                         const std::vector<qint64> pages = allCandidates(statements, u);
-                        rowsOfPages(db, *statements.rowOf, pages, 0, rows);
+                        if (allPages)
+                            rowsAmong(*allPages, pages, rows);
+                        else
+                            rowsOfPages(db, *statements.rowOf, pages, 0, rows);
                         return;
                     }
                     if (matchRestInParts(db, plan, cache, statements, u, rows))
                         return;
+                    if (!u.scan && u.narrow.isEmpty()) {
+                        matchAllCandidates(db, plan.condition(), u, rows);
+                        return;
+                    }
                 }
                 while (u.any() && rows.size() < want && !until.hasExpired())
                     matchRun(

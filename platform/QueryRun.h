@@ -83,11 +83,13 @@ std::vector<Row> runQuery(sqlite::Database& db, const Prepared* where, bool sear
 
 // Matches rest's pages into rows (those of source, matched so far) until rows has want, until
 // passes or none are left; when the file changed since the index was asked, or the folded copy
-// is held now, the pages after the last found are asked again (from the copy, in one go). Throws
+// is held now, the pages after the last found are asked again (from the copy, in one go).
+// allPages: every page of the store, read while the file's counter stood at rest.since (else
+// null): where the index decides the condition, the found pages' rows are taken from it. Throws
 // StoreError.
 void matchUnmatched(sqlite::Database& db, const Prepared& source, bool searchIndex, PageCache& cache,
                     Statements& statements, Unmatched& rest, std::vector<Row>& rows, size_t want,
-                    const QDeadlineTimer& until);
+                    const QDeadlineTimer& until, const std::vector<Row>* allPages = nullptr);
 
 // The condition reads a column for which selects() is false.
 bool readsUnselected(const QueryDialect::Condition& c,

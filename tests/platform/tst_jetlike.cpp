@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <string>
+
 using namespace Qt::StringLiterals;
 using namespace platform;
 
@@ -20,6 +23,9 @@ private slots:
     void wholeWords();
     void wordSpans_data();
     void wordSpans();
+    void quickAnswers_data();
+    void quickAnswers();
+    void foldedIntoAscii();
 };
 
 void TestJetLike::matches_data()
@@ -110,6 +116,10 @@ void TestJetLike::matches()
     JetLike::FoldedText folded;
     folded.setText(value);
     QCOMPARE(p.matches(folded), expected);
+    // Answered from the bytes as stored, where they tell.
+    const JetLike::Pattern::Quick q = p.quickMatchUtf8(utf8.constData(), size_t(utf8.size()));
+    if (q != JetLike::Pattern::Quick::Unknown)
+        QCOMPARE(q == JetLike::Pattern::Quick::Yes, expected);
 }
 
 void TestJetLike::invalidPattern_data()
@@ -227,6 +237,81 @@ void TestJetLike::wordSpans()
     for (const auto& s : platform::WordSpans::find(text, word, whole))
         got << u"%1+%2"_s.arg(s.start).arg(s.length);
     QCOMPARE(got.join(u' '), spans);
+}
+
+void TestJetLike::quickAnswers_data()
+{
+    using Q = JetLike::Pattern::Quick;
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QByteArray>("value"); // UTF-8, as stored
+    QTest::addColumn<int>("quick");        // JetLike::Pattern::Quick
+    const QString filler = u"And the waters prevailed exceedingly upon the earth; "_s;
+    const auto utf8 = [](const QString& s) { return s.toUtf8(); };
+    QTest::newRow("found, other case") << u"*lord*"_s << utf8(u"the LoRd said"_s) << int(Q::Yes);
+    QTest::newRow("not found, ASCII only") << u"*lord*"_s << utf8(u"the lor d said"_s) << int(Q::No);
+    QTest::newRow("not found, beyond ASCII") << u"*lord*"_s << utf8(u"the l\u00f6rd \u00b6"_s) << int(Q::No);
+    QTest::newRow("found beside a character beyond ASCII")
+        << u"*lord*"_s << utf8(u"\u00b6 LORD"_s) << int(Q::Yes);
+    QTest::newRow("far in, at the very end")
+        << u"*lord*"_s << utf8(filler + filler + u"LORD"_s) << int(Q::Yes);
+    QTest::newRow("far in, none") << u"*lord*"_s << utf8(filler + filler + filler) << int(Q::No);
+    QTest::newRow("far in, beyond ASCII at the end")
+        << u"*lord*"_s << utf8(filler + filler + u"\u00e6"_s) << int(Q::No);
+    QTest::newRow("across sixteen bytes")
+        << u"*prevailed*"_s << utf8(u"0123456789abPREVAILED"_s) << int(Q::Yes);
+    QTest::newRow("the needle's last letter, not the first")
+        << u"*lord*"_s << utf8(u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxword"_s) << int(Q::No);
+    QTest::newRow("shorter than the word") << u"*lord*"_s << utf8(u"lor"_s) << int(Q::No);
+    QTest::newRow("empty value") << u"*lord*"_s << QByteArray() << int(Q::No);
+    QTest::newRow("apostrophe typed, typeset in the text")
+        << u"*pharaoh's*"_s << utf8(u"Pharaoh\u2019s house"_s) << int(Q::Unknown);
+    QTest::newRow("apostrophe as typed") << u"*pharaoh's*"_s << utf8(u"PHARAOH'S house"_s) << int(Q::Yes);
+    QTest::newRow("a sign that folds to an ASCII letter")
+        << u"*kin*"_s << utf8(u"\u212Aing"_s) << int(Q::Unknown);
+    QTest::newRow("long s, not found in the bytes")
+        << u"*sin*"_s << utf8(u"\u017Fin \u00e6"_s) << int(Q::Unknown);
+    QTest::newRow("an overlong o, beyond the first sixteen bytes")
+        << u"*lord*"_s << QByteArray("0123456789abcdefl\xC1\xAFrd") << int(Q::Unknown);
+    QTest::newRow("an overlong o") << u"*lord*"_s << QByteArray("l\xC1\xAFrd") << int(Q::Unknown);
+    QTest::newRow("a script led by the overlong lead byte")
+        << u"*lord*"_s << utf8(u"lor\u0915d"_s) << int(Q::Unknown);
+    QTest::newRow("a digit and a colon") << u"*3:16*"_s << utf8(u"John 3:16 For"_s) << int(Q::Yes);
+    QTest::newRow("beyond ASCII in the pattern") << u"*\u00e6*"_s << utf8(u"\u00c6"_s) << int(Q::Unknown);
+    QTest::newRow("not anywhere") << u"lord*"_s << utf8(u"lord"_s) << int(Q::Unknown);
+    QTest::newRow("a pattern character") << u"*l?rd*"_s << utf8(u"lord"_s) << int(Q::Unknown);
+}
+
+void TestJetLike::quickAnswers()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QByteArray, value);
+    QFETCH(int, quick);
+    const JetLike::Pattern p(pattern);
+    const JetLike::Pattern::Quick q = p.quickMatchUtf8(value.constData(), size_t(value.size()));
+    QCOMPARE(int(q), quick);
+    // Where it answers, it answers as the folded value does.
+    if (q != JetLike::Pattern::Quick::Unknown)
+        QCOMPARE(q == JetLike::Pattern::Quick::Yes, p.matchesUtf8(value.constData(), size_t(value.size())));
+    QCOMPARE(p.answersQuickly(), pattern.startsWith(u'*') && pattern.endsWith(u'*') &&
+                                     !pattern.contains(u'?') && !pattern.contains(u'\u00e6'));
+}
+
+void TestJetLike::foldedIntoAscii()
+{
+    // What the quick answers take for the only characters beyond ASCII that fold into ASCII.
+    std::u32string found;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const char32_t f = JetLike::fold(c);
+        if (f < 0x80 && found.find(f) == std::u32string::npos)
+            found.push_back(f);
+    }
+    std::sort(found.begin(), found.end());
+    std::u32string expected(JetLike::FoldedIntoAscii);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(QString::fromUcs4(found.data(), qsizetype(found.size())),
+             QString::fromUcs4(expected.data(), qsizetype(expected.size())));
 }
 
 QTEST_GUILESS_MAIN(TestJetLike)

@@ -413,8 +413,8 @@ void TestPageFilter::coldCountOnThePoolFindsTheSame()
 }
 
 // The found pages of a condition on a store never prepared: the first found page, then the rest
-// all at once (the whole count), a slice at a time (an idle window's), or in one go without
-// the folded copy's cache (a find's).
+// all at once (the whole count), a slice at a time (an idle window's), in one go without the
+// folded copy's cache (a find's), or counted by a page store that showed every page before.
 QList<QList<int>> coldCounts(const QString& file, const QString& condition)
 {
     sqlite::Database db = sqlite::openStore(file, sqlite::Database::Mode::ReadOnly);
@@ -445,6 +445,12 @@ QList<QList<int>> coldCounts(const QString& file, const QString& condition)
     std::vector<Row> rows;
     forEachMatch(db, *prepared, true, nullptr, nullptr, statements, rows);
     found << pagesOf(rows);
+    // As the window counts: every page shown first, then the query, its rows taken from them.
+    DataControl data;
+    openOnAllPages(data, file);
+    data.setRecordSource(prepared->text);
+    data.refresh();
+    found << foundPages(data);
     return found;
 }
 
