@@ -148,6 +148,15 @@ DataControl::DataControl(int index, QObject* parent) : QObject(parent), d(std::m
         if (d->unmatched.any())
             d->matchWhenIdle.start(0);
     });
+    // Connected here, on this object's thread: the read-ahead's thread only raises the signal,
+    // and makes nothing that crosses to this one.
+    connect(
+        this, &DataControl::readAheadEnded, this,
+        [this] {
+            if (takeReadAhead())
+                emit readAheadDone();
+        },
+        Qt::QueuedConnection);
 }
 
 DataControl::~DataControl()
@@ -268,15 +277,8 @@ void DataControl::preparePagesInBackground()
     }
     // Called on the reading thread: the taking up is queued to this object's own thread. The
     // read is waited for before this object goes, and a call still queued then goes with it.
-    d->readAhead = std::make_unique<ReadAhead>(d->openPath, what, [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (takeReadAhead())
-                    emit readAheadDone();
-            },
-            Qt::QueuedConnection);
-    });
+    d->readAhead =
+        std::make_unique<ReadAhead>(d->openPath, what, [this] { emit readAheadEnded(QPrivateSignal()); });
 }
 
 bool DataControl::isReadingAhead() const

@@ -95,6 +95,8 @@ signals:
     // The record set's last found pages are matched: recordCount() is final. Raised on the way
     // out of whatever call finished the matching (a move, a count, or a slice when idle).
     void recordCountKnown();
+    // The read-ahead's thread has ended its read; queued to this object's own thread.
+    void readAheadEnded(QPrivateSignal);
 
 private:
     friend class Recordset;

@@ -4,13 +4,14 @@
 // handed back on the window's thread, unless the window it is for has gone by then.
 
 #include "FreeMemory.h"
+#include "HandOver.h"
 
-#include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
-#include <QThreadPool>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace search {
@@ -21,16 +22,30 @@ namespace search {
 template <typename Work, typename Done> void RunOffThread(QObject* context, Work work, Done done)
 {
     using Result = decltype(work());
-    auto promise = std::make_shared<QPromise<std::shared_ptr<Result>>>();
-    QFuture<std::shared_ptr<Result>> future = promise->future();
-    promise->start();
-    future.then(context,
-                [done = std::move(done)](const std::shared_ptr<Result>& r) mutable { done(std::move(*r)); });
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+    struct Job {
+        QPromise<void> finished;
+        std::optional<Result> result;
+    };
+    auto job = std::make_shared<Job>();
+    // Everything that passes back to this thread is made here or in job: the watcher is told of
+    // the end by the Qt library itself, so nothing of Qt's is made on the worker for it.
+    auto* watcher = new QFutureWatcher<void>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, job, done = std::move(done)]() mutable {
+                         platform::HandOver::takenOver(job.get());
+                         // Not deleted with the context should done close it.
+                         watcher->setParent(nullptr);
+                         watcher->deleteLater();
+                         done(std::move(*job->result));
+                     });
+    watcher->setFuture(job->finished.future());
+    job->finished.start();
+    platform::HandOver::startOnPool([job, work = std::move(work)]() mutable {
         // The pool's thread, once idle long enough to end, gives back what its heap kept.
         platform::giveBackThisThreadsHeapAtExit();
-        promise->addResult(std::make_shared<Result>(work()));
-        promise->finish();
+        job->result.emplace(work());
+        platform::HandOver::handedOver(job.get());
+        job->finished.finish();
     });
 }
 

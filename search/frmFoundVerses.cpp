@@ -4,6 +4,7 @@
 #include "DataControl.h"
 #include "DialogParts.h"
 #include "FreeMemory.h"
+#include "HandOver.h"
 #include "JetLike.h"
 #include "MainWindowApi.h"
 #include "OffThread.h"
@@ -26,7 +27,6 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -244,7 +244,7 @@ void letGoOf(search::FoundVerseList all, search::FoundVerseList shown)
     }
     auto lists = std::make_shared<std::pair<search::FoundVerseList, search::FoundVerseList>>(
         std::move(all), std::move(shown));
-    QThreadPool::globalInstance()->start([lists] {
+    platform::HandOver::startOnPool([lists] {
         {
             const platform::GivingBack giving;
             lists->first = {};

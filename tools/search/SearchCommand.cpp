@@ -3,6 +3,7 @@
 #include "DataControl.h"
 #include "Files.h"
 #include "FoundVerses.h"
+#include "HandOver.h"
 #include "LibrarySearch.h"
 #include "NoteSearch.h"
 #include "QueryDialect.h"
@@ -311,7 +312,7 @@ public:
         // Who adds a job takes one next (the caller once it runs the crew, a job once it ends):
         // a thread is started only for the jobs beyond that.
         if (m_jobs.size() > m_idle + 1 && m_threads.size() + 1 < m_most) {
-            m_threads.emplace_back(QThread::create([this] { work(); }));
+            m_threads.emplace_back(std::make_unique<Thread>(*this));
             m_threads.back()->start();
         }
         m_wake.notify_one();
@@ -327,11 +328,29 @@ public:
         m_wake.notify_all();
         work();
         // No job is left to add any: the threads are all there.
-        for (const auto& t : m_threads)
+        for (const auto& t : m_threads) {
             t->wait();
+            platform::HandOver::takenOver(t.get());
+        }
     }
 
 private:
+    class Thread : public QThread
+    {
+    public:
+        explicit Thread(Crew& crew) : m_crew(crew) {}
+
+    private:
+        void run() override
+        {
+            m_crew.work();
+            // wait() returns on a lock of the Qt library's own.
+            platform::HandOver::handedOver(this);
+        }
+
+        Crew& m_crew;
+    };
+
     void work()
     {
         std::optional<platform::WorkerPool::PartsHere> here;
@@ -372,7 +391,7 @@ private:
     size_t m_idle = 0;
     size_t m_busy = 0;
     bool m_adding = true; // the caller adds the first jobs
-    std::vector<std::unique_ptr<QThread>> m_threads;
+    std::vector<std::unique_ptr<Thread>> m_threads;
 };
 
 // One collection's answer to a query, printed in catalogue order.
