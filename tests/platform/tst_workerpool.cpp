@@ -87,7 +87,7 @@ void TestWorkerPool::keptWhileAtWorkGivenBackWhenClosed_data()
 
 void TestWorkerPool::keptWhileAtWorkGivenBackWhenClosed()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     QSKIP("the sanitizer's own heap is in use");
 #endif
     QFETCH(bool, freedByTheParts);
