@@ -35,8 +35,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +100,8 @@ namespace {
 // Fewer pages than this to a part cost more in connections and threads than they save.
 constexpr size_t PagesPerPart = 64;
 constexpr size_t NoPosition = std::numeric_limits<size_t>::max();
+// The verses of fewer pages than this to a part are counted sooner by fewer parts.
+constexpr size_t PagesPerCountPart = 128;
 } // namespace
 
 struct IndexLineFinder::Part {
@@ -218,6 +222,90 @@ std::vector<IndexLine> FindIndexLines(const QString& storePath, const std::vecto
     if (unreadAt)
         *unreadAt = finder.unreadAt();
     return finder.lines();
+}
+
+FoundVerseList CountIndexVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
+                                const QString& recordSource, bool wholeWords,
+                                const std::array<QString, modMain::QueryWordCount>& words)
+{
+    using platform::sqlite::Database;
+    using platform::sqlite::Statement;
+    // The query made here, so that a text it rejects is told before any thread starts.
+    VerseQuery first(recordSource, wholeWords, words);
+    first.setApart(false);
+    // A thread short of the pool, so that the window's thread keeps a core while the counts are
+    // made beside it.
+    const size_t width = platform::WorkerPool::width();
+    const size_t parts =
+        std::clamp<size_t>(pages.size() / PagesPerCountPart, 1, width > 2 ? width - 1 : width);
+    std::vector<FoundVerseList> counts(parts);
+    std::vector<std::exception_ptr> errors(parts);
+    platform::WorkerPool::run(parts, [&](size_t k) {
+        const size_t a = pages.size() * k / parts;
+        const size_t b = pages.size() * (k + 1) / parts;
+        if (a == b)
+            return;
+        try {
+            std::optional<VerseQuery> own;
+            if (k > 0) {
+                own.emplace(recordSource, wholeWords, words);
+                own->setApart(false);
+            }
+            const VerseQuery& query = k > 0 ? *own : first;
+            FoundVerseList& list = counts[k];
+            const auto add = [&](const QString& text, qint64 page) {
+                query.addPage(list, text, collection, page);
+                list.rows.clear();
+            };
+            Database db = platform::sqlite::openStore(storePath, Database::Mode::ReadOnly);
+            // The file mapped: far fewer copies than reading it a block at a time.
+            db.exec("PRAGMA mmap_size = 268435456");
+            size_t i = a;
+            if (std::is_sorted(pages.begin() + qsizetype(a), pages.begin() + qsizetype(b)) &&
+                pages[b - 1] - pages[a] < qint64(4 * (b - a))) {
+                // As RecordStore::readTexts reads them: a page the file does not hold is an empty
+                // text, a number given twice gets the same text.
+                Statement s(db, "SELECT \"index\", holytext FROM holytext WHERE \"index\" BETWEEN ? AND ? "
+                                "ORDER BY \"index\"");
+                s.bindInt(1, pages[a]);
+                s.bindInt(2, pages[b - 1]);
+                Statement::Reset r(s);
+                while (i < b && s.step()) {
+                    const qint64 page = s.columnInt(0);
+                    for (; i < b && pages[i] < page; ++i)
+                        add(QString(), pages[i]);
+                    if (i < b && pages[i] == page) {
+                        const QString text = s.columnText(1);
+                        for (; i < b && pages[i] == page; ++i)
+                            add(text, page);
+                    }
+                }
+            } else {
+                Statement s(db, "SELECT holytext FROM holytext WHERE \"index\" = ?");
+                for (; i < b; ++i) {
+                    Statement::Reset r(s);
+                    s.bindInt(1, pages[i]);
+                    add(s.step() ? s.columnText(0) : QString(), pages[i]);
+                }
+            }
+            for (; i < b; ++i)
+                add(QString(), pages[i]);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+    FoundVerseList all;
+    for (const FoundVerseList& l : counts) {
+        all.pages += l.pages;
+        all.verses += l.verses;
+        all.pagesWithVerse += l.pagesWithVerse;
+        all.pagesWithoutVerse += l.pagesWithoutVerse;
+    }
+    return all;
 }
 
 IndexLayout ComputeIndexLayout(double screenWidth, double screenHeight, double twipsPerPixelX,
@@ -555,17 +643,18 @@ void frmIndex::GetData()
                 pages = rs.pageNumbers();
             std::array<QString, modMain::QueryWordCount> words;
             std::copy(std::begin(m_state.SearchWord()), std::end(m_state.SearchWord()), words.begin());
-            auto query =
-                std::make_shared<const search::VerseQuery>(data.recordSource(), data.wholeWords(), words);
+            // Made here, so that a query text it rejects is told at once.
+            const search::VerseQuery query(data.recordSource(), data.wholeWords(), words);
             if (pages.size() > PagesCountedAtOnce) {
                 // Many pages are counted off the window's thread; the counts come when done.
                 search::RunOffThread(
                     this,
-                    [store = data.databaseName(), t = m_t, pages = std::move(pages), query] {
+                    [store = data.databaseName(), t = m_t, pages = std::move(pages),
+                     source = data.recordSource(), whole = data.wholeWords(), words] {
                         std::pair<QString, QString> countsOrError;
                         try {
-                            countsOrError.first =
-                                search::VerseCountText(search::FindVerses(store, t, pages, *query));
+                            countsOrError.first = search::VerseCountText(
+                                search::CountIndexVerses(store, t, pages, source, whole, words));
                         } catch (const std::exception& e) {
                             countsOrError.second = platform::describeError(e);
                         }
@@ -582,7 +671,7 @@ void frmIndex::GetData()
                     });
                 pages.clear();
             } else {
-                counts = search::VerseCountText(search::FindVerses(data.databaseName(), m_t, pages, *query));
+                counts = search::VerseCountText(search::FindVerses(data.databaseName(), m_t, pages, query));
             }
         }
         m_lblCounts->setText(counts);

@@ -4,6 +4,7 @@
 // a search word, from the first occurrence of that word on. It fills the screen and hides the
 // main window while it is open; picking a line goes to its page.
 
+#include "FoundVerses.h"
 #include "Layout.h"
 #include "modMain.h"
 
@@ -80,6 +81,15 @@ std::vector<IndexLine> FindIndexLines(const QString& storePath, const std::vecto
                                       const QString (&words)[modMain::QueryWordCount],
                                       const bool (&whole)[modMain::QueryWordCount], int limit,
                                       qsizetype* unreadAt = nullptr);
+
+// The counts search::FindVerses gives for the found pages (numbers as a record set holds them), without
+// its rows: the pages in runs on the worker pool, each run read on a read-only connection of its own
+// and matched by a VerseQuery of its own made of the record source, the whole-words choice and the
+// words, each page's rows let go as they come, so that no long list is ever held. Throws
+// platform::StoreError.
+FoundVerseList CountIndexVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
+                                const QString& recordSource, bool wholeWords,
+                                const std::array<QString, modMain::QueryWordCount>& words);
 
 // The index window's controls, in twips, from the size of the window's inside and its twips per
 // pixel. The buttons stand above a status bar of footHeight and are buttonHeight high (at least

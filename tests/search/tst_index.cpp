@@ -1,5 +1,7 @@
 #include "DataControl.h"
 #include "Dialogs.h"
+#include "QueryBuilder.h"
+#include "RecordStore.h"
 #include "RichTextView.h"
 #include "SearchOpeners.h"
 #include "TestSupport.h"
@@ -11,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -28,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -132,6 +137,8 @@ private slots:
     void errorWhileBuilding();
     void manyPagesLinedInParts_data();
     void manyPagesLinedInParts();
+    void partsAgainstTheStores_data();
+    void partsAgainstTheStores();
 
 private:
     std::unique_ptr<frmMain> openFoundWindow(bool searchIndex = true);
@@ -695,6 +702,115 @@ void TestIndex::manyPagesLinedInParts()
     // The store back on its first page, or, as the walk leaves it, on the page it could not read.
     QCOMPARE(data.recordset().pageNumber(), deleted > 0 ? deleted : found.front());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestIndex::partsAgainstTheStores_data()
+{
+    QTest::addColumn<int>("collection");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("joins");
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<bool>("whole");
+    const int bible = modMain::BibleCollection, quran = modMain::QuranCollection;
+    QTest::newRow("one word") << bible << QStringList{u"grace"_s} << QStringList{} << QString() << false;
+    QTest::newRow("AND, words apart on pages")
+        << bible << QStringList{u"faith"_s, u"grace"_s} << QStringList{u"AND"_s} << QString() << false;
+    QTest::newRow("OR in a work") << bible << QStringList{u"light"_s, u"darkness"_s} << QStringList{u"OR"_s}
+                                  << u"Genesis"_s << false;
+    QTest::newRow("an apostrophe typed as '")
+        << bible << QStringList{u"Pharaoh's"_s} << QStringList{} << QString() << false;
+    QTest::newRow("nearly every page")
+        << bible << QStringList{u"the"_s} << QStringList{} << QString() << false;
+    QTest::newRow("nearly every page, whole")
+        << bible << QStringList{u"the"_s} << QStringList{} << QString() << true;
+    QTest::newRow("nearly every page, OR")
+        << bible << QStringList{u"lord"_s, u"god"_s} << QStringList{u"OR"_s} << QString() << false;
+    QTest::newRow("Qur'\u00e1n") << quran << QStringList{u"mercy"_s, u"forgiv*"_s} << QStringList{u"AND"_s}
+                                 << QString() << false;
+    QTest::newRow("paragraphs, nearly every page")
+        << 1 << QStringList{u"the"_s, u"and"_s} << QStringList{u"AND"_s} << QString() << false;
+}
+
+// The lines and the verse counts made in parts are those of one walk over the pages, on the
+// library's own stores: the lines of every found page (no limit), and the counts FindVerses gives.
+void TestIndex::partsAgainstTheStores()
+{
+    QFETCH(int, collection);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, joins);
+    QFETCH(QString, work);
+    QFETCH(bool, whole);
+    const QString store = QDir(QStringLiteral(OSEARCH_SHARE_DIR)).filePath(modMain::DbFile[collection]);
+    if (!QFileInfo::exists(store))
+        QSKIP("The library has not been built: build the target library.");
+    search::QueryInput in;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        in.words[size_t(i)] = words[i];
+    for (qsizetype i = 0; i < joins.size(); ++i)
+        in.joins[size_t(i)] = joins[i];
+    in.collection = collection;
+    in.workPosition = work.isEmpty() ? 0 : 1;
+    in.workTitle = work;
+    const search::QueryOutput out = search::MakeSQLString(in);
+    QVERIFY(out.ok);
+    platform::DataControl data(collection);
+    data.setReadOnly(true);
+    data.setDatabaseName(store);
+    data.setWholeWords(whole);
+    data.setRecordSource(out.sql);
+    data.refresh();
+    std::vector<qint64> pages = data.recordset().pageNumbers();
+    QVERIFY2(pages.size() > 1, "a query of the table finds too little: it tests nothing");
+
+    QString w[modMain::QueryWordCount];
+    bool wholeWords[modMain::QueryWordCount] = {};
+    for (int k = 0; k < modMain::QueryWordCount; ++k) {
+        w[k] = in.words[size_t(k)];
+        wholeWords[k] = whole;
+    }
+    const std::vector<QString> texts = platform::RecordStore::readTexts(store, pages);
+    QList<qint64> expectedPages;
+    QStringList expectedLines;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const qsizetype at = search::IndexLineStart(texts[i], w, wholeWords);
+        if (at >= 0) {
+            expectedPages << pages[i];
+            expectedLines << texts[i].mid(at);
+        }
+    }
+    QList<qint64> gotPages;
+    QStringList gotLines;
+    qsizetype unread = 0;
+    for (const search::IndexLine& l :
+         search::FindIndexLines(store, pages, w, wholeWords, std::numeric_limits<int>::max(), &unread)) {
+        QCOMPARE(texts[size_t(std::find(pages.begin(), pages.end(), l.page) - pages.begin())].mid(l.start),
+                 l.text);
+        gotPages << l.page;
+        gotLines << l.text;
+    }
+    QCOMPARE(gotPages, expectedPages);
+    QCOMPARE(gotLines, expectedLines);
+    QCOMPARE(unread, qsizetype(-1));
+
+    // The counts FindVerses gives, also with pages the file does not hold: before the first and
+    // after the last found page, and then one far from the others.
+    for (const qint64 n : {pages.front() - 1, pages.back() + 1})
+        if (!platform::RecordStore::readNote(store, n))
+            pages.insert(n < pages.front() ? pages.begin() : pages.end(), n);
+    for (int far = 0; far < 2; ++far) {
+        if (far)
+            pages.push_back(pages.back() + 100000);
+        const search::FoundVerseList all =
+            search::FindVerses(store, collection, pages, search::VerseQuery(out.sql, whole, in.words));
+        const search::FoundVerseList counted =
+            search::CountIndexVerses(store, collection, pages, out.sql, whole, in.words);
+        QVERIFY(counted.rows.empty());
+        QCOMPARE(counted.pages, all.pages);
+        QCOMPARE(counted.verses, all.verses);
+        QCOMPARE(counted.pagesWithVerse, all.pagesWithVerse);
+        QCOMPARE(counted.pagesWithoutVerse, all.pagesWithoutVerse);
+        QCOMPARE(search::VerseCountText(counted), search::VerseCountText(all));
+    }
 }
 
 QTEST_MAIN(TestIndex)
