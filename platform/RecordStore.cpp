@@ -125,12 +125,12 @@ std::optional<QString> readNote(const QString& path, qint64 page)
     return s.columnIsNull(0) ? QString() : s.columnText(0);
 }
 
-std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& pages)
+void forEachText(const QString& path, const std::vector<qint64>& pages,
+                 const std::function<void(size_t, const QString&)>& take)
 {
     Database db = sqlite::openStore(path, Database::Mode::ReadOnly);
-    std::vector<QString> texts(pages.size());
     if (pages.empty())
-        return texts;
+        return;
     if (std::is_sorted(pages.begin(), pages.end())) {
         // In page order, as a record set holds them: one walk over the pages between the first and
         // the last, far quicker than a look-up per page when they are many.
@@ -139,26 +139,33 @@ std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& p
         s.bindInt(1, pages.front());
         s.bindInt(2, pages.back());
         Statement::Reset r(s);
-        size_t i = 0;
-        while (i < pages.size() && s.step()) {
-            const qint64 page = s.columnInt(0);
-            while (i < pages.size() && pages[i] < page)
-                ++i;
-            if (i < pages.size() && pages[i] == page)
-                texts[i] = s.columnText(1);
+        bool row = s.step();
+        QString text;
+        for (size_t i = 0; i < pages.size(); ++i) {
             // Equal numbers in the list take the same text.
-            while (i + 1 < pages.size() && pages[i + 1] == page)
-                texts[i + 1] = texts[i], ++i;
+            if (i > 0 && pages[i] == pages[i - 1]) {
+                take(i, text);
+                continue;
+            }
+            while (row && s.columnInt(0) < pages[i])
+                row = s.step();
+            text = row && s.columnInt(0) == pages[i] ? s.columnText(1) : QString();
+            take(i, text);
         }
-        return texts;
+        return;
     }
     Statement s(db, "SELECT holytext FROM holytext WHERE \"index\" = ?");
     for (size_t i = 0; i < pages.size(); ++i) {
         s.bindInt(1, pages[i]);
-        if (s.step())
-            texts[i] = s.columnText(0);
+        take(i, s.step() ? s.columnText(0) : QString());
         s.reset();
     }
+}
+
+std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& pages)
+{
+    std::vector<QString> texts(pages.size());
+    forEachText(path, pages, [&texts](size_t i, const QString& text) { texts[i] = text; });
     return texts;
 }
 

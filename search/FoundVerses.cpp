@@ -332,14 +332,14 @@ FoundVerseList FindVerses(const QString& storePath, int collection, const std::v
 FoundVerseList CountVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
                            const VerseQuery& query)
 {
-    const std::vector<QString> texts = platform::RecordStore::readTexts(storePath, pages);
     FoundVerseList list;
     VerseQuery::Scratch scratch;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        query.addPage(list, texts[i], collection, pages[i], scratch);
-        // Counted as they come; a page's rows are only a few.
+    // Each text read, counted and let go: what a long run of pages would hold at once is never
+    // taken from the heap.
+    platform::RecordStore::forEachText(storePath, pages, [&](size_t i, const QString& text) {
+        query.addPage(list, text, collection, pages[i], scratch);
         list.rows.clear();
-    }
+    });
     return list;
 }
 

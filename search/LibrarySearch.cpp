@@ -130,16 +130,28 @@ int CountFoundVerses(const CollectionResult& r, const QString& storePath, const 
 
 namespace {
 
-// Tasks started from a thread of the application's pool, not from the caller's: a thread the pool
+// Threads of their own for the search's work, not the application's pool: Qt draws large images
+// in parts on that pool and waits for them, and a window painting while the collections are
+// searched would wait for the search.
+QThreadPool* pool()
+{
+    static QPointer<QThreadPool> threads;
+    if (!threads)
+        threads = new QThreadPool(QCoreApplication::instance());
+    return threads;
+}
+
+// Tasks started from a thread of the search's pool, not from the caller's: a thread the pool
 // has to make first is made there, and the window's thread does not wait for the system's memory
 // lock that many threads at work hold.
 void startAll(std::vector<std::function<void()>> tasks)
 {
     if (tasks.empty())
         return;
-    QThreadPool::globalInstance()->start([tasks = std::move(tasks)]() mutable {
+    QThreadPool* threads = pool();
+    threads->start([threads, tasks = std::move(tasks)]() mutable {
         for (size_t k = 1; k < tasks.size(); ++k)
-            QThreadPool::globalInstance()->start(std::move(tasks[k]));
+            threads->start(std::move(tasks[k]));
         tasks.front()();
     });
 }
@@ -155,10 +167,11 @@ struct Channel {
     bool wanted() const { return latest->load() == run; }
     template <typename Call> void post(const std::shared_ptr<const Channel>& self, Call call) const
     {
-        if (!wanted())
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!wanted() || !app)
             return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            app,
             [self, call = std::move(call)]() mutable {
                 if (self->context && self->wanted())
                     call();
@@ -251,17 +264,6 @@ void LibrarySearch::prepare()
     startAll(prepareTasks(m_stores));
 }
 
-CollectionResult LibrarySearch::runOne(int collection, const QString& sql, const Words& words) const
-{
-    const auto& store = m_stores[std::size_t(collection)];
-    if (!store) {
-        CollectionResult r;
-        r.collection = collection;
-        return r;
-    }
-    return runOn(*store, collection, sql, m_wholeWords, words);
-}
-
 int LibrarySearch::start(QObject* context, const QString& sql, const Words& words,
                          std::function<void(CollectionResult)> ready, std::function<void(int, int)> counted)
 {
@@ -293,7 +295,7 @@ int LibrarySearch::start(QObject* context, const QString& sql, const Words& word
         if (!store)
             continue;
         ++left->collections;
-        tasks.push_back([store, c, sql, whole, words, out, ready, counted, collectionDone] {
+        tasks.push_back([store, c, sql, whole, words, out, ready, counted, collectionDone, threads = pool()] {
             if (!out->wanted())
                 return;
             auto r = std::make_shared<const CollectionResult>(runOn(*store, c, sql, whole, words));
@@ -337,7 +339,7 @@ int LibrarySearch::start(QObject* context, const QString& sql, const Words& word
                 out->post(out, [counted, c = r->collection, total] { counted(c, total); });
             };
             for (size_t k = 1; k < parts; ++k)
-                QThreadPool::globalInstance()->start([part, k] { part(k); });
+                threads->start([part, k] { part(k); });
             part(0);
         });
     }

@@ -67,7 +67,7 @@ class LibrarySearch
 {
 public:
     LibrarySearch();
-    ~LibrarySearch(); // the stores let go on a thread of the application's pool
+    ~LibrarySearch(); // the stores let go off the caller's thread
     LibrarySearch(const LibrarySearch&) = delete;
     LibrarySearch& operator=(const LibrarySearch&) = delete;
 
@@ -78,17 +78,13 @@ public:
     void setWholeWords(bool whole) { m_wholeWords = whole; }
     bool wholeWords() const { return m_wholeWords; }
 
-    // Opens every store and reads and folds its pages, each on a thread of the application's
-    // pool, so that the queries that follow are matched in memory. A failure is left to the query.
+    // Opens every store and reads and folds its pages, off the caller's thread, so that the queries
+    // that follow are matched in memory. A failure is left to the query.
     void prepare();
 
-    // sql on one collection, on the calling thread (a query of the same store on another thread
-    // is waited for); an empty result for a collection without a store.
-    CollectionResult runOne(int collection, const QString& sql, const Words& words) const;
-
-    // sql on every collection that has a store at once, each on a thread of the application's
+    // sql on every collection that has a store at once, each on a thread of the search's own
     // pool, and then the found verses of each result (CountFoundVerses) in parts on threads of
-    // the pool. On context's thread, ready() is told of each result as it comes and
+    // that pool. On context's thread, ready() is told of each result as it comes and
     // counted(collection, verses) of its verses after it (none for a result with an error);
     // neither once context has gone or start() or stop() has been called again. The number of
     // collections asked.

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using platform::Dialogs;
@@ -131,27 +133,7 @@ private:
         o.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
 
-        QTextDocument doc;
-        doc.setDocumentMargin(0);
-        doc.setDefaultFont(o.font);
-        doc.setPlainText(text);
-        QTextCursor all(&doc);
-        all.select(QTextCursor::Document);
-        QTextCharFormat plain;
-        plain.setForeground(
-            o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        all.mergeCharFormat(plain);
-        const int word = index.data(frmSearchAll::WordIndexRole).toInt();
-        const int start = index.data(frmSearchAll::WordStartRole).toInt();
-        const int length = index.data(frmSearchAll::WordLengthRole).toInt();
-        if (word >= 0 && length > 0) {
-            QTextCursor c(&doc);
-            c.setPosition(start);
-            c.setPosition(qMin(start + length, int(text.size())), QTextCursor::KeepAnchor);
-            // The row keeps its height: the style's size is left out.
-            c.mergeCharFormat(search::SearchStyleFormat(m_settings, word, false,
-                                                        o.palette.color(QPalette::Active, QPalette::Base)));
-        }
+        QTextDocument& doc = layOut(o, text, index);
         const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &o, o.widget);
         painter->save();
         painter->setClipRect(room);
@@ -161,6 +143,47 @@ private:
         painter->restore();
     }
 
+    // The line laid out once for what it shows and how: a row is painted again and again as the
+    // rows around it fill in, and laying it out is most of the cost.
+    QTextDocument& layOut(const QStyleOptionViewItem& o, const QString& text, const QModelIndex& index) const
+    {
+        const int word = index.data(frmSearchAll::WordIndexRole).toInt();
+        const int start = index.data(frmSearchAll::WordStartRole).toInt();
+        const int length = index.data(frmSearchAll::WordLengthRole).toInt();
+        const QColor ink =
+            o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor base = o.palette.color(QPalette::Active, QPalette::Base);
+        const QString key = u"%1/%2/%3/%4/%5/%6\n"_s.arg(word)
+                                .arg(start)
+                                .arg(length)
+                                .arg(ink.rgba())
+                                .arg(base.rgba())
+                                .arg(o.font.key()) +
+                            text;
+        if (const auto at = m_laidOut.constFind(key); at != m_laidOut.constEnd())
+            return **at;
+        if (m_laidOut.size() >= 64)
+            m_laidOut.clear();
+        auto doc = std::make_shared<QTextDocument>();
+        doc->setDocumentMargin(0);
+        doc->setDefaultFont(o.font);
+        doc->setPlainText(text);
+        QTextCursor all(doc.get());
+        all.select(QTextCursor::Document);
+        QTextCharFormat plain;
+        plain.setForeground(ink);
+        all.mergeCharFormat(plain);
+        if (word >= 0 && length > 0) {
+            QTextCursor c(doc.get());
+            c.setPosition(start);
+            c.setPosition(qMin(start + length, int(text.size())), QTextCursor::KeepAnchor);
+            // The row keeps its height: the style's size is left out.
+            c.mergeCharFormat(search::SearchStyleFormat(m_settings, word, false, base));
+        }
+        m_laidOut.insert(key, doc);
+        return *doc;
+    }
+
     static void initStyleOptionFor(QStyleOptionViewItem& o, const QModelIndex& index)
     {
         o.text = index.data(Qt::DisplayRole).toString();
@@ -168,6 +191,7 @@ private:
     }
 
     const modMain::SettingsRecord& m_settings;
+    mutable QHash<QString, std::shared_ptr<QTextDocument>> m_laidOut;
 };
 } // namespace
 
