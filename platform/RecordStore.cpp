@@ -131,6 +131,9 @@ void forEachText(const QString& path, const std::vector<qint64>& pages,
     Database db = sqlite::openStore(path, Database::Mode::ReadOnly);
     if (pages.empty())
         return;
+    // Many pages read straight from the mapped file: not copied in from it page by page first.
+    if (pages.size() >= 64)
+        db.exec("PRAGMA mmap_size = 268435456");
     if (std::is_sorted(pages.begin(), pages.end())) {
         // In page order, as a record set holds them: one walk over the pages between the first and
         // the last, far quicker than a look-up per page when they are many.

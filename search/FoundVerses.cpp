@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <iterator>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +104,40 @@ FoundVerseList ShownVerses(const FoundVerseList& all, bool apart)
     return shown;
 }
 
+ApartRows TakeApartRows(FoundVerseList& list)
+{
+    ApartRows apart;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        FoundVerse& v = list.rows[i];
+        if (!v.alone) {
+            apart.rows.push_back(std::move(v));
+            apart.at.push_back(i);
+        } else if (kept++ != i) {
+            list.rows[kept - 1] = std::move(v);
+        }
+    }
+    list.rows.resize(kept);
+    return apart;
+}
+
+void PutBackApartRows(FoundVerseList& list, ApartRows apart)
+{
+    if (apart.rows.empty())
+        return;
+    std::vector<FoundVerse> rows;
+    rows.reserve(list.rows.size() + apart.rows.size());
+    size_t shown = 0;
+    for (size_t k = 0; k < apart.rows.size(); ++k) {
+        while (rows.size() < apart.at[k])
+            rows.push_back(std::move(list.rows[shown++]));
+        rows.push_back(std::move(apart.rows[k]));
+    }
+    while (shown < list.rows.size())
+        rows.push_back(std::move(list.rows[shown++]));
+    list.rows = std::move(rows);
+}
+
 QString VerseCountText(const FoundVerseList& list)
 {
     QString text =
@@ -141,11 +177,12 @@ struct VerseQuery::Impl {
     bool none = false; // no condition: every page, no verse holds a word
     bool apart = true; // the verses of a page whose words are in different verses are listed
     QSet<QString> wordPatterns;
+    std::unordered_set<const Condition*> words; // the terms whose pattern is a word's
     // For addPage, called on one thread.
     mutable Scratch scratch;
 
     enum class Test { Alone, AnyWord };
-    bool isWord(const Condition& c) const { return wordPatterns.contains(c.pattern); }
+    bool isWord(const Condition& c) const { return words.count(&c) != 0; }
     bool holds(const Condition& c, Test test, qint64 pageNumber, const Scratch& at) const
     {
         const platform::JetLike::FoldedText& verse = at.verse;
@@ -206,6 +243,14 @@ VerseQuery::VerseQuery(const QString& recordSource, bool wholeWords,
         if (!w.isEmpty() && !w.startsWith(u"--"_s))
             d->wordPatterns.insert(u'*' + w + u'*');
     }
+    // Which terms are words, found once rather than looked up for every verse.
+    const std::function<void(const Condition&)> mark = [&](const Condition& c) {
+        if (d->wordPatterns.contains(c.pattern))
+            d->words.insert(&c);
+        for (const Condition& o : c.operands)
+            mark(o);
+    };
+    mark(d->where);
 }
 
 void VerseQuery::setApart(bool apart)
@@ -234,10 +279,9 @@ void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collecti
     const std::string_view folded = at.page.bytes();
     at.lineStart.clear();
     at.lineStart.push_back(0);
-    for (size_t i = 0; i < folded.size(); ++i) {
-        if (folded[i] == '\n')
-            at.lineStart.push_back(i + 1);
-    }
+    for (const char *c = folded.data(), *end = c + folded.size();
+         (c = static_cast<const char*>(std::memchr(c, '\n', size_t(end - c)))) != nullptr;)
+        at.lineStart.push_back(size_t(++c - folded.data()));
     at.lineStart.push_back(folded.size() + 1);
     const auto lineText = [&](int first, int end) {
         const size_t from = at.lineStart[size_t(first)];

@@ -54,6 +54,16 @@ struct FoundVerseList {
 // pages whose words are in different verses. The counts stay those of the whole list.
 FoundVerseList ShownVerses(const FoundVerseList& all, bool apart);
 
+// The rows a list shows only with apart, taken out of it in place (what is left is what ShownVerses
+// shows without apart), each with where it stood; put back, the list is whole again. For a window
+// that keeps one list and changes what it shows: nothing is copied.
+struct ApartRows {
+    std::vector<FoundVerse> rows;
+    std::vector<size_t> at; // each row's place in the whole list
+};
+ApartRows TakeApartRows(FoundVerseList& list);
+void PutBackApartRows(FoundVerseList& list, ApartRows apart);
+
 // "14 verses on 13 pages; 32 more pages hold the words in different verses" (the second part
 // only when there are such pages).
 QString VerseCountText(const FoundVerseList& list);

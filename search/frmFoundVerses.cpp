@@ -229,26 +229,26 @@ constexpr size_t PagesListedAtOnce = 512;
 // Rows freed on the window's thread, within a frame; more are freed off it.
 constexpr size_t RowsFreedAtOnce = 100000;
 
-// The window's lists freed and their memory given back to the system: off the window's thread
-// for lists so long that freeing them would hold it for more than a frame.
-void letGoOf(search::FoundVerseList all, search::FoundVerseList shown)
+// The window's rows freed and their memory given back to the system: off the window's thread for
+// lists so long that freeing them would hold it for more than a frame.
+void letGoOf(search::FoundVerseList list, search::ApartRows apart)
 {
-    if (all.rows.size() + shown.rows.size() <= RowsFreedAtOnce) {
+    if (list.rows.size() + apart.rows.size() <= RowsFreedAtOnce) {
         {
             const platform::GivingBack giving;
-            all = {};
-            shown = {};
+            list = {};
+            apart = {};
         }
         platform::giveBackFreedMemoryLater();
         return;
     }
-    auto lists = std::make_shared<std::pair<search::FoundVerseList, search::FoundVerseList>>(
-        std::move(all), std::move(shown));
-    platform::HandOver::startOnPool([lists] {
+    auto rows = std::make_shared<std::pair<search::FoundVerseList, search::ApartRows>>(std::move(list),
+                                                                                       std::move(apart));
+    platform::HandOver::startOnPool([rows] {
         {
             const platform::GivingBack giving;
-            lists->first = {};
-            lists->second = {};
+            rows->first = {};
+            rows->second = {};
         }
         platform::giveBackWhatClosedLeft();
     });
@@ -423,7 +423,7 @@ void frmFoundVerses::ListVerses()
     m_lstVerses->setItemDelegate(new search::VerseDelegate(words, whole, m_state.Settings, m_lstVerses));
     delete previous;
     // The last list goes before the new one is made: never two at once.
-    letGoOf(std::exchange(m_all, {}), m_model->takeList());
+    letGoOf(m_model->takeList(), std::exchange(m_apart, {}));
     const int listing = ++m_listing;
     m_busy.reset();
     if (m_t < 0 || !m_state.FoundMode(m_t) || !m_state.DbLoaded(m_t)) {
@@ -450,7 +450,8 @@ void frmFoundVerses::ListVerses()
         showRows();
         m_busy = std::make_unique<platform::BusyPointer>();
         struct Made {
-            search::FoundVerseList list, shown;
+            search::FoundVerseList list;
+            search::ApartRows apart; // taken out of the list when the choice does not show them
             QString counts;
         };
         const bool apart = m_chkApart->isChecked();
@@ -460,8 +461,9 @@ void frmFoundVerses::ListVerses()
                 Made made;
                 try {
                     made.list = search::FindVerses(store, t, pages, *query);
-                    made.shown = search::ShownVerses(made.list, apart);
                     made.counts = tr("%1: %2").arg(modMain::AuthorName[t], search::VerseCountText(made.list));
+                    if (!apart)
+                        made.apart = search::TakeApartRows(made.list);
                 } catch (const std::exception& e) {
                     made = {{}, {}, platform::describeError(e)};
                 }
@@ -471,21 +473,27 @@ void frmFoundVerses::ListVerses()
                 if (listing != m_listing)
                     return;
                 m_busy.reset();
-                if (apart != m_chkApart->isChecked())
-                    made.shown = search::ShownVerses(made.list, m_chkApart->isChecked());
-                listed(std::move(made.list), made.counts, &made.shown);
+                if (apart != m_chkApart->isChecked()) {
+                    search::PutBackApartRows(made.list, std::exchange(made.apart, {}));
+                    if (!m_chkApart->isChecked())
+                        made.apart = search::TakeApartRows(made.list);
+                }
+                listed(std::move(made.list), made.counts, &made.apart);
             });
     } catch (const std::exception& e) {
         listed({}, platform::describeError(e));
     }
 }
 
-void frmFoundVerses::listed(search::FoundVerseList list, const QString& counts, search::FoundVerseList* shown)
+void frmFoundVerses::listed(search::FoundVerseList list, const QString& counts, search::ApartRows* apart)
 {
-    m_all = std::move(list);
     m_lblCounts->setText(counts);
     m_lblCounts->setAccessibleName(counts);
-    showRows(shown);
+    if (apart)
+        m_apart = std::move(*apart);
+    else if (!m_chkApart->isChecked())
+        m_apart = search::TakeApartRows(list);
+    showList(std::move(list));
 }
 
 void frmFoundVerses::letGo()
@@ -493,16 +501,26 @@ void frmFoundVerses::letGo()
     // A list still being made is not wanted any more.
     ++m_listing;
     m_busy.reset();
-    letGoOf(std::exchange(m_all, {}), m_model->takeList());
+    letGoOf(m_model->takeList(), std::exchange(m_apart, {}));
     // The hidden view would keep what its layout of the last list took (a place for each row),
     // however short the next list: its layout is made anew when its mode changes.
     m_lstVerses->setViewMode(QListView::IconMode);
     m_lstVerses->setViewMode(QListView::ListMode);
 }
 
-void frmFoundVerses::showRows(search::FoundVerseList* shown)
+void frmFoundVerses::showRows()
 {
-    m_model->setList(shown ? std::move(*shown) : search::ShownVerses(m_all, m_chkApart->isChecked()));
+    // One list, the rows the choice leaves out taken out of it and put back: none copied.
+    search::FoundVerseList list = m_model->takeList();
+    search::PutBackApartRows(list, std::exchange(m_apart, {}));
+    if (!m_chkApart->isChecked())
+        m_apart = search::TakeApartRows(list);
+    showList(std::move(list));
+}
+
+void frmFoundVerses::showList(search::FoundVerseList list)
+{
+    m_model->setList(std::move(list));
     if (m_model->rowCount() > 0)
         m_lstVerses->setCurrentIndex(m_model->index(0));
 

@@ -94,12 +94,14 @@ private:
     void buildControls();
     void placeBesideMainWindow();
     void keepClearOf(const QRect& area);
-    // The rows of the list as the choice has them; shown: those rows, made already.
-    void showRows(search::FoundVerseList* shown = nullptr);
+    // The rows of the list as the choice has them, after it changed.
+    void showRows();
+    void showList(search::FoundVerseList list);
     // Closed: the found rows are freed.
     void letGo();
-    // The list made and shown, with its counts or the error that stopped it.
-    void listed(search::FoundVerseList list, const QString& counts, search::FoundVerseList* shown = nullptr);
+    // The list made and shown, with its counts or the error that stopped it; apart: its rows that
+    // the choice does not show, taken out already.
+    void listed(search::FoundVerseList list, const QString& counts, search::ApartRows* apart = nullptr);
 
     modMain::State& m_state;
     QLabel* m_lblCounts = nullptr;
@@ -107,8 +109,8 @@ private:
     QCheckBox* m_chkApart = nullptr;
     std::array<QPushButton*, 3> m_cmd{};
     search::FoundVersesModel* m_model = nullptr;
-    search::FoundVerseList m_all; // every row, the choice's too
-    int m_t = -1;                 // the tab listed
-    int m_listing = 0;            // the list being made off the window's thread; older ones are dropped
+    search::ApartRows m_apart; // the rows the choice does not show, out of the model's list
+    int m_t = -1;              // the tab listed
+    int m_listing = 0;         // the list being made off the window's thread; older ones are dropped
     std::unique_ptr<platform::BusyPointer> m_busy; // while it is made
 };

@@ -397,6 +397,12 @@ void TestFoundVerses::againstTheStores()
     // pages whose words are in different verses too.
     QCOMPARE(rowsOf(search::ShownVerses(list, false)), ourAlone);
     QCOMPARE(rowsOf(search::ShownVerses(list, true)), ourRows);
+    // The same from one list, its rows taken out and put back.
+    search::FoundVerseList one = list;
+    search::ApartRows apart = search::TakeApartRows(one);
+    QCOMPARE(rowsOf(one), ourAlone);
+    search::PutBackApartRows(one, std::move(apart));
+    QCOMPARE(rowsOf(one), ourRows);
     QCOMPARE(list.pages, int(ourPages.size()));
     QCOMPARE(list.verses, ourVerseCount);
     QCOMPARE(list.pagesWithoutVerse, ourPagesApart);
