@@ -34,21 +34,26 @@ constexpr int TopPad = 128 << 10;
 // Freed at once, a block this large makes its heap look at its top.
 constexpr size_t TrimProbe = 64 << 10;
 
+// While a long list is freed: a heap's top trimmed once this much is free there, not at every
+// block, which would take a call to the system for each few pages.
+constexpr int FreedAtTop = 1 << 20;
+
 std::mutex settingsMutex;
 int givingBack = 0; // GivingBacks alive
+int probing = 0;    // heaps being trimmed to the last page
 bool kept = false;  // keepFreedMemoryForReuse called
 
-void keepNow()
+// Under settingsMutex.
+void apply()
 {
-    mallopt(M_MMAP_THRESHOLD, MappedFrom);
-    mallopt(M_TRIM_THRESHOLD, KeptAtTop);
-    mallopt(M_TOP_PAD, TopPad);
-}
-
-void giveNow()
-{
-    mallopt(M_TOP_PAD, 0);
-    mallopt(M_TRIM_THRESHOLD, 0);
+    if (probing > 0 || givingBack > 0) {
+        mallopt(M_TOP_PAD, 0);
+        mallopt(M_TRIM_THRESHOLD, probing > 0 ? 0 : FreedAtTop);
+    } else if (kept) {
+        mallopt(M_MMAP_THRESHOLD, MappedFrom);
+        mallopt(M_TRIM_THRESHOLD, KeptAtTop);
+        mallopt(M_TOP_PAD, TopPad);
+    }
 }
 
 struct AtExit {
@@ -65,8 +70,7 @@ void keepFreedMemoryForReuse()
     if (kept)
         return;
     kept = true;
-    if (givingBack == 0)
-        keepNow();
+    apply();
 }
 
 GivingBack::GivingBack()
@@ -75,7 +79,7 @@ GivingBack::GivingBack()
         return;
     const std::lock_guard<std::mutex> lock(settingsMutex);
     if (givingBack++ == 0)
-        giveNow();
+        apply();
 }
 
 GivingBack::~GivingBack()
@@ -83,20 +87,28 @@ GivingBack::~GivingBack()
     if (!HeapSettings)
         return;
     const std::lock_guard<std::mutex> lock(settingsMutex);
-    if (--givingBack == 0) {
-        kept = true;
-        keepNow();
-    }
+    kept = true;
+    if (--givingBack == 0)
+        apply();
 }
 
 void giveBackThisThreadsHeap()
 {
     if (!HeapSettings)
         return;
-    const GivingBack giving;
-    // A large block taken from this thread's heap and freed again: the heap then trims its top.
+    {
+        const std::lock_guard<std::mutex> lock(settingsMutex);
+        if (probing++ == 0)
+            apply();
+    }
+    // A large block taken from this thread's heap and freed again: the heap then trims its top
+    // to the last page.
     void* volatile block = malloc(TrimProbe);
     free(block);
+    const std::lock_guard<std::mutex> lock(settingsMutex);
+    kept = true;
+    if (--probing == 0)
+        apply();
 }
 
 void giveBackThisThreadsHeapAtExit()
@@ -116,14 +128,34 @@ void giveBackFreedMemory()
     malloc_trim(0);
 }
 
-void giveBackWhatClosedLeft()
+bool giveBackWhatClosedLeft()
 {
     const GivingBack giving;
     // Each of the pool's threads keeps freed blocks in a cache of its own, which trimming the
     // heaps does not reach; the threads end when idle and take their caches with them.
-    WorkerPool::endIdleThreads();
+    const bool ended = WorkerPool::endIdleThreads();
     giveBackFreedMemory();
+    return ended;
 }
+
+namespace {
+// Tries, a frame apart, before what is still at work when a window closes is left to give back
+// its memory by itself (when its threads end).
+constexpr int IdleTries = 40;
+constexpr int TryEveryMs = 50;
+
+void giveBackOnceIdle(const std::shared_ptr<GivingBack>& giving, int tries)
+{
+    // The application pool's threads, which made the lists off the window's thread, likewise
+    // once none is at work (nothing is waited for): work that outlives the window (a count still
+    // running, its stores let go) frees its memory meanwhile, and that goes back too.
+    const bool idle = QThreadPool::globalInstance()->waitForDone(0);
+    const bool ended = giveBackWhatClosedLeft();
+    if ((!idle || !ended) && tries > 1)
+        QTimer::singleShot(TryEveryMs, QCoreApplication::instance(),
+                           [giving, tries] { giveBackOnceIdle(giving, tries - 1); });
+}
+} // namespace
 
 void giveBackFreedMemoryLater()
 {
@@ -131,12 +163,8 @@ void giveBackFreedMemoryLater()
     // goes back as it is freed.
     auto giving = std::make_shared<GivingBack>();
     if (QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), [giving] {
-            // The application pool's threads, which made the lists off the window's thread,
-            // likewise, if none is at work (nothing is waited for).
-            QThreadPool::globalInstance()->waitForDone(0);
-            giveBackWhatClosedLeft();
-        });
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [giving] { giveBackOnceIdle(giving, IdleTries); });
     else
         giveBackWhatClosedLeft();
 }

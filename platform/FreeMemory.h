@@ -32,10 +32,11 @@ void giveBackThisThreadsHeapAtExit();
 // Now, on the calling thread: a few milliseconds for a large heap.
 void giveBackFreedMemory();
 // After a window that held found rows has let them go: the worker pool's threads ended if idle
-// (they start again when next needed), then the heaps trimmed.
-void giveBackWhatClosedLeft();
+// (they start again when next needed), then the heaps trimmed. False when the pool was at work.
+bool giveBackWhatClosedLeft();
 // That, once the calling thread's event loop is next idle, so that what is being destroyed now
-// has gone; until then memory freed goes back as it is freed (GivingBack).
+// has gone, and again a frame later while either pool is at work, for up to two seconds; until
+// then memory freed goes back as it is freed (GivingBack).
 void giveBackFreedMemoryLater();
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "SqliteDb.h"
 
+#include "FreeMemory.h"
 #include "SearchIndex.h"
 
 #include <QCoreApplication>
@@ -298,6 +299,9 @@ QString schemaProblem(Database& db)
 
 Database openStore(const QString& path, Database::Mode mode)
 {
+    // A thread that reads a store (a part of a count or a list, a read-ahead) gives back what its
+    // heap keeps free when it ends.
+    giveBackThisThreadsHeapAtExit();
     Database db(path, mode);
     // Reading the schema is the first real read: it tells a file that is no database.
     QString problem;

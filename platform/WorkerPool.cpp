@@ -38,11 +38,12 @@ public:
 
     // The threads ended when no caller is using them; the next run starts them again. A thread
     // that ends gives back what its heap kept for its own next allocations.
-    void endIdleThreads()
+    bool endIdleThreads()
     {
         const std::unique_lock<std::mutex> turn(m_turn, std::try_to_lock);
         if (turn.owns_lock())
             endThreads();
+        return turn.owns_lock();
     }
 
     void run(size_t parts, const std::function<void(size_t)>& part)
@@ -183,11 +184,12 @@ void run(size_t parts, const std::function<void(size_t)>& part)
     pool().run(parts, part);
 }
 
-void endIdleThreads()
+bool endIdleThreads()
 {
     // A pool never started has no threads to end.
     if (poolMade.load(std::memory_order_acquire) && !onPoolThread)
-        pool().endIdleThreads();
+        return pool().endIdleThreads();
+    return true;
 }
 
 PartsHere::PartsHere() : m_was(onPoolThread)

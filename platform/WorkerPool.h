@@ -19,8 +19,8 @@ size_t width();
 void run(size_t parts, const std::function<void(size_t)>& part);
 
 // The pool's threads ended if no call of run() is using them (they start again with the next):
-// what each thread's heap kept for itself goes back with it.
-void endIdleThreads();
+// what each thread's heap kept for itself goes back with it. False when a run was using them.
+bool endIdleThreads();
 
 // While one lives, calls of run() from its thread do their parts themselves, one after another:
 // for threads that are already many at work at once (each querying a store of its own).
