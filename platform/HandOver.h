@@ -8,6 +8,7 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <functional>
 #include <utility>
 
 #if defined(__SANITIZE_THREAD__)
@@ -37,9 +38,9 @@ inline void takenOver([[maybe_unused]] const void* what)
 #endif
 }
 
-// work() (which must not throw) on a thread of the application's pool, which sees what this
-// thread wrote before the call, work itself included.
-template <typename Work> void startOnPool(Work work)
+// work() (which must not throw) on a thread of pool, which sees what this thread wrote before
+// the call, work itself included.
+template <typename Work> void startOnPool(Work work, QThreadPool* pool = QThreadPool::globalInstance())
 {
     class Task : public QRunnable
     {
@@ -57,7 +58,12 @@ template <typename Work> void startOnPool(Work work)
     };
     auto* task = new Task(std::move(work));
     handedOver(task);
-    QThreadPool::globalInstance()->start(task);
+    pool->start(task);
 }
+
+// call() (which must not throw) on the application's thread, soon, with what this thread wrote
+// before the call seen there: from any thread, to an object of the application's that lives as
+// long as the program, so that no thread ever posts to an object being deleted.
+void callOnApplicationThread(std::function<void()> call);
 
 } // namespace platform::HandOver

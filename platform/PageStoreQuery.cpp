@@ -32,8 +32,13 @@ struct PageStoreQuery::Impl {
 
     ~Impl()
     {
-        // Ended while the rest is whole: its last call may take up what it read.
-        readAhead.reset();
+        // Ended while the rest is whole: its last call may take up what it read, or (once it is
+        // taken from under the lock) finds it gone; never reads it while it is being reset.
+        std::unique_ptr<FoldedStore::ReadAhead> ending;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ending = std::move(readAhead);
+        }
     }
 
     // As a data control opens a read-only page store.

@@ -2,6 +2,7 @@
 
 #include "FoundVerses.h"
 #include "FreeMemory.h"
+#include "HandOver.h"
 #include "PageStoreQuery.h"
 #include "WordSpans.h"
 #include "WorkerPool.h"
@@ -149,11 +150,13 @@ void startAll(std::vector<std::function<void()>> tasks)
     if (tasks.empty())
         return;
     QThreadPool* threads = pool();
-    threads->start([threads, tasks = std::move(tasks)]() mutable {
-        for (size_t k = 1; k < tasks.size(); ++k)
-            threads->start(std::move(tasks[k]));
-        tasks.front()();
-    });
+    platform::HandOver::startOnPool(
+        [threads, tasks = std::move(tasks)]() mutable {
+            for (size_t k = 1; k < tasks.size(); ++k)
+                platform::HandOver::startOnPool(std::move(tasks[k]), threads);
+            tasks.front()();
+        },
+        threads);
 }
 
 // What threads hand to the window's thread: a call there, dropped when the context it is for has
@@ -170,13 +173,10 @@ struct Channel {
         QCoreApplication* app = QCoreApplication::instance();
         if (!wanted() || !app)
             return;
-        QMetaObject::invokeMethod(
-            app,
-            [self, call = std::move(call)]() mutable {
-                if (self->context && self->wanted())
-                    call();
-            },
-            Qt::QueuedConnection);
+        platform::HandOver::callOnApplicationThread([self, call = std::move(call)]() mutable {
+            if (self->context && self->wanted())
+                call();
+        });
     }
 };
 
@@ -339,7 +339,7 @@ int LibrarySearch::start(QObject* context, const QString& sql, const Words& word
                 out->post(out, [counted, c = r->collection, total] { counted(c, total); });
             };
             for (size_t k = 1; k < parts; ++k)
-                threads->start([part, k] { part(k); });
+                platform::HandOver::startOnPool([part, k] { part(k); }, threads);
             part(0);
         });
     }
