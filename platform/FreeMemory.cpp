@@ -133,9 +133,10 @@ bool giveBackWhatClosedLeft()
     const GivingBack giving;
     // Each of the pool's threads keeps freed blocks in a cache of its own, which trimming the
     // heaps does not reach; the threads end when idle and take their caches with them.
-    const bool ended = WorkerPool::endIdleThreads();
+    if (!WorkerPool::endIdleThreads())
+        return false;
     giveBackFreedMemory();
-    return ended;
+    return true;
 }
 
 namespace {
@@ -149,9 +150,10 @@ void giveBackOnceIdle(const std::shared_ptr<GivingBack>& giving, int tries)
     // The application pool's threads, which made the lists off the window's thread, likewise
     // once none is at work (nothing is waited for): work that outlives the window (a count still
     // running, its stores let go) frees its memory meanwhile, and that goes back too.
-    const bool idle = QThreadPool::globalInstance()->waitForDone(0);
-    const bool ended = giveBackWhatClosedLeft();
-    if ((!idle || !ended) && tries > 1)
+    // Not while either is at work: trimming takes every heap's lock in turn, and would hold the
+    // window's thread as long as the work holds them.
+    const bool idle = QThreadPool::globalInstance()->waitForDone(0) && giveBackWhatClosedLeft();
+    if (!idle && tries > 1)
         QTimer::singleShot(TryEveryMs, QCoreApplication::instance(),
                            [giving, tries] { giveBackOnceIdle(giving, tries - 1); });
 }

@@ -32,7 +32,8 @@ void giveBackThisThreadsHeapAtExit();
 // Now, on the calling thread: a few milliseconds for a large heap.
 void giveBackFreedMemory();
 // After a window that held found rows has let them go: the worker pool's threads ended if idle
-// (they start again when next needed), then the heaps trimmed. False when the pool was at work.
+// (they start again when next needed), then the heaps trimmed; false, and nothing trimmed, when
+// the pool was at work.
 bool giveBackWhatClosedLeft();
 // That, once the calling thread's event loop is next idle, so that what is being destroyed now
 // has gone, and again a frame later while either pool is at work, for up to two seconds; until

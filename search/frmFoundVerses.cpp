@@ -233,6 +233,8 @@ constexpr size_t RowsFreedAtOnce = 100000;
 // lists so long that freeing them would hold it for more than a frame.
 void letGoOf(search::FoundVerseList list, search::ApartRows apart)
 {
+    if (list.rows.empty() && apart.rows.empty())
+        return;
     if (list.rows.size() + apart.rows.size() <= RowsFreedAtOnce) {
         {
             const platform::GivingBack giving;
@@ -250,7 +252,9 @@ void letGoOf(search::FoundVerseList list, search::ApartRows apart)
             rows->first = {};
             rows->second = {};
         }
-        platform::giveBackWhatClosedLeft();
+        // Off the window's thread, the heaps are trimmed even while the worker pool is at work.
+        if (!platform::giveBackWhatClosedLeft())
+            platform::giveBackFreedMemory();
     });
 }
 QString caption()
