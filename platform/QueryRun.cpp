@@ -10,7 +10,9 @@
 #include <exception>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <span>
+#include <thread>
 
 namespace platform {
 
@@ -400,17 +402,25 @@ bool matchRestInParts(Database& db, const SearchIndex::Plan& plan, const PageCac
     std::vector<std::vector<Row>> found(parts);
     std::vector<std::exception_ptr> errors(parts);
     std::vector<char> changed(parts, 0);
+    const std::thread::id caller = std::this_thread::get_id();
     WorkerPool::run(parts, [&](size_t k) {
         try {
-            Database own = sqlite::openStore(path, Database::Mode::ReadOnly);
-            // The file mapped, not read a page at a time into this connection's own cache.
-            own.exec("PRAGMA mmap_size = 268435456");
-            ReadTransaction t(own);
-            std::unique_ptr<Statement> counter;
-            if (readCounter(counter, own, true) != since) {
-                changed[k] = 1;
-                return;
+            // The caller's parts read on its own connection, inside its read of the file; the
+            // others each open one (a connection serves one thread at a time).
+            std::optional<Database> opened;
+            std::optional<ReadTransaction> t;
+            if (std::this_thread::get_id() != caller) {
+                opened.emplace(sqlite::openStore(path, Database::Mode::ReadOnly));
+                // The file mapped, not read a page at a time into this connection's own cache.
+                opened->exec("PRAGMA mmap_size = 268435456");
+                t.emplace(*opened);
+                std::unique_ptr<Statement> counter;
+                if (readCounter(counter, *opened, true) != since) {
+                    changed[k] = 1;
+                    return;
+                }
             }
+            Database& own = opened ? *opened : db;
             std::vector<Row>& out = found[k];
             Statement scan(own, "SELECT rowid, \"index\", holytext, note FROM holytext "
                                 "WHERE \"index\" BETWEEN ?1 AND ?2 ORDER BY \"index\"");
