@@ -233,11 +233,10 @@ FoundVerseList CountIndexVerses(const QString& storePath, int collection, const 
     // The query made here, so that a text it rejects is told before any thread starts.
     VerseQuery first(recordSource, wholeWords, words);
     first.setApart(false);
-    // A thread short of the pool, so that the window's thread keeps a core while the counts are
-    // made beside it.
-    const size_t width = platform::WorkerPool::width();
-    const size_t parts =
-        std::clamp<size_t>(pages.size() / PagesPerCountPart, 1, width > 2 ? width - 1 : width);
+    // Half the pool: the window shown meanwhile keeps room on a busy machine, where a part on
+    // every core held its thread for tens of milliseconds at a time at a hundred times the Bible.
+    const size_t parts = std::clamp<size_t>(pages.size() / PagesPerCountPart, 1,
+                                            std::max<size_t>(1, platform::WorkerPool::width() / 2));
     std::vector<FoundVerseList> counts(parts);
     std::vector<std::exception_ptr> errors(parts);
     platform::WorkerPool::run(parts, [&](size_t k) {
@@ -350,7 +349,7 @@ platform::SingleDialog<frmIndex> theDialog;
 // off it.
 constexpr size_t PagesCountedAtOnce = 512;
 // The pages the index looks at between two turns of the event loop, when it looks at them in parts.
-constexpr size_t FirstSpan = 512;
+constexpr size_t FirstSpan = 128;
 constexpr size_t LastSpan = 16384;
 
 QString helpText()
