@@ -273,7 +273,7 @@ void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collecti
     ++list.pages;
     if (d->none)
         return;
-    const std::vector<Verse> verses = SplitVerses(page, collection, pageNumber);
+    std::vector<Verse> verses = SplitVerses(page, collection, pageNumber);
     // The page folded once; fold keeps every line break, so its lines are the page's lines.
     at.page.setText(page);
     const std::string_view folded = at.page.bytes();
@@ -294,14 +294,15 @@ void VerseQuery::addPage(FoundVerseList& list, const QString& page, int collecti
 
     const size_t firstRow = list.rows.size();
     int bookLine = -2;
-    for (const Verse& v : verses) {
+    for (Verse& v : verses) {
         if (bible && v.bookLine != bookLine) {
             bookLine = v.bookLine;
             at.context.setFolded(bookLine >= 0 ? lineText(bookLine, bookLine + 1) : std::string_view());
         }
         at.verse.setFolded(lineText(v.firstLine, v.endLine));
+        // Moved, not copied: the verses are looked at again only when none is listed here.
         if (d->holds(d->where, Impl::Test::Alone, pageNumber, at))
-            list.rows.push_back(FoundVerse{pageNumber, page, v, true});
+            list.rows.push_back(FoundVerse{pageNumber, page, std::move(v), true});
     }
     if (list.rows.size() > firstRow) {
         list.verses += int(list.rows.size() - firstRow);
