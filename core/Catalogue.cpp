@@ -1,5 +1,7 @@
 #include "modMain.h"
 
+#include <mutex>
+
 namespace modMain {
 
 QString DbFile[CollectionCount];
@@ -137,9 +139,7 @@ template <std::size_t N> void fillWorks(int collection, const char16_t* const (&
         BookList[i][collection] = QString::fromUtf16(titles[i]);
 }
 
-} // namespace
-
-void InitCatalogue()
+void fillCatalogue()
 {
     for (int c = 0; c < CollectionCount; ++c) {
         const CollectionRow& row = Rows[c];
@@ -158,6 +158,16 @@ void InitCatalogue()
     fillWorks(3, Works3);
     fillWorks(4, Works4);
     fillWorks(BibleCollection, Bible);
+}
+
+} // namespace
+
+void InitCatalogue()
+{
+    // Once: the catalogue never changes, and a later call (every test's new session) would
+    // rewrite strings that work left on other threads may still be reading.
+    static std::once_flag filled;
+    std::call_once(filled, fillCatalogue);
 }
 
 } // namespace modMain
