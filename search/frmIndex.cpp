@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -32,8 +31,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -350,6 +351,8 @@ platform::SingleDialog<frmIndex> theDialog;
 constexpr size_t PagesCountedAtOnce = 512;
 // The pages the index looks at between two turns of the event loop, when it looks at them in parts.
 constexpr size_t FirstSpan = 128;
+// How often the progress window shows the last line found meanwhile, in milliseconds.
+constexpr int ProgressEvery = 10;
 constexpr size_t LastSpan = 16384;
 
 QString helpText()
@@ -559,10 +562,9 @@ void frmIndex::GetData()
         platform::DataControl& data = w->pages(m_t);
         platform::Recordset& rs = data.recordset();
         rs.moveFirst();
-        const auto showAdding = [&] {
-            if (m_indexPages.isEmpty())
+        const auto showAdding = [&](int last) {
+            if (last <= 0)
                 return;
-            const int last = m_indexPages.last();
             progress->lblWorking->setText(tr("Adding Item: %1").arg(last));
             if (total > 0)
                 progress->pbWorking->setValue(int(std::clamp(last * 100.0 / total, 0.0, 100.0)));
@@ -575,37 +577,60 @@ void frmIndex::GetData()
         if (pages.size() > PagesCountedAtOnce &&
             std::adjacent_find(pages.begin(), pages.end(), [](qint64 a, qint64 b) { return a >= b; }) ==
                 pages.end()) {
-            // Many pages: their lines found in parts on the worker pool, a span at a time with the
-            // events let run between, rather than by moving the store from page to page. Where a page
+            // Many pages: their lines found off the window's thread, in parts on the worker pool a
+            // span at a time, rather than by moving the store from page to page; meanwhile the
+            // window's events run and the progress window shows the last line found. Where a page
             // cannot be read, the walk takes over from it, to say what it says.
-            search::IndexLineFinder finder(data.databaseName(), pages, m_state.SearchWord(),
-                                           m_state.SearchWordWhole(), limit);
-            size_t span = FirstSpan;
-            for (;;) {
-                QElapsedTimer took;
-                took.start();
-                const bool more = finder.step(span);
-                for (size_t i = size_t(count); i < finder.lines().size(); ++i) {
-                    const search::IndexLine& l = finder.lines()[i];
-                    m_indexPages.append(int(l.page));
-                    m_indexStarts.append(l.start);
-                    m_lstIndex->addItem(l.text);
-                    ++count;
-                }
-                if (!more)
-                    break;
-                // Spans that take about a few milliseconds each, however busy the machine.
-                if (took.elapsed() < 4)
-                    span = std::min(span * 2, LastSpan);
-                else if (took.elapsed() > 8)
-                    span = std::max(span / 2, FirstSpan);
-                showAdding();
-                QCoreApplication::processEvents();
-                if (!self)
+            struct Found {
+                std::vector<search::IndexLine> lines;
+                qsizetype unreadAt = -1;
+            };
+            struct Progress {
+                std::atomic<qint64> lastPage{0};
+                std::atomic<bool> stop{false};
+            };
+            auto progressed = std::make_shared<Progress>();
+            std::optional<Found> found;
+            QString words[modMain::QueryWordCount];
+            bool whole[modMain::QueryWordCount] = {};
+            std::copy(std::begin(m_state.SearchWord()), std::end(m_state.SearchWord()), std::begin(words));
+            std::copy(std::begin(m_state.SearchWordWhole()), std::end(m_state.SearchWordWhole()),
+                      std::begin(whole));
+            search::RunOffThread(
+                this,
+                [store = data.databaseName(), pages, words, whole, limit, progressed] {
+                    search::IndexLineFinder finder(store, pages, words, whole, limit);
+                    size_t span = FirstSpan;
+                    while (!progressed->stop) {
+                        const bool more = finder.step(span);
+                        if (!finder.lines().empty())
+                            progressed->lastPage = finder.lines().back().page;
+                        if (!more)
+                            break;
+                        span = std::min(span * 2, LastSpan);
+                    }
+                    return Found{finder.lines(), finder.unreadAt()};
+                },
+                [&found](Found f) { found = std::move(f); });
+            // The progress told while the lines are looked for.
+            QTimer tick;
+            tick.start(ProgressEvery);
+            while (!found) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                if (!self) {
+                    progressed->stop = true;
                     return;
+                }
+                showAdding(int(progressed->lastPage));
             }
-            if (finder.unreadAt() >= 0) {
-                rs.findPage(pages[size_t(finder.unreadAt())]);
+            for (search::IndexLine& l : found->lines) {
+                m_indexPages.append(int(l.page));
+                m_indexStarts.append(l.start);
+                m_lstIndex->addItem(std::move(l.text));
+                ++count;
+            }
+            if (found->unreadAt >= 0) {
+                rs.findPage(pages[size_t(found->unreadAt)]);
             } else {
                 walk = false;
                 // Where the walk ends: one page on from the last line, when the limit ended it.
@@ -628,7 +653,8 @@ void frmIndex::GetData()
             rs.moveNext();
             if (count >= limit)
                 break;
-            showAdding();
+            if (!m_indexPages.isEmpty())
+                showAdding(m_indexPages.last());
             QCoreApplication::processEvents();
             if (!self)
                 return;
