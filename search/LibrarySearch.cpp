@@ -213,7 +213,12 @@ LibrarySearch::~LibrarySearch()
     // not on the window's thread. A query still at work holds its store until it ends.
     auto stores = std::make_shared<decltype(m_stores)>(std::move(m_stores));
     startAll({[stores] {
-        stores->fill(nullptr);
+        {
+            // Their folded copies go back to the heaps of the threads that read them, which
+            // may have ended: trimmed as they are freed.
+            const platform::GivingBack giving;
+            stores->fill(nullptr);
+        }
         platform::giveBackFreedMemory();
     }});
 }

@@ -226,8 +226,9 @@ namespace {
 platform::SingleDialog<frmFoundVerses> theWindow;
 // Found pages listed on the window's thread, within a frame; more are listed off it.
 constexpr size_t PagesListedAtOnce = 512;
-// Rows freed on the window's thread, within a frame; more are freed off it.
-constexpr size_t RowsFreedAtOnce = 100000;
+// Rows freed on the window's thread, within a frame; more are freed off it (with the texts of
+// their pages, 67,000 rows took 15 ms).
+constexpr size_t RowsFreedAtOnce = 20000;
 
 // The window's rows freed and their memory given back to the system: off the window's thread for
 // lists so long that freeing them would hold it for more than a frame.
