@@ -20,8 +20,10 @@ thread_local bool onPoolThread = false;
 // The pool's threads besides the caller's.
 size_t workerCount()
 {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min<size_t>(cores, 16) - 1;
+    // Asked once: the C library reads the count of cores from a file each time, which cost a
+    // prepared query a third of its time.
+    static const size_t count = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 16) - 1;
+    return count;
 }
 
 class Pool
