@@ -126,7 +126,7 @@ std::optional<QString> readNote(const QString& path, qint64 page)
 }
 
 void forEachText(const QString& path, const std::vector<qint64>& pages,
-                 const std::function<void(size_t, const QString&)>& take)
+                 const std::function<bool(size_t, const QString&)>& take)
 {
     Database db = sqlite::openStore(path, Database::Mode::ReadOnly);
     if (pages.empty())
@@ -146,29 +146,33 @@ void forEachText(const QString& path, const std::vector<qint64>& pages,
         QString text;
         for (size_t i = 0; i < pages.size(); ++i) {
             // Equal numbers in the list take the same text.
-            if (i > 0 && pages[i] == pages[i - 1]) {
-                take(i, text);
-                continue;
+            if (i == 0 || pages[i] != pages[i - 1]) {
+                while (row && s.columnInt(0) < pages[i])
+                    row = s.step();
+                text = row && s.columnInt(0) == pages[i] ? s.columnText(1) : QString();
             }
-            while (row && s.columnInt(0) < pages[i])
-                row = s.step();
-            text = row && s.columnInt(0) == pages[i] ? s.columnText(1) : QString();
-            take(i, text);
+            if (!take(i, text))
+                return;
         }
         return;
     }
     Statement s(db, "SELECT holytext FROM holytext WHERE \"index\" = ?");
     for (size_t i = 0; i < pages.size(); ++i) {
         s.bindInt(1, pages[i]);
-        take(i, s.step() ? s.columnText(0) : QString());
+        const bool more = take(i, s.step() ? s.columnText(0) : QString());
         s.reset();
+        if (!more)
+            return;
     }
 }
 
 std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& pages)
 {
     std::vector<QString> texts(pages.size());
-    forEachText(path, pages, [&texts](size_t i, const QString& text) { texts[i] = text; });
+    forEachText(path, pages, [&texts](size_t i, const QString& text) {
+        texts[i] = text;
+        return true;
+    });
     return texts;
 }
 

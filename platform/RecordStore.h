@@ -33,10 +33,11 @@ std::optional<QString> readNote(const QString& path, qint64 page);
 // The texts of the pages numbered, in that order ("" for a page not there); notes are not read.
 // Throws StoreError.
 std::vector<QString> readTexts(const QString& path, const std::vector<qint64>& pages);
-// The same texts handed to take(i, text) one at a time, in the order of pages, none kept: for a
-// reader of many pages that needs each only once. Throws StoreError (also what take throws).
+// The same texts handed to take(i, text) one at a time, in the order of pages, none kept, until take
+// returns false: for a reader of many pages that needs each only once. Throws StoreError (also what
+// take throws).
 void forEachText(const QString& path, const std::vector<qint64>& pages,
-                 const std::function<void(size_t, const QString&)>& take);
+                 const std::function<bool(size_t, const QString&)>& take);
 // Sets every note to Null, the file's free space wiped; the number of rows that had one.
 // Throws StoreError.
 int clearNotes(const QString& path);

@@ -375,7 +375,7 @@ FoundVerseList FindVerses(const QString& storePath, int collection, const std::v
 }
 
 FoundVerseList CountVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
-                           const VerseQuery& query)
+                           const VerseQuery& query, const std::function<bool()>& stop)
 {
     FoundVerseList list;
     VerseQuery::Scratch scratch;
@@ -384,6 +384,7 @@ FoundVerseList CountVerses(const QString& storePath, int collection, const std::
     platform::RecordStore::forEachText(storePath, pages, [&](size_t i, const QString& text) {
         query.addPage(list, text, collection, pages[i], scratch);
         list.rows.clear();
+        return !stop || !stop();
     });
     return list;
 }

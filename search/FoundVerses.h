@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,9 +108,10 @@ FoundVerseList FindVerses(const QString& storePath, int collection, const std::v
 
 // The counts FindVerses gives for the same pages, without its rows: read on a read-only connection
 // of the caller's own and matched on the caller's thread, so that the parts of a long list can be
-// counted on threads of their own at once and their counts added. Throws platform::StoreError.
+// counted on threads of their own at once and their counts added; ended where stop() says so (the
+// counts then cover only the pages before). Throws platform::StoreError.
 FoundVerseList CountVerses(const QString& storePath, int collection, const std::vector<qint64>& pages,
-                           const VerseQuery& query);
+                           const VerseQuery& query, const std::function<bool()>& stop = {});
 
 // The text a row shows: the verse's words on one line, its line breaks as blanks.
 QString VerseText(const FoundVerse& v);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -109,7 +110,8 @@ size_t VerseCountParts(const CollectionResult& r)
 }
 
 int CountFoundVersesPart(const CollectionResult& r, size_t part, size_t parts, const QString& storePath,
-                         const QString& sql, bool wholeWords, const Words& words)
+                         const QString& sql, bool wholeWords, const Words& words,
+                         const std::function<bool()>& stop)
 {
     try {
         VerseQuery query(sql, wholeWords, words);
@@ -117,7 +119,8 @@ int CountFoundVersesPart(const CollectionResult& r, size_t part, size_t parts, c
         const size_t from = r.pages.size() * part / parts;
         const size_t to = r.pages.size() * (part + 1) / parts;
         const std::vector<qint64> run(r.pages.begin() + qsizetype(from), r.pages.begin() + qsizetype(to));
-        return CountVerses(storePath, r.collection, run, query).verses;
+        const int verses = CountVerses(storePath, r.collection, run, query, stop).verses;
+        return stop && stop() ? -1 : verses;
     } catch (const platform::StoreError&) {
         return -1;
     }
@@ -159,19 +162,17 @@ void startAll(std::vector<std::function<void()>> tasks)
         threads);
 }
 
-// What threads hand to the window's thread: a call there, dropped when the context it is for has
-// gone or a later start() came first. Posted to the application, which outlives every window, so
-// that a thread never posts to an object being deleted.
+// What the threads of one search hand to its window: dropped when the window has gone or a later
+// search began.
 struct Channel {
     QPointer<QObject> context; // read on context's thread only
     int run = 0;
     std::shared_ptr<std::atomic<int>> latest;
 
     bool wanted() const { return latest->load() == run; }
-    template <typename Call> void post(const std::shared_ptr<const Channel>& self, Call call) const
+    void post(const std::shared_ptr<const Channel>& self, std::function<void()> call) const
     {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!wanted() || !app)
+        if (!wanted())
             return;
         platform::HandOver::callOnApplicationThread([self, call = std::move(call)]() mutable {
             if (self->context && self->wanted())
@@ -179,6 +180,16 @@ struct Channel {
         });
     }
 };
+
+// For context, of the latest search.
+std::shared_ptr<const Channel> channelTo(QObject* context, const std::shared_ptr<std::atomic<int>>& latest)
+{
+    auto channel = std::make_shared<Channel>();
+    channel->context = context;
+    channel->run = latest->load();
+    channel->latest = latest;
+    return channel;
+}
 
 CollectionResult runOn(platform::PageStoreQuery& store, int collection, const QString& sql, bool wholeWords,
                        const Words& words)
@@ -270,28 +281,29 @@ void LibrarySearch::prepare()
 }
 
 int LibrarySearch::start(QObject* context, const QString& sql, const Words& words,
-                         std::function<void(CollectionResult)> ready, std::function<void(int, int)> counted)
+                         std::function<void(CollectionResult)> ready)
 {
-    auto channel = std::make_shared<Channel>();
-    channel->context = context;
-    channel->run = ++*m_latest;
-    channel->latest = m_latest;
-    const std::shared_ptr<const Channel> out = channel;
+    ++*m_latest;
+    const std::shared_ptr<const Channel> out = channelTo(context, m_latest);
     const bool whole = m_wholeWords;
-    // Once every collection is searched and counted, the folded copies not held yet are read for
-    // the searches to come: read meanwhile, they only compete with this one for the cores, and
-    // the first search of a store goes to its index and file either way.
+    // After the first search the folded copies not held yet are read once its verses are counted
+    // (read meanwhile, they would only compete with the counts for the cores, and the first search
+    // of a store goes to its index and file either way); after a later one, once its collections
+    // are searched, as its counts may never come (a search that follows at once).
     struct Left {
-        std::atomic<int> collections{0};
+        std::atomic<int> queries{0};
         Stores stores;
     };
-    auto left = std::make_shared<Left>();
-    left->stores = m_stores;
-    const auto collectionDone = [left, out] {
-        if (--left->collections > 0)
+    std::shared_ptr<Left> left;
+    if (m_searches++ > 0) {
+        left = std::make_shared<Left>();
+        left->stores = m_stores;
+    }
+    const auto queried = [left, stopped = m_stopped] {
+        if (!left || --left->queries > 0)
             return;
         Stores stores = std::exchange(left->stores, {});
-        if (out->wanted())
+        if (!*stopped)
             startAll(prepareTasks(stores));
     };
     std::vector<std::function<void()>> tasks;
@@ -299,53 +311,16 @@ int LibrarySearch::start(QObject* context, const QString& sql, const Words& word
         std::shared_ptr<platform::PageStoreQuery> store = m_stores[std::size_t(c)];
         if (!store)
             continue;
-        ++left->collections;
-        tasks.push_back([store, c, sql, whole, words, out, ready, counted, collectionDone, threads = pool()] {
-            if (!out->wanted())
-                return;
-            auto r = std::make_shared<const CollectionResult>(runOn(*store, c, sql, whole, words));
-            out->post(out, [ready, r] { ready(*r); });
-            if (!r->error.isEmpty()) {
-                collectionDone();
-                return;
+        if (left)
+            ++left->queries;
+        tasks.push_back([store, c, sql, whole, words, out, ready, queried] {
+            // The search's threads, once idle long enough to end, give back what their heaps kept.
+            platform::giveBackThisThreadsHeapAtExit();
+            if (out->wanted()) {
+                auto r = std::make_shared<const CollectionResult>(runOn(*store, c, sql, whole, words));
+                out->post(out, [ready, r] { ready(*r); });
             }
-            if (r->pages.empty()) {
-                out->post(out, [counted, c] { counted(c, 0); });
-                collectionDone();
-                return;
-            }
-            // The verses in parts, each on a thread of the pool; the last part to end hands the sum.
-            struct Sum {
-                std::atomic<size_t> left;
-                std::atomic<int> verses{0};
-                std::atomic<bool> failed{false};
-            };
-            const size_t parts = VerseCountParts(*r);
-            auto sum = std::make_shared<Sum>();
-            sum->left = parts;
-            const auto part = [r, parts, sum, path = store->path(), sql, whole, words, out, counted,
-                               collectionDone](size_t k) {
-                const int verses =
-                    out->wanted() ? CountFoundVersesPart(*r, k, parts, path, sql, whole, words) : -1;
-                if (verses < 0)
-                    sum->failed = true;
-                else
-                    sum->verses += verses;
-                if (--sum->left > 0)
-                    return;
-                collectionDone();
-                if (!out->wanted()) {
-                    // The window closed meanwhile, and gave back what was freed then: this
-                    // count's memory goes back too.
-                    platform::giveBackFreedMemory();
-                    return;
-                }
-                const int total = sum->failed ? -1 : sum->verses.load();
-                out->post(out, [counted, c = r->collection, total] { counted(c, total); });
-            };
-            for (size_t k = 1; k < parts; ++k)
-                platform::HandOver::startOnPool([part, k] { part(k); }, threads);
-            part(0);
+            queried();
         });
     }
     const int asked = int(tasks.size());
@@ -353,8 +328,81 @@ int LibrarySearch::start(QObject* context, const QString& sql, const Words& word
     return asked;
 }
 
+void LibrarySearch::countVerses(QObject* context, const std::vector<CollectionResult>& results,
+                                const QString& sql, const Words& words, std::function<void(int, int)> counted)
+{
+    const std::shared_ptr<const Channel> out = channelTo(context, m_latest);
+    const bool whole = m_wholeWords;
+    QThreadPool* threads = pool();
+    struct Left {
+        std::atomic<int> collections{0};
+        Stores stores;
+    };
+    auto left = std::make_shared<Left>();
+    left->stores = m_stores;
+    const auto collectionDone = [left, stopped = m_stopped] {
+        if (--left->collections > 0)
+            return;
+        Stores stores = std::exchange(left->stores, {});
+        if (!*stopped)
+            startAll(prepareTasks(stores));
+    };
+    // The most found pages first: their parts take the threads before the smaller counts'.
+    std::vector<std::shared_ptr<const CollectionResult>> counts;
+    for (const CollectionResult& r : results) {
+        if (!r.error.isEmpty() || store(r.collection).isEmpty())
+            continue;
+        if (r.pages.empty()) {
+            counted(r.collection, 0);
+            continue;
+        }
+        counts.push_back(std::make_shared<const CollectionResult>(r));
+    }
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto& a, const auto& b) { return a->pages.size() > b->pages.size(); });
+    left->collections = int(counts.size()) + 1;
+    for (const std::shared_ptr<const CollectionResult>& r : counts) {
+        // The verses in parts, each on a thread of the pool; the last part to end hands the sum.
+        struct Sum {
+            std::atomic<size_t> left;
+            std::atomic<int> verses{0};
+            std::atomic<bool> failed{false};
+        };
+        const size_t parts = VerseCountParts(*r);
+        auto sum = std::make_shared<Sum>();
+        sum->left = parts;
+        const auto part = [r, parts, sum, path = store(r->collection), sql, whole, words, out, counted,
+                           collectionDone](size_t k) {
+            platform::giveBackThisThreadsHeapAtExit();
+            // A later search makes it needless: it ends where it is.
+            const int verses = out->wanted() ? CountFoundVersesPart(*r, k, parts, path, sql, whole, words,
+                                                                    [&out] { return !out->wanted(); })
+                                             : -1;
+            if (verses < 0)
+                sum->failed = true;
+            else
+                sum->verses += verses;
+            if (--sum->left > 0)
+                return;
+            collectionDone();
+            if (!out->wanted()) {
+                // The window closed meanwhile, and gave back what was freed then: this count's
+                // memory goes back too.
+                platform::giveBackFreedMemory();
+                return;
+            }
+            const int total = sum->failed ? -1 : sum->verses.load();
+            out->post(out, [counted, c = r->collection, total] { counted(c, total); });
+        };
+        for (size_t k = 0; k < parts; ++k)
+            platform::HandOver::startOnPool([part, k] { part(k); }, threads);
+    }
+    collectionDone();
+}
+
 void LibrarySearch::stop()
 {
+    *m_stopped = true;
     ++*m_latest;
 }
 

@@ -58,10 +58,11 @@ int CountFoundVerses(const CollectionResult& r, const QString& storePath, const 
                      const Words& words);
 // The parts a result's verses are counted in, each on a thread of its own, and the count of one of
 // them (its run of the found pages); the parts' counts add up to CountFoundVerses. -1 when the store
-// cannot be read.
+// cannot be read or stop() said to end.
 size_t VerseCountParts(const CollectionResult& r);
 int CountFoundVersesPart(const CollectionResult& r, size_t part, size_t parts, const QString& storePath,
-                         const QString& sql, bool wholeWords, const Words& words);
+                         const QString& sql, bool wholeWords, const Words& words,
+                         const std::function<bool()>& stop = {});
 
 class LibrarySearch
 {
@@ -83,13 +84,16 @@ public:
     void prepare();
 
     // sql on every collection that has a store at once, each on a thread of the search's own
-    // pool, and then the found verses of each result (CountFoundVerses) in parts on threads of
-    // that pool. On context's thread, ready() is told of each result as it comes and
-    // counted(collection, verses) of its verses after it (none for a result with an error);
-    // neither once context has gone or start() or stop() has been called again. The number of
-    // collections asked.
+    // pool; ready() is told of each result on context's thread as it comes, unless context has
+    // gone or start() or stop() has been called again by then. The number of collections asked.
     int start(QObject* context, const QString& sql, const Words& words,
-              std::function<void(CollectionResult)> ready, std::function<void(int, int)> counted);
+              std::function<void(CollectionResult)> ready);
+    // The found verses of the latest start()'s results (CountFoundVerses), each counted in parts
+    // on threads of the pool, the most found pages first; counted(collection, verses) on
+    // context's thread as each ends (at once for none found, never for a result with an error),
+    // unless context has gone or start() or stop() has been called since.
+    void countVerses(QObject* context, const std::vector<CollectionResult>& results, const QString& sql,
+                     const Words& words, std::function<void(int, int)> counted);
     // Nothing more is handed over, and work not begun is not done.
     void stop();
 
@@ -100,6 +104,9 @@ private:
     bool m_wholeWords = false;
     // The latest start(), read by the threads to drop what is no longer wanted.
     std::shared_ptr<std::atomic<int>> m_latest = std::make_shared<std::atomic<int>>(0);
+    int m_searches = 0;
+    // Set by stop(): the folded copies are no longer wanted either.
+    std::shared_ptr<std::atomic<bool>> m_stopped = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace search

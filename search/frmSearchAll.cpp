@@ -421,11 +421,6 @@ bool frmSearchAll::SearchAllCollections()
             showResult(row, r);
             m_results[std::size_t(row)] = std::move(r);
             --m_pending;
-        },
-        [this, search, rowOf](int collection, int verses) {
-            if (search != m_searches || m_closed)
-                return;
-            showVerses(rowOf[std::size_t(collection)], verses);
         });
     const QPointer<frmSearchAll> self(this);
     while (self && search == m_searches && !m_closed && m_pending > 0)
@@ -440,6 +435,16 @@ bool frmSearchAll::SearchAllCollections()
     setHelp(total == 0
                 ? tr("No pages contained the text you are looking for.")
                 : tr("%n page(s) found in all; double-click a collection to show its pages", nullptr, total));
+    // The verses once the window is idle: a search that follows at once makes them needless.
+    QTimer::singleShot(0, this, [this, search, rowOf] {
+        if (search != m_searches || m_closed)
+            return;
+        m_search.countVerses(this, m_results, m_sql, m_words,
+                             [this, search, rowOf](int collection, int verses) {
+                                 if (search == m_searches && !m_closed)
+                                     showVerses(rowOf[std::size_t(collection)], verses);
+                             });
+    });
     return true;
 }
 
