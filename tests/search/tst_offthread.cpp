@@ -41,7 +41,8 @@ void TestOffThread::eachResultBackOnTheContextsThread()
                 return values;
             },
             [k, &results, &done, &allOnContextsThread](std::unique_ptr<std::vector<int>> values) {
-                allOnContextsThread = allOnContextsThread && QThread::currentThread() == qApp->thread();
+                allOnContextsThread =
+                    allOnContextsThread && QThread::currentThread() == QCoreApplication::instance()->thread();
                 results[k] = std::move(values);
                 ++done;
             });
