@@ -216,8 +216,8 @@ void matchRun(Statements& statements, const SearchIndex::Plan& plan, Unmatched& 
     }
 }
 
-// The rest of the index's candidates, all of them; u left with none.
-std::vector<qint64> allCandidates(Statements& statements, Unmatched& u)
+// The rest of the index's candidates, all of them: those u holds and those it has not asked for.
+std::vector<qint64> restOfCandidates(Statements& statements, const Unmatched& u)
 {
     std::vector<qint64> candidates(u.pages.begin() + qsizetype(u.next), u.pages.end());
     if (!u.narrow.isEmpty()) {
@@ -229,6 +229,13 @@ std::vector<qint64> allCandidates(Statements& statements, Unmatched& u)
         while (run.step())
             candidates.push_back(run.columnInt(0));
     }
+    return candidates;
+}
+
+// The same, u left with none.
+std::vector<qint64> allCandidates(Statements& statements, Unmatched& u)
+{
+    std::vector<qint64> candidates = restOfCandidates(statements, u);
     u = {};
     return candidates;
 }
@@ -368,16 +375,7 @@ bool matchRestInParts(Database& db, const SearchIndex::Plan& plan, const PageCac
     std::vector<qint64> candidates;
     qint64 lowest = 0, highest = 0;
     if (!u.scan) {
-        candidates.assign(u.pages.begin() + qsizetype(u.next), u.pages.end());
-        if (!u.narrow.isEmpty()) {
-            Statement& run = *statements.candidates;
-            Statement::Reset r(run);
-            run.bindText(1, u.narrow);
-            run.bindInt(2, u.pages.empty() ? u.after : u.pages.back());
-            run.bindInt(3, std::numeric_limits<int>::max());
-            while (run.step())
-                candidates.push_back(run.columnInt(0));
-        }
+        candidates = restOfCandidates(statements, u);
         if (candidates.size() < 2 * CountPagesPerPart) {
             // Not worth parts: the caller goes on with these, without asking the index again.
             u.pages = std::move(candidates);

@@ -229,8 +229,6 @@ FoundVerseList CountIndexVerses(const QString& storePath, int collection, const 
                                 const QString& recordSource, bool wholeWords,
                                 const std::array<QString, modMain::QueryWordCount>& words)
 {
-    using platform::sqlite::Database;
-    using platform::sqlite::Statement;
     // The query made here, so that a text it rejects is told before any thread starts.
     VerseQuery first(recordSource, wholeWords, words);
     first.setApart(false);
@@ -252,44 +250,9 @@ FoundVerseList CountIndexVerses(const QString& storePath, int collection, const 
                 own->setApart(false);
             }
             const VerseQuery& query = k > 0 ? *own : first;
-            FoundVerseList& list = counts[k];
-            const auto add = [&](const QString& text, qint64 page) {
-                query.addPage(list, text, collection, page);
-                list.rows.clear();
-            };
-            Database db = platform::sqlite::openStore(storePath, Database::Mode::ReadOnly);
-            // The file mapped: far fewer copies than reading it a block at a time.
-            db.exec("PRAGMA mmap_size = 268435456");
-            size_t i = a;
-            if (std::is_sorted(pages.begin() + qsizetype(a), pages.begin() + qsizetype(b)) &&
-                pages[b - 1] - pages[a] < qint64(4 * (b - a))) {
-                // As RecordStore::readTexts reads them: a page the file does not hold is an empty
-                // text, a number given twice gets the same text.
-                Statement s(db, "SELECT \"index\", holytext FROM holytext WHERE \"index\" BETWEEN ? AND ? "
-                                "ORDER BY \"index\"");
-                s.bindInt(1, pages[a]);
-                s.bindInt(2, pages[b - 1]);
-                Statement::Reset r(s);
-                while (i < b && s.step()) {
-                    const qint64 page = s.columnInt(0);
-                    for (; i < b && pages[i] < page; ++i)
-                        add(QString(), pages[i]);
-                    if (i < b && pages[i] == page) {
-                        const QString text = s.columnText(1);
-                        for (; i < b && pages[i] == page; ++i)
-                            add(text, page);
-                    }
-                }
-            } else {
-                Statement s(db, "SELECT holytext FROM holytext WHERE \"index\" = ?");
-                for (; i < b; ++i) {
-                    Statement::Reset r(s);
-                    s.bindInt(1, pages[i]);
-                    add(s.step() ? s.columnText(0) : QString(), pages[i]);
-                }
-            }
-            for (; i < b; ++i)
-                add(QString(), pages[i]);
+            counts[k] = CountVerses(
+                storePath, collection,
+                std::vector<qint64>(pages.begin() + qsizetype(a), pages.begin() + qsizetype(b)), query);
         } catch (...) {
             errors[k] = std::current_exception();
         }
