@@ -148,11 +148,11 @@ QThreadPool* pool()
 // Tasks started from a thread of the search's pool, not from the caller's: a thread the pool
 // has to make first is made there, and the window's thread does not wait for the system's memory
 // lock that many threads at work hold.
-void startAll(std::vector<std::function<void()>> tasks)
+// threads: pool(), asked for on the window's thread (the pool is made there, once).
+void startAll(std::vector<std::function<void()>> tasks, QThreadPool* threads = pool())
 {
     if (tasks.empty())
         return;
-    QThreadPool* threads = pool();
     platform::HandOver::startOnPool(
         [threads, tasks = std::move(tasks)]() mutable {
             for (size_t k = 1; k < tasks.size(); ++k)
@@ -299,12 +299,12 @@ int LibrarySearch::start(QObject* context, const QString& sql, const Words& word
         left = std::make_shared<Left>();
         left->stores = m_stores;
     }
-    const auto queried = [left, stopped = m_stopped] {
+    const auto queried = [left, stopped = m_stopped, threads = pool()] {
         if (!left || --left->queries > 0)
             return;
         Stores stores = std::exchange(left->stores, {});
         if (!*stopped)
-            startAll(prepareTasks(stores));
+            startAll(prepareTasks(stores), threads);
     };
     std::vector<std::function<void()>> tasks;
     for (int c = 0; c < modMain::CollectionCount; ++c) {
@@ -340,12 +340,12 @@ void LibrarySearch::countVerses(QObject* context, const std::vector<CollectionRe
     };
     auto left = std::make_shared<Left>();
     left->stores = m_stores;
-    const auto collectionDone = [left, stopped = m_stopped] {
+    const auto collectionDone = [left, stopped = m_stopped, threads] {
         if (--left->collections > 0)
             return;
         Stores stores = std::exchange(left->stores, {});
         if (!*stopped)
-            startAll(prepareTasks(stores));
+            startAll(prepareTasks(stores), threads);
     };
     // The most found pages first: their parts take the threads before the smaller counts'.
     std::vector<std::shared_ptr<const CollectionResult>> counts;
