@@ -119,6 +119,15 @@ void BM_FoundVersesScroll(benchmark::State& state)
     frmFoundVerses* w = frmFoundVerses::instance();
     QListView* list = w->lstVerses();
     list->resize(700, 400);
+    // The list is made off the window's thread: scrolled once it is there.
+    QElapsedTimer waited;
+    waited.start();
+    while (w->model().rowCount() == 0 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    if (w->model().rowCount() == 0) {
+        state.SkipWithError("the list did not come");
+        return;
+    }
     QCoreApplication::processEvents();
     int row = 0;
     for (auto _ : state) {

@@ -134,10 +134,9 @@ void forEachText(const QString& path, const std::vector<qint64>& pages,
     // Many pages read straight from the mapped file: not copied in from it page by page first.
     if (pages.size() >= 64)
         db.exec("PRAGMA mmap_size = 268435456");
-    if (std::is_sorted(pages.begin(), pages.end()) &&
-        pages.back() - pages.front() < qint64(4 * pages.size())) {
-        // In page order, as a record set holds them, and close together: one walk over the pages
-        // between the first and the last, far quicker than a look-up per page when they are many.
+    if (std::is_sorted(pages.begin(), pages.end())) {
+        // In page order, as a record set holds them: one walk over the pages between the first and
+        // the last, quicker than a look-up per page even for a few dozen spread over the Bible.
         Statement s(db, "SELECT \"index\", holytext FROM holytext WHERE \"index\" BETWEEN ? AND ? "
                         "ORDER BY \"index\"");
         s.bindInt(1, pages.front());
