@@ -718,8 +718,7 @@ QVariant Recordset::field(const QString& name) const
     auto& d = *m_owner->d;
     const auto c = QueryDialect::columnFromName(name);
     if (!c || !d.selects(*c))
-        throw StoreError(
-            u"Item not found in this collection: the record source has no field \"%1\"."_s.arg(name));
+        throw StoreError(fieldNotSelected(name));
     if (!d.hasCurrent())
         throw StoreError(noCurrentRecord());
     if (!d.loaded) {

@@ -156,8 +156,7 @@ PageStoreQuery::Found PageStoreQuery::run(const QString& text, bool wholeWords)
     for (const QString& name : {u"index"_s, u"holytext"_s}) {
         const auto c = QueryDialect::columnFromName(name);
         if (!c || !source->query.selects(*c))
-            throw StoreError(
-                u"Item not found in this collection: the record source has no field \"%1\"."_s.arg(name));
+            throw StoreError(fieldNotSelected(name));
     }
     if (!d->fetch)
         d->fetch =

@@ -599,6 +599,12 @@ void Statements::prepare(Database& db, bool index)
     }
 }
 
+QString fieldNotSelected(const QString& name)
+{
+    return QStringLiteral("Item not found in this collection: the record source has no field \"%1\".")
+        .arg(name);
+}
+
 std::shared_ptr<const Prepared> prepareSource(const QString& text, bool wholeWords)
 {
     auto p = std::make_shared<Prepared>();

@@ -66,6 +66,8 @@ struct Prepared {
 };
 
 std::shared_ptr<const Prepared> prepareSource(const QString& text, bool wholeWords);
+// What a page store says when its record source does not select a field asked for.
+QString fieldNotSelected(const QString& name);
 std::shared_ptr<const Prepared> prepareCriteria(const QString& text, QueryDialect::Condition c,
                                                 bool wholeWords);
 
